@@ -1,0 +1,18 @@
+# Every library the engine and the game link, from Debian's packages.
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(JPEG REQUIRED)
+
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(GLDEPS REQUIRED IMPORTED_TARGET gl egl)
+pkg_check_modules(AUDIO REQUIRED IMPORTED_TARGET openal freealut ogg vorbis vorbisfile)
+pkg_check_modules(MEDIA REQUIRED IMPORTED_TARGET libpng zlib minizip freetype2)
+pkg_check_modules(LUAJIT REQUIRED IMPORTED_TARGET luajit)
+pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
+find_library(MBEDCRYPTO_LIBRARY mbedcrypto REQUIRED)
+
+add_library(deps_engine INTERFACE)
+target_link_libraries(deps_engine INTERFACE
+    PkgConfig::SDL2 PkgConfig::GLDEPS PkgConfig::AUDIO PkgConfig::MEDIA
+    PkgConfig::LUAJIT PkgConfig::TINYXML2 JPEG::JPEG ${MBEDCRYPTO_LIBRARY} ${CMAKE_DL_LIBS})
+add_library(deps::engine ALIAS deps_engine)

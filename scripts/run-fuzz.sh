@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a build folder for a few seconds over its seed corpus
+# (fuzz/corpus/<name>/, plus the build's generated content for that target when listed).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-asan}
+seconds=${FUZZ_SECONDS:-8}
+shopt -s nullglob
+targets=("$build"/fuzz/fuzz_*)
+if [ ${#targets[@]} -eq 0 ]; then
+    echo "no fuzz targets in $build/fuzz"
+    exit 0
+fi
+failed=0
+for target in "${targets[@]}"; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target"); name=${name#fuzz_}
+    work=$(mktemp -d)
+    seeds=()
+    [ -d "fuzz/corpus/$name" ] && seeds+=("fuzz/corpus/$name")
+    if [ -f "fuzz/corpus/$name.content" ]; then
+        while read -r pattern; do
+            [ -n "$pattern" ] || continue
+            for f in "$build"/$pattern; do cp "$f" "$work/"; done
+        done <"fuzz/corpus/$name.content"
+    fi
+    echo "-- fuzz $name (${seconds}s)"
+    if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+        "$work" "${seeds[@]}" >"$work.log" 2>&1; then
+        tail -n 40 "$work.log"
+        echo "fuzz $name FAILED"
+        failed=1
+    fi
+    rm -rf "$work" "$work.log"
+done
+exit $failed

@@ -1,0 +1,40 @@
+#include "core/AppData.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace tesk {
+
+std::string AppData::baseFolder() {
+    if (const char* appData = std::getenv("APPDATA"); appData && *appData) {
+        return appData;
+    }
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return xdg;
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share";
+    }
+    return {};
+}
+
+std::string AppData::profileFolder() {
+    const std::string base = baseFolder();
+    if (base.empty()) {
+        std::fprintf(stderr, "AppData::profileFolder() Neither APPDATA, XDG_DATA_HOME nor HOME is set\n");
+        return {};
+    }
+    const std::string folder = base + "/" + kProductPath;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder)) {
+        std::fprintf(stderr, "AppData::profileFolder() Can't create folder '%s': %s\n", folder.c_str(),
+                     error.message().c_str());
+        return {};
+    }
+    return folder;
+}
+
+}  // namespace tesk

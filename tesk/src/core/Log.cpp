@@ -1,0 +1,149 @@
+#include "core/Log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "core/AppData.h"
+
+namespace tesk {
+namespace {
+
+constexpr std::string_view kHead =
+    "<html>\n<head>\n\t<title>Tesk Log</title>\n\t<style>\nbody { background-color: #888; font }\n"
+    ".info { color: #00F; font-family: Tahoma; }\n.warning { color: #8F0; }\n.error { color: F00; }\n"
+    "\t</style>\n</head>\n<body>\n\t<ul>\n";
+constexpr std::string_view kTail = "\t</ul>\n</body>\n</html>\n";
+
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+}  // namespace
+
+Log* Log::getInstance() {
+    static Log* instance = new Log();
+    return instance;
+}
+
+Log::Log() {
+    const std::string folder = AppData::profileFolder();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (folder.empty()) {
+        std::printf("Can't open log file error #%d\n", ENOENT);
+        return;
+    }
+    openLocked(folder + "/game.html");
+}
+
+void Log::openLocked(const std::string& path) {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    path_.clear();
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        std::printf("Can't open log file error #%d\n", errno);
+        return;
+    }
+    path_ = path;
+    if (html_) {
+        writeAll(fd_, kHead);
+    }
+}
+
+bool Log::reopen(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    openLocked(path);
+    return fd_ >= 0;
+}
+
+std::string Log::path() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return path_;
+}
+
+void Log::close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (fd_ < 0) {
+        return;
+    }
+    if (html_) {
+        writeAll(fd_, kTail);
+    }
+    ::close(fd_);
+    fd_ = -1;
+    path_.clear();
+}
+
+void Log::setConsoleEcho(bool echo) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    echo_ = echo;
+}
+
+void Log::setHtml(bool html) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    html_ = html;
+}
+
+void Log::writeInfo(std::string_view text) { getInstance()->write(Level::Info, text); }
+void Log::writeWarning(std::string_view text) { getInstance()->write(Level::Warning, text); }
+void Log::writeError(std::string_view text) { getInstance()->write(Level::Error, text); }
+
+void Log::writeFormatted(Level level, std::string_view fmt, std::initializer_list<FormatArg> args, size_t count) {
+    if (fmt.empty()) {
+        return;
+    }
+    std::string text;
+    std::string fault;
+    const bool ok = formatArgs(text, fmt, std::span<const FormatArg>(args.begin(), count), &fault);
+    Log* log = getInstance();
+    log->write(level, text);
+    if (!ok) {
+        log->write(Level::Error, "Log::write() Bad format \"" + std::string(fmt.substr(0, 200)) + "\": " + fault + "\n");
+    }
+}
+
+void Log::write(Level level, std::string_view text) {
+    if (text.empty()) {
+        return;
+    }
+    if (text.size() > kMaxLineLength) {
+        text = text.substr(0, kMaxLineLength);
+    }
+    static constexpr std::string_view kOpen[] = {"\t\t<li class=\"info\">", "\t\t<li class=\"warning\">",
+                                                 "\t\t<li class=\"error\">"};
+    static constexpr std::string_view kPrefix[] = {"[INFO] ", "[WARNING] ", "[FATAL_ERROR] "};
+    const int index = static_cast<int>(level);
+
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (fd_ >= 0) {
+        std::string entry;
+        entry.reserve(text.size() + 32);
+        if (html_) {
+            entry.append(kOpen[index]).append(text).append("</li>\n");
+        } else {
+            entry.append(kPrefix[index]).append(text);
+        }
+        writeAll(fd_, entry);
+    }
+    if (echo_) {
+        std::fwrite(kPrefix[index].data(), 1, kPrefix[index].size(), stdout);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace tesk

@@ -1,0 +1,74 @@
+#include "core/Timer.h"
+
+#include <chrono>
+
+namespace tesk {
+namespace {
+
+uint32_t monotonicMilliseconds() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+Timer* Timer::getInstance() {
+    static Timer* instance = new Timer();
+    return instance;
+}
+
+Timer::Timer() { reset(); }
+
+void Timer::reset() {
+    source_ = nullptr;
+    startTick_ = systemTicks();
+    referenceTick_ = startTick_;
+    for (Clock& c : clocks_) {
+        c = Clock();
+    }
+}
+
+void Timer::setTickSource(TickSource source) {
+    source_ = std::move(source);
+    startTick_ = systemTicks();
+    referenceTick_ = startTick_;
+    for (Clock& c : clocks_) {
+        c = Clock();
+    }
+}
+
+uint32_t Timer::systemTicks() const { return source_ ? source_() : monotonicMilliseconds(); }
+
+uint32_t Timer::now() const { return systemTicks() - startTick_; }
+
+void Timer::update() {
+    for (Clock& c : clocks_) {
+        if (c.running) {
+            const uint32_t elapsed = systemTicks() - startTick_ - c.lastTick;
+            c.delta = static_cast<uint32_t>(static_cast<double>(elapsed) * c.speed);
+            c.total += c.delta;
+        } else {
+            c.delta = 0;
+        }
+        c.lastTick = systemTicks() - startTick_;
+    }
+}
+
+void Timer::start(int clock) {
+    clocks_[clock].running = true;
+    clocks_[clock].lastTick = now();
+}
+
+void Timer::stop(int clock) { clocks_[clock].running = false; }
+
+void Timer::resync(int clock) { clocks_[clock].lastTick = now(); }
+
+float Timer::secondPhase() {
+    const uint32_t ticks = systemTicks();
+    if (ticks - referenceTick_ > 1000) {
+        referenceTick_ = ticks;
+    }
+    return static_cast<float>(ticks - referenceTick_) / 1000.0f;
+}
+
+}  // namespace tesk

@@ -1,0 +1,113 @@
+#include "core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "support/CapturedLog.h"
+
+namespace tesk {
+namespace {
+
+const std::string kHead =
+    "<html>\n<head>\n\t<title>Tesk Log</title>\n\t<style>\nbody { background-color: #888; font }\n"
+    ".info { color: #00F; font-family: Tahoma; }\n.warning { color: #8F0; }\n.error { color: F00; }\n"
+    "\t</style>\n</head>\n<body>\n\t<ul>\n";
+
+TEST(Log, PageHasHeadEntriesAndNoTail) {
+    test::CapturedLog log;
+    Log::info("A::b() %d items\n", 3);
+    Log::warning("C::d() <tag> & text\n");
+    Log::error("E::f() failed '%s'\n", "x");
+    EXPECT_EQ(kHead +
+                  "\t\t<li class=\"info\">A::b() 3 items\n</li>\n"
+                  "\t\t<li class=\"warning\">C::d() <tag> & text\n</li>\n"
+                  "\t\t<li class=\"error\">E::f() failed 'x'\n</li>\n",
+              log.text());
+}
+
+TEST(Log, EmptyFormatWritesNothingAndLongTextIsCut) {
+    test::CapturedLog log;
+    Log::info("");
+    EXPECT_EQ("", log.entries());
+    const std::string longText(3000, 'a');
+    Log::info("%s", longText);
+    EXPECT_EQ("\t\t<li class=\"info\">" + std::string(2047, 'a') + "</li>\n", log.entries());
+}
+
+TEST(Log, CloseWritesTheTailAndLaterLinesGoNowhere) {
+    test::CapturedLog log;
+    Log::info("one\n");
+    Log::getInstance()->close();
+    Log::info("two\n");
+    EXPECT_EQ("\t\t<li class=\"info\">one\n</li>\n\t</ul>\n</body>\n</html>\n", log.entries());
+}
+
+TEST(Log, PlainFormHasPrefixes) {
+    test::CapturedLog log;
+    Log::getInstance()->setHtml(false);
+    Log::getInstance()->reopen(Log::getInstance()->path());
+    Log::info("i\n");
+    Log::warning("w\n");
+    Log::error("e\n");
+    Log::getInstance()->setHtml(true);
+    EXPECT_EQ("[INFO] i\n[WARNING] w\n[FATAL_ERROR] e\n", log.text());
+}
+
+TEST(Log, BadFormatKeepsTheLineAndReportsIt) {
+    test::CapturedLog log;
+    Log::info("X::y() %s and %n\n", 5);
+    const std::string entries = log.entries();
+    EXPECT_NE(std::string::npos, entries.find("<li class=\"info\">X::y() %s and %n\n</li>")) << entries;
+    EXPECT_NE(std::string::npos, entries.find("<li class=\"error\">Log::write() Bad format")) << entries;
+}
+
+TEST(Log, ConcurrentLinesNeverTear) {
+    test::CapturedLog log;
+    constexpr int kThreads = 4;
+    constexpr int kLines = 300;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            const std::string body(100 + t * 37, static_cast<char>('a' + t));
+            for (int i = 0; i < kLines; ++i) {
+                Log::info("T%d %s\n", t, body);
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    std::istringstream lines(log.entries());
+    std::string line;
+    int counts[kThreads] = {};
+    while (std::getline(lines, line)) {
+        if (line.rfind("\t\t<li", 0) != 0) {
+            continue;
+        }
+        const int t = line[20] - '0';
+        ASSERT_TRUE(t >= 0 && t < kThreads) << line;
+        EXPECT_EQ("\t\t<li class=\"info\">T" + std::to_string(t) + " " +
+                      std::string(100 + t * 37, static_cast<char>('a' + t)),
+                  line);
+        std::string close;
+        std::getline(lines, close);
+        EXPECT_EQ("</li>", close);
+        ++counts[t];
+    }
+    for (int count : counts) {
+        EXPECT_EQ(kLines, count);
+    }
+}
+
+TEST(Log, UnwritableFolderGivesConsoleTextAndNoCrash) {
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Log::getInstance()->reopen("/nonexistent-folder/game.html"));
+    Log::error("lost\n");
+    EXPECT_EQ(0u, testing::internal::GetCapturedStdout().find("Can't open log file error #"));
+    test::CapturedLog restored;
+}
+
+}  // namespace
+}  // namespace tesk
