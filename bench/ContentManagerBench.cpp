@@ -53,6 +53,11 @@ const std::string& tree() {
             std::snprintf(name, sizeof(name), "/store/models/model_%04d.mob", i);
             std::ofstream(path + name) << "model";
         }
+        // An old tree, as the shipped content is: its listings are read once and kept.
+        const auto settled = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        for (const char* folder : {"", "/store", "/store/items", "/store/models"}) {
+            std::filesystem::last_write_time(path + folder, settled);
+        }
         tesk::Log::getInstance()->reopen("/dev/null");
         return path;
     }();

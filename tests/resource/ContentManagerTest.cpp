@@ -87,6 +87,21 @@ TEST_F(ContentManagerTest, FindResourceResolvesNamesLikeTheContentTreeExpects) {
     }
 }
 
+TEST_F(ContentManagerTest, FilesAddedOrRemovedAfterALookupAreSeen) {
+    EXPECT_FALSE(manager.FindResource("store/gui/late")->isOpen());
+    test::writeFile(tree, "store/gui/late.png", "late");
+    EXPECT_STREQ("late", manager.FindResource("store/gui/late")->data());
+    std::filesystem::remove(tree / "store/gui/late.png");
+    EXPECT_FALSE(manager.FindResource("store/gui/late")->isOpen());
+
+    // A settled folder keeps its listing until its time moves.
+    const auto settled = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(tree / "store/gui", settled);
+    EXPECT_FALSE(manager.FindResource("store/gui/later")->isOpen());
+    test::writeFile(tree, "store/gui/later.png", "later");
+    EXPECT_STREQ("later", manager.FindResource("store/gui/later")->data());
+}
+
 TEST_F(ContentManagerTest, MissesAreLoggedWithTheirCause) {
     test::CapturedLog log;
     manager.FindResource("store/gui/nothing");
