@@ -71,18 +71,25 @@ void findResource(benchmark::State& state, const char* name) {
     }
 }
 
-void BM_FindResourceExact(benchmark::State& state) { findResource(state, "store/items/item_0500.png"); }
+void BM_FindResourceExact(benchmark::State& state) {
+    findResource(state, "store/items/item_0500.png");
+}
 BENCHMARK(BM_FindResourceExact);
 
-void BM_FindResourceWithoutExtension(benchmark::State& state) { findResource(state, "store/items/item_0500"); }
+void BM_FindResourceWithoutExtension(benchmark::State& state) {
+    findResource(state, "store/items/item_0500");
+}
 BENCHMARK(BM_FindResourceWithoutExtension);
 
-void BM_FindResourceMiss(benchmark::State& state) { findResource(state, "store/items/none"); }
+void BM_FindResourceMiss(benchmark::State& state) {
+    findResource(state, "store/items/none");
+}
 BENCHMARK(BM_FindResourceMiss);
 
 void BM_LoadCachedObject(benchmark::State& state) {
     ContentManager manager(ContentManager::Settings{tree(), nullptr, false});
-    manager.registerLoader(ContentType::Texture2D, std::make_shared<BenchLoader>(std::chrono::microseconds(0)));
+    manager.registerLoader(ContentType::Texture2D,
+                           std::make_shared<BenchLoader>(std::chrono::microseconds(0)));
     manager.load(ContentType::Texture2D, "store/items/item_0500");
     for (auto _ : state) {
         benchmark::DoNotOptimize(manager.load(ContentType::Texture2D, "store/items/item_0500"));
@@ -107,7 +114,8 @@ void BM_LoaderThread(benchmark::State& state) {
         while (loader->loads.load() < count) {
             const auto before = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(manager.getObject(ContentType::Model, "store/models/model_0000"));
-            const std::chrono::duration<double, std::micro> waited = std::chrono::steady_clock::now() - before;
+            const std::chrono::duration<double, std::micro> waited =
+                std::chrono::steady_clock::now() - before;
             longestWaitUs = std::max(longestWaitUs, waited.count());
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }

@@ -39,7 +39,8 @@ std::string fullTable() {
         putU32(out, keys);
         for (uint32_t i = 0; i < keys; ++i) {
             putU32(out, i);
-            putString(out, std::string(language) + " text number " + std::to_string(i) + "|with a second line here");
+            putString(out, std::string(language) + " text number " + std::to_string(i) +
+                               "|with a second line here");
         }
         putString(out, "");
     }

@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The entry names, read the way a build that ships archives would know them.
     std::vector<std::string> names;
     unzFile zip = unzOpen64(archivePath.c_str());
-    for (int result = zip ? unzGoToFirstFile(zip) : UNZ_END_OF_LIST_OF_FILE; result == UNZ_OK && names.size() < 64;
-         result = unzGoToNextFile(zip)) {
+    for (int result = zip ? unzGoToFirstFile(zip) : UNZ_END_OF_LIST_OF_FILE;
+         result == UNZ_OK && names.size() < 64; result = unzGoToNextFile(zip)) {
         char name[257] = {};
         if (unzGetCurrentFileInfo64(zip, nullptr, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK) {
             break;

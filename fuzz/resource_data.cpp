@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 namespace {
 
 void walk(ResourceData& record, tinyxml2::XMLElement* element, int depth) {
-    for (auto* child = element->FirstChildElement(); child && depth < 32; child = child->NextSiblingElement()) {
+    for (auto* child = element->FirstChildElement(); child && depth < 32;
+         child = child->NextSiblingElement()) {
         record.pushXmlElement(child);
         walk(record, record.getXmlElement(), depth + 1);
         record.popXmlElement();

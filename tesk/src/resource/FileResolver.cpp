@@ -91,7 +91,7 @@ const FileResolver::Listing& FileResolver::listing(const std::string& folder) {
     });
     // Folder times are coarse: a folder changed just now may change again within the same tick
     // without its time moving, so such a listing is read again next time.
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     if (exists && static_cast<long long>(now.tv_sec) - seconds < kSettledSeconds) {
         cached.seconds = -2;
@@ -99,7 +99,8 @@ const FileResolver::Listing& FileResolver::listing(const std::string& folder) {
     return entries;
 }
 
-const FileResolver::Entry* FileResolver::findEntry(const Listing& entries, const std::string& name, bool directory) {
+const FileResolver::Entry* FileResolver::findEntry(const Listing& entries, const std::string& name,
+                                                   bool directory) {
     const std::string folded = fold(name);
     auto it = std::lower_bound(entries.begin(), entries.end(), folded,
                                [](const Entry& entry, const std::string& key) { return entry.folded < key; });
@@ -182,7 +183,8 @@ std::string FileResolver::findPrefix(const std::string& pattern, int& error) {
         int rank = 2;
         if (it->folded.size() == stem.size()) {
             rank = 0;
-        } else if (it->folded[stem.size()] == '.' && it->folded.find('.', stem.size() + 1) == std::string::npos) {
+        } else if (it->folded[stem.size()] == '.' &&
+                   it->folded.find('.', stem.size() + 1) == std::string::npos) {
             rank = 1;
         }
         if (rank < bestRank) {
