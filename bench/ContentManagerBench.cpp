@@ -86,6 +86,15 @@ void BM_FindResourceMiss(benchmark::State& state) {
 }
 BENCHMARK(BM_FindResourceMiss);
 
+// The lookup alone, without opening the file.
+void BM_FileExists(benchmark::State& state) {
+    ContentManager manager(ContentManager::Settings{tree(), nullptr, false});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(manager.fileExists("store/items/item_0500.png"));
+    }
+}
+BENCHMARK(BM_FileExists);
+
 void BM_LoadCachedObject(benchmark::State& state) {
     ContentManager manager(ContentManager::Settings{tree(), nullptr, false});
     manager.registerLoader(ContentType::Texture2D,

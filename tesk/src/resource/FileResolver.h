@@ -1,8 +1,10 @@
 #pragma once
 // Finds files below a root folder the way the content tree is addressed: names compare without
 // regard to case (an exact-case match wins), "\" counts as "/", and each folder's listing is kept
-// sorted and read again only when the folder's modification time changes. Safe to call from any
-// thread.
+// sorted and read again when the folder's modification time changes. A hit trusts a listing
+// checked within the last moments; a miss always checks again, so a file just written is found.
+// Safe to call from any thread.
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -39,12 +41,17 @@ private:
         Listing entries;
         long long seconds = -1;
         long long nanoseconds = -1;
+        bool listed = false;
+        std::chrono::steady_clock::time_point checkedAt;
     };
 
-    // The folder's entries sorted by folded name, listed again when the folder changed.
-    const Listing& listing(const std::string& folder);
+    // The folder's entries sorted by folded name, listed again when the folder changed; verify
+    // checks the folder's time even when it was checked a moment ago.
+    const Listing& listing(const std::string& folder, bool verify);
     // The folder as it exists on disk (the same spelling style as given), or false.
-    bool resolveFolder(const std::string& folder, std::string& real);
+    bool resolveFolder(const std::string& folder, std::string& real, bool verify);
+    std::string lookupExact(const std::string& name, bool verify);
+    std::string lookupPrefix(const std::string& pattern, int& error, bool verify);
     static const Entry* findEntry(const Listing& entries, const std::string& name, bool directory);
 
     std::string root_;
