@@ -139,6 +139,17 @@ TEST_F(LocaleManagerTest, ShippedTableAndLocaleSelectEnglish) {
     }
 }
 
+TEST(LocaleManagerSingleton, StartUpReadsTheTableThroughTheGamesContentManager) {
+    LocaleManager* locale = LocaleManager::getInstance();
+    ASSERT_EQ(locale, LocaleManager::getInstance());
+    ASSERT_TRUE(locale->loadTable());
+    ASSERT_TRUE(locale->setLanguage("English"));
+    EXPECT_EQ(u"Quorlund", locale->getText("window_name"));
+    // The language now names the folder the game's content manager tries first.
+    EXPECT_EQ("english", locale->getLanguage());
+    EXPECT_EQ("store/locale.ini", ContentManager::getInstance()->FindResource("store/locale")->getName());
+}
+
 TEST_F(LocaleManagerTest, MissingTableLeavesNoLanguages) {
     test::TempDir empty;
     ContentManager content(ContentManager::Settings{empty.path(), &locale, false});
