@@ -126,6 +126,15 @@ TEST(LuaValueConversion, KindsThatCannotCross) {
     EXPECT_THROW(ToLuaValue(L, -1), LuaTypeError);
     EXPECT_EQ(lua_gettop(L), 1);
     lua_pop(L, 1);
+
+    // LuaJIT's built-ins have no C function pointer: they read, but cannot be pushed back, and
+    // a table that holds one is not left half-built on the stack.
+    lua_getglobal(L, "type");
+    const ScriptValue builtin = ToLuaValue(L, -1);
+    lua_pop(L, 1);
+    const ScriptValue holder{ScriptValueMap{{ScriptValue(1), ScriptValue(1)}, {ScriptValue(2), builtin}}};
+    EXPECT_THROW(PushLuaValue(L, holder), LuaError);
+    EXPECT_EQ(lua_gettop(L), 0);
 }
 
 TEST(LuaValueConversion, CyclesAndDeepNestingAreRefused) {

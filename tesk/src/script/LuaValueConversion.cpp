@@ -177,7 +177,14 @@ ScriptValue ToLuaValue(lua_State* state, int index) {
 }
 
 void PushLuaValue(lua_State* state, const ScriptValue& value) {
-    pushValue(state, value);
+    const int top = lua_gettop(state);
+    try {
+        pushValue(state, value);
+    } catch (...) {
+        // A table pushed halfway is dropped: on failure nothing is left behind.
+        lua_settop(state, top);
+        throw;
+    }
 }
 
 void pushClassMetatable(lua_State* state, std::string_view className) {

@@ -38,8 +38,9 @@ uint32_t classTagOf(std::string_view className);
 // userdata, threads and other kinds that cannot cross, LuaError for tables nested too deep.
 ScriptValue ToLuaValue(lua_State* state, int index);
 
-// Pushes exactly one Lua value. Throws LuaTypeError for a type code that cannot cross, and
-// the load errors of Impl::ThrowOnLuaError for damaged byte code.
+// Pushes exactly one Lua value. Throws LuaTypeError for a type code that cannot cross,
+// LuaError for a C function value without a function (LuaJIT's built-ins read as such), and
+// the load errors of Impl::ThrowOnLuaError for damaged byte code; nothing is pushed then.
 void PushLuaValue(lua_State* state, const ScriptValue& value);
 
 // The userdata branch of PushLuaValue: a new record referring to the object (isReference)
