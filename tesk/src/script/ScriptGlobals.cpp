@@ -26,7 +26,7 @@ namespace {
 // The registry key of a state's content manager: the address of this object.
 const char kContentManagerKey = 0;
 
-// printf's text is cut where the fixed buffer of the original form ended.
+// printf writes at most this many bytes of text per call.
 constexpr size_t kMaxPrintLength = 1023;
 
 const std::string& oneString(const ScriptValueList& arguments, const char* badParameters) {

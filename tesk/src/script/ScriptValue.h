@@ -103,7 +103,7 @@ private:
     std::variant<std::monostate, bool, double, std::string, TableBox, ScriptFunction, ScriptUserData> payload_;
 };
 
-// Each unit's shared constants in the original design; one definition here serves them all.
+// Shared constants: a nil value, an empty map and a table value holding an empty map.
 extern const ScriptValue ScriptNil;
 extern const ScriptValueMap EmptyScriptValueMap;
 extern const ScriptValue EmptyScriptTable;
