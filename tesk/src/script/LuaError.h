@@ -1,7 +1,7 @@
 #pragma once
 // The exceptions through which the scripting bridge reports every failure on the program's
 // side: LuaError for the bridge itself and for wrong argument counts, one subclass per Lua
-// status code, and the type errors. Bound functions turn them into Lua errors (ScriptClass.h);
+// status code, and the type errors. Bound functions turn them into Lua errors (ScriptBinding.h);
 // nothing here logs. The status subclasses add nothing but their type.
 #include <stdexcept>
 #include <string>
