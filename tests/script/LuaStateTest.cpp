@@ -115,7 +115,7 @@ TEST(LuaState, CallStackTopFunction) {
     lua_State* L = lua.getState();
     lua_pushnumber(L, 3);
     try {
-        callStackTopFunction({}, L);
+        callStackTopFunction(ScriptValueList{}, L);
         FAIL();
     } catch (const TypeMismatchError& error) {
         EXPECT_STREQ(error.what(), "Type mismatch: 'function' was expected but 'number' was found.");

@@ -89,7 +89,13 @@ ScriptValueMap LuaState::globals() {
     return result;
 }
 
-ScriptValueList callStackTopFunction(const ScriptValueList& arguments, lua_State* state) {
+namespace {
+
+const ScriptValue& argumentAt(const ScriptValueList& arguments, size_t i) { return arguments[i]; }
+const ScriptValue& argumentAt(std::span<const ScriptValue* const> arguments, size_t i) { return *arguments[i]; }
+
+template <typename Arguments>
+ScriptValueList callTop(const Arguments& arguments, lua_State* state) {
     const int base = lua_gettop(state);  // the function's slot
     if (!lua_isfunction(state, -1)) {
         const std::string found = luaTypeName(lua_type(state, -1));
@@ -100,8 +106,8 @@ ScriptValueList callStackTopFunction(const ScriptValueList& arguments, lua_State
         if (!lua_checkstack(state, static_cast<int>(arguments.size()) + 1)) {
             throw LuaError("Lua stack overflow while pushing the arguments of a call.");
         }
-        for (const ScriptValue& argument : arguments) {
-            PushLuaValue(state, argument);
+        for (size_t i = 0; i < arguments.size(); ++i) {
+            PushLuaValue(state, argumentAt(arguments, i));
         }
     } catch (...) {
         lua_settop(state, base - 1);
@@ -121,6 +127,16 @@ ScriptValueList callStackTopFunction(const ScriptValueList& arguments, lua_State
     }
     lua_settop(state, base - 1);
     return results;
+}
+
+}  // namespace
+
+ScriptValueList callStackTopFunction(const ScriptValueList& arguments, lua_State* state) {
+    return callTop(arguments, state);
+}
+
+ScriptValueList callStackTopFunction(std::span<const ScriptValue* const> arguments, lua_State* state) {
+    return callTop(arguments, state);
 }
 
 }  // namespace Diluculum

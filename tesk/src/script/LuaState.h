@@ -3,6 +3,7 @@
 // source, calls function values and reads the globals, reporting every failure with the
 // exceptions of LuaError.h. Main thread only. An owning object closes its state; a borrowing
 // one leaves it open, so several short-lived borrowers may wrap the same state.
+#include <span>
 #include <string>
 
 #include <lua.hpp>
@@ -45,5 +46,7 @@ private:
 // Calls the function on top of the stack with the arguments and returns every result; the
 // function slot is consumed. Throws TypeMismatchError ("function") when the top is none.
 ScriptValueList callStackTopFunction(const ScriptValueList& arguments, lua_State* state);
+// The same with the arguments given by address (no list to build).
+ScriptValueList callStackTopFunction(std::span<const ScriptValue* const> arguments, lua_State* state);
 
 }  // namespace Diluculum

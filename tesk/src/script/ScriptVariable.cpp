@@ -70,14 +70,20 @@ void requireTable(lua_State* state) {
 
 }  // namespace
 
-ScriptVariable::ScriptVariable(lua_State* state, const ScriptValue& key) : state_(state), keys_{key} {}
+ScriptVariable::ScriptVariable(lua_State* state, ScriptValue key) : state_(state), key_(std::move(key)) {}
 
-ScriptVariable::ScriptVariable(lua_State* state, ScriptValueList keys) : state_(state), keys_(std::move(keys)) {}
+ScriptVariable::ScriptVariable(lua_State* state, const ScriptValueList& keys)
+    : state_(state), parents_(keys.begin(), keys.end() - 1), key_(keys.back()) {}
+
+ScriptVariable::ScriptVariable(lua_State* state, ScriptValueList parents, ScriptValue key)
+    : state_(state), parents_(std::move(parents)), key_(std::move(key)) {}
 
 ScriptVariable ScriptVariable::operator[](const ScriptValue& key) const {
-    ScriptValueList keys = keys_;
-    keys.push_back(key);
-    return ScriptVariable(state_, std::move(keys));
+    ScriptValueList parents;
+    parents.reserve(parents_.size() + 1);
+    parents = parents_;
+    parents.push_back(key_);
+    return ScriptVariable(state_, std::move(parents), key);
 }
 
 void ScriptVariable::pushValue() const {
@@ -87,13 +93,13 @@ void ScriptVariable::pushValue() const {
             throw LuaError("Lua stack overflow while reading a variable.");
         }
         lua_pushvalue(state_, LUA_GLOBALSINDEX);
-        for (size_t i = 0; i < keys_.size(); ++i) {
-            if (i > 0) {
-                requireTable(state_);
-            }
-            PushLuaValue(state_, keys_[i]);
+        for (const ScriptValue& key : parents_) {
+            PushLuaValue(state_, key);
             indexTop(state_);
+            requireTable(state_);
         }
+        PushLuaValue(state_, key_);
+        indexTop(state_);
     } catch (...) {
         lua_settop(state_, base);
         throw;
@@ -112,8 +118,8 @@ void ScriptVariable::pushOwnerTable() const {
         lua_pushstring(state_, "_G");
         indexTop(state_);
         requireTable(state_);
-        for (size_t i = 0; i + 1 < keys_.size(); ++i) {
-            PushLuaValue(state_, keys_[i]);
+        for (const ScriptValue& key : parents_) {
+            PushLuaValue(state_, key);
             indexTop(state_);
             requireTable(state_);
         }
@@ -140,7 +146,7 @@ const ScriptValue& ScriptVariable::operator=(const ScriptValue& value) {
     pushOwnerTable();
     const int base = lua_gettop(state_) - 1;
     try {
-        PushLuaValue(state_, keys_.back());
+        PushLuaValue(state_, key_);
         PushLuaValue(state_, value);
     } catch (...) {
         lua_settop(state_, base);
@@ -150,35 +156,45 @@ const ScriptValue& ScriptVariable::operator=(const ScriptValue& value) {
     return value;
 }
 
+ScriptValueList ScriptVariable::call(std::span<const ScriptValue* const> arguments) const {
+    pushValue();
+    return callStackTopFunction(arguments, state_);
+}
+
 ScriptValueList ScriptVariable::operator()(const ScriptValueList& arguments) const {
     pushValue();
     return callStackTopFunction(arguments, state_);
 }
 
 ScriptValueList ScriptVariable::operator()() const {
-    return (*this)(ScriptValueList{});
+    return call({});
 }
 
 ScriptValueList ScriptVariable::operator()(const ScriptValue& a1) const {
-    return (*this)(ScriptValueList{a1});
+    const ScriptValue* arguments[] = {&a1};
+    return call(arguments);
 }
 
 ScriptValueList ScriptVariable::operator()(const ScriptValue& a1, const ScriptValue& a2) const {
-    return (*this)(ScriptValueList{a1, a2});
+    const ScriptValue* arguments[] = {&a1, &a2};
+    return call(arguments);
 }
 
 ScriptValueList ScriptVariable::operator()(const ScriptValue& a1, const ScriptValue& a2, const ScriptValue& a3) const {
-    return (*this)(ScriptValueList{a1, a2, a3});
+    const ScriptValue* arguments[] = {&a1, &a2, &a3};
+    return call(arguments);
 }
 
 ScriptValueList ScriptVariable::operator()(const ScriptValue& a1, const ScriptValue& a2, const ScriptValue& a3,
                                            const ScriptValue& a4) const {
-    return (*this)(ScriptValueList{a1, a2, a3, a4});
+    const ScriptValue* arguments[] = {&a1, &a2, &a3, &a4};
+    return call(arguments);
 }
 
 ScriptValueList ScriptVariable::operator()(const ScriptValue& a1, const ScriptValue& a2, const ScriptValue& a3,
                                            const ScriptValue& a4, const ScriptValue& a5) const {
-    return (*this)(ScriptValueList{a1, a2, a3, a4, a5});
+    const ScriptValue* arguments[] = {&a1, &a2, &a3, &a4, &a5};
+    return call(arguments);
 }
 
 }  // namespace Diluculum

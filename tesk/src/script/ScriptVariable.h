@@ -3,6 +3,8 @@
 // or "__Diluculum__Class_Metatables"."Vector3f"). Nothing is looked up until the place is
 // read, written or called, and every access walks the path again. Borrows the state: use a
 // variable only while its state is open. After a failure the Lua stack is as before.
+#include <span>
+
 #include <lua.hpp>
 
 #include "script/ScriptValue.h"
@@ -11,9 +13,9 @@ namespace Diluculum {
 
 class ScriptVariable {
 public:
-    ScriptVariable(lua_State* state, const ScriptValue& key);
+    ScriptVariable(lua_State* state, ScriptValue key);
     // keys must not be empty.
-    ScriptVariable(lua_State* state, ScriptValueList keys);
+    ScriptVariable(lua_State* state, const ScriptValueList& keys);
 
     ScriptVariable(const ScriptVariable&) = default;
     // Assignment writes into Lua (below); copying a place into another is not a thing.
@@ -44,11 +46,15 @@ public:
     void pushOwnerTable() const;
 
     lua_State* getState() const { return state_; }
-    const ScriptValueList& keys() const { return keys_; }
 
 private:
+    ScriptVariable(lua_State* state, ScriptValueList parents, ScriptValue key);
+    ScriptValueList call(std::span<const ScriptValue* const> arguments) const;
+
     lua_State* state_;
-    ScriptValueList keys_;
+    // The path is parents_ then key_: a global needs no list (and no allocation).
+    ScriptValueList parents_;
+    ScriptValue key_;
 };
 
 }  // namespace Diluculum
