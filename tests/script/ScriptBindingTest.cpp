@@ -4,6 +4,8 @@
 #include "script/LuaState.h"
 #include "script/ScriptBinding.h"
 
+#include <stdexcept>
+
 using namespace Diluculum;
 
 namespace {
@@ -59,6 +61,20 @@ const ScriptMethodFiller fillFail{counterTable(), "fail", &methodWrapper<Counter
 const ScriptMethodFiller fillPing{otherTable(), "ping", &methodWrapper<Other, otherTable, &otherPing>};
 
 ScriptValueList echo(lua_State*, const ScriptValueList& arguments) { return arguments; }
+
+// Throws the exception named by its argument, as any program function bound to Lua might.
+ScriptValueList throwing(lua_State*, const ScriptValueList& arguments) {
+    const std::string kind = arguments.at(0).asString();
+    if (kind == "runtime") throw LuaRunTimeError("run time");
+    if (kind == "syntax") throw LuaSyntaxError("syntax");
+    if (kind == "memory") throw LuaMemoryError("memory");
+    if (kind == "handler") throw LuaErrorError("handler");
+    if (kind == "file") throw LuaFileError("file");
+    if (kind == "type") throw LuaTypeError("type");
+    if (kind == "mismatch") throw TypeMismatchError("table", "nil");
+    if (kind == "std") throw std::out_of_range("a plain C++ error");
+    throw LuaError("bridge");
+}
 
 class ScriptBindingTest : public ::testing::Test {
 protected:
@@ -158,6 +174,27 @@ TEST_F(ScriptBindingTest, RegistrationGivesEveryStateTheSameTable) {
     EXPECT_EQ(lua.runString("local m = __Diluculum__Class_Metatables.Counter "
                             "return m ~= Counter, m.__index ~= m, m.__index.__index == nil"),
               (ScriptValueList{true, true, true}));
+}
+
+// Every exception of the program side crosses into Lua as an error with its own text, and
+// comes back to the program as the run-time error of the call that ran the script.
+TEST_F(ScriptBindingTest, ExceptionsCrossToLuaAndBack) {
+    lua["throwing"] = ScriptValue(&functionWrapper<&throwing>);
+    const std::pair<const char*, const char*> cases[] = {
+        {"runtime", "run time"}, {"syntax", "syntax"},   {"memory", "memory"},
+        {"handler", "handler"},  {"file", "file"},       {"type", "type"},
+        {"bridge", "bridge"},    {"std", "a plain C++ error"},
+        {"mismatch", "Type mismatch: 'table' was expected but 'nil' was found."},
+    };
+    for (const auto& [kind, text] : cases) {
+        const std::string message = std::string("Error found when calling 'throwing': ") + text;
+        EXPECT_EQ(errorOf(std::string("throwing('") + kind + "')"), message) << kind;
+        // Called through pcall, Lua knows no name for the function.
+        EXPECT_EQ(lua.runString(std::string("return select(2, pcall(throwing, '") + kind + "'))")[0].asString(),
+                  std::string("Error found when calling '?': ") + text)
+            << kind;
+    }
+    EXPECT_EQ(lua_gettop(lua.getState()), 0);
 }
 
 TEST_F(ScriptBindingTest, GlobalFunctionsAndScriptObjectArguments) {
