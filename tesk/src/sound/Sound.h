@@ -2,14 +2,14 @@
 // One playable sound. The sound manager makes every sound, lists it and owns it; the content
 // manager caches it by name and gives it back to the manager, never deleting it itself. This
 // base is silent and does nothing; WAV effects and Ogg music streams derive from it.
+#include "resource/IContent.h"
+
 namespace tesk {
 
-class Sound {
+class Sound : public IContent {
 public:
     Sound() = default;
-    virtual ~Sound() = default;
-    Sound(const Sound&) = delete;
-    Sound& operator=(const Sound&) = delete;
+    ~Sound() override = default;
 
     // The sound thread's step: refills a stream or advances a fade-out; called under the sound lock.
     virtual void update() {}

@@ -9,9 +9,14 @@ namespace tesk {
 SoundManager::SoundManager() = default;
 
 SoundManager::~SoundManager() {
+    deleteSounds();
+}
+
+void SoundManager::deleteSounds() {
     // The manager owns what it lists; whatever is still listed at the end goes with it.
     soundLock_.enter();
     for (Sound* sound : sounds_) {
+        sound->stop();
         delete sound;
     }
     sounds_.clear();
@@ -46,15 +51,17 @@ void SoundManager::stopAll() {
     forEachSound([](Sound* sound) { sound->stop(); });
 }
 
-void SoundManager::removeSound(Sound* sound) {
+bool SoundManager::removeSound(Sound* sound) {
     soundLock_.enter();
     auto it = std::find(sounds_.begin(), sounds_.end(), sound);
-    if (it != sounds_.end()) {
+    const bool listed = it != sounds_.end();
+    if (listed) {
         sounds_.erase(it);
         sound->stop();
         delete sound;
     }
     soundLock_.leave();
+    return listed;
 }
 
 void SoundManager::pauseAll() {

@@ -45,8 +45,8 @@ public:
     // One step of the sound thread: refills streams, advances fades, applies the volumes.
     virtual void update();
     virtual void stopAll();
-    // Stops and deletes a listed sound; a sound not in the list is left alone.
-    virtual void removeSound(Sound* sound);
+    // Stops and deletes a listed sound; a sound not in the list is left alone (false).
+    virtual bool removeSound(Sound* sound);
 
     virtual void pauseAll();
     virtual void resumeAll();
@@ -70,6 +70,8 @@ public:
     size_t soundCount() const;
 
 protected:
+    // Stops and deletes every listed sound; for the destructors, before the device goes.
+    void deleteSounds();
     // Runs op on every listed sound under the sound lock.
     template <typename Op>
     void forEachSound(Op op) {
