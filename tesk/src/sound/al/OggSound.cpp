@@ -230,6 +230,7 @@ void OggSound::update() {
     alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
     if (queued > 0) {
         // The source ran dry before the refill: carry on with what was just queued.
+        ++underruns_;
         alSourcePlay(source_);
         return;
     }
@@ -308,16 +309,27 @@ bool OggSound::queryPlaying() const {
 
 float OggSound::getGain() const {
     ScopedLock lock(lock_);
-    ALfloat gain = 0.0f;
+    ALfloat gain = 0.0f, maxGain = 0.0f;
     if (source_ != 0) {
         alGetSourcef(source_, AL_GAIN, &gain);
+        alGetSourcef(source_, AL_MAX_GAIN, &maxGain);
     }
-    return gain;
+    return std::min(gain, maxGain);
 }
 
 uint64_t OggSound::getDecodedBytes() const {
     ScopedLock lock(lock_);
     return decodedBytes_;
+}
+
+int64_t OggSound::getStreamFrame() const {
+    ScopedLock lock(lock_);
+    return stream_ ? ov_pcm_tell(stream_.get()) : 0;
+}
+
+int OggSound::getUnderruns() const {
+    ScopedLock lock(lock_);
+    return underruns_;
 }
 
 }  // namespace tesk

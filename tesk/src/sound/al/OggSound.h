@@ -44,12 +44,16 @@ public:
     void setVelocity(float x, float y, float z) override;
     bool queryPlaying() const override;
 
-    // The gain the source holds now (category volume x volume).
+    // The gain OpenAL plays the source at now (category volume x volume, within its maximum).
     float getGain() const;
     int getChannels() const { return channels_; }
     int getFrequency() const { return frequency_; }
     // Decoded samples handed to OpenAL since the sound was made; for the stream's checks.
     uint64_t getDecodedBytes() const;
+    // The sample frame the next refill decodes from (0 when rewound).
+    int64_t getStreamFrame() const;
+    // How often the source ran dry before the sound thread refilled it.
+    int getUnderruns() const;
 
 private:
     struct MemoryStream {
@@ -91,6 +95,7 @@ private:
     // The stream gave its last samples; the source drains what is queued.
     bool endOfStream_ = false;
     uint64_t decodedBytes_ = 0;
+    int underruns_ = 0;
     // Guards a looping stream that yields nothing from rewinding for ever.
     size_t bytesSinceRewind_ = 0;
 };

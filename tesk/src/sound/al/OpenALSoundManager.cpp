@@ -182,7 +182,12 @@ float OpenALSoundManager::stepActivityFade() {
         activityFade_ = active ? 1.0f : 0.0f;
     } else {
         activityFade_ += active ? kActivityFadeStep : -kActivityFadeStep;
-        activityFade_ = std::clamp(activityFade_, 0.0f, 1.0f);
+        // Float steps do not add up exactly: within half a step of an end is that end.
+        if (activityFade_ < kActivityFadeStep * 0.5f) {
+            activityFade_ = 0.0f;
+        } else if (activityFade_ > 1.0f - kActivityFadeStep * 0.5f) {
+            activityFade_ = 1.0f;
+        }
     }
     return activityFade_;
 }

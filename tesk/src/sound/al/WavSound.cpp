@@ -207,11 +207,12 @@ bool WavSound::queryPlaying() const {
 
 float WavSound::getGain() const {
     ScopedLock lock(lock_);
-    ALfloat gain = 0.0f;
+    ALfloat gain = 0.0f, maxGain = 0.0f;
     if (source_ != 0) {
         alGetSourcef(source_, AL_GAIN, &gain);
+        alGetSourcef(source_, AL_MAX_GAIN, &maxGain);
     }
-    return gain;
+    return std::min(gain, maxGain);
 }
 
 float WavSound::getFade() const {

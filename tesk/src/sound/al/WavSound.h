@@ -39,7 +39,7 @@ public:
     void setVelocity(float x, float y, float z) override;
     bool queryPlaying() const override;
 
-    // The gain the source holds now (category volume x volume x fade).
+    // The gain OpenAL plays the source at now (category volume x volume x fade, within its maximum).
     float getGain() const;
     float getFade() const;
 
