@@ -2,6 +2,7 @@
 // One playable sound. The sound manager makes every sound, lists it and owns it; the content
 // manager caches it by name and gives it back to the manager, never deleting it itself. This
 // base is silent and does nothing; WAV effects and Ogg music streams derive from it.
+#include "core/Vector3f.h"
 #include "resource/IContent.h"
 
 namespace tesk {
@@ -28,6 +29,9 @@ public:
     virtual void setPosition(float x, float y, float z) {}
     virtual void setVelocity(float x, float y, float z) {}
     virtual bool queryPlaying() const { return false; }
+    // As last set (zero for a sound that ignores them).
+    Vector3f getPosition() const { return position_; }
+    Vector3f getVelocity() const { return velocity_; }
 
     // Which user volume the sound follows (SoundManager::kCategoryEffect/kCategoryMusic); 0 none.
     int getCategory() const { return category_; }
@@ -41,6 +45,8 @@ protected:
     int category_ = 0;
     float categoryVolume_ = 1.0f;
     bool is3D_ = false;
+    Vector3f position_;
+    Vector3f velocity_;
 };
 
 }  // namespace tesk

@@ -290,6 +290,7 @@ float OggSound::getVolume() const {
 
 void OggSound::setPosition(float x, float y, float z) {
     ScopedLock lock(lock_);
+    position_ = Vector3f(x, y, z);
     if (source_ != 0) {
         alSource3f(source_, AL_POSITION, x, y, z);
     }
@@ -297,6 +298,7 @@ void OggSound::setPosition(float x, float y, float z) {
 
 void OggSound::setVelocity(float x, float y, float z) {
     ScopedLock lock(lock_);
+    velocity_ = Vector3f(x, y, z);
     if (source_ != 0) {
         alSource3f(source_, AL_VELOCITY, x, y, z);
     }

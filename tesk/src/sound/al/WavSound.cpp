@@ -188,6 +188,7 @@ float WavSound::getVolume() const {
 
 void WavSound::setPosition(float x, float y, float z) {
     ScopedLock lock(lock_);
+    position_ = Vector3f(x, y, z);
     if (source_ != 0) {
         alSource3f(source_, AL_POSITION, x, y, z);
     }
@@ -195,6 +196,7 @@ void WavSound::setPosition(float x, float y, float z) {
 
 void WavSound::setVelocity(float x, float y, float z) {
     ScopedLock lock(lock_);
+    velocity_ = Vector3f(x, y, z);
     if (source_ != 0) {
         alSource3f(source_, AL_VELOCITY, x, y, z);
     }
