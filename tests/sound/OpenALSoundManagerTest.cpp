@@ -93,6 +93,10 @@ TEST(OpenALSoundManagerNoDevice, EveryRequestIsASilentEmptySoundAndNothingLeaks)
     Sound* sounds[] = {manager.createSound("a.wav", ResourceKind::Wav, bytesOf(wav), wav.size(), false),
                        manager.createSound("b.ogg", ResourceKind::Ogg, bytesOf(ogg), ogg.size(), false),
                        manager.createSound("c.txt", ResourceKind::None, bytesOf(other), other.size(), false)};
+    ResourceData record("store/sounds/d.wav", wav);
+    Sound* placed = manager.CreateSound3D(record);
+    EXPECT_NE(dynamic_cast<EmptySound*>(placed), nullptr);
+    EXPECT_TRUE(manager.removeSound(placed));
     for (Sound* sound : sounds) {
         ASSERT_NE(dynamic_cast<EmptySound*>(sound), nullptr);
         sound->play();
@@ -151,6 +155,28 @@ TEST_F(OpenALSoundManagerTest, FormatComesFromTheKindOrTheFirstBytes) {
         EXPECT_EQ(c.expected, found) << c.name;
         EXPECT_EQ(before + (sound ? 1 : 0), manager->soundCount()) << c.name;
     }
+}
+
+TEST_F(OpenALSoundManagerTest, RecordsMakeTwoAndThreeDimensionalSounds) {
+    ResourceData effect("store/sounds/effect.dat", test::makeWav(0.1, 440.0));
+    Sound* flat = manager->CreateSound2D(effect);
+    ASSERT_NE(dynamic_cast<WavSound*>(flat), nullptr);
+    EXPECT_FALSE(flat->is3D());
+    ResourceData music("store/music/blip.ogg", readFile("fixtures/sound/blip.ogg"));
+    Sound* placed = manager->CreateSound3D(music);
+    ASSERT_NE(dynamic_cast<OggSound*>(placed), nullptr);
+    EXPECT_TRUE(placed->is3D());
+    placed->setPosition(1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(2.0f, placed->getPosition().y);
+
+    CapturedLog log;
+    ResourceData missing("store/sounds/none.wav");
+    Sound* empty = manager->CreateSound3D(missing);
+    EXPECT_NE(dynamic_cast<EmptySound*>(empty), nullptr);
+    EXPECT_NE(log.entries().find("OpenALSoundManager: Can't load sound from 'store/sounds/none.wav'. Can't open "
+                                 "resource."),
+              std::string::npos)
+        << log.entries();
 }
 
 TEST_F(OpenALSoundManagerTest, CorruptBytesGiveALogLineAndAnEmptySound) {
