@@ -192,9 +192,10 @@ TEST_F(OpenALSoundManagerTest, CorruptBytesGiveALogLineAndAnEmptySound) {
         const char* line;
     };
     const Case cases[] = {
-        {"bad.wav", ResourceKind::Wav, "RIFF\x10\0\0\0WAVEjunkjunk", "WavSound::WavSound() Can't decode 'bad.wav'"},
-        {"cut.wav", ResourceKind::Wav, test::makeWav(0.1, 440.0).substr(0, 30), "WavSound::WavSound() Can't decode 'cut.wav'"},
-        {"empty.wav", ResourceKind::Wav, "", "WavSound::WavSound() Can't decode 'empty.wav'"},
+        {"bad.wav", ResourceKind::Wav, std::string("RIFF\x10\0\0\0WAVEjunkjunk", 20),
+         "WavSound::WavSound() Can't decode 'bad.wav': no format chunk"},
+        {"cut.wav", ResourceKind::Wav, test::makeWav(0.1, 440.0).substr(0, 30), "WavSound::WavSound() Can't decode 'cut.wav': format chunk cut short"},
+        {"empty.wav", ResourceKind::Wav, "", "WavSound::WavSound() Can't decode 'empty.wav': not a RIFF WAVE image"},
         {"bad.ogg", ResourceKind::Ogg, "OggS and nothing more", "OggSound::loadOgg() Loading file 'bad.ogg' failed"},
         {"cut.ogg", ResourceKind::Ogg, ogg.substr(0, 100), "OggSound::loadOgg() Loading file 'cut.ogg' failed"},
         {"scrambled.ogg", ResourceKind::Ogg, scrambled, "OggSound::loadOgg() Loading file 'scrambled.ogg' failed"},

@@ -1,42 +1,39 @@
 #include "sound/al/WavSound.h"
 
 #include <AL/al.h>
-#include <AL/alut.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 
 #include "core/Log.h"
 #include "core/ScopedLock.h"
 #include "sound/SoundManager.h"
+#include "sound/WavDecoder.h"
 
 namespace tesk {
 
 WavSound::WavSound(const std::string& name, const uint8_t* data, size_t size, CriticalSection& lock) : lock_(lock) {
     category_ = SoundManager::kCategoryEffect;
-    if (data == nullptr || size == 0 || size > static_cast<size_t>(INT_MAX)) {
-        Log::error("WavSound::WavSound() Can't decode '%s': no data\n", name);
+    WavDecoder::Pcm pcm;
+    std::string error;
+    if (!WavDecoder::decode(data, size, pcm, error)) {
+        Log::error("WavSound::WavSound() Can't decode '%s': %s\n", name, error);
         return;
     }
-    ALenum format = 0;
-    ALsizei pcmSize = 0;
-    ALfloat frequency = 0.0f;
-    void* pcm = alutLoadMemoryFromFileImage(data, static_cast<ALsizei>(size), &format, &pcmSize, &frequency);
-    if (pcm == nullptr) {
-        Log::error("WavSound::WavSound() Can't decode '%s': %s\n", name, alutGetErrorString(alutGetError()));
+    if (pcm.samples.size() > static_cast<size_t>(INT_MAX)) {
+        Log::error("WavSound::WavSound() Can't decode '%s': too long\n", name);
         return;
     }
+    const ALenum format = pcm.channels == 2 ? (pcm.bitsPerSample == 16 ? AL_FORMAT_STEREO16 : AL_FORMAT_STEREO8)
+                                            : (pcm.bitsPerSample == 16 ? AL_FORMAT_MONO16 : AL_FORMAT_MONO8);
     alGetError();
     alGenBuffers(1, &buffer_);
     if (alGetError() != AL_NO_ERROR) {
-        std::free(pcm);
         buffer_ = 0;
         Log::error("WavSound::WavSound() No sound buffer left for '%s'\n", name);
         return;
     }
-    alBufferData(buffer_, format, pcm, pcmSize, static_cast<ALsizei>(frequency));
-    std::free(pcm);
+    alBufferData(buffer_, format, pcm.samples.data(), static_cast<ALsizei>(pcm.samples.size()), pcm.frequency);
     if (alGetError() != AL_NO_ERROR) {
         Log::error("WavSound::WavSound() Can't use the samples of '%s'\n", name);
         return;

@@ -1,5 +1,5 @@
 #pragma once
-// A short sound effect: the WAV file's bytes decoded whole into one OpenAL buffer played by one
+// A short sound effect: the WAV file's PCM samples (WavDecoder) in one OpenAL buffer played by one
 // source. Made and owned by OpenALSoundManager; every operation takes the manager's sound lock,
 // because the sound thread advances the fade and applies the volume while the game plays it.
 #include <cstddef>
