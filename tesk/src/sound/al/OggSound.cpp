@@ -25,6 +25,9 @@ size_t OggSound::readStream(void* out, size_t size, size_t count, void* source) 
     }
     const size_t available = memory->bytes.size() - memory->position;
     const size_t items = std::min(count, available / size);
+    if (items == 0) {
+        return 0;
+    }
     std::memcpy(out, memory->bytes.data() + memory->position, items * size);
     memory->position += items * size;
     return items;
