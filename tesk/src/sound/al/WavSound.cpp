@@ -98,8 +98,14 @@ void WavSound::update() {
     if (!fadeOut_) {
         return;
     }
-    if (sourceState() != AL_PLAYING) {
+    const int state = sourceState();
+    if (state == AL_PAUSED) {
+        return;
+    }
+    if (state != AL_PLAYING) {
+        // Played out: the fade has reached its end.
         fadeOut_ = false;
+        fade_ = 0.0f;
         return;
     }
     const float lengthMs = static_cast<float>(getLength());
