@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace tesk {
 
 namespace {
+
+// A folder whose time is at least this old has settled.
+constexpr long long kSettledSeconds = 2;
 
 std::string fold(const std::string& text) {
     std::string folded = text;
@@ -49,13 +53,20 @@ std::string FileResolver::fullPath(const std::string& name) const {
 }
 
 const FileResolver::Listing& FileResolver::listing(const std::string& folder) {
-    auto found = listings_.find(folder);
-    if (found != listings_.end()) {
-        return found->second;
-    }
-    Listing entries;
     const std::string path = folder.empty() ? (root_.empty() ? "." : root_) : fullPath(folder);
-    if (DIR* dir = opendir(path.c_str())) {
+    struct stat folderInfo {};
+    const bool exists = stat(path.c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode);
+    const long long seconds = exists ? static_cast<long long>(folderInfo.st_mtim.tv_sec) : -1;
+    const long long nanoseconds = exists ? static_cast<long long>(folderInfo.st_mtim.tv_nsec) : -1;
+    CachedListing& cached = listings_[folder];
+    if (cached.seconds == seconds && cached.nanoseconds == nanoseconds) {
+        return cached.entries;
+    }
+    cached.seconds = seconds;
+    cached.nanoseconds = nanoseconds;
+    Listing& entries = cached.entries;
+    entries.clear();
+    if (DIR* dir = exists ? opendir(path.c_str()) : nullptr) {
         while (const dirent* item = readdir(dir)) {
             const std::string name = item->d_name;
             if (name == "." || name == "..") {
@@ -78,10 +89,18 @@ const FileResolver::Listing& FileResolver::listing(const std::string& folder) {
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.folded != b.folded ? a.folded < b.folded : a.name < b.name;
     });
-    return listings_.emplace(folder, std::move(entries)).first->second;
+    // Folder times are coarse: a folder changed just now may change again within the same tick
+    // without its time moving, so such a listing is read again next time.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (exists && static_cast<long long>(now.tv_sec) - seconds < kSettledSeconds) {
+        cached.seconds = -2;
+    }
+    return entries;
 }
 
-const FileResolver::Entry* FileResolver::findEntry(const Listing& entries, const std::string& name, bool directory) {
+const FileResolver::Entry* FileResolver::findEntry(const Listing& entries, const std::string& name,
+                                                   bool directory) {
     const std::string folded = fold(name);
     auto it = std::lower_bound(entries.begin(), entries.end(), folded,
                                [](const Entry& entry, const std::string& key) { return entry.folded < key; });
@@ -164,7 +183,8 @@ std::string FileResolver::findPrefix(const std::string& pattern, int& error) {
         int rank = 2;
         if (it->folded.size() == stem.size()) {
             rank = 0;
-        } else if (it->folded[stem.size()] == '.' && it->folded.find('.', stem.size() + 1) == std::string::npos) {
+        } else if (it->folded[stem.size()] == '.' &&
+                   it->folded.find('.', stem.size() + 1) == std::string::npos) {
             rank = 1;
         }
         if (rank < bestRank) {

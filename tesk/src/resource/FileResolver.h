@@ -1,8 +1,8 @@
 #pragma once
 // Finds files below a root folder the way the content tree is addressed: names compare without
-// regard to case (an exact-case match wins), "\" counts as "/", and each folder is listed once
-// and kept sorted, so repeated lookups touch no disk. The content tree does not change while the
-// game runs; a file added after its folder was listed is not seen. Safe to call from any thread.
+// regard to case (an exact-case match wins), "\" counts as "/", and each folder's listing is kept
+// sorted and read again only when the folder's modification time changes. Safe to call from any
+// thread.
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -35,8 +35,13 @@ private:
         bool directory = false;
     };
     using Listing = std::vector<Entry>;
+    struct CachedListing {
+        Listing entries;
+        long long seconds = -1;
+        long long nanoseconds = -1;
+    };
 
-    // Lists the folder on first use; entries sorted by folded name.
+    // The folder's entries sorted by folded name, listed again when the folder changed.
     const Listing& listing(const std::string& folder);
     // The folder as it exists on disk (the same spelling style as given), or false.
     bool resolveFolder(const std::string& folder, std::string& real);
@@ -44,7 +49,7 @@ private:
 
     std::string root_;
     std::mutex mutex_;
-    std::unordered_map<std::string, Listing> listings_;
+    std::unordered_map<std::string, CachedListing> listings_;
 };
 
 }  // namespace tesk
