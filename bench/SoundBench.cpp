@@ -35,7 +35,8 @@ std::unique_ptr<OpenALSoundManager> startManager() {
 
 Sound* makeSound(OpenALSoundManager& manager, const std::string& name, ResourceKind kind) {
     const std::string bytes = readFile(name);
-    return manager.createSound(name, kind, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false);
+    return manager.createSound(name, kind, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                               false);
 }
 
 void BM_SoundThreadUpdate(benchmark::State& state) {
@@ -74,7 +75,8 @@ void BM_OggRefill(benchmark::State& state) {
     }
     music->stop();
     state.SetItemsProcessed(state.iterations() * 2);
-    state.SetBytesProcessed(state.iterations() * 2 * static_cast<int64_t>(tesk::OggSound::kStreamBufferBytes));
+    state.SetBytesProcessed(state.iterations() * 2 *
+                            static_cast<int64_t>(tesk::OggSound::kStreamBufferBytes));
 }
 BENCHMARK(BM_OggRefill)->Unit(benchmark::kMicrosecond);
 

@@ -7,8 +7,8 @@
 
 #include "core/Log.h"
 #include "core/Paths.h"
-#include "sound/al/OpenALSoundManager.h"
 #include "sound/Sound.h"
+#include "sound/al/OpenALSoundManager.h"
 
 using namespace tesk;
 

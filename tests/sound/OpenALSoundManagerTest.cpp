@@ -72,7 +72,8 @@ TEST(OpenALSoundManagerEnd, ProcessEndStopsTheSoundThreadFirst) {
         {
             OpenALSoundManager manager;
             const std::string bytes = test::makeWav(0.5, 440.0);
-            manager.createSound("loop.wav", ResourceKind::Wav, bytesOf(bytes), bytes.size(), false)->playLooped();
+            manager.createSound("loop.wav", ResourceKind::Wav, bytesOf(bytes), bytes.size(), false)
+                ->playLooped();
             ProcessEnd::addStopStep([&manager] {
                 std::fprintf(stderr, manager.isThreadRunning() ? "thread running\n" : "thread stopped\n");
             });
@@ -126,8 +127,9 @@ TEST(OpenALSoundManagerNoDevice, EveryRequestIsASilentEmptySoundAndNothingLeaks)
 
     const std::string entries = log.entries();
     EXPECT_EQ(1u, countOf(entries, "OpenALSoundManager::Initialization() Initialization failed"));
-    EXPECT_EQ(1u, countOf(entries, "OpenALSoundManager::CreateSound2D() Can't load sound from 'a.wav'. OPENAL sound "
-                                   "system not initialized."));
+    EXPECT_EQ(1u, countOf(entries,
+                          "OpenALSoundManager::CreateSound2D() Can't load sound from 'a.wav'. OPENAL sound "
+                          "system not initialized."));
     EXPECT_EQ(1u, countOf(entries, "not initialized")) << entries;
 }
 
@@ -141,17 +143,20 @@ TEST_F(OpenALSoundManagerTest, FormatComesFromTheKindOrTheFirstBytes) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a.wav", ResourceKind::Wav, wav, "wav"},  {"a.dat", ResourceKind::None, wav, "wav"},
-        {"m.ogg", ResourceKind::Ogg, ogg, "ogg"},  {"m.bin", ResourceKind::None, ogg, "ogg"},
-        {"x.flac", ResourceKind::Flac, wav, "wav"}, {"x.mp3", ResourceKind::Mp3, std::string("ID3\3"), "none"},
+        {"a.wav", ResourceKind::Wav, wav, "wav"},
+        {"a.dat", ResourceKind::None, wav, "wav"},
+        {"m.ogg", ResourceKind::Ogg, ogg, "ogg"},
+        {"m.bin", ResourceKind::None, ogg, "ogg"},
+        {"x.flac", ResourceKind::Flac, wav, "wav"},
+        {"x.mp3", ResourceKind::Mp3, std::string("ID3\3"), "none"},
     };
     for (const Case& c : cases) {
         const size_t before = manager->soundCount();
         Sound* sound = make(c.name, c.kind, c.bytes);
-        const std::string found = dynamic_cast<WavSound*>(sound) ? "wav"
+        const std::string found = dynamic_cast<WavSound*>(sound)   ? "wav"
                                   : dynamic_cast<OggSound*>(sound) ? "ogg"
-                                  : sound == nullptr              ? "none"
-                                                                  : "other";
+                                  : sound == nullptr               ? "none"
+                                                                   : "other";
         EXPECT_EQ(c.expected, found) << c.name;
         EXPECT_EQ(before + (sound ? 1 : 0), manager->soundCount()) << c.name;
     }
@@ -173,9 +178,10 @@ TEST_F(OpenALSoundManagerTest, RecordsMakeTwoAndThreeDimensionalSounds) {
     ResourceData missing("store/sounds/none.wav");
     Sound* empty = manager->CreateSound3D(missing);
     EXPECT_NE(dynamic_cast<EmptySound*>(empty), nullptr);
-    EXPECT_NE(log.entries().find("OpenALSoundManager: Can't load sound from 'store/sounds/none.wav'. Can't open "
-                                 "resource."),
-              std::string::npos)
+    EXPECT_NE(
+        log.entries().find("OpenALSoundManager: Can't load sound from 'store/sounds/none.wav'. Can't open "
+                           "resource."),
+        std::string::npos)
         << log.entries();
 }
 
@@ -194,11 +200,16 @@ TEST_F(OpenALSoundManagerTest, CorruptBytesGiveALogLineAndAnEmptySound) {
     const Case cases[] = {
         {"bad.wav", ResourceKind::Wav, std::string("RIFF\x10\0\0\0WAVEjunkjunk", 20),
          "WavSound::WavSound() Can't decode 'bad.wav': no format chunk"},
-        {"cut.wav", ResourceKind::Wav, test::makeWav(0.1, 440.0).substr(0, 30), "WavSound::WavSound() Can't decode 'cut.wav': format chunk cut short"},
-        {"empty.wav", ResourceKind::Wav, "", "WavSound::WavSound() Can't decode 'empty.wav': not a RIFF WAVE image"},
-        {"bad.ogg", ResourceKind::Ogg, "OggS and nothing more", "OggSound::loadOgg() Loading file 'bad.ogg' failed"},
-        {"cut.ogg", ResourceKind::Ogg, ogg.substr(0, 100), "OggSound::loadOgg() Loading file 'cut.ogg' failed"},
-        {"scrambled.ogg", ResourceKind::Ogg, scrambled, "OggSound::loadOgg() Loading file 'scrambled.ogg' failed"},
+        {"cut.wav", ResourceKind::Wav, test::makeWav(0.1, 440.0).substr(0, 30),
+         "WavSound::WavSound() Can't decode 'cut.wav': format chunk cut short"},
+        {"empty.wav", ResourceKind::Wav, "",
+         "WavSound::WavSound() Can't decode 'empty.wav': not a RIFF WAVE image"},
+        {"bad.ogg", ResourceKind::Ogg, "OggS and nothing more",
+         "OggSound::loadOgg() Loading file 'bad.ogg' failed"},
+        {"cut.ogg", ResourceKind::Ogg, ogg.substr(0, 100),
+         "OggSound::loadOgg() Loading file 'cut.ogg' failed"},
+        {"scrambled.ogg", ResourceKind::Ogg, scrambled,
+         "OggSound::loadOgg() Loading file 'scrambled.ogg' failed"},
     };
     for (const Case& c : cases) {
         CapturedLog log;

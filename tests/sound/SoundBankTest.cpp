@@ -73,8 +73,9 @@ TEST_F(SoundBankTest, ATakenNameFailsAndKeepsTheFirstSound) {
     Sound* first = bank.getSound("store/sounds/sfx_click");
     EXPECT_FALSE(bank.LoadSound("store/sounds/sfx_click"));
     EXPECT_EQ(first, bank.getSound("store/sounds/sfx_click"));
-    EXPECT_NE(log.entries().find("SoundBank::LoadSound() Sound with name 'store/sounds/sfx_click' already exist."),
-              std::string::npos)
+    EXPECT_NE(
+        log.entries().find("SoundBank::LoadSound() Sound with name 'store/sounds/sfx_click' already exist."),
+        std::string::npos)
         << log.entries();
 }
 
@@ -96,7 +97,8 @@ TEST_F(SoundBankTest, NoSoundFromAnMp3OrAMissingFile) {
         SoundBank bank(content.get());
         EXPECT_FALSE(bank.LoadSound(path, "x")) << path;
         EXPECT_FALSE(bank.hasSound("x"));
-        EXPECT_NE(log.entries().find(std::string("SoundBank::LoadSound() Loading sound from '") + path + "' failed"),
+        EXPECT_NE(log.entries().find(std::string("SoundBank::LoadSound() Loading sound from '") + path +
+                                     "' failed"),
                   std::string::npos)
             << log.entries();
     }

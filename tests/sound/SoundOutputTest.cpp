@@ -37,8 +37,8 @@ TEST(SoundOutputChild, DISABLED_PlayToneThenSteps) {
     effect->play();
     ASSERT_TRUE(waitFor([&] { return !effect->queryPlaying(); }, 5s));
     const std::string steps = readFile("fixtures/sound/steps.ogg");
-    auto* music =
-        dynamic_cast<OggSound*>(manager.createSound("steps.ogg", ResourceKind::Ogg, bytesOf(steps), steps.size(), false));
+    auto* music = dynamic_cast<OggSound*>(
+        manager.createSound("steps.ogg", ResourceKind::Ogg, bytesOf(steps), steps.size(), false));
     ASSERT_NE(music, nullptr);
     music->play();
     ASSERT_TRUE(waitFor([&] { return !music->queryPlaying() && music->getStreamFrame() == 0; }, 10s));
@@ -53,7 +53,8 @@ struct Wave {
 };
 
 uint32_t le32(const std::string& s, size_t at) {
-    return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8 | static_cast<uint8_t>(s[at + 2]) << 16 |
+    return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8 |
+           static_cast<uint8_t>(s[at + 2]) << 16 |
            static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
 }
 
@@ -158,7 +159,8 @@ TEST(SoundOutput, ToneAndOggSamplesReachTheDeviceInOrder) {
     const std::string config = dir / "alsoft.conf";
     {
         std::ofstream conf(config);
-        conf << "[general]\nchannels = mono\nsample-type = int16\nfrequency = 44100\n[wave]\nfile = " << output << "\n";
+        conf << "[general]\nchannels = mono\nsample-type = int16\nfrequency = 44100\n[wave]\nfile = "
+             << output << "\n";
     }
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {

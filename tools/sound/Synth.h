@@ -15,7 +15,8 @@ public:
     // Silence of this many seconds.
     std::vector<float> silence(double seconds) const;
     // A sine whose frequency glides from f0 to f1, with attack and exponential decay.
-    std::vector<float> chirp(double seconds, double f0, double f1, double amplitude, double attack, double decay) const;
+    std::vector<float> chirp(double seconds, double f0, double f1, double amplitude, double attack,
+                             double decay) const;
     // White noise (fixed seed) with exponential decay.
     std::vector<float> noise(double seconds, double amplitude, double decay, uint32_t seed) const;
     // Adds src into dst from sample offset, growing dst as needed.

@@ -45,8 +45,10 @@ std::vector<float> cash(const Synth& s) {
 // Four bars of soft chords, two seconds each; the loop ends where it starts (silence-free).
 std::vector<float> homeLoop(const Synth& s) {
     const double bar = 2.0;
-    const double chords[4][3] = {
-        {261.63, 329.63, 392.00}, {220.00, 261.63, 329.63}, {174.61, 220.00, 261.63}, {196.00, 246.94, 293.66}};
+    const double chords[4][3] = {{261.63, 329.63, 392.00},
+                                 {220.00, 261.63, 329.63},
+                                 {174.61, 220.00, 261.63},
+                                 {196.00, 246.94, 293.66}};
     const size_t frames = static_cast<size_t>(4 * bar * kRate);
     std::vector<float> stereo(frames * 2, 0.0f);
     for (size_t i = 0; i < frames; ++i) {
@@ -113,6 +115,7 @@ int main(int argc, char** argv) {
     ok = writeOgg(root + "/store/music/music_home.ogg", homeLoop(synth), 2) && ok;
     ok = writeWav(root + "/fixtures/sound/tone_440.wav", synth.chirp(1.0, 440.0, 440.0, 0.5, 0.0, 0.0)) && ok;
     ok = writeOgg(root + "/fixtures/sound/steps.ogg", steps(synth), 1) && ok;
-    ok = writeOgg(root + "/fixtures/sound/blip.ogg", synth.chirp(0.2, 1000.0, 1000.0, 0.5, 0.0, 0.0), 1) && ok;
+    ok =
+        writeOgg(root + "/fixtures/sound/blip.ogg", synth.chirp(0.2, 1000.0, 1000.0, 0.5, 0.0, 0.0), 1) && ok;
     return ok ? 0 : 1;
 }

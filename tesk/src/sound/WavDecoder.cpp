@@ -16,15 +16,16 @@ uint16_t read16(const uint8_t* p) {
 }
 
 uint32_t read32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 }  // namespace
 
 bool WavDecoder::decode(const uint8_t* data, size_t size, Pcm& out, std::string& error) {
     out = Pcm();
-    if (data == nullptr || size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
+    if (data == nullptr || size < 12 || std::memcmp(data, "RIFF", 4) != 0 ||
+        std::memcmp(data + 8, "WAVE", 4) != 0) {
         error = "not a RIFF WAVE image";
         return false;
     }
@@ -65,9 +66,10 @@ bool WavDecoder::decode(const uint8_t* data, size_t size, Pcm& out, std::string&
         return false;
     }
     if (formatTag != kFormatPcm || (out.channels != 1 && out.channels != 2) ||
-        (out.bitsPerSample != 8 && out.bitsPerSample != 16) || out.frequency <= 0 || out.frequency > kMaxFrequency) {
-        error = format("unsupported format (tag %d, %d channels, %d bits, %d Hz)", static_cast<int>(formatTag), out.channels,
-                       out.bitsPerSample, out.frequency);
+        (out.bitsPerSample != 8 && out.bitsPerSample != 16) || out.frequency <= 0 ||
+        out.frequency > kMaxFrequency) {
+        error = format("unsupported format (tag %d, %d channels, %d bits, %d Hz)",
+                       static_cast<int>(formatTag), out.channels, out.bitsPerSample, out.frequency);
         return false;
     }
     if (samples == nullptr) {

@@ -55,7 +55,8 @@ long OggSound::tellStream(void* source) {
     return static_cast<long>(static_cast<MemoryStream*>(source)->position);
 }
 
-OggSound::OggSound(const std::string& name, const uint8_t* data, size_t size, CriticalSection& lock) : lock_(lock) {
+OggSound::OggSound(const std::string& name, const uint8_t* data, size_t size, CriticalSection& lock)
+    : lock_(lock) {
     category_ = SoundManager::kCategoryMusic;
     if (data != nullptr) {
         memory_.bytes.assign(data, data + size);
@@ -100,7 +101,8 @@ OggSound::~OggSound() {
 }
 
 bool OggSound::loadOgg(const std::string& name) {
-    const ov_callbacks callbacks = {&OggSound::readStream, &OggSound::seekStream, nullptr, &OggSound::tellStream};
+    const ov_callbacks callbacks = {&OggSound::readStream, &OggSound::seekStream, nullptr,
+                                    &OggSound::tellStream};
     auto* file = new OggVorbis_File();
     if (ov_open_callbacks(&memory_, file, nullptr, 0, callbacks) != 0) {
         // A failed open has cleared the structure already.
@@ -142,8 +144,8 @@ size_t OggSound::fillDecodeArea() {
     size_t filled = 0;
     while (filled < kStreamBufferBytes) {
         int section = 0;
-        const long got = ov_read(stream_.get(), decodeArea_.data() + filled, static_cast<int>(kStreamBufferBytes - filled),
-                                 0, 2, 1, &section);
+        const long got = ov_read(stream_.get(), decodeArea_.data() + filled,
+                                 static_cast<int>(kStreamBufferBytes - filled), 0, 2, 1, &section);
         if (got > 0) {
             filled += static_cast<size_t>(got);
             bytesSinceRewind_ += static_cast<size_t>(got);

@@ -125,7 +125,8 @@ Sound* OpenALSoundManager::CreateSound2D(ResourceData& record) {
 
 Sound* OpenALSoundManager::CreateSound3D(ResourceData& record) {
     if (!record.isOpen()) {
-        Log::error("OpenALSoundManager: Can't load sound from '%s'. Can't open resource.\n", record.getName());
+        Log::error("OpenALSoundManager: Can't load sound from '%s'. Can't open resource.\n",
+                   record.getName());
         ScopedLock lock(soundLock_);
         Sound* sound = new EmptySound();
         sounds_.push_back(sound);
@@ -137,15 +138,16 @@ Sound* OpenALSoundManager::CreateSound3D(ResourceData& record) {
                        true);
 }
 
-Sound* OpenALSoundManager::createSound(const std::string& name, ResourceKind kind, const uint8_t* data, size_t size,
-                                       bool is3D) {
+Sound* OpenALSoundManager::createSound(const std::string& name, ResourceKind kind, const uint8_t* data,
+                                       size_t size, bool is3D) {
     ScopedLock lock(soundLock_);
     Sound* sound = nullptr;
     if (!initialized_) {
         if (!warnedUninitialized_) {
-            Log::warning("OpenALSoundManager::CreateSound2D() Can't load sound from '%s'. OPENAL sound system not "
-                         "initialized.\n",
-                         name);
+            Log::warning(
+                "OpenALSoundManager::CreateSound2D() Can't load sound from '%s'. OPENAL sound system not "
+                "initialized.\n",
+                name);
             warnedUninitialized_ = true;
         }
         sound = new EmptySound();

@@ -33,7 +33,8 @@ public:
 
     // The sound for bytes held in memory, as CreateSound2D makes it for a record of this name
     // and kind (the resource kind of its extension).
-    Sound* createSound(const std::string& name, ResourceKind kind, const uint8_t* data, size_t size, bool is3D);
+    Sound* createSound(const std::string& name, ResourceKind kind, const uint8_t* data, size_t size,
+                       bool is3D);
 
     // Whether the sound thread runs.
     bool isThreadRunning() const;

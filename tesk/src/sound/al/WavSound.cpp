@@ -12,7 +12,8 @@
 
 namespace tesk {
 
-WavSound::WavSound(const std::string& name, const uint8_t* data, size_t size, CriticalSection& lock) : lock_(lock) {
+WavSound::WavSound(const std::string& name, const uint8_t* data, size_t size, CriticalSection& lock)
+    : lock_(lock) {
     category_ = SoundManager::kCategoryEffect;
     WavDecoder::Pcm pcm;
     std::string error;
@@ -24,8 +25,9 @@ WavSound::WavSound(const std::string& name, const uint8_t* data, size_t size, Cr
         Log::error("WavSound::WavSound() Can't decode '%s': too long\n", name);
         return;
     }
-    const ALenum format = pcm.channels == 2 ? (pcm.bitsPerSample == 16 ? AL_FORMAT_STEREO16 : AL_FORMAT_STEREO8)
-                                            : (pcm.bitsPerSample == 16 ? AL_FORMAT_MONO16 : AL_FORMAT_MONO8);
+    const ALenum format = pcm.channels == 2
+                              ? (pcm.bitsPerSample == 16 ? AL_FORMAT_STEREO16 : AL_FORMAT_STEREO8)
+                              : (pcm.bitsPerSample == 16 ? AL_FORMAT_MONO16 : AL_FORMAT_MONO8);
     alGetError();
     alGenBuffers(1, &buffer_);
     if (alGetError() != AL_NO_ERROR) {
@@ -33,7 +35,8 @@ WavSound::WavSound(const std::string& name, const uint8_t* data, size_t size, Cr
         Log::error("WavSound::WavSound() No sound buffer left for '%s'\n", name);
         return;
     }
-    alBufferData(buffer_, format, pcm.samples.data(), static_cast<ALsizei>(pcm.samples.size()), pcm.frequency);
+    alBufferData(buffer_, format, pcm.samples.data(), static_cast<ALsizei>(pcm.samples.size()),
+                 pcm.frequency);
     if (alGetError() != AL_NO_ERROR) {
         Log::error("WavSound::WavSound() Can't use the samples of '%s'\n", name);
         return;
