@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -218,6 +219,34 @@ TEST_F(OpenALSoundManagerTest, CorruptBytesGiveALogLineAndAnEmptySound) {
         EXPECT_NE(log.entries().find(c.line), std::string::npos) << c.name << ": " << log.entries();
         EXPECT_TRUE(manager->removeSound(sound));
     }
+}
+
+TEST_F(OpenALSoundManagerTest, SourcesRunOutLoudlyAndComeBackWhenSoundsAreRemoved) {
+    const std::string bytes = test::makeWav(0.01, 440.0);
+    std::vector<Sound*> made;
+    {
+        CapturedLog log;
+        for (int i = 0; i < 300; ++i) {
+            made.push_back(make("many.wav", ResourceKind::Wav, bytes));
+        }
+        const auto real =
+            std::count_if(made.begin(), made.end(), [](Sound* s) { return dynamic_cast<WavSound*>(s); });
+        EXPECT_GT(real, 100);
+        EXPECT_LT(real, 300);
+        EXPECT_NE(log.entries().find("WavSound::WavSound() No sound source left for 'many.wav'"),
+                  std::string::npos);
+    }
+    for (Sound* sound : made) {
+        EXPECT_TRUE(manager->removeSound(sound));
+    }
+    for (int i = 0; i < 300; ++i) {
+        Sound* sound = make("again.wav", ResourceKind::Wav, bytes);
+        ASSERT_NE(dynamic_cast<WavSound*>(sound), nullptr) << i;
+        manager->removeSound(sound);
+    }
+    OggSound* music = makeOgg("fixtures/sound/blip.ogg");
+    ASSERT_NE(music, nullptr);
+    manager->removeSound(music);
 }
 
 TEST_F(OpenALSoundManagerTest, WavLengthIsInMilliseconds) {

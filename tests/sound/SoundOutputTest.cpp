@@ -14,6 +14,7 @@
 #include "SoundFiles.h"
 #include "sound/al/OggSound.h"
 #include "sound/al/OpenALSoundManager.h"
+#include "support/CapturedLog.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -153,6 +154,60 @@ double measuredToneFrequency(const Wave& wave) {
     return crossings / 0.5;
 }
 
+// Runs one disabled test of this program in a child process with OpenAL Soft's settings
+// replaced by these; the child's exit status, or -1 when it did not end normally.
+int runChild(const std::string& test, const std::vector<std::string>& alsoftSettings) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, "ALSOFT_", 7) != 0) {
+            env.emplace_back(*e);
+        }
+    }
+    env.insert(env.end(), alsoftSettings.begin(), alsoftSettings.end());
+    std::vector<char*> envp;
+    for (std::string& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    std::string program = "/proc/self/exe";
+    std::string filter = "--gtest_filter=" + test;
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+        return -1;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// Runs only in a child whose OpenAL Soft has no driver at all: a machine without sound.
+TEST(SoundOutputChild, DISABLED_NoDriverLeavesTheGameSilent) {
+    test::CapturedLog log;
+    OpenALSoundManager manager;
+    EXPECT_FALSE(manager.isInitialized());
+    EXPECT_FALSE(manager.isThreadRunning());
+    EXPECT_NE(log.entries().find("OpenALSoundManager::Initialization() Initialization failed"),
+              std::string::npos);
+    EXPECT_NE(log.entries().find("OpenALSoundManager::Initialization() Alut error: "), std::string::npos)
+        << log.entries();
+    const std::string tone = test::makeWav(0.1, 440.0);
+    for (int i = 0; i < 3; ++i) {
+        Sound* sound = manager.createSound("tone.wav", ResourceKind::Wav, bytesOf(tone), tone.size(), false);
+        sound->play();
+        EXPECT_FALSE(sound->queryPlaying());
+        EXPECT_TRUE(manager.removeSound(sound));
+    }
+}
+
+TEST(SoundOutput, WithoutAnyDriverEverySoundIsSilent) {
+    EXPECT_EQ(0, runChild("SoundOutputChild.DISABLED_NoDriverLeavesTheGameSilent",
+                          {"ALSOFT_DRIVERS=no-such-driver"}));
+}
+
 TEST(SoundOutput, ToneAndOggSamplesReachTheDeviceInOrder) {
     test::TempDir dir("waveout");
     const std::string output = dir / "out.wav";
@@ -162,28 +217,8 @@ TEST(SoundOutput, ToneAndOggSamplesReachTheDeviceInOrder) {
         conf << "[general]\nchannels = mono\nsample-type = int16\nfrequency = 44100\n[wave]\nfile = "
              << output << "\n";
     }
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "ALSOFT_", 7) != 0) {
-            env.emplace_back(*e);
-        }
-    }
-    env.push_back("ALSOFT_DRIVERS=wave");
-    env.push_back("ALSOFT_CONF=" + config);
-    std::vector<char*> envp;
-    for (std::string& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    std::string program = "/proc/self/exe";
-    std::string filter = "--gtest_filter=SoundOutputChild.DISABLED_PlayToneThenSteps";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(0, posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()));
-    int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    ASSERT_EQ(0, runChild("SoundOutputChild.DISABLED_PlayToneThenSteps",
+                          {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + config}));
 
     const Wave wave = readWave(readFile(output));
     ASSERT_EQ(1, wave.channels);
