@@ -37,7 +37,6 @@ public:
     int getCategory() const { return category_; }
     // The user volume of the category times the background fade; set by the sound thread.
     void setCategoryVolume(float volume) { categoryVolume_ = volume; }
-    float getCategoryVolume() const { return categoryVolume_; }
     bool is3D() const { return is3D_; }
     void set3D(bool is3D) { is3D_ = is3D; }
 

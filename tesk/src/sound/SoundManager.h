@@ -63,8 +63,6 @@ public:
     // in the foreground with the session unlocked. The sound thread fades the game out while it
     // is not; any thread may call this.
     void setWindowActivity(bool fullScreen, bool active);
-    bool isFullScreen() const { return fullScreen_.load(); }
-    bool isWindowActive() const { return windowActive_.load(); }
 
     // Number of listed sounds.
     size_t soundCount() const;
