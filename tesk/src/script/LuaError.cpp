@@ -7,6 +7,9 @@ namespace Diluculum {
 const char* luaTypeName(int type) {
     static const char* const names[] = {"nil",      "boolean", "userdata", "number", "string", "table",
                                         "function", "userdata", "thread",  "proto",  "cdata"};
+    if (type == LUA_TNONE) {
+        return "nil";  // an absent argument
+    }
     if (type < 0 || type >= static_cast<int>(sizeof names / sizeof names[0])) {
         return "unknown";
     }
