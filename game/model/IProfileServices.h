@@ -1,8 +1,8 @@
 #pragma once
 // The engine services a profile reads and applies: volumes and sounds (sound manager), the
 // system-cursor choice and full screen (device manager, which also resets the renderer after
-// a switch) and the gender word of the texts (locale manager). The application wires the
-// real managers; without it the profile keeps these values to itself.
+// a switch). The application wires the real managers; without it the profile keeps these
+// values to itself.
 #include <cstdint>
 #include <string>
 
@@ -24,9 +24,6 @@ public:
     virtual bool isFullScreen() const = 0;
     // Switches the window and resets the renderer when one exists.
     virtual void setFullScreen(bool fullScreen) = 0;
-
-    // "female" or empty.
-    virtual void setGenderWord(const std::string& word) = 0;
 };
 
 }  // namespace vek

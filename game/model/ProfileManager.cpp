@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <limits>
 
-#include <fcntl.h>
-
+#include "resource/ContentManager.h"
+#include "resource/LocaleManager.h"
 #include "resource/ResourceData.h"
 #include "script/LuaError.h"
-#include "script/LuaState.h"
+#include "script/Script.h"
 #include "script/ScriptValue.h"
 #include "script/ScriptVariable.h"
 
@@ -72,9 +72,13 @@ constexpr size_t kMinLevelRecordBytes = 2 + 4 + 4 * 2 + 6 * 4 + 4;
 
 }  // namespace
 
-ProfileManager* ProfileManager::getInstance() {
-    static ProfileManager* instance = [] {
+ProfileManager* ProfileManager::getInstance() { return createInstance(nullptr); }
+
+ProfileManager* ProfileManager::createInstance(IProfileServices* services) {
+    static ProfileManager* instance = [services] {
         auto* manager = new ProfileManager();
+        manager->setServices(services);
+        manager->setLocale(tesk::LocaleManager::getInstance());
         manager->initialize(tesk::AppData::profileFolder());
         return manager;
     }();
@@ -115,33 +119,23 @@ void ProfileManager::initialize(const std::string& folder) {
     initialized_ = true;
 }
 
-std::unique_ptr<tesk::ResourceData> ProfileManager::openContent(const std::string& name) const {
-    const std::string path = contentRoot_.empty() ? name : contentRoot_ + "/" + name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        Log::error("ProfileManager::openContent() Can't open '%s'\n", path);
-        return std::make_unique<tesk::ResourceData>(name);
-    }
-    return std::make_unique<tesk::ResourceData>(name, fd);
-}
+tesk::ContentManager* ProfileManager::content() const { return content_ ? content_ : tesk::ContentManager::getInstance(); }
 
 void ProfileManager::mergeLevelFile() {
-    std::unique_ptr<tesk::ResourceData> resource = openContent(kLevelFile);
+    std::unique_ptr<tesk::ResourceData> resource = content()->FindResource(kLevelFile);
     updateData(*resource);
 }
 
 bool ProfileManager::readPrices() {
     price_.fill(0);
-    std::unique_ptr<tesk::ResourceData> resource = openContent(kPricesScript);
-    const char* source = resource->isOpen() ? resource->data() : nullptr;
-    if (!source) {
-        Log::error("ProfileManager::readPrices() No prices: everything costs 0\n");
+    std::unique_ptr<tesk::ResourceData> resource = content()->FindResource(kPricesScript);
+    std::unique_ptr<tesk::Script> script = tesk::Script::createFromResource(*resource, content());
+    if (!script || !script->Execute()) {
+        Log::error("ProfileManager::readPrices() No prices from '%s': everything costs 0\n", kPricesScript);
         return false;
     }
     try {
-        Diluculum::LuaState state;
-        state.runString(source);
-        const Diluculum::ScriptValue prices = state["prices"].value();
+        const Diluculum::ScriptValue prices = (*script)["prices"].value();
         if (prices.type() != Diluculum::ScriptValue::Table) {
             Log::error("ProfileManager::readPrices() '%s' sets no table 'prices'\n", kPricesScript);
             return false;
@@ -705,8 +699,8 @@ void ProfileManager::setFeatureStates(const uint8_t states[kFeatureStateBytes]) 
 
 void ProfileManager::setCharacter(int character) {
     character_ = character;
-    if (services_) {
-        services_->setGenderWord(isFemaleCharacter() ? "female" : "");
+    if (locale_) {
+        locale_->setKeySuffix(isFemaleCharacter() ? "female" : "");
     }
 }
 

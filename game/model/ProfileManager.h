@@ -22,7 +22,8 @@ namespace vek {
 
 }  // namespace vek
 namespace tesk {
-class ResourceData;
+class ContentManager;
+class LocaleManager;
 }
 namespace vek {
 
@@ -69,6 +70,9 @@ public:
 
     // The profile, built and read on first use.
     static ProfileManager* getInstance();
+    // Builds the profile with the engine's services (call once at start-up, before any
+    // getInstance); later calls return the existing profile unchanged.
+    static ProfileManager* createInstance(IProfileServices* services);
 
     // A bare profile: nothing is read and nothing is written when it ends (see initialize).
     ProfileManager();
@@ -124,8 +128,10 @@ public:
     // Reads the "prices" table of the prices script; false (logged) when it cannot run. A
     // missing or non-number price is logged and costs 0.
     bool readPrices();
-    // The folder the content names ("store/...") are read from; "" is the working folder.
-    void setContentRoot(const std::string& root) { contentRoot_ = root; }
+    // Where the level file and the prices come from (not owned; null: the game's manager).
+    void setContent(tesk::ContentManager* content) { content_ = content; }
+    // Receives the gender word of the player character (not owned; null: none).
+    void setLocale(tesk::LocaleManager* locale) { locale_ = locale; }
 
     // Goals.
     void addGoal(int uid, int target);
@@ -244,7 +250,7 @@ private:
     void reportItem(int uid);
     void fillStorageSizes();
     void mergeLevelFile();
-    std::unique_ptr<tesk::ResourceData> openContent(const std::string& name) const;
+    tesk::ContentManager* content() const;
     void awardCollectionPieces(int medal);
     void applyFullScreen();
     uint32_t worldTime() const;
@@ -253,7 +259,8 @@ private:
     IProfileServices* services_ = nullptr;
     std::function<int(int, int)> random_;
     bool initialized_ = false;
-    std::string contentRoot_;
+    tesk::ContentManager* content_ = nullptr;
+    tesk::LocaleManager* locale_ = nullptr;
 
     int32_t currentLevel_ = -1;
     uint8_t fullScreen_ = 1;
