@@ -935,6 +935,73 @@ void ProfileManager::setAchievementCounter(int index, int value) {
     }
 }
 
+// ---- script methods
+
+namespace {
+
+int uidArgument(const Diluculum::ScriptValue& value, const char* unknown) {
+    const int uid = value.asInteger();
+    if (!isValidUid(uid)) {
+        throw Diluculum::LuaError(unknown);
+    }
+    return uid;
+}
+
+void expectCount(const Diluculum::ScriptValueList& arguments, size_t count, const char* message) {
+    if (arguments.size() != count) {
+        throw Diluculum::LuaError(message);
+    }
+}
+
+}  // namespace
+
+Diluculum::ScriptValueList ProfileManager::luaSetMoneyCount(const Diluculum::ScriptValueList& arguments) {
+    expectCount(arguments, 1, "ProfileManager::luaSetMoneyCount() One parameteres was expected.");
+    count_[kUidMoney] = arguments[0].asInteger();
+    return {};
+}
+
+Diluculum::ScriptValueList ProfileManager::luaSetItemCount(const Diluculum::ScriptValueList& arguments) {
+    expectCount(arguments, 2, "ProfileManager::luaSetItemCount() Two parameteres was expected.");
+    const int uid = uidArgument(arguments[0], "ProfileManager::luaSetItemCount() Unknown uid.");
+    const int count = arguments[1].asInteger();
+    setItemCount(uid, count);
+    return {};
+}
+
+Diluculum::ScriptValueList ProfileManager::luaAddGoal(const Diluculum::ScriptValueList& arguments) {
+    expectCount(arguments, 2, "ProfileManager::luaAddGoal() Two parameteres was expected.");
+    const int uid = uidArgument(arguments[0], "ProfileManager::luaAddGoal() Unknown uid.");
+    const int target = arguments[1].asInteger();
+    addGoal(uid, target);
+    return {};
+}
+
+Diluculum::ScriptValueList ProfileManager::luaSetTransportLevel(const Diluculum::ScriptValueList& arguments) {
+    expectCount(arguments, 2, "ProfileManager::luaSetTransportLevel() Two parameteres was expected.");
+    const int type = arguments[0].asInteger();
+    if (type < 0 || type >= kTransportTypes) {
+        throw Diluculum::LuaError("ProfileManager::luaSetTransportLevel() Unknown transport type.");
+    }
+    transports_[type].level = static_cast<uint8_t>(arguments[1].asInteger());
+    return {};
+}
+
+Diluculum::ScriptValueList ProfileManager::luaUnlockBuy(const Diluculum::ScriptValueList& arguments) {
+    expectCount(arguments, 1, "ProfileManager::luaUnlockBuy() One parameteres was expected.");
+    const int uid = uidArgument(arguments[0], "ProfileManager::luaUnlockBuy() Unknown uid.");
+    unlocked_[uid] = 1;
+    if (isBuildingUid(uid) || isTransportUid(uid)) {
+        // Lower levels of the same block open with it, never the site itself.
+        for (int lower = uid - 1; lower > uid - uid % 5; --lower) {
+            unlocked_[lower] = 1;
+        }
+    } else if (isAnimalUid(uid) && handler_) {
+        handler_->onEntityUnlocked(uid);
+    }
+    return {};
+}
+
 // ---- progress and profiles
 
 void ProfileManager::resetProgress() {

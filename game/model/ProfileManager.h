@@ -17,6 +17,7 @@
 #include "model/MultiProfile.h"
 #include "model/TransportLoadLine.h"
 #include "model/TypeCodes.h"
+#include "script/ScriptValue.h"
 
 namespace vek {
 
@@ -231,6 +232,14 @@ public:
     bool save();
     bool load();
     void selectProfile(ProfileEntry* entry) override;
+
+    // Script methods of the level scripts (the list excludes the object): wrong calls throw
+    // the bridge's errors before anything changes.
+    Diluculum::ScriptValueList luaSetMoneyCount(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaSetItemCount(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaAddGoal(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaSetTransportLevel(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaUnlockBuy(const Diluculum::ScriptValueList& arguments);
 
     // Payload of the current state (for the profile file).
     void writePayload(ProfileArchive& archive) const;
