@@ -179,6 +179,11 @@ bool MultiProfile::writeLastProfile() {
         return false;
     }
     const std::string path = current_ ? current_->path : std::string();
+    // Unchanged most of the time (it is written after every save): spare the disk the flush.
+    std::ifstream in(lastProfilePath(), std::ios::binary);
+    if (in && std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == path) {
+        return true;
+    }
     return SafeFileWriter::write(lastProfilePath(), path.data(), path.size(), false);
 }
 

@@ -14,11 +14,6 @@ namespace {
 
 using tesk::Log;
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
 bool writeAll(int fd, const void* bytes, size_t size) {
     const char* at = static_cast<const char*>(bytes);
     while (size > 0) {
@@ -33,15 +28,6 @@ bool writeAll(int fd, const void* bytes, size_t size) {
         size -= static_cast<size_t>(written);
     }
     return true;
-}
-
-// The folder entry of a renamed file reaches the disk only when the folder is flushed.
-void syncFolder(const std::string& path) {
-    const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // Keeps the current file under the backup name; the current name stays valid throughout.
@@ -87,7 +73,6 @@ bool SafeFileWriter::write(const std::string& path, const void* bytes, size_t si
         ::unlink(temp.c_str());
         return false;
     }
-    syncFolder(path);
     return true;
 }
 

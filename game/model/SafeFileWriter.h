@@ -1,8 +1,10 @@
 #pragma once
 // Replaces a file so that a crash, a full disk or a failed write never leaves it half
 // written: the bytes go to "<path>.tmp" in the same folder, are flushed to disk, and the
-// temporary file is renamed over the old one. On request the old file is kept as
-// "<path>.bak". Every failure is one log line and leaves the old file as it was.
+// temporary file is renamed over the old one, so the name holds the old or the new content,
+// whole. (The folder itself is not flushed: after a crash the rename may be undone, leaving
+// the old file.) On request the old file is kept as "<path>.bak". Every failure is one log
+// line and leaves the old file as it was.
 #include <cstddef>
 #include <string>
 
