@@ -39,3 +39,41 @@ TEST(TextKeysTest, CollectionsAndAchievements) {
 
 }  // namespace
 }  // namespace vek
+
+#include "resource/ContentManager.h"
+#include "resource/LocaleManager.h"
+
+namespace vek {
+namespace {
+
+TEST(TextKeysTest, EveryKeyHasAnEnglishText) {
+    tesk::ContentManager content(tesk::ContentManager::Settings{"", nullptr, false});
+    tesk::LocaleManager locale;
+    ASSERT_TRUE(locale.loadTable(content));
+    ASSERT_TRUE(locale.setLanguage("English"));
+    std::vector<tesk::WString> keys;
+    for (int uid = 0; uid < 518; ++uid) {
+        keys.push_back(entityTextKey(uid));
+    }
+    for (int id = 1; id <= 17; ++id) {
+        keys.push_back(collectionAboutKey(id));
+        keys.push_back(collectionNameKey(id));
+    }
+    for (int piece = 1; piece <= 85; ++piece) {
+        keys.push_back(collectionPieceKey(piece));
+    }
+    for (int id = 0; id < 34; ++id) {
+        keys.push_back(achievementNameKey(id));
+        keys.push_back(achievementDescriptionKey(id));
+    }
+    for (const tesk::WString& key : keys) {
+        if (key.empty()) {
+            continue;
+        }
+        const std::string narrow(key.begin() + 1, key.end());
+        EXPECT_EQ(locale.getString(narrow).rfind("Not_Found:", 0), std::string::npos) << narrow;
+    }
+}
+
+}  // namespace
+}  // namespace vek
