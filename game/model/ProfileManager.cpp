@@ -1064,10 +1064,10 @@ bool ProfileManager::load() {
     const std::string path = entry->path;
     const bool existed = std::filesystem::exists(path);
     if (!readProfileFile(path, [this](ProfileArchive& archive) { return readPayload(archive); })) {
-        // The file was set aside: drop the entry so that no save writes a fresh profile
-        // under the player's name unasked.
+        // The file was set aside: no profile stays current, so that no save writes a fresh
+        // profile under the player's name unasked. The entry itself stays (callers may hold it).
         if (existed && !std::filesystem::exists(path)) {
-            removeEntry(entry);
+            MultiProfile::selectProfile(nullptr);
         }
         return false;
     }

@@ -251,7 +251,8 @@ TEST_F(ProfileFileTest, WrongLevelRecordSizeAppliesNothing) {
     auto profile = open();
     EXPECT_FALSE(profile->isProfileLoaded());
     EXPECT_EQ(profile->getCharacter(), 2) << "no half-read settings";
-    EXPECT_EQ(profile->getProfileCount(), 0u);
+    EXPECT_EQ(profile->getCurrentProfile(), nullptr) << "nothing is saved over it";
+    EXPECT_FALSE(profile->save());
     EXPECT_NE(log.entries().find("Level record size 57 is not 56"), std::string::npos);
 }
 
