@@ -171,7 +171,8 @@ void MultiProfile::readLastProfile() {
         path.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     ProfileEntry* entry = findProfileByPath(path);
-    selectProfile(entry ? entry : (entries_.empty() ? nullptr : entries_.front().get()));
+    // Only chosen here: the owner reads the chosen profile once the list is complete.
+    MultiProfile::selectProfile(entry ? entry : (entries_.empty() ? nullptr : entries_.front().get()));
 }
 
 bool MultiProfile::writeLastProfile() {

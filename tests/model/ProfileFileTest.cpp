@@ -112,6 +112,15 @@ TEST_F(ProfileFileTest, SaveAndLoadGiveBackEveryField) {
     EXPECT_FALSE(profile->getLevelByLid(3)->isUnlocked());
 }
 
+TEST_F(ProfileFileTest, EachStartCountsOneLaunch) {
+    saveAnn();
+    for (uint32_t start = 1; start <= 3; ++start) {
+        auto profile = open();
+        EXPECT_EQ(profile->getLaunchCount(), start);
+        ASSERT_TRUE(profile->save());
+    }
+}
+
 TEST_F(ProfileFileTest, PayloadBytesOfASmallProfile) {
     ProfileManager profile;
     ProfileEntry* entry = profile.MultiProfile::createProfile(u"Al");
