@@ -7,14 +7,6 @@
 #include <filesystem>
 #include <limits>
 
-#include "resource/ContentManager.h"
-#include "resource/LocaleManager.h"
-#include "resource/ResourceData.h"
-#include "script/LuaError.h"
-#include "script/Script.h"
-#include "script/ScriptValue.h"
-#include "script/ScriptVariable.h"
-
 #include "core/AppData.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -23,6 +15,13 @@
 #include "model/IProfileServices.h"
 #include "model/MoneyReason.h"
 #include "model/ProfileContainer.h"
+#include "resource/ContentManager.h"
+#include "resource/LocaleManager.h"
+#include "resource/ResourceData.h"
+#include "script/LuaError.h"
+#include "script/Script.h"
+#include "script/ScriptValue.h"
+#include "script/ScriptVariable.h"
 
 namespace vek {
 namespace {
@@ -99,16 +98,16 @@ void ProfileManager::initialize(const std::string& folder) {
     }
     musicVolume_ = 0.7f;
     soundVolume_ = 1.0f;
+    // Profile records are checked against the level file, so it is read first; a profile that
+    // is read merges it again into its own records.
+    mergeLevelFile();
     if (folder.empty()) {
         Log::error("ProfileManager::initialize() No profile folder: profiles can't be read or saved\n");
     } else {
-        // Profile records are checked against the level file, so it is read first.
-        mergeLevelFile();
         scanProfiles(folder);
         profileLoaded_ = load() ? 1 : 0;
     }
     applyFullScreen();
-    mergeLevelFile();
     currentLevel_ = -1;
     handler_ = nullptr;
     readPrices();
@@ -116,7 +115,6 @@ void ProfileManager::initialize(const std::string& folder) {
     usedStorage_ = 0;
     capacity_ = 0;
     shownMoneyTime_ = 0;
-    initialized_ = true;
 }
 
 tesk::ContentManager* ProfileManager::content() const { return content_ ? content_ : tesk::ContentManager::getInstance(); }

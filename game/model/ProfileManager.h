@@ -267,7 +267,6 @@ private:
     IGameHandler* handler_ = nullptr;
     IProfileServices* services_ = nullptr;
     std::function<int(int, int)> random_;
-    bool initialized_ = false;
     tesk::ContentManager* content_ = nullptr;
     tesk::LocaleManager* locale_ = nullptr;
 
