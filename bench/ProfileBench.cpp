@@ -15,8 +15,9 @@ namespace {
 std::string levelFile() {
     std::string xml = "<levels>";
     for (int lid = 1; lid <= 90; ++lid) {
-        xml += "<level lid=\"" + std::to_string(lid) + "\" name=\"" + std::to_string(lid) + "_level_name\" localizedName=\"$level_" +
-               std::to_string(lid) + "\" script=\"s" + std::to_string(lid) +
+        xml += "<level lid=\"" + std::to_string(lid) + "\" name=\"" + std::to_string(lid) +
+               "_level_name\" localizedName=\"$level_" + std::to_string(lid) + "\" script=\"s" +
+               std::to_string(lid) +
                "\" giver=\"mayor\" scene=\"scene_village\" time=\"4.30\"><require><level lid=\"" +
                std::to_string(lid - 1) + "\"/></require></level>";
     }

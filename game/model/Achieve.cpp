@@ -13,19 +13,48 @@ namespace {
 using tesk::Variable;
 
 enum Id {
-    kAirborne = 0, kAllIn = 1, kBanker = 2, kCatcherInTheSand = 3, kCatManiac = 4, kBabyBoom = 5,
-    kEntrepreneur = 6, kFarmingVacation = 7, kFastAndFull = 8, kFieldsOfGold = 9, kGoldenChild = 10,
-    kGoldenPot = 11, kHardChoices = 12, kHecticallyBusy = 13, kHereWeGoAgain = 14, kHitech = 15,
-    kHumansBestFriends = 16, kIndustrious = 17, kIronCurtain = 18, kJustForAMinute = 19, kLightFinish = 20,
-    kLivestockLife = 21, kMasterCollector = 22, kMasterFarmer = 23, kNoGasWasted = 24, kNoahsArk = 25,
-    kOverproduction = 26, kSeriousBusiness = 27, kSoldOut = 28, kStopHammertime = 29, kSuperShooter = 30,
-    kUnstoppableProgress = 31, kWellWellUsed = 32, kZoosBestFriend = 33,
+    kAirborne = 0,
+    kAllIn = 1,
+    kBanker = 2,
+    kCatcherInTheSand = 3,
+    kCatManiac = 4,
+    kBabyBoom = 5,
+    kEntrepreneur = 6,
+    kFarmingVacation = 7,
+    kFastAndFull = 8,
+    kFieldsOfGold = 9,
+    kGoldenChild = 10,
+    kGoldenPot = 11,
+    kHardChoices = 12,
+    kHecticallyBusy = 13,
+    kHereWeGoAgain = 14,
+    kHitech = 15,
+    kHumansBestFriends = 16,
+    kIndustrious = 17,
+    kIronCurtain = 18,
+    kJustForAMinute = 19,
+    kLightFinish = 20,
+    kLivestockLife = 21,
+    kMasterCollector = 22,
+    kMasterFarmer = 23,
+    kNoGasWasted = 24,
+    kNoahsArk = 25,
+    kOverproduction = 26,
+    kSeriousBusiness = 27,
+    kSoldOut = 28,
+    kStopHammertime = 29,
+    kSuperShooter = 30,
+    kUnstoppableProgress = 31,
+    kWellWellUsed = 32,
+    kZoosBestFriend = 33,
 };
 
 constexpr int kTruck = ProfileManager::kTruck;
 constexpr int kPlane = ProfileManager::kPlane;
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 int blockIndex(int code) {
     const int index = code - code % 5 - 100;
@@ -40,9 +69,13 @@ constexpr int kBabyBoomUids[] = {1, 2, 3, 4, 7, 6};
 
 Achieve::Achieve(GameTriggers& triggers, ProfileManager& profile) : triggers_(triggers), profile_(profile) {}
 
-int Achieve::count(int uid) const { return profile_.getItemCount(uid); }
+int Achieve::count(int uid) const {
+    return profile_.getItemCount(uid);
+}
 
-void Achieve::unlock(int id) { profile_.unlockAchievement(id); }
+void Achieve::unlock(int id) {
+    profile_.unlockAchievement(id);
+}
 
 void Achieve::add(int guard, const char* name, int event, int op, int value, int argument) {
     if (profile_.isAchievementUnlocked(guard)) {
@@ -93,7 +126,8 @@ void Achieve::registerTriggers() {
     add(kWellWellUsed, "achieve_wellwellused_complete", 11, 5, 2, 90);
     add(kOverproduction, "achieve_overproduction1", 14, 0, 0, 0);
     add(kOverproduction, "achieve_overproduction2", 14, 0, 1, 0);
-    if (!profile_.isAchievementUnlocked(kJustForAMinute) || !profile_.isAchievementUnlocked(kFarmingVacation)) {
+    if (!profile_.isAchievementUnlocked(kJustForAMinute) ||
+        !profile_.isAchievementUnlocked(kFarmingVacation)) {
         triggers_.addTrigger("achieve_timer", 11, 5, 3, Variable(static_cast<int32_t>(0)));
         triggers_.setHandler("achieve_timer", this);
     }
@@ -116,7 +150,8 @@ void Achieve::registerTriggers() {
         add(kAirborne, (std::string("achieve_airborne_") + airborne[n]).c_str(), 1, 5, airborneUids[n], 0);
     }
     for (int n = 0; n < 6; ++n) {
-        add(kBabyBoom, (std::string("achieve_babyboom_") + kBabyBoomAnimals[n]).c_str(), 21, 5, kBabyBoomUids[n], 0);
+        add(kBabyBoom, (std::string("achieve_babyboom_") + kBabyBoomAnimals[n]).c_str(), 21, 5,
+            kBabyBoomUids[n], 0);
     }
     add(kFieldsOfGold, "achieve_fieldsofgold", 11, 5, 2, 0);
     add(kGoldenPot, "achieve_goldenpot", 3, 0, 1, 0);
@@ -271,7 +306,8 @@ void Achieve::onTrigger(GameTrigger& trigger) {
         }
         rearmUnless(fullStorageEvents_ == 30, kOverproduction);
     } else if (name == "achieve_timer") {
-        const int played = profile_.getAchievementCounter(ProfileManager::kCounterTimePlayed) + trigger.resultA.getInt();
+        const int played =
+            profile_.getAchievementCounter(ProfileManager::kCounterTimePlayed) + trigger.resultA.getInt();
         profile_.setAchievementCounter(ProfileManager::kCounterTimePlayed, played);
         if (played > 3599999) {
             unlock(kJustForAMinute);

@@ -57,11 +57,15 @@ bool compareOrdered(int op, const T& left, const T& right) {
     }
 }
 
-uint32_t worldTime() { return tesk::Timer::getInstance()->clock(tesk::Timer::kWorldClock).total; }
+uint32_t worldTime() {
+    return tesk::Timer::getInstance()->clock(tesk::Timer::kWorldClock).total;
+}
 
 }  // namespace
 
-uint32_t GameTriggers::hashName(const std::string& name) { return tesk::MurmurHash3_x86_32(std::string_view(name), 0); }
+uint32_t GameTriggers::hashName(const std::string& name) {
+    return tesk::MurmurHash3_x86_32(std::string_view(name), 0);
+}
 
 bool GameTriggers::compare(int op, const Variable& left, const Variable& right) {
     if (op == kAlways) {
@@ -77,7 +81,8 @@ bool GameTriggers::compare(int op, const Variable& left, const Variable& right) 
     return false;
 }
 
-GameTrigger* GameTriggers::addTrigger(const std::string& name, int event, int op, int value, const Variable& argument) {
+GameTrigger* GameTriggers::addTrigger(const std::string& name, int event, int op, int value,
+                                      const Variable& argument) {
     const uint32_t hash = hashName(name);
     if (const auto it = triggers_.find(hash); it != triggers_.end()) {
         it->second->fired = 0;
@@ -109,9 +114,13 @@ bool GameTriggers::setHandler(const std::string& name, ITriggerHandler* handler)
     return true;
 }
 
-bool GameTriggers::removeTrigger(const std::string& name) { return triggers_.erase(hashName(name)) != 0; }
+bool GameTriggers::removeTrigger(const std::string& name) {
+    return triggers_.erase(hashName(name)) != 0;
+}
 
-void GameTriggers::clear() { triggers_.clear(); }
+void GameTriggers::clear() {
+    triggers_.clear();
+}
 
 void GameTriggers::removeByPrefix(const std::string& prefix) {
     std::erase_if(triggers_, [&prefix](const auto& entry) {
@@ -121,7 +130,8 @@ void GameTriggers::removeByPrefix(const std::string& prefix) {
     });
 }
 
-bool GameTriggers::matches(const GameTrigger& trigger, int event, int integer, const Variable& value, uint32_t now) const {
+bool GameTriggers::matches(const GameTrigger& trigger, int event, int integer, const Variable& value,
+                           uint32_t now) const {
     switch (groupOf(event)) {
         case Group::Time: {
             const int64_t elapsed = static_cast<uint32_t>(now - trigger.argument.getUInt());
@@ -135,7 +145,8 @@ bool GameTriggers::matches(const GameTrigger& trigger, int event, int integer, c
         }
         case Group::Value:
         case Group::ValueSwapped:
-            return compare(trigger.op, Variable(static_cast<int32_t>(integer)), Variable(static_cast<int32_t>(trigger.value)));
+            return compare(trigger.op, Variable(static_cast<int32_t>(integer)),
+                           Variable(static_cast<int32_t>(trigger.value)));
         case Group::Argument:
             return integer == trigger.value && compare(trigger.op, value, trigger.argument);
     }

@@ -21,7 +21,15 @@ class ITriggerHandler;
 class GameTriggers {
 public:
     static constexpr int kEventCount = 22;
-    enum Op { kEqual = 0, kNotEqual = 1, kLess = 2, kGreater = 3, kLessOrEqual = 4, kGreaterOrEqual = 5, kAlways = 6 };
+    enum Op {
+        kEqual = 0,
+        kNotEqual = 1,
+        kLess = 2,
+        kGreater = 3,
+        kLessOrEqual = 4,
+        kGreaterOrEqual = 5,
+        kAlways = 6
+    };
 
     GameTriggers() = default;
     virtual ~GameTriggers() = default;
@@ -29,7 +37,8 @@ public:
     GameTriggers& operator=(const GameTriggers&) = delete;
 
     // An existing trigger of that name is only re-armed and returned, unchanged otherwise.
-    virtual GameTrigger* addTrigger(const std::string& name, int event, int op, int value, const tesk::Variable& argument);
+    virtual GameTrigger* addTrigger(const std::string& name, int event, int op, int value,
+                                    const tesk::Variable& argument);
     virtual GameTrigger* getTrigger(const std::string& name) const;
     virtual bool setHandler(const std::string& name, ITriggerHandler* handler);
     virtual bool removeTrigger(const std::string& name);
@@ -49,7 +58,8 @@ public:
     size_t size() const { return triggers_.size(); }
 
 private:
-    bool matches(const GameTrigger& trigger, int event, int integer, const tesk::Variable& value, uint32_t now) const;
+    bool matches(const GameTrigger& trigger, int event, int integer, const tesk::Variable& value,
+                 uint32_t now) const;
 
     std::map<uint32_t, std::unique_ptr<GameTrigger>> triggers_;
 };

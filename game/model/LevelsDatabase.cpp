@@ -22,8 +22,8 @@ std::string attribute(const tinyxml2::XMLElement* element, const char* name) {
 }  // namespace
 
 int LevelsDatabase::giverCode(const char* giver) {
-    static constexpr const char* kGivers[] = {"granddad", "grandma", "pet", "head", "confect",
-                                              "mayor", "chef", "trader", "alien"};
+    static constexpr const char* kGivers[] = {"granddad", "grandma", "pet",    "head", "confect",
+                                              "mayor",    "chef",    "trader", "alien"};
     if (!giver) {
         return -1;
     }
@@ -70,15 +70,17 @@ bool LevelsDatabase::updateFromElement(const tinyxml2::XMLElement* root, const s
     for (; element; element = element->NextSiblingElement("level")) {
         const char* name = element->Attribute("name");
         if (!name || !*name) {
-            Log::warning("LevelsDatabase::updateData() '%s' line %d: level without a name\n", source, element->GetLineNum());
+            Log::warning("LevelsDatabase::updateData() '%s' line %d: level without a name\n", source,
+                         element->GetLineNum());
             continue;
         }
         knownNames_.insert(name);
         if (levels_.count(name)) {
             continue;
         }
-        const auto kept = std::find_if(retained_.begin(), retained_.end(),
-                                       [name](const std::unique_ptr<LevelInfo>& level) { return level->name == name; });
+        const auto kept =
+            std::find_if(retained_.begin(), retained_.end(),
+                         [name](const std::unique_ptr<LevelInfo>& level) { return level->name == name; });
         if (kept != retained_.end()) {
             levels_[name] = std::move(*kept);
             retained_.erase(kept);
@@ -89,7 +91,8 @@ bool LevelsDatabase::updateFromElement(const tinyxml2::XMLElement* root, const s
         level->playCount = 0;
         level->lid = element->IntAttribute("lid", 0);
         float minutes = 0.0f;
-        level->time = element->QueryFloatAttribute("time", &minutes) == tinyxml2::XML_SUCCESS ? parseTime(minutes) : 0;
+        level->time =
+            element->QueryFloatAttribute("time", &minutes) == tinyxml2::XML_SUCCESS ? parseTime(minutes) : 0;
         level->name = name;
         level->localizedName = attribute(element, "localizedName");
         level->script = attribute(element, "script");
@@ -97,7 +100,8 @@ bool LevelsDatabase::updateFromElement(const tinyxml2::XMLElement* root, const s
         level->flags = level->lid == 1 ? LevelInfo::kUnlocked : 0;
         level->giver = giverCode(element->Attribute("giver"));
         if (const tinyxml2::XMLElement* require = element->FirstChildElement("require")) {
-            for (const tinyxml2::XMLElement* child = require->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            for (const tinyxml2::XMLElement* child = require->FirstChildElement(); child;
+                 child = child->NextSiblingElement()) {
                 if (std::strcmp(child->Name(), "level") == 0) {
                     level->requirements.push_back({1, child->IntAttribute("lid", 0)});
                 }
@@ -159,7 +163,8 @@ std::vector<LevelInfo*> LevelsDatabase::sortedByLid(bool (*keep)(const LevelInfo
             result.push_back(level.get());
         }
     }
-    std::stable_sort(result.begin(), result.end(), [](const LevelInfo* a, const LevelInfo* b) { return a->lid < b->lid; });
+    std::stable_sort(result.begin(), result.end(),
+                     [](const LevelInfo* a, const LevelInfo* b) { return a->lid < b->lid; });
     return result;
 }
 
@@ -168,7 +173,8 @@ std::vector<LevelInfo*> LevelsDatabase::getAllLevels() const {
 }
 
 std::vector<LevelInfo*> LevelsDatabase::getOpenLevels() const {
-    return sortedByLid([](const LevelInfo& level, int) { return level.isUnlocked() && !level.isCompleted(); }, 0);
+    return sortedByLid([](const LevelInfo& level, int) { return level.isUnlocked() && !level.isCompleted(); },
+                       0);
 }
 
 std::vector<LevelInfo*> LevelsDatabase::getLevelsByGiver(int giver) const {
@@ -176,8 +182,9 @@ std::vector<LevelInfo*> LevelsDatabase::getLevelsByGiver(int giver) const {
 }
 
 std::vector<LevelInfo*> LevelsDatabase::getAvailableLevelsByGiver(int giver) const {
-    return sortedByLid(
-        [](const LevelInfo& level, int g) { return level.giver == g && (level.isUnlocked() || level.isCompleted()); }, giver);
+    return sortedByLid([](const LevelInfo& level,
+                          int g) { return level.giver == g && (level.isUnlocked() || level.isCompleted()); },
+                       giver);
 }
 
 LevelInfo* LevelsDatabase::getLastUnlockedLevel() const {
@@ -246,7 +253,8 @@ void LevelsDatabase::replaceLevels(std::vector<std::unique_ptr<LevelInfo>> level
         const std::string name = level->name;
         if (levels_.count(name) || std::any_of(retained_.begin(), retained_.end(),
                                                [&name](const auto& kept) { return kept->name == name; })) {
-            Log::warning("LevelsDatabase::replaceLevels() Level '%s' is listed twice; the first record holds\n", name);
+            Log::warning(
+                "LevelsDatabase::replaceLevels() Level '%s' is listed twice; the first record holds\n", name);
         } else if (isKnownLevelName(name)) {
             levels_[name] = std::move(level);
         } else {

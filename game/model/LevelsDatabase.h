@@ -25,7 +25,13 @@ class LevelsDatabase {
 public:
     static constexpr const char* kLevelFile = "store/levels.xml";
 
-    enum Location { kLocationNone = -1, kLocationTown = 0, kLocationPlayerFarm = 1, kLocationVillage = 2, kLocationGrandFarm = 3 };
+    enum Location {
+        kLocationNone = -1,
+        kLocationTown = 0,
+        kLocationPlayerFarm = 1,
+        kLocationVillage = 2,
+        kLocationGrandFarm = 3
+    };
 
     LevelsDatabase() = default;
     virtual ~LevelsDatabase() = default;

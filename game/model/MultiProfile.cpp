@@ -19,7 +19,8 @@ using tesk::Log;
 namespace fs = std::filesystem;
 
 bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
@@ -51,9 +52,13 @@ uint32_t MultiProfile::profileId(const tesk::WString& name) {
     return id;
 }
 
-std::string MultiProfile::profilePath(uint32_t id) const { return folder_ + "/users/" + std::to_string(id) + ".sav"; }
+std::string MultiProfile::profilePath(uint32_t id) const {
+    return folder_ + "/users/" + std::to_string(id) + ".sav";
+}
 
-void MultiProfile::selectProfile(ProfileEntry* entry) { current_ = entry; }
+void MultiProfile::selectProfile(ProfileEntry* entry) {
+    current_ = entry;
+}
 
 void MultiProfile::scanProfiles(const std::string& folder) {
     folder_ = folder;
@@ -101,7 +106,8 @@ bool MultiProfile::loadProfileEntry(const std::string& path) {
             return false;
         }
         if (findProfileByName(found)) {
-            Log::error("MultiProfile::loadProfileEntry() Profile '%s' repeats the name of another profile\n", path);
+            Log::error("MultiProfile::loadProfileEntry() Profile '%s' repeats the name of another profile\n",
+                       path);
             return false;
         }
         name = std::move(found);
@@ -118,7 +124,8 @@ bool MultiProfile::loadProfileEntry(const std::string& path) {
     return true;
 }
 
-bool MultiProfile::readProfileFile(const std::string& path, const std::function<bool(ProfileArchive&)>& accept) {
+bool MultiProfile::readProfileFile(const std::string& path,
+                                   const std::function<bool(ProfileArchive&)>& accept) {
     std::error_code error;
     if (fs::exists(path, error)) {
         ProfileArchive archive;
@@ -148,10 +155,12 @@ bool MultiProfile::readProfileFile(const std::string& path, const std::function<
 }
 
 void MultiProfile::setAside(const std::string& path) {
-    const std::string folder = folder_.empty() ? fs::path(path).parent_path().string() + "/damaged" : folder_ + "/damaged";
+    const std::string folder =
+        folder_.empty() ? fs::path(path).parent_path().string() + "/damaged" : folder_ + "/damaged";
     std::error_code error;
     fs::create_directories(folder, error);
-    const std::string base = folder + "/" + fs::path(path).filename().string() + "." + std::to_string(std::time(nullptr));
+    const std::string base =
+        folder + "/" + fs::path(path).filename().string() + "." + std::to_string(std::time(nullptr));
     std::string target = base;
     for (int n = 1; fs::exists(target, error); ++n) {
         target = base + "-" + std::to_string(n);

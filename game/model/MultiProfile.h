@@ -46,7 +46,9 @@ public:
 
     ProfileEntry* getCurrentProfile() const { return current_; }
     size_t getProfileCount() const { return entries_.size(); }
-    ProfileEntry* getProfile(size_t index) const { return index < entries_.size() ? entries_[index].get() : nullptr; }
+    ProfileEntry* getProfile(size_t index) const {
+        return index < entries_.size() ? entries_[index].get() : nullptr;
+    }
     bool isDamaged() const { return damaged_; }
     void clearDamaged() { damaged_ = false; }
     const std::string& getFolder() const { return folder_; }

@@ -4,7 +4,9 @@
 
 namespace vek {
 
-ProfileBuffer::ProfileBuffer() { reset(); }
+ProfileBuffer::ProfileBuffer() {
+    reset();
+}
 
 void ProfileBuffer::reset() {
     bytes_.clear();

@@ -58,8 +58,8 @@ const ProfileKey& profileKey() {
 }
 
 uint32_t readU32(const uint8_t* at) {
-    return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) | (static_cast<uint32_t>(at[2]) << 16) |
-           (static_cast<uint32_t>(at[3]) << 24);
+    return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
+           (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
 }
 
 void putU32(std::vector<uint8_t>& out, uint32_t value) {
@@ -130,7 +130,8 @@ uint32_t profileBuildNumber(const char* buildDate) {
 }
 
 bool checkProfileHeader(const ProfileHeader& header) {
-    return header.magic[0] == 'v' && header.magic[1] == 'e' && header.magic[2] == 'k' && header.magic[3] == '\0';
+    return header.magic[0] == 'v' && header.magic[1] == 'e' && header.magic[2] == 'k' &&
+           header.magic[3] == '\0';
 }
 
 void encryptProfileData(ProfileArchive& archive) {
@@ -173,7 +174,8 @@ bool decryptProfileData(ProfileArchive& archive) {
     mbedtls_aes_init(&aes);
     mbedtls_aes_setkey_dec(&aes, profileKey().bytes, 256);
     for (size_t block = 0; block < blocks; ++block) {
-        mbedtls_aes_crypt_ecb(&aes, MBEDTLS_AES_DECRYPT, cipher.data() + 8 + block * kBlock, plain.data() + block * kBlock);
+        mbedtls_aes_crypt_ecb(&aes, MBEDTLS_AES_DECRYPT, cipher.data() + 8 + block * kBlock,
+                              plain.data() + block * kBlock);
     }
     mbedtls_aes_free(&aes);
     archive.buffer.assign(plain.data(), length);

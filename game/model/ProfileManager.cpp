@@ -33,11 +33,11 @@ struct StorageSize {
     int uid;
     int size;
 };
-constexpr StorageSize kStorageSizes[] = {
-    {1, 4},   {2, 20},  {3, 8},   {4, 10},  {5, 10},  {6, 4},   {7, 10},  {301, 1}, {302, 2}, {303, 4},
-    {304, 4}, {305, 2}, {307, 2}, {308, 5}, {309, 3}, {310, 3}, {311, 1}, {312, 3}, {313, 2}, {314, 2},
-    {315, 2}, {316, 4}, {317, 3}, {318, 5}, {319, 3}, {320, 3}, {321, 3}, {322, 1}, {323, 4}, {324, 3},
-    {325, 3}};
+constexpr StorageSize kStorageSizes[] = {{1, 4},   {2, 20},  {3, 8},   {4, 10},  {5, 10},  {6, 4},   {7, 10},
+                                         {301, 1}, {302, 2}, {303, 4}, {304, 4}, {305, 2}, {307, 2}, {308, 5},
+                                         {309, 3}, {310, 3}, {311, 1}, {312, 3}, {313, 2}, {314, 2}, {315, 2},
+                                         {316, 4}, {317, 3}, {318, 5}, {319, 3}, {320, 3}, {321, 3}, {322, 1},
+                                         {323, 4}, {324, 3}, {325, 3}};
 
 constexpr int kTruckCapacity[] = {0, 40, 100, 240, 500};
 constexpr int kPlaneCapacity[] = {0, 30, 60, 120, 250};
@@ -61,9 +61,9 @@ struct PieceRanges {
     int lastIndex;
     int highFirst, highLast, lowFirst, lowLast;
 };
-constexpr PieceRanges kPieceRanges[] = {
-    {6, 1, 5, 71, 75},     {11, 31, 35, 31, 35}, {18, 41, 45, 46, 50}, {19, 26, 30, 66, 70}, {34, 6, 10, 36, 40},
-    {49, 51, 55, 61, 65}, {64, 11, 15, 56, 60}, {79, 21, 25, 81, 85}, {89, 16, 20, 76, 80}};
+constexpr PieceRanges kPieceRanges[] = {{6, 1, 5, 71, 75},    {11, 31, 35, 31, 35}, {18, 41, 45, 46, 50},
+                                        {19, 26, 30, 66, 70}, {34, 6, 10, 36, 40},  {49, 51, 55, 61, 65},
+                                        {64, 11, 15, 56, 60}, {79, 21, 25, 81, 85}, {89, 16, 20, 76, 80}};
 
 // Minimum bytes of one saved level record: key, index, four strings, six numbers, the
 // requirement count.
@@ -71,7 +71,9 @@ constexpr size_t kMinLevelRecordBytes = 2 + 4 + 4 * 2 + 6 * 4 + 4;
 
 }  // namespace
 
-ProfileManager* ProfileManager::getInstance() { return createInstance(nullptr); }
+ProfileManager* ProfileManager::getInstance() {
+    return createInstance(nullptr);
+}
 
 ProfileManager* ProfileManager::createInstance(IProfileServices* services) {
     static ProfileManager* instance = [services] {
@@ -117,7 +119,9 @@ void ProfileManager::initialize(const std::string& folder) {
     shownMoneyTime_ = 0;
 }
 
-tesk::ContentManager* ProfileManager::content() const { return content_ ? content_ : tesk::ContentManager::getInstance(); }
+tesk::ContentManager* ProfileManager::content() const {
+    return content_ ? content_ : tesk::ContentManager::getInstance();
+}
 
 void ProfileManager::mergeLevelFile() {
     std::unique_ptr<tesk::ResourceData> resource = content()->FindResource(kLevelFile);
@@ -143,8 +147,8 @@ bool ProfileManager::readPrices() {
             if (price.type() == Diluculum::ScriptValue::Number) {
                 price_[uid] = price.asInteger();
             } else {
-                Log::warning("ProfileManager::readPrices() The price of %d is %s, not a number: it costs 0\n", uid,
-                             price.typeName());
+                Log::warning("ProfileManager::readPrices() The price of %d is %s, not a number: it costs 0\n",
+                             uid, price.typeName());
             }
         }
     } catch (const Diluculum::LuaError& error) {
@@ -161,7 +165,9 @@ void ProfileManager::applyFullScreen() {
     }
 }
 
-uint32_t ProfileManager::worldTime() const { return Timer::getInstance()->clock(Timer::kWorldClock).total; }
+uint32_t ProfileManager::worldTime() const {
+    return Timer::getInstance()->clock(Timer::kWorldClock).total;
+}
 
 void ProfileManager::fillStorageSizes() {
     storageSize_.fill(0);
@@ -180,11 +186,17 @@ bool ProfileManager::checkUid(int uid, const char* method) const {
 
 // ---- item accounts
 
-int ProfileManager::getItemCount(int uid) const { return isValidUid(uid) ? count_[uid] : 0; }
+int ProfileManager::getItemCount(int uid) const {
+    return isValidUid(uid) ? count_[uid] : 0;
+}
 
-int ProfileManager::getItemTotal(int uid) const { return isValidUid(uid) ? total_[uid] : 0; }
+int ProfileManager::getItemTotal(int uid) const {
+    return isValidUid(uid) ? total_[uid] : 0;
+}
 
-int ProfileManager::getStorageSize(int uid) const { return uid >= 1 && uid < kUidCount ? storageSize_[uid - 1] : 0; }
+int ProfileManager::getStorageSize(int uid) const {
+    return uid >= 1 && uid < kUidCount ? storageSize_[uid - 1] : 0;
+}
 
 void ProfileManager::reportItem(int uid) {
     if (handler_) {
@@ -260,8 +272,10 @@ bool ProfileManager::addFood(int n) {
 
 void ProfileManager::addBuilding(int base, int level, int slot, int wellCapacity) {
     const int code = base + level - 1;
-    if (!isBuildingUid(base) || level < 1 || level > 4 || !isBuildingUid(code) || slot < 1 || slot > kFarmSlots) {
-        Log::error("ProfileManager::addBuilding() Building %d level %d can't stand on slot %d\n", base, level, slot);
+    if (!isBuildingUid(base) || level < 1 || level > 4 || !isBuildingUid(code) || slot < 1 ||
+        slot > kFarmSlots) {
+        Log::error("ProfileManager::addBuilding() Building %d level %d can't stand on slot %d\n", base, level,
+                   slot);
         return;
     }
     ++count_[code];
@@ -295,7 +309,8 @@ int ProfileManager::getStockValue() const {
         }
     }
     value += static_cast<int64_t>(price_[kUidBear]) * count_[kUidBear];
-    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void ProfileManager::setPurchaseUnlocked(int uid, bool unlocked) {
@@ -304,7 +319,9 @@ void ProfileManager::setPurchaseUnlocked(int uid, bool unlocked) {
     }
 }
 
-int ProfileManager::getSlotBuilding(int slot) const { return slot >= 1 && slot <= kFarmSlots ? slotBuilding_[slot] : 0; }
+int ProfileManager::getSlotBuilding(int slot) const {
+    return slot >= 1 && slot <= kFarmSlots ? slotBuilding_[slot] : 0;
+}
 
 void ProfileManager::setSlotBuilding(int slot, int code) {
     if (slot >= 1 && slot <= kFarmSlots) {
@@ -347,7 +364,8 @@ bool ProfileManager::addMoney(int amount, int reason, int uid) {
     if (amount < 0 && static_cast<uint32_t>(before) < -static_cast<int64_t>(amount)) {
         return false;
     }
-    const int64_t after = std::min<int64_t>(static_cast<int64_t>(before) + amount, std::numeric_limits<int32_t>::max());
+    const int64_t after =
+        std::min<int64_t>(static_cast<int64_t>(before) + amount, std::numeric_limits<int32_t>::max());
     count_[kUidMoney] = static_cast<int32_t>(after);
     total_[kUidMoney] = std::max(before, count_[kUidMoney]);
     checkGoals();
@@ -395,7 +413,11 @@ void ProfileManager::update() {
         const int64_t difference64 = static_cast<int64_t>(count_[kUidMoney]) - count_[kUidShownMoney];
         if (difference64 != 0) {
             const int64_t size = std::llabs(difference64);
-            const int step = size <= 10 ? 1 : size <= 100 ? 10 : size <= 999 ? 100 : size <= 9999 ? 1000 : 10000;
+            const int step = size <= 10     ? 1
+                             : size <= 100  ? 10
+                             : size <= 999  ? 100
+                             : size <= 9999 ? 1000
+                                            : 10000;
             count_[kUidShownMoney] += difference64 > 0 ? step : -step;
         }
     }
@@ -478,11 +500,14 @@ int ProfileManager::getTransportLoadSize(int type) const {
     return units;
 }
 
-bool ProfileManager::isTransportFull(int type) const { return getTransportLoadSize(type) >= getTransportCapacity(type); }
+bool ProfileManager::isTransportFull(int type) const {
+    return getTransportLoadSize(type) >= getTransportCapacity(type);
+}
 
 float ProfileManager::getTransportLoadRatio(int type) const {
     const int capacity = getTransportCapacity(type);
-    return capacity > 0 ? static_cast<float>(getTransportLoadSize(type)) / static_cast<float>(capacity) : 0.0f;
+    return capacity > 0 ? static_cast<float>(getTransportLoadSize(type)) / static_cast<float>(capacity)
+                        : 0.0f;
 }
 
 int ProfileManager::getTransportLoadCount(int type, int uid) const {
@@ -503,7 +528,9 @@ int ProfileManager::getTransportLoadValue(int type) const {
     return value;
 }
 
-bool ProfileManager::isTransportEmpty(int type) const { return getTransportLoad(type).empty(); }
+bool ProfileManager::isTransportEmpty(int type) const {
+    return getTransportLoad(type).empty();
+}
 
 const std::vector<TransportLoadLine>& ProfileManager::getTransportLoad(int type) const {
     return transports_[validTransport(type) ? type : 0].load;
@@ -562,7 +589,8 @@ void ProfileManager::removeTransportLoad(int type, int uid) {
 }
 
 bool ProfileManager::removeTransportLoadAt(int position, int type) {
-    if (!validTransport(type) || position < 0 || position >= static_cast<int>(transports_[type].load.size())) {
+    if (!validTransport(type) || position < 0 ||
+        position >= static_cast<int>(transports_[type].load.size())) {
         return false;
     }
     transports_[type].load.erase(transports_[type].load.begin() + position);
@@ -671,7 +699,9 @@ float ProfileManager::updateTransport(int type) {
     return progress;
 }
 
-int ProfileManager::getTransportLevel(int type) const { return validTransport(type) ? transports_[type].level : 0; }
+int ProfileManager::getTransportLevel(int type) const {
+    return validTransport(type) ? transports_[type].level : 0;
+}
 
 void ProfileManager::setTransportLevel(int type, int level) {
     if (validTransport(type)) {
@@ -679,7 +709,9 @@ void ProfileManager::setTransportLevel(int type, int level) {
     }
 }
 
-int ProfileManager::getTransportTripCount(int type) const { return validTransport(type) ? transports_[type].trips : 0; }
+int ProfileManager::getTransportTripCount(int type) const {
+    return validTransport(type) ? transports_[type].trips : 0;
+}
 
 uint32_t ProfileManager::getTransportStartTime(int type) const {
     return validTransport(type) ? transports_[type].startTime : 0;
@@ -715,7 +747,8 @@ void ProfileManager::setTutorialOff(uint8_t off) {
 }
 
 bool ProfileManager::isTutorialLevel() const {
-    return currentLevel_ == 0 || currentLevel_ == 1 || currentLevel_ == 2 || currentLevel_ == 3 || currentLevel_ == 6;
+    return currentLevel_ == 0 || currentLevel_ == 1 || currentLevel_ == 2 || currentLevel_ == 3 ||
+           currentLevel_ == 6;
 }
 
 void ProfileManager::completeTutorialStep(int n) {
@@ -762,9 +795,13 @@ float ProfileManager::getSoundVolume() const {
 
 // ---- levels
 
-void ProfileManager::setCurrentLevel(const std::string& name) { currentLevel_ = getIndexByName(name); }
+void ProfileManager::setCurrentLevel(const std::string& name) {
+    currentLevel_ = getIndexByName(name);
+}
 
-LevelInfo* ProfileManager::getCurrentLevel() { return currentLevel_ < 0 ? nullptr : getLevelByIndex(currentLevel_); }
+LevelInfo* ProfileManager::getCurrentLevel() {
+    return currentLevel_ < 0 ? nullptr : getLevelByIndex(currentLevel_);
+}
 
 std::string ProfileManager::getCurrentLevelName() {
     const LevelInfo* level = getCurrentLevel();
@@ -823,7 +860,8 @@ void ProfileManager::awardCollectionPieces(int medal) {
     }
     for (int n = 0; n < pieces; ++n) {
         const int g = random_(1, 10);
-        const int piece = g >= 6 ? random_(ranges->highFirst, ranges->highLast) : random_(ranges->lowFirst, ranges->lowLast);
+        const int piece = g >= 6 ? random_(ranges->highFirst, ranges->highLast)
+                                 : random_(ranges->lowFirst, ranges->lowLast);
         if (piece < 1 || piece >= kPieceSlots) {
             continue;
         }
@@ -864,7 +902,8 @@ bool ProfileManager::isCollectionActive(int id) const {
     if (id == 0) {
         return false;
     }
-    return std::find(std::begin(activeCollections_), std::end(activeCollections_), id) != std::end(activeCollections_);
+    return std::find(std::begin(activeCollections_), std::end(activeCollections_), id) !=
+           std::end(activeCollections_);
 }
 
 void ProfileManager::activatePendingCollections() {
@@ -921,7 +960,9 @@ void ProfileManager::unlockAchievement(int id) {
     achievements_[id] = 1;
 }
 
-bool ProfileManager::isAchievementUnlocked(int id) const { return id >= 0 && id < kAchievements && achievements_[id] != 0; }
+bool ProfileManager::isAchievementUnlocked(int id) const {
+    return id >= 0 && id < kAchievements && achievements_[id] != 0;
+}
 
 int ProfileManager::getAchievementCounter(int index) const {
     return index >= 0 && index < kAchievementCounters ? achievementCounters_[index] : 0;
@@ -1106,7 +1147,9 @@ struct Payload {
     uint8_t reserved[ProfileManager::kReservedBytes] = {};
 };
 
-bool readBytes(ProfileBuffer& buffer, void* target, size_t n) { return buffer.read(target, n) == static_cast<int>(n); }
+bool readBytes(ProfileBuffer& buffer, void* target, size_t n) {
+    return buffer.read(target, n) == static_cast<int>(n);
+}
 
 bool readLevel(ProfileArchive& archive, LevelInfo& level) {
     ProfileBuffer& in = archive.buffer;
@@ -1115,8 +1158,9 @@ bool readLevel(ProfileArchive& archive, LevelInfo& level) {
     int32_t giver = 0;
     if (!archive.readString(key) || !in.readU32(index) || !archive.readString(level.name) ||
         !archive.readString(level.script) || !archive.readString(level.scene) ||
-        !archive.readString(level.localizedName) || !in.readU32(lid) || !in.readI32(giver) || !in.readU32(flags) ||
-        !in.readU32(best) || !in.readU32(time) || !in.readU32(plays) || !in.readU32(requirements)) {
+        !archive.readString(level.localizedName) || !in.readU32(lid) || !in.readI32(giver) ||
+        !in.readU32(flags) || !in.readU32(best) || !in.readU32(time) || !in.readU32(plays) ||
+        !in.readU32(requirements)) {
         return false;
     }
     if (key != level.name || index >= 0x7FFFFFFF || requirements > in.remaining() / 8) {
@@ -1182,7 +1226,8 @@ void ProfileManager::writePayload(ProfileArchive& archive) const {
     for (const auto& level : getRetainedLevels()) {
         levels.push_back(level.get());
     }
-    std::sort(levels.begin(), levels.end(), [](const LevelInfo* a, const LevelInfo* b) { return a->name < b->name; });
+    std::sort(levels.begin(), levels.end(),
+              [](const LevelInfo* a, const LevelInfo* b) { return a->name < b->name; });
     out.writeU32(static_cast<uint32_t>(levels.size()));
     for (const LevelInfo* level : levels) {
         archive.writeString(level->name);
@@ -1218,14 +1263,16 @@ bool ProfileManager::readPayload(ProfileArchive& archive) {
     for (float& v : p.camera.target) {
         ok = ok && in.readF32(v);
     }
-    ok = ok && in.readF32(p.camera.zoomBlend) && in.readU32(p.camera.zoomMode) && in.readF32(p.camera.zoomBlendTarget) &&
-         in.readU8(p.camera.stored) && in.readU32(p.character) && readBytes(in, p.pieces, sizeof p.pieces);
+    ok = ok && in.readF32(p.camera.zoomBlend) && in.readU32(p.camera.zoomMode) &&
+         in.readF32(p.camera.zoomBlendTarget) && in.readU8(p.camera.stored) && in.readU32(p.character) &&
+         readBytes(in, p.pieces, sizeof p.pieces);
     for (uint32_t& id : p.pending) {
         ok = ok && in.readU32(id);
     }
-    ok = ok && readBytes(in, p.achievements, sizeof p.achievements) && readBytes(in, p.hints, sizeof p.hints) &&
-         readBytes(in, p.levelMapFlags, sizeof p.levelMapFlags) && in.readU32(p.tutorialProgress) &&
-         in.readU8(p.tutorialOff) && in.readU8(p.hintsOff) && readBytes(in, p.stageFlags, sizeof p.stageFlags);
+    ok = ok && readBytes(in, p.achievements, sizeof p.achievements) &&
+         readBytes(in, p.hints, sizeof p.hints) && readBytes(in, p.levelMapFlags, sizeof p.levelMapFlags) &&
+         in.readU32(p.tutorialProgress) && in.readU8(p.tutorialOff) && in.readU8(p.hintsOff) &&
+         readBytes(in, p.stageFlags, sizeof p.stageFlags);
     for (int32_t& counter : p.counters) {
         ok = ok && in.readI32(counter);
     }

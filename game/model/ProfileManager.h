@@ -19,13 +19,11 @@
 #include "model/TypeCodes.h"
 #include "script/ScriptValue.h"
 
-namespace vek {
-
-}  // namespace vek
+namespace vek {}  // namespace vek
 namespace tesk {
 class ContentManager;
 class LocaleManager;
-}
+}  // namespace tesk
 namespace vek {
 
 class IGameHandler;
@@ -54,7 +52,13 @@ public:
     // Stage flags, set when a level of at least this lid is finished. Saved in this order.
     enum Stage { kStageLid20 = 0, kStageLid7 = 1, kStageLid50 = 2, kStageLid12 = 3 };
     // Achievement counters the game uses.
-    enum Counter { kCounterBearsSold = 0, kCounterMoles = 1, kCounterTimePlayed = 2, kCounterAirborne = 3, kCounterFullStorage = 22 };
+    enum Counter {
+        kCounterBearsSold = 0,
+        kCounterMoles = 1,
+        kCounterTimePlayed = 2,
+        kCounterAirborne = 3,
+        kCounterFullStorage = 22
+    };
 
     struct FarmSlotRecord {
         int32_t codes[kFarmSlotCodes] = {};
@@ -112,7 +116,9 @@ public:
     // Building code per farm slot 1..11 as the scene keeps it (buys and upgrades).
     int getSlotBuilding(int slot) const;
     void setSlotBuilding(int slot, int code);
-    const FarmSlotRecord& getFarmSlotRecord(int slot) const { return farmSlots_[(slot >= 1 && slot <= kFarmSlots) ? slot - 1 : 0]; }
+    const FarmSlotRecord& getFarmSlotRecord(int slot) const {
+        return farmSlots_[(slot >= 1 && slot <= kFarmSlots) ? slot - 1 : 0];
+    }
     void resetLevelState();
 
     // Money.
@@ -191,7 +197,8 @@ public:
     bool areHintsOff() const { return hintsOff_ != 0; }
     bool isHintShown(int index) const;
     void setHintShown(int index);
-    void saveCamera(const float target[3], const float position[3], float blend, uint32_t mode, float blendTarget);
+    void saveCamera(const float target[3], const float position[3], float blend, uint32_t mode,
+                    float blendTarget);
     const SavedCamera& getSavedCamera() const { return camera_; }
     bool isCameraSaved() const { return camera_.stored != 0; }
     bool isProfileLoaded() const { return profileLoaded_ != 0; }

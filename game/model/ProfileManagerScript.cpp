@@ -8,7 +8,8 @@ namespace vek {
 namespace {
 
 template <auto Method>
-constexpr lua_CFunction wrap = &Diluculum::methodWrapper<ProfileManager, &ProfileManagerScript::table, Method>;
+constexpr lua_CFunction wrap =
+    &Diluculum::methodWrapper<ProfileManager, &ProfileManagerScript::table, Method>;
 
 const Diluculum::ScriptMethodFiller fillSetMoneyCount{ProfileManagerScript::table(), "setMoneyCount",
                                                       wrap<&ProfileManager::luaSetMoneyCount>};
@@ -22,7 +23,8 @@ const Diluculum::ScriptMethodFiller fillUnlockEntity{ProfileManagerScript::table
                                                      wrap<&ProfileManager::luaUnlockBuy>};
 
 int refuseNew(lua_State* state) {
-    return Diluculum::raiseWrapperError(state, "ProfileManager can't be created by a script; use the global 'Profile'.");
+    return Diluculum::raiseWrapperError(
+        state, "ProfileManager can't be created by a script; use the global 'Profile'.");
 }
 
 }  // namespace
@@ -33,12 +35,13 @@ Diluculum::ScriptClassTable& ProfileManagerScript::table() {
 }
 
 void registerProfileManagerClass(const Diluculum::ScriptVariable& target) {
-    ProfileManagerScript::table().registerInto(target, &refuseNew,
-                                               &Diluculum::deleteWrapper<ProfileManager, &ProfileManagerScript::table>);
+    ProfileManagerScript::table().registerInto(
+        target, &refuseNew, &Diluculum::deleteWrapper<ProfileManager, &ProfileManagerScript::table>);
 }
 
 Diluculum::ScriptValue profileManagerValue(ProfileManager& profile) {
-    return Diluculum::ScriptValue(Diluculum::ScriptUserData::reference(&profile, ProfileManagerScript::kClassName));
+    return Diluculum::ScriptValue(
+        Diluculum::ScriptUserData::reference(&profile, ProfileManagerScript::kClassName));
 }
 
 }  // namespace vek

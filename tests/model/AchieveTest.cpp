@@ -13,7 +13,9 @@ namespace {
 using tesk::Variable;
 using Calls = std::vector<std::string>;
 
-Variable integer(int value) { return Variable(static_cast<int32_t>(value)); }
+Variable integer(int value) {
+    return Variable(static_cast<int32_t>(value));
+}
 
 class AchieveTest : public testing::Test {
 protected:

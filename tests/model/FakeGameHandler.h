@@ -11,7 +11,9 @@ namespace vek::test {
 
 class FakeGameHandler : public IGameHandler {
 public:
-    void onTransportLoadChanged(int type, int uid, int count) override { log(tesk::format("load %d %d %d", type, uid, count)); }
+    void onTransportLoadChanged(int type, int uid, int count) override {
+        log(tesk::format("load %d %d %d", type, uid, count));
+    }
     void onTransportSent(int type) override { log(tesk::format("sent %d", type)); }
     void onTransportReturned(int type) override { log(tesk::format("returned %d", type)); }
     void onTransportArrived(int type) override { log(tesk::format("arrived %d", type)); }

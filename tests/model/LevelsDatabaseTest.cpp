@@ -107,7 +107,8 @@ TEST(LevelsDatabaseTest, UnreadableFilesAreRefused) {
     tesk::test::CapturedLog log;
     tesk::ResourceData missing("store/levels.xml");
     EXPECT_FALSE(database.updateData(missing));
-    EXPECT_NE(log.entries().find("LevelsDatabase::updateData() Level Database not opened"), std::string::npos);
+    EXPECT_NE(log.entries().find("LevelsDatabase::updateData() Level Database not opened"),
+              std::string::npos);
     EXPECT_FALSE(merge(database, "<levels><other/></levels>"));
     EXPECT_FALSE(merge(database, "<levels><level"));
     EXPECT_EQ(database.getLevelCount(), 0u);

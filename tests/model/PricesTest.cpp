@@ -30,7 +30,8 @@ TEST(PricesTest, TheShippedPricesLoadWithoutWarnings) {
 TEST(PricesTest, BadEntriesCostZeroWithAWarning) {
     tesk::test::TempDir root;
     std::filesystem::create_directories(root / "store/scripts");
-    std::ofstream(root / "store/scripts/prices.lua") << "prices = { [1] = 12.9, [2] = 'cheap', [3] = -4.7 }\n";
+    std::ofstream(root / "store/scripts/prices.lua")
+        << "prices = { [1] = 12.9, [2] = 'cheap', [3] = -4.7 }\n";
     tesk::ContentManager content(tesk::ContentManager::Settings{root.path(), nullptr, false});
     ProfileManager profile;
     profile.setContent(&content);

@@ -135,7 +135,9 @@ TEST_F(ProfileFileTest, PayloadBytesOfASmallProfile) {
     std::vector<uint8_t> expected;
     auto bytes = [&expected](std::initializer_list<uint8_t> b) { expected.insert(expected.end(), b); };
     auto u32 = [&expected](uint32_t v) {
-        for (int i = 0; i < 4; ++i) expected.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i) {
+            expected.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        }
     };
     auto f32 = [&u32](float f) {
         uint32_t bits;
@@ -143,43 +145,44 @@ TEST_F(ProfileFileTest, PayloadBytesOfASmallProfile) {
         u32(bits);
     };
     auto repeat = [&expected](size_t n, uint8_t b) { expected.insert(expected.end(), n, b); };
-    bytes({2, 0, 'A', 0, 'l', 0});  // name
-    f32(0.7f);                        // music
-    f32(1.0f);                        // sound
-    bytes({0, 1});                    // system cursor, full screen
-    u32(0);                           // launch count
-    repeat(28, 255);                  // feature states
-    repeat(6 * 4, 0);                 // camera position and target
-    f32(0);                           // zoom blend
-    u32(0);                           // zoom mode
-    f32(0);                           // zoom blend target
-    bytes({0});                       // camera stored
-    u32(2);                           // character
-    repeat(86, 0);                    // pieces
-    repeat(12, 0);                    // pending collections
-    repeat(34, 0);                    // achievements
-    repeat(42, 0);                    // hints
-    repeat(5, 0);                     // level-map flags
-    u32(0);                           // tutorial progress
-    bytes({0, 0});                    // tutorial off, hints off
-    repeat(4, 0);                     // stage flags
-    repeat(92, 0);                    // achievement counters
-    u32(56);                          // level record size
-    u32(1);                           // level count
-    bytes({1, 0, 'L'});               // key
-    u32(0);                           // index
+    bytes({2, 0, 'A', 0, 'l', 0});                   // name
+    f32(0.7f);                                       // music
+    f32(1.0f);                                       // sound
+    bytes({0, 1});                                   // system cursor, full screen
+    u32(0);                                          // launch count
+    repeat(28, 255);                                 // feature states
+    repeat(6 * 4, 0);                                // camera position and target
+    f32(0);                                          // zoom blend
+    u32(0);                                          // zoom mode
+    f32(0);                                          // zoom blend target
+    bytes({0});                                      // camera stored
+    u32(2);                                          // character
+    repeat(86, 0);                                   // pieces
+    repeat(12, 0);                                   // pending collections
+    repeat(34, 0);                                   // achievements
+    repeat(42, 0);                                   // hints
+    repeat(5, 0);                                    // level-map flags
+    u32(0);                                          // tutorial progress
+    bytes({0, 0});                                   // tutorial off, hints off
+    repeat(4, 0);                                    // stage flags
+    repeat(92, 0);                                   // achievement counters
+    u32(56);                                         // level record size
+    u32(1);                                          // level count
+    bytes({1, 0, 'L'});                              // key
+    u32(0);                                          // index
     bytes({1, 0, 'L', 1, 0, 's', 1, 0, 'c', 0, 0});  // name, script, scene, no localized name
-    u32(1);                           // lid
-    u32(2);                           // giver "pet"
-    u32(1);                           // flags: unlocked
-    u32(0);                           // best time
-    u32(64999);                       // 1.05 minutes.seconds, from the single-precision value
-    u32(0);                           // play count
-    u32(1);                           // requirements
+    u32(1);                                          // lid
+    u32(2);                                          // giver "pet"
+    u32(1);                                          // flags: unlocked
+    u32(0);                                          // best time
+    u32(64999);                                      // 1.05 minutes.seconds, from the single-precision value
+    u32(0);                                          // play count
+    u32(1);                                          // requirements
     u32(1);
     u32(4);
-    repeat(80, 0);                    // reserved
-    EXPECT_EQ(std::vector<uint8_t>(archive.buffer.data(), archive.buffer.data() + archive.buffer.size()), expected);
+    repeat(80, 0);  // reserved
+    EXPECT_EQ(std::vector<uint8_t>(archive.buffer.data(), archive.buffer.data() + archive.buffer.size()),
+              expected);
 }
 
 TEST_F(ProfileFileTest, DamagedFilesAreSetAsideAndTheBackupTakesOver) {
@@ -249,7 +252,8 @@ TEST_F(ProfileFileTest, WrongLevelRecordSizeAppliesNothing) {
     ASSERT_TRUE(loadProfileFile(archive, annPath));
     // Field 25 sits after the fixed fields; find it by building the same prefix length.
     std::vector<uint8_t> payload(archive.buffer.data(), archive.buffer.data() + archive.buffer.size());
-    const size_t fixed = 2 + 6 + 4 + 4 + 2 + 4 + 28 + 24 + 4 + 4 + 4 + 1 + 4 + 86 + 12 + 34 + 42 + 5 + 4 + 2 + 4 + 92;
+    const size_t fixed =
+        2 + 6 + 4 + 4 + 2 + 4 + 28 + 24 + 4 + 4 + 4 + 1 + 4 + 86 + 12 + 34 + 42 + 5 + 4 + 2 + 4 + 92;
     ASSERT_EQ(payload[fixed], 56);
     payload[fixed] = 57;
     archive.buffer.assign(payload.data(), payload.size());

@@ -57,7 +57,8 @@ TEST_F(ProfileListTest, IdAndFileDependOnlyOnTheName) {
     EXPECT_EQ(MultiProfile::profileId(u""), 0u);
     auto profile = open();
     ASSERT_TRUE(profile->createProfile(u"Ann"));
-    EXPECT_EQ(profile->getCurrentProfile()->path, folder + "/users/" + std::to_string(MultiProfile::profileId(u"Ann")) + ".sav");
+    EXPECT_EQ(profile->getCurrentProfile()->path,
+              folder + "/users/" + std::to_string(MultiProfile::profileId(u"Ann")) + ".sav");
 }
 
 TEST_F(ProfileListTest, LastProfileSelectsTheCurrentOne) {

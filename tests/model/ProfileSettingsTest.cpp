@@ -2,8 +2,8 @@
 
 #include <deque>
 
-#include "model/ProfileManager.h"
 #include "model/ProfileArchive.h"
+#include "model/ProfileManager.h"
 #include "resource/ResourceData.h"
 #include "tests/model/FakeGameHandler.h"
 

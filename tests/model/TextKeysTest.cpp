@@ -10,13 +10,28 @@ TEST(TextKeysTest, TypeCodes) {
         int uid;
         const char16_t* key;
     };
-    for (const Case& c : {Case{1, u"$animal_chicken"}, Case{7, u"$animal_sheep"}, Case{10, u"$animal_info_mole_mid_head"},
-                          Case{101, u"$build_well"}, Case{104, u"$build_well"}, Case{100, u"$build_well"},
-                          Case{184, u"$build_grill"}, Case{127, u"$build_confectionery"}, Case{203, u"$trans_car"},
-                          Case{209, u"$trans_plane"}, Case{301, u"$item_chicken"}, Case{325, u"$item_grill"},
-                          Case{327, u"$item_"}, Case{400, u"$item_money"}, Case{401, u"$item_food"},
-                          Case{402, u"$item_food"}, Case{306, u""}, Case{8, u""}, Case{185, u""}, Case{210, u""},
-                          Case{-1, u""}, Case{517, u""}}) {
+    for (const Case& c : {Case{1, u"$animal_chicken"},
+                          Case{7, u"$animal_sheep"},
+                          Case{10, u"$animal_info_mole_mid_head"},
+                          Case{101, u"$build_well"},
+                          Case{104, u"$build_well"},
+                          Case{100, u"$build_well"},
+                          Case{184, u"$build_grill"},
+                          Case{127, u"$build_confectionery"},
+                          Case{203, u"$trans_car"},
+                          Case{209, u"$trans_plane"},
+                          Case{301, u"$item_chicken"},
+                          Case{325, u"$item_grill"},
+                          Case{327, u"$item_"},
+                          Case{400, u"$item_money"},
+                          Case{401, u"$item_food"},
+                          Case{402, u"$item_food"},
+                          Case{306, u""},
+                          Case{8, u""},
+                          Case{185, u""},
+                          Case{210, u""},
+                          Case{-1, u""},
+                          Case{517, u""}}) {
         EXPECT_EQ(entityTextKey(c.uid), c.key) << c.uid;
     }
 }

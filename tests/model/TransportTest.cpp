@@ -118,7 +118,8 @@ TEST_F(TransportTest, TruckTripSellsTheLoad) {
     EXPECT_TRUE(handler.take().empty());
     clock.advance(12500);
     EXPECT_GE(profile.updateTransport(kTruck), 1.0f);
-    EXPECT_EQ(handler.take(), (Calls{"arrived 1", "approve 20 5 0", "money 20", "approve 0 5 0", "money 20", "returned 1"}));
+    EXPECT_EQ(handler.take(),
+              (Calls{"arrived 1", "approve 20 5 0", "money 20", "approve 0 5 0", "money 20", "returned 1"}));
     EXPECT_TRUE(profile.isTransportReady(kTruck));
     EXPECT_TRUE(profile.isTransportEmpty(kTruck));
 }
@@ -153,8 +154,8 @@ TEST_F(TransportTest, TripTimesByLevelAndCollections) {
         float truck;
         float plane;
     };
-    for (const Case& c : {Case{1, 25000, 20000}, Case{2, 20000, 17000}, Case{3, 20000, 14000}, Case{4, 17000, 12000},
-                          Case{0, 0, 0}}) {
+    for (const Case& c : {Case{1, 25000, 20000}, Case{2, 20000, 17000}, Case{3, 20000, 14000},
+                          Case{4, 17000, 12000}, Case{0, 0, 0}}) {
         profile.setTransportLevel(kTruck, c.level);
         profile.setTransportLevel(kPlane, c.level);
         EXPECT_EQ(profile.getTransportTripTime(kTruck), c.truck) << c.level;

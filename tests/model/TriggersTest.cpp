@@ -12,7 +12,9 @@ namespace {
 
 using tesk::Variable;
 
-Variable integer(int value) { return Variable(static_cast<int32_t>(value)); }
+Variable integer(int value) {
+    return Variable(static_cast<int32_t>(value));
+}
 
 // Records the names of the triggers that fired, and may run an action on each.
 class Recorder : public ITriggerHandler {
@@ -35,16 +37,16 @@ TEST(TriggerCompare, RulesForIntegersTextsAndOtherTypes) {
         bool result;
     };
     const Case cases[] = {
-        {0, integer(3), integer(3), true},          {0, integer(3), integer(4), false},
-        {1, integer(3), integer(4), true},          {2, integer(3), integer(4), true},
-        {2, integer(4), integer(4), false},         {3, integer(5), integer(4), true},
-        {4, integer(4), integer(4), true},          {5, integer(4), integer(4), true},
-        {5, integer(3), integer(4), false},         {6, integer(0), integer(9), true},
-        {7, integer(4), integer(4), false},         {0, Variable("abc"), Variable("abc"), true},
+        {0, integer(3), integer(3), true},           {0, integer(3), integer(4), false},
+        {1, integer(3), integer(4), true},           {2, integer(3), integer(4), true},
+        {2, integer(4), integer(4), false},          {3, integer(5), integer(4), true},
+        {4, integer(4), integer(4), true},           {5, integer(4), integer(4), true},
+        {5, integer(3), integer(4), false},          {6, integer(0), integer(9), true},
+        {7, integer(4), integer(4), false},          {0, Variable("abc"), Variable("abc"), true},
         {1, Variable("abc"), Variable("abd"), true}, {2, Variable("abc"), Variable("abd"), true},
-        {3, Variable("b"), Variable("a"), true},    {4, Variable("a"), Variable("a"), true},
-        {5, Variable("a"), Variable("a"), false},   {5, Variable("b"), Variable("a"), true},
-        {0, Variable(1.0f), Variable(1.0f), false}, {6, Variable(1.0f), Variable(2.0f), true},
+        {3, Variable("b"), Variable("a"), true},     {4, Variable("a"), Variable("a"), true},
+        {5, Variable("a"), Variable("a"), false},    {5, Variable("b"), Variable("a"), true},
+        {0, Variable(1.0f), Variable(1.0f), false},  {6, Variable(1.0f), Variable(2.0f), true},
         {0, Variable(), Variable(), false},
     };
     for (const Case& c : cases) {
@@ -77,7 +79,8 @@ TEST(GameTriggersTest, TriggersFireOnceInHashOrderEachWithItsHandler) {
 
     triggers.fireEvent(12, 120, integer(0));
     const bool aFirst = GameTriggers::hashName("money_a") < GameTriggers::hashName("money_b");
-    EXPECT_EQ(order, aFirst ? (std::vector<std::string>{"money_a", "money_b"}) : (std::vector<std::string>{"money_b", "money_a"}));
+    EXPECT_EQ(order, aFirst ? (std::vector<std::string>{"money_a", "money_b"})
+                            : (std::vector<std::string>{"money_b", "money_a"}));
     EXPECT_EQ(triggers.getTrigger("money_a")->resultA.getInt(), 120);
     triggers.fireEvent(12, 130, integer(0));
     EXPECT_EQ(a.fired.size(), 1u) << "a fired trigger waits to be re-armed";
