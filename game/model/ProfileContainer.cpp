@@ -14,7 +14,7 @@
 #include "model/SafeFileWriter.h"
 
 #ifndef QUORLUND_PROFILE_PASSPHRASE
-#define QUORLUND_PROFILE_PASSPHRASE "5D0C7A3E91B84F26A7E1C03B68F2D94A"
+#error "QUORLUND_PROFILE_PASSPHRASE is a build setting (see CMakeLists.txt)"
 #endif
 
 namespace vek {
