@@ -4,6 +4,7 @@
 
 #include "model/ProfileArchive.h"
 #include "model/ProfileManager.h"
+#include "resource/LocaleManager.h"
 #include "resource/ResourceData.h"
 #include "tests/model/FakeGameHandler.h"
 
@@ -147,9 +148,12 @@ TEST_F(ProfileSettingsTest, Collections) {
 }
 
 TEST_F(ProfileSettingsTest, CharacterAndGender) {
+    tesk::LocaleManager locale;
+    profile.setLocale(&locale);
     for (int character = 0; character <= 5; ++character) {
         profile.setCharacter(character);
         EXPECT_EQ(profile.isFemaleCharacter(), character >= 3) << character;
+        EXPECT_EQ(locale.getKeySuffix(), character >= 3 ? "female" : "") << character;
     }
 }
 
