@@ -307,7 +307,8 @@ int32_t DirectX9SceneManager::renderFrame() {
             }
         } else if (result == gfx::Err::DeviceNotReset) {
             resetDevice();
-            if (!gfx::failed(device_->testCooperativeLevel())) {
+            result = device_->testCooperativeLevel();
+            if (!gfx::failed(result)) {
                 break;
             }
         } else {
