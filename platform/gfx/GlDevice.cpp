@@ -645,19 +645,20 @@ void GlDevice::uploadBuffer(Buffer* buffer, uint32_t target) {
     }
 }
 
-void GlDevice::pointArrays(const VertexLayout& layout, const uint8_t* base, uint32_t stride) {
+void GlDevice::pointArrays(const VertexLayout& layout, uintptr_t base, uint32_t stride) {
+    auto at = [base](int32_t offset) { return reinterpret_cast<const void*>(base + uintptr_t(offset)); };
     Applied& a = *applied_;
-    glVertexPointer(3, GL_FLOAT, GLsizei(stride), base + layout.position.offset);
+    glVertexPointer(3, GL_FLOAT, GLsizei(stride), at(layout.position.offset));
     if (layout.normal.offset >= 0) {
         glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, GLsizei(stride), base + layout.normal.offset);
+        glNormalPointer(GL_FLOAT, GLsizei(stride), at(layout.normal.offset));
     } else {
         glDisableClientState(GL_NORMAL_ARRAY);
         glNormal3f(0.0f, 0.0f, 0.0f);
     }
     if (layout.colour.offset >= 0) {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(stride), base + layout.colour.offset);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(stride), at(layout.colour.offset));
         a.colourArray = true;
     } else {
         if (a.colourArray) {
@@ -672,7 +673,7 @@ void GlDevice::pointArrays(const VertexLayout& layout, const uint8_t* base, uint
         const VertexLayout::Attribute& tc = layout.texCoords[unit];
         if (tc.offset >= 0) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(tc.components, GL_FLOAT, GLsizei(stride), base + tc.offset);
+            glTexCoordPointer(tc.components, GL_FLOAT, GLsizei(stride), at(tc.offset));
         } else {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
@@ -688,7 +689,7 @@ Result GlDevice::drawPrimitive(uint32_t type, uint32_t startVertex, uint32_t pri
     }
     applyState(layout);
     uploadBuffer(state_.stream, GL_ARRAY_BUFFER);
-    pointArrays(layout, reinterpret_cast<const uint8_t*>(uintptr_t(state_.streamOffset)), state_.streamStride);
+    pointArrays(layout, uintptr_t(state_.streamOffset), state_.streamStride);
     glDrawArrays(glPrimitive(type), GLint(startVertex), GLsizei(vertexCountOf(type, primitiveCount)));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return Err::Ok;
@@ -704,7 +705,7 @@ Result GlDevice::drawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_
     applyState(layout);
     uploadBuffer(state_.stream, GL_ARRAY_BUFFER);
     uploadBuffer(state_.indices, GL_ELEMENT_ARRAY_BUFFER);
-    pointArrays(layout, reinterpret_cast<const uint8_t*>(uintptr_t(state_.streamOffset)), state_.streamStride);
+    pointArrays(layout, uintptr_t(state_.streamOffset), state_.streamStride);
     const uint32_t size = state_.indices->getIndexSize();
     glDrawElementsBaseVertex(glPrimitive(type), GLsizei(vertexCountOf(type, primitiveCount)),
                              size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
@@ -721,7 +722,7 @@ Result GlDevice::drawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const v
         return failed(result) ? result : Err::InvalidCall;
     }
     applyState(layout);
-    pointArrays(layout, static_cast<const uint8_t*>(data), stride);
+    pointArrays(layout, reinterpret_cast<uintptr_t>(data), stride);
     glDrawArrays(glPrimitive(type), 0, GLsizei(vertexCountOf(type, primitiveCount)));
     return Err::Ok;
 }

@@ -43,7 +43,7 @@ private:
     void applyTarget();
     void bindTexture(uint32_t unit, Texture* texture);
     void uploadBuffer(Buffer* buffer, uint32_t target);
-    void pointArrays(const VertexLayout& layout, const uint8_t* base, uint32_t stride);
+    void pointArrays(const VertexLayout& layout, uintptr_t base, uint32_t stride);
     const VertexLayout& currentLayout();
     void deleteRetired();
     bool drawingIntoTexture() const;
