@@ -243,6 +243,37 @@ TEST_F(GlRenderTest, TheNearerSurfaceWinsWhateverTheOrder) {
     EXPECT_EQ(pixel(48, 32), (Rgb{0, 0, 0}));
 }
 
+TEST_F(GlRenderTest, ManyQueuedDrawsMixingStatesAndKindsEachLandWhereQueued) {
+    Texture* red = texture(1, 1, {0xffff0000u});
+    frame([&] {
+        renderer->setOrthoPixel(96, 64, -1.0f, 1.0f);
+        for (int i = 0; i < 40; ++i) {
+            const float x = float(i * 2);
+            const uint32_t colour = i % 10 == 9 ? 0xffffffffu : i % 2 == 0 ? 0xff00ff00u : 0xff0000ffu;
+            DirectXGeometryChunk* chunk = rect(x, 0, x + 1, 4, colour);
+            if (i % 10 == 9) {
+                chunk->getDefaultMaterial().setDiffuseTexture(red, Address::Wrap);
+            }
+            chunk->draw(2);
+        }
+        // A strip between lists, then lists again.
+        const ColourVertex strip[4] = {{0, 10, 0, 0xffffffffu, 0, 0}, {10, 10, 0, 0xffffffffu, 0, 0},
+                                       {0, 20, 0, 0xffffffffu, 0, 0}, {10, 20, 0, 0xffffffffu, 0, 0}};
+        DirectXGeometryChunk* chunk = renderer->addChunk();
+        chunk->setVertexData(strip, kColourFormat, sizeof(ColourVertex), 4, true);
+        chunk->draw(3);
+        rect(20, 10, 30, 20, 0xffffff00u)->draw(2);
+    });
+    for (int i = 0; i < 40; ++i) {
+        const Rgb expected = i % 10 == 9 ? Rgb{255, 0, 0} : i % 2 == 0 ? Rgb{0, 255, 0} : Rgb{0, 0, 255};
+        EXPECT_EQ(pixel(i * 2, 2), expected) << "quad " << i;
+        EXPECT_EQ(pixel(i * 2 + 1, 2), (Rgb{0, 0, 0})) << "gap after quad " << i;
+    }
+    EXPECT_EQ(pixel(5, 15), (Rgb{255, 255, 255}));
+    EXPECT_EQ(pixel(25, 15), (Rgb{255, 255, 0}));
+    EXPECT_EQ(pixel(15, 15), (Rgb{0, 0, 0}));
+}
+
 TEST_F(GlRenderTest, ResizeThroughResetKeepsDrawing) {
     host->setSize(80, 60);
     window->resize(80, 60);
