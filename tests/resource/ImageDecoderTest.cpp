@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "resource/ImageData.h"
-#include "resource/ImageFixtures.h"
+#include "support/ImageFixtures.h"
 #include "resource/ResourceData.h"
 #include "support/CapturedLog.h"
 

@@ -1,4 +1,4 @@
-#include "resource/ImageFixtures.h"
+#include "support/ImageFixtures.h"
 
 // clang-format off
 #include <cstddef>
