@@ -175,6 +175,8 @@ TEST(ImageDecoder, CorruptFilesLogAndGiveNoImage) {
         {"png bad signature", [&] { return "xx" + png.substr(2); }, "a.png", "PNGImage::PNGImage() PNG file 'a.png'"},
         {"png damaged data", [&] { std::string bad = png; bad[45] ^= 0x5A; return bad; }, "a.png", "PNGImage::"},
         {"png empty", [] { return std::string(); }, "a.png", "PNGImage::ReadData() PNG data can not be readed"},
+        {"png wider than the limit", [] { return test::encodePng(test::PngSpec(8193, 1, 0, 1, Bytes(1025))); }, "a.png", "PNGImage::PNGImage() PNG file 'a.png' loading error"},
+        {"jpeg wider than the limit", [] { return test::encodeJpeg(8193, 1, 1, Bytes(8193), 50); }, "a.jpg", "is too large (8193 x 1)"},
         {"jpeg garbage", [] { return std::string(200, 'x'); }, "a.jpg", "JPGImage::JPGImage() Jpeg file 'a.jpg' loading error."},
         {"jpeg header only", [&] { return jpeg.substr(0, 2); }, "a.jpg", "JPGImage::JPGImage() Jpeg file 'a.jpg' loading error."},
         {"tga short header", [] { return std::string(10, '\0'); }, "a.tga", "TGAImage::TGAImage() TGA file 'a.tga' header error."},

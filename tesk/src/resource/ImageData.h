@@ -28,7 +28,7 @@ enum class PixelFormat : uint32_t {
 class ImageData {
 public:
     // Longest side a decoder accepts; larger pictures are refused before any allocation.
-    static constexpr uint32_t kMaxSide = 16384;
+    static constexpr uint32_t kMaxSide = 8192;
 
     ImageData() = default;
     virtual ~ImageData() = default;

@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "resource/DDSHeader.h"
+#include "resource/ImageData.h"
 #include "resource/ResourceData.h"
 
 namespace tesk {
@@ -109,7 +110,7 @@ bool DDSTextureData::read(ResourceData& record) {
     }
     const DDSHeader header = DDSHeader::parse(bytes);
     if (header.magic != DDSHeader::kMagic || header.size != 124 || header.width == 0 || header.height == 0 ||
-        header.width > 16384 || header.height > 16384) {
+        header.width > ImageData::kMaxSide || header.height > ImageData::kMaxSide) {
         Log::error("DDSTextureData::read() Invalid DDS file '%s'.\n", record.getName());
         return false;
     }
