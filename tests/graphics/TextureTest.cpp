@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "RecordingRendererFixture.h"
 #include "graphics/win32/directx9/DDSTextureData.h"
@@ -259,6 +260,68 @@ TEST_F(TextureTest, LoaderBuildsTexturesForTheContentManager) {
     Texture* created = manager.CreateTexture("atlas", 1);
     ASSERT_NE(created, nullptr);
     EXPECT_TRUE(created->isReducible());
+}
+
+}  // namespace
+}  // namespace tesk
+
+namespace tesk {
+namespace {
+
+// A device whose textures may be no wider than a limit, as a card short of memory.
+class SmallTextureDevice : public gfx::RecordingDevice {
+public:
+    SmallTextureDevice(const gfx::PresentParameters& parameters, uint32_t limit)
+        : RecordingDevice(parameters), limit_(limit) {}
+    gfx::Result createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
+                              uint32_t pool, gfx::Texture** out) override {
+        if (width > limit_) {
+            return gfx::Err::OutOfVideoMemory;
+        }
+        return RecordingDevice::createTexture(width, height, levels, usage, format, pool, out);
+    }
+
+private:
+    uint32_t limit_;
+};
+
+class SmallTextureInterface : public gfx::RecordingInterface {
+public:
+    explicit SmallTextureInterface(uint32_t limit) : limit_(limit) {}
+    gfx::Result createDevice(uint32_t, uint32_t, void*, uint32_t, gfx::PresentParameters& parameters,
+                             gfx::Device** out) override {
+        *out = new SmallTextureDevice(parameters, limit_);
+        return gfx::Err::Ok;
+    }
+
+private:
+    uint32_t limit_;
+};
+
+TEST(TextureCreation, FailedCreationHalvesOnceThenGivesUp) {
+    for (const auto& [limit, loaded, side] : {std::tuple{256u, true, 256}, std::tuple{64u, false, 0}}) {
+        SCOPED_TRACE(limit);
+        test::CapturedLog log;
+        test::RenderTestHost host(800, 600);
+        DirectX9SceneManager renderer(&host, new SmallTextureInterface(limit));
+        ASSERT_TRUE(renderer.loadDirect3D());
+        ASSERT_TRUE(renderer.onApplicationInit());
+        DirectX9Texture texture(renderer, true);
+        ResourceData record("textures/big.png", gradientPng(512, 512));
+        EXPECT_EQ(texture.LoadTexture2D(record), loaded);
+        EXPECT_EQ(texture.getWidth(), side);
+        const std::string entries = log.entries();
+        EXPECT_NE(entries.find("Reloaded _width:256   _height:256   mipmapLevel:0  originalWidth:512 originalHeight:512 "
+                               "name:textures/big"),
+                  std::string::npos)
+            << entries;
+        if (!loaded) {
+            EXPECT_NE(entries.find("_width:128   _height:128"), std::string::npos) << entries;
+            EXPECT_EQ(texture.getHandle(), nullptr);
+        } else {
+            EXPECT_EQ(texture.getMipCount(), 0);
+        }
+    }
 }
 
 }  // namespace
