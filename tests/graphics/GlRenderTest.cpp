@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "graphics/Camera.h"
@@ -241,6 +242,94 @@ TEST_F(GlRenderTest, TheNearerSurfaceWinsWhateverTheOrder) {
         chunk->draw(2);
     });
     EXPECT_EQ(pixel(48, 32), (Rgb{0, 0, 0}));
+}
+
+TEST_F(GlRenderTest, ManyQueuedDrawsMixingStatesAndKindsEachLandWhereQueued) {
+    Texture* red = texture(1, 1, {0xffff0000u});
+    frame([&] {
+        renderer->setOrthoPixel(96, 64, -1.0f, 1.0f);
+        for (int i = 0; i < 40; ++i) {
+            const float x = float(i * 2);
+            const uint32_t colour = i % 10 == 9 ? 0xffffffffu : i % 2 == 0 ? 0xff00ff00u : 0xff0000ffu;
+            DirectXGeometryChunk* chunk = rect(x, 0, x + 1, 4, colour);
+            if (i % 10 == 9) {
+                chunk->getDefaultMaterial().setDiffuseTexture(red, Address::Wrap);
+            }
+            chunk->draw(2);
+        }
+        // A strip between lists, then lists again.
+        const ColourVertex strip[4] = {{0, 10, 0, 0xffffffffu, 0, 0}, {10, 10, 0, 0xffffffffu, 0, 0},
+                                       {0, 20, 0, 0xffffffffu, 0, 0}, {10, 20, 0, 0xffffffffu, 0, 0}};
+        DirectXGeometryChunk* chunk = renderer->addChunk();
+        chunk->setVertexData(strip, kColourFormat, sizeof(ColourVertex), 4, true);
+        chunk->draw(3);
+        rect(20, 10, 30, 20, 0xffffff00u)->draw(2);
+    });
+    for (int i = 0; i < 40; ++i) {
+        const Rgb expected = i % 10 == 9 ? Rgb{255, 0, 0} : i % 2 == 0 ? Rgb{0, 255, 0} : Rgb{0, 0, 255};
+        EXPECT_EQ(pixel(i * 2, 2), expected) << "quad " << i;
+        EXPECT_EQ(pixel(i * 2 + 1, 2), (Rgb{0, 0, 0})) << "gap after quad " << i;
+    }
+    EXPECT_EQ(pixel(5, 15), (Rgb{255, 255, 255}));
+    EXPECT_EQ(pixel(25, 15), (Rgb{255, 255, 0}));
+    EXPECT_EQ(pixel(15, 15), (Rgb{0, 0, 0}));
+}
+
+TEST_F(GlRenderTest, DrawingIntoATextureKeepsItsFirstRowAtTheTopAndItsCulling) {
+    Texture* target = nullptr;
+    ASSERT_EQ(renderer->getDevice()->createTexture(16, 16, 1, Usage::RenderTarget, Format::A8R8G8B8, Pool::Default,
+                                                   &target),
+              Err::Ok);
+    textures_.push_back(target);
+    const ColourVertex clockwise[3] = {{8, 8, 0, 0xffffffffu, 0, 0}, {15, 8, 0, 0xffffffffu, 0, 0},
+                                       {8, 15, 0, 0xffffffffu, 0, 0}};
+    const ColourVertex counter[3] = {{8, 0, 0, 0xffffffffu, 0, 0}, {8, 6, 0, 0xffffffffu, 0, 0},
+                                     {14, 0, 0, 0xffffffffu, 0, 0}};
+    frame([&] {
+        renderer->setRenderTarget(target);
+        renderer->clear();
+        renderer->setOrthoPixel(16, 16, -1.0f, 1.0f);
+        rect(0, 0, 4, 4, 0xffff0000u)->draw(2);
+        renderer->flush();
+        renderer->setRenderState(20, 0);
+        renderer->getDevice()->setTexture(0, nullptr);
+        renderer->setRenderState(27, 1);
+        renderer->drawTrianglesUP(kColourFormat, clockwise, 1, sizeof(ColourVertex));
+        renderer->drawTrianglesUP(kColourFormat, counter, 1, sizeof(ColourVertex));
+        renderer->resetRenderTarget();
+        renderer->setOrthoPixel(96, 64, -1.0f, 1.0f);
+        DirectXGeometryChunk* chunk = rect(50, 10, 66, 26, 0xffffffffu);
+        chunk->getDefaultMaterial().setDiffuseTexture(target, Address::Clamp);
+        chunk->draw(2);
+    });
+    EXPECT_EQ(pixel(50, 10), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(53, 13), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(54, 14), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixel(59, 11), (Rgb{255, 255, 255})) << "counter-clockwise kept";
+    EXPECT_EQ(pixel(59, 19), (Rgb{0, 0, 0})) << "clockwise culled";
+    EXPECT_EQ(pixel(2, 2), (Rgb{0, 0, 0})) << "the back buffer is drawn again after the reset";
+}
+
+TEST_F(GlRenderTest, ATextureFilledOnAnotherThreadIsDrawnOnTheMainThread) {
+    Texture* made = nullptr;
+    std::thread loader([&] {
+        renderer->getDevice()->createTexture(1, 1, 1, 0, Format::A8R8G8B8, Pool::Managed, &made);
+        LockedRect locked;
+        made->lockRect(0, &locked, nullptr, 0);
+        const uint32_t cyan = 0xff00ffffu;
+        std::memcpy(locked.bits, &cyan, 4);
+        made->unlockRect(0);
+    });
+    loader.join();
+    ASSERT_NE(made, nullptr);
+    textures_.push_back(made);
+    frame([&] {
+        renderer->setOrthoPixel(96, 64, -1.0f, 1.0f);
+        DirectXGeometryChunk* chunk = rect(10, 10, 20, 20, 0xffffffffu);
+        chunk->getDefaultMaterial().setDiffuseTexture(made, Address::Wrap);
+        chunk->draw(2);
+    });
+    EXPECT_EQ(pixel(15, 15), (Rgb{0, 255, 255}));
 }
 
 TEST_F(GlRenderTest, ResizeThroughResetKeepsDrawing) {
