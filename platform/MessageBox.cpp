@@ -4,15 +4,15 @@
 
 #include <cstdio>
 
-#include "platform/TextConversion.h"
+#include "core/Utf.h"
 #include "platform/Video.h"
 #include "platform/Window.h"
 
 namespace platform {
 
 void MessageBox::show(Window* parent, const std::u16string& text, const std::u16string& caption, Icon icon) {
-    const std::string message = TextConversion::toUtf8(text);
-    const std::string title = TextConversion::toUtf8(caption);
+    const std::string message = tesk::toNarrowString(text);
+    const std::string title = tesk::toNarrowString(caption);
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || Video::isHeadless()) {
         std::fprintf(stderr, "%s%s%s\n", title.c_str(), title.empty() ? "" : ": ", message.c_str());
         return;

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/TextConversion.h"
+#include "core/Utf.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 
@@ -170,7 +170,7 @@ char16_t MessageQueue::takeTypedCharacter(int virtualKey) {
     SDL_Event next;
     if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT) {
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-        const std::u16string text = TextConversion::toUtf16(next.text.text);
+        const std::u16string text = tesk::utf8ToWideString(next.text.text);
         return text.empty() ? u'\0' : text.front();
     }
     // Keys that type control characters raise no text event.

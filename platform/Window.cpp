@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "core/Log.h"
-#include "platform/TextConversion.h"
+#include "core/Utf.h"
 #include "platform/Video.h"
 
 namespace platform {
@@ -59,7 +59,7 @@ int64_t Window::defaultProcedure(const Message& message) { return 0; }
 
 void Window::setTitle(const std::u16string& title) {
     if (window_ != nullptr) {
-        SDL_SetWindowTitle(window_, TextConversion::toUtf8(title).c_str());
+        SDL_SetWindowTitle(window_, tesk::toNarrowString(title).c_str());
     }
 }
 

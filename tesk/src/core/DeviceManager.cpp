@@ -15,7 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SdlDisplay.h"
 #include "platform/SystemClock.h"
-#include "platform/TextConversion.h"
+#include "core/Utf.h"
 #include "platform/VirtualKeys.h"
 
 namespace tesk {
@@ -75,7 +75,7 @@ WString DeviceManager::text(const std::string& key) const {
     if (textSource_) {
         return textSource_(key);
     }
-    return platform::TextConversion::toUtf16(key);
+    return utf8ToWideString(key);
 }
 
 bool DeviceManager::isForeground() {

@@ -19,6 +19,7 @@
 #include "core/FrameRateMeter.h"
 #include "core/IDeviceSound.h"
 #include "core/KeyRecord.h"
+#include "core/Vector2f.h"
 #include "core/WString.h"
 #include "graphics/IRenderHost.h"
 #include "platform/Bitmap.h"
@@ -160,6 +161,8 @@ public:
     float getFps() const { return frameRate_.fps(); }
     float getFrameTime() const { return frameRate_.frameTime(); }
     const FrameRateMeter& getFrameRate() const { return frameRate_; }
+    // The last pointer position of a pointer event.
+    Vector2f getPointerPosition() const { return {static_cast<float>(pointerX_), static_cast<float>(pointerY_)}; }
     int32_t getPointerX() const { return pointerX_; }
     int32_t getPointerY() const { return pointerY_; }
     // The is-up flag of the last left-button event (1 once it was released).
