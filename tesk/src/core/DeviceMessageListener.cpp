@@ -4,8 +4,11 @@
 
 namespace tesk {
 
-DeviceMessageListener::DeviceMessageListener() { DeviceManager::getInstance()->addDeviceMessageListener(this); }
+DeviceMessageListener::DeviceMessageListener(DeviceManager* owner)
+    : owner_(owner != nullptr ? owner : DeviceManager::getInstance()) {
+    owner_->addDeviceMessageListener(this);
+}
 
-DeviceMessageListener::~DeviceMessageListener() { DeviceManager::getInstance()->removeDeviceMessageListener(this); }
+DeviceMessageListener::~DeviceMessageListener() { owner_->removeDeviceMessageListener(this); }
 
 }  // namespace tesk

@@ -6,14 +6,20 @@
 
 namespace tesk {
 
+class DeviceManager;
+
 class DeviceMessageListener {
 public:
-    DeviceMessageListener();
+    // owner: the device manager to join; null for the process's one (tests pass their own).
+    explicit DeviceMessageListener(DeviceManager* owner = nullptr);
     virtual ~DeviceMessageListener();
     DeviceMessageListener(const DeviceMessageListener&) = delete;
     DeviceMessageListener& operator=(const DeviceMessageListener&) = delete;
 
     virtual void onDeviceMessage(int32_t code) = 0;
+
+private:
+    DeviceManager* owner_;
 };
 
 }  // namespace tesk
