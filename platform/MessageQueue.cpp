@@ -38,10 +38,6 @@ void MessageQueue::postQuit() {
     post(quit);
 }
 
-int64_t MessageQueue::dispatch(const Message& message) {
-    return window_ != nullptr ? window_->dispatch(message) : 0;
-}
-
 bool MessageQueue::translate(const SDL_Event& event, Message& out) {
     out = Message();
     const uint32_t ours = window_ != nullptr ? window_->id() : 0;

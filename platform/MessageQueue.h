@@ -26,8 +26,6 @@ public:
     bool peek(Message& out);
     void post(const Message& message);
     void postQuit();
-    // The attached window's procedure handles the message; 0 when no window is attached.
-    int64_t dispatch(const Message& message);
 
     Keyboard& keyboard() { return keyboard_; }
 

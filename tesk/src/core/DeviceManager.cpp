@@ -237,8 +237,9 @@ void DeviceManager::processMessages() {
                 ProcessEnd::now(0);
             }
         }
+        // The game has one window, and this is its procedure.
         if (message.code != platform::MessageCode::Quit) {
-            messages_.dispatch(message);
+            windowProc(message);
         }
     }
 }
