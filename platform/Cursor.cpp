@@ -38,7 +38,8 @@ std::unique_ptr<Cursor> Cursor::fromImage(const CursorImage& image) {
     }
     SDL_Cursor* cursor = SDL_CreateColorCursor(surface, image.hotspotX(), image.hotspotY());
     SDL_FreeSurface(surface);
-    if (cursor == nullptr) {
+    // A headless driver shows no pointer; the cursor still exists for the game to choose.
+    if (cursor == nullptr && !Video::isHeadless()) {
         tesk::Log::error("Cursor::fromImage() %s\n", SDL_GetError());
         return nullptr;
     }
@@ -59,7 +60,7 @@ Cursor* Cursor::system(System which) {
     Cursor*& slot = which == System::Arrow ? arrow : hand;
     if (slot == nullptr && Video::start()) {
         SDL_Cursor* cursor = SDL_CreateSystemCursor(which == System::Arrow ? SDL_SYSTEM_CURSOR_ARROW : SDL_SYSTEM_CURSOR_HAND);
-        if (cursor != nullptr) {
+        if (cursor != nullptr || Video::isHeadless()) {
             slot = new Cursor(cursor, 0, 0);
         }
     }

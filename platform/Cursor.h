@@ -2,7 +2,8 @@
 // A mouse cursor: a picture of our own (from a CursorImage) or one of the system's, and the
 // process-wide shown cursor with the show counter of the desktop platform (the cursor is
 // visible while the counter is not negative). Custom cursors are owned by whoever made them;
-// the system cursors live until the process ends. Main thread only.
+// the system cursors live until the process ends. On a headless driver cursors exist but show
+// nothing. Main thread only.
 #include <memory>
 
 #include "platform/CursorImage.h"

@@ -2,7 +2,16 @@
 
 #include <SDL_scancode.h>
 
+#include "platform/ScanCodes.h"
+
 namespace platform {
+
+static_assert(ScanCodes::A == SDL_SCANCODE_A && ScanCodes::Digit1 == SDL_SCANCODE_1 && ScanCodes::Digit2 == SDL_SCANCODE_2 &&
+                  ScanCodes::Return == SDL_SCANCODE_RETURN && ScanCodes::Escape == SDL_SCANCODE_ESCAPE &&
+                  ScanCodes::Space == SDL_SCANCODE_SPACE && ScanCodes::F1 == SDL_SCANCODE_F1 && ScanCodes::F4 == SDL_SCANCODE_F4 &&
+                  ScanCodes::F10 == SDL_SCANCODE_F10 && ScanCodes::F12 == SDL_SCANCODE_F12 &&
+                  ScanCodes::LeftAlt == SDL_SCANCODE_LALT && ScanCodes::RightAlt == SDL_SCANCODE_RALT,
+              "scan codes follow the window system's numbering");
 
 uint16_t VirtualKeys::fromScanCode(int scanCode) {
     if (scanCode >= SDL_SCANCODE_A && scanCode <= SDL_SCANCODE_Z) {
