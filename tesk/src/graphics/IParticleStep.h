@@ -3,9 +3,10 @@
 // transform, advances it and lets it draw. The particle manager implements it and registers
 // itself with the renderer; the renderer does not own it.
 
+#include "core/Matrix4f.h"
+
 namespace tesk {
 
-class Matrix4f;
 
 class IParticleStep {
 public:

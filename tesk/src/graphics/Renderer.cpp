@@ -1,5 +1,11 @@
 #include "graphics/Renderer.h"
 
+#include "core/Log.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
+#include "graphics/win32/directx9/DirectXCylinder.h"
+#include "graphics/win32/directx9/DirectXGeometry.h"
+#include "graphics/win32/directx9/DirectXSphere.h"
+
 namespace tesk {
 
 Renderer::Renderer(IRenderHost* host, int32_t type) : VideoMemory(this), type_(type), host_(host) {}
@@ -56,6 +62,36 @@ void Renderer::getUpDirection(float& x, float& y, float& z) const {
     x = up_[0];
     y = up_[1];
     z = up_[2];
+}
+
+StaticGeometry* Renderer::createStaticGeometry() {
+    if (type_ == kTypeDirect3D9) {
+        return new DirectXGeometry(this);
+    }
+    if (type_ != kTypeNone) {
+        Log::error("Renderer::createStaticGeometry() Unknown render\n");
+    }
+    return nullptr;
+}
+
+Sphere* Renderer::createSphere() {
+    if (type_ == kTypeDirect3D9) {
+        return new DirectXSphere(static_cast<DirectX9SceneManager*>(this));
+    }
+    if (type_ != kTypeNone) {
+        Log::error("Renderer::createSphere() Unknown render\n");
+    }
+    return nullptr;
+}
+
+Cylinder* Renderer::createCylinder() {
+    if (type_ == kTypeDirect3D9) {
+        return new DirectXCylinder(static_cast<DirectX9SceneManager*>(this));
+    }
+    if (type_ != kTypeNone) {
+        Log::error("Renderer::createCylinder() Unknown render\n");
+    }
+    return nullptr;
 }
 
 }  // namespace tesk

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Matrix4f.h"
+#include "core/Vector3f.h"
 #include "graphics/SceneGraph.h"
 #include "graphics/VideoMemory.h"
 
@@ -17,10 +19,8 @@ class Cylinder;
 class IParticleStep;
 class IRenderHost;
 class Lights;
-class Matrix4f;
 class Sphere;
 class StaticGeometry;
-class Vector3f;
 class VertexBatch;
 class VertexFormat;
 

@@ -1,0 +1,59 @@
+#pragma once
+// One queued draw of the draw queue: vertex and index data (the caller's memory or a copy),
+// the primitive kind and the world, view and projection transforms current when it was
+// queued. Lives in a pool slot of its queue until the next flush draws and destroys it.
+#include <cstdint>
+
+#include "core/Matrix4f.h"
+#include "graphics/Geometry.h"
+
+namespace tesk {
+
+class Renderer;
+
+class DirectXGeometryChunk : public Geometry {
+public:
+    DirectXGeometryChunk(VideoMemory* queue, Renderer* renderer, float highlight);
+    ~DirectXGeometryChunk() override;
+
+    void setVertexData(const void* data, uint32_t vertexFormat, uint32_t stride, uint32_t count, bool copy) override;
+    // 32-bit indices are narrowed for the queue's 16-bit buffer; a chunk with an index of
+    // 65536 or more is refused (logged, draws nothing).
+    void setIndexData(const void* data, bool indices32, uint32_t count, bool copy) override;
+    // Outside a flush: records the kind and the current transforms. During a flush: draws.
+    void draw(int32_t kind) override;
+    // Copies the data into the queue's buffers (flush only).
+    void prepare() override;
+
+    uint32_t getVertexCount() const { return vertexCount_; }
+    uint32_t getIndexCount() const { return indexCount_; }
+    uint32_t getStride() const { return stride_; }
+    bool isQueued() const { return queued_; }
+    const Matrix4f& getWorld() const { return world_; }
+    const Matrix4f& getView() const { return view_; }
+    const Matrix4f& getProjection() const { return projection_; }
+
+private:
+    void freeVertexData();
+    void freeIndexData();
+
+    Renderer* renderer_;
+    uint32_t vertexFormat_ = 0;
+    uint32_t stride_ = 0;
+    uint32_t vertexCount_ = 0;
+    uint32_t baseVertex_ = 0;
+    uint32_t indexSize_ = 2;
+    uint32_t indexCount_ = 0;
+    uint32_t startIndex_ = 0;
+    bool ownsVertexData_ = true;
+    bool ownsIndexData_ = true;
+    const void* vertexData_ = nullptr;
+    const void* indexData_ = nullptr;
+    bool queued_ = false;
+    bool prepared_ = false;
+    Matrix4f world_;
+    Matrix4f view_;
+    Matrix4f projection_;
+};
+
+}  // namespace tesk
