@@ -31,8 +31,15 @@ std::string Video::driverName() {
 }
 
 bool Video::isHeadless() {
-    const std::string name = driverName();
-    return name == "offscreen" || name == "dummy";
+    // The driver stays the same once the video system runs: ask it once.
+    static bool known = false;
+    static bool headless = false;
+    if (!known && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        const std::string name = driverName();
+        headless = name == "offscreen" || name == "dummy";
+        known = true;
+    }
+    return headless;
 }
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FakeDisplay.h"
-#include "FakeRenderer.h"
+#include "support/FakeRenderer.h"
 #include "core/DeviceManager.h"
 #include "core/IDeviceSound.h"
 #include "platform/ScanCodes.h"

@@ -1,6 +1,7 @@
 #include "core/DeviceManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "core/DeviceMessage.h"
@@ -436,7 +437,7 @@ void DeviceManager::handleInputLanguage(int64_t layout) {
 // ---------------------------------------------------------------------------------------------
 // The callback registry
 
-int32_t DeviceManager::addRecord(std::shared_ptr<CallbackRecord> record, bool atFront) {
+int32_t DeviceManager::addRecord(std::unique_ptr<CallbackRecord> record, bool atFront) {
     record->id = ++nextId_;
     const int32_t id = record->id;
     if (atFront) {
@@ -448,7 +449,7 @@ int32_t DeviceManager::addRecord(std::shared_ptr<CallbackRecord> record, bool at
 }
 
 int32_t DeviceManager::registerCallback(DeviceCallback callback, int32_t event, bool atFront) {
-    auto record = std::make_shared<CallbackRecord>();
+    auto record = std::make_unique<CallbackRecord>();
     record->function = std::move(callback);
     record->event = event;
     record->kind = kKindFunction;
@@ -456,7 +457,7 @@ int32_t DeviceManager::registerCallback(DeviceCallback callback, int32_t event, 
 }
 
 int32_t DeviceManager::registerListener(IListener* listener, int32_t event, bool atFront) {
-    auto record = std::make_shared<CallbackRecord>();
+    auto record = std::make_unique<CallbackRecord>();
     record->listener = listener;
     record->event = event;
     record->kind = kKindListener;
@@ -468,28 +469,46 @@ bool DeviceManager::unregisterCallback(int32_t id) {
     if (it == callbacks_.end()) {
         return false;
     }
-    (*it)->removed = true;
+    retire(std::move(*it));
     callbacks_.erase(it);
     return true;
 }
 
 void DeviceManager::clearCallbacks() {
-    for (const auto& record : callbacks_) {
-        record->removed = true;
+    for (auto& record : callbacks_) {
+        retire(std::move(record));
     }
     callbacks_.clear();
 }
 
+void DeviceManager::retire(std::unique_ptr<CallbackRecord> record) {
+    record->removed = true;
+    if (dispatchDepth_ > 0) {
+        removedRecords_.push_back(std::move(record));
+    }
+}
+
 void DeviceManager::dispatch(const DeviceEventArgs& args) {
-    // The walk holds its own references: callbacks may add or remove registrations (their own
-    // included) on the way, and removed entries are skipped.
-    std::vector<std::shared_ptr<CallbackRecord>> matching;
+    // The walk takes the matching entries first: callbacks may add or remove registrations
+    // (their own included) on the way. Removed entries are skipped, and their records are only
+    // freed once no walk is running. A few entries fit without allocating.
+    constexpr size_t kInline = 16;
+    std::array<CallbackRecord*, kInline> inlineMatches;
+    std::vector<CallbackRecord*> moreMatches;
+    size_t count = 0;
     for (const auto& record : callbacks_) {
         if (record->event == args.event) {
-            matching.push_back(record);
+            if (count < kInline) {
+                inlineMatches[count] = record.get();
+            } else {
+                moreMatches.push_back(record.get());
+            }
+            ++count;
         }
     }
-    for (const auto& record : matching) {
+    ++dispatchDepth_;
+    for (size_t i = 0; i < count; ++i) {
+        CallbackRecord* record = i < kInline ? inlineMatches[i] : moreMatches[i - kInline];
         if (record->removed) {
             continue;
         }
@@ -520,6 +539,9 @@ void DeviceManager::dispatch(const DeviceEventArgs& args) {
                 // Keys and resizes reach plain functions only.
                 break;
         }
+    }
+    if (--dispatchDepth_ == 0) {
+        removedRecords_.clear();
     }
 }
 

@@ -198,7 +198,9 @@ public:
 private:
     struct CallbackRecord;
 
-    int32_t addRecord(std::shared_ptr<CallbackRecord> record, bool atFront);
+    int32_t addRecord(std::unique_ptr<CallbackRecord> record, bool atFront);
+    // Marks a removed record; frees it now, or once no dispatch walk can still hold it.
+    void retire(std::unique_ptr<CallbackRecord> record);
     void dispatch(const DeviceEventArgs& args);
     bool isForeground();
     WString text(const std::string& key) const;
@@ -231,7 +233,9 @@ private:
     std::unique_ptr<IDeviceSound> sound_;
     GUI::MenuManager* guiRoot_ = nullptr;
 
-    std::vector<std::shared_ptr<CallbackRecord>> callbacks_;
+    std::vector<std::unique_ptr<CallbackRecord>> callbacks_;
+    std::vector<std::unique_ptr<CallbackRecord>> removedRecords_;
+    int dispatchDepth_ = 0;
     int32_t nextId_ = 0;
 
     DisplayModes modes_;
