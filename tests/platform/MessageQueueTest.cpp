@@ -42,10 +42,11 @@ protected:
     }
 
     tesk::test::CapturedLog log;
+    // Declared before the window: its destruction still reports to it.
+    std::vector<MessageCode> received;
     Window window;
     MessageQueue queue;
     SyntheticInput input{window};
-    std::vector<MessageCode> received;
 };
 
 TEST_F(MessageQueueTest, TheWindowIsCreatedWithItsClassAndCountsAsForegroundHeadless) {
