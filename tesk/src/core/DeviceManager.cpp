@@ -160,6 +160,7 @@ bool DeviceManager::Init() {
         platform::Cursor::set(currentCursor_);
     }
     loadingPicture_.load(kLoadingPicture);
+    // Session notifications and desktop composition do not exist on this platform.
 
     rendererReady_ = renderer_ && renderer_->onApplicationInit();
     if (!rendererReady_) {
@@ -253,6 +254,7 @@ void DeviceManager::render() {
     }
     if (renderer_) {
         renderer_->renderFrame();
+        framesDrawn_ = true;
     }
     if (sound_ && sound_->isInitialized()) {
         sound_->onFrame();
@@ -339,7 +341,12 @@ int64_t DeviceManager::windowProc(const platform::Message& message) {
             dispatchResize(windowWidth_, windowHeight_);
             return 0;
         case MessageCode::Paint:
-            loadingPicture_.paint(window_, 0, 0);
+            // Once frames are drawn they cover the window; repainting the picture would flash it.
+            if (framesDrawn_) {
+                window_.validate();
+            } else {
+                loadingPicture_.paint(window_, 0, 0);
+            }
             return 0;
         case MessageCode::Close:
             showCursorInFullScreen();

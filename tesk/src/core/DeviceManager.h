@@ -227,6 +227,7 @@ private:
     bool foreground_ = true;
     int32_t repaintCounter_ = 0;
     platform::Bitmap loadingPicture_;
+    bool framesDrawn_ = false;
     int32_t rendererType_ = kRendererDirect3D9;
     std::unique_ptr<Renderer> renderer_;
     int32_t soundType_ = kSoundOpenAL;
