@@ -8,6 +8,8 @@
 #include "support/FakeRenderer.h"
 #include "core/DeviceManager.h"
 #include "core/IDeviceSound.h"
+#include "platform/Cursor.h"
+#include "platform/Machine.h"
 #include "platform/ScanCodes.h"
 #include "platform/SyntheticInput.h"
 #include "support/CapturedLog.h"
@@ -247,6 +249,56 @@ TEST(DeviceManagerHeadlessDeathTest, ClosingTheWindowEndsTheGameWithCodeZero) {
             std::exit(3);
         },
         testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace tesk
+
+namespace tesk {
+namespace {
+
+TEST_F(DeviceManagerHeadlessTest, CursorsFollowTheSystemCursorMode) {
+    std::unique_ptr<platform::Cursor> other;
+    platform::Cursor* custom = nullptr;
+    std::vector<platform::Cursor*> shown;
+    device.registerCallback(
+        [&](const DeviceEventArgs&) {
+            custom = platform::Cursor::current();
+            other = device.loadCursor("store/cursor.cur");
+            device.setCursor(other.get());
+            shown.push_back(platform::Cursor::current());
+            device.setSystemCursor(true);
+            shown.push_back(platform::Cursor::current());
+            // In system mode the game's own default cursor shows as the arrow, any other as the hand.
+            device.setCursor(custom);
+            shown.push_back(platform::Cursor::current());
+            device.setCursor(other.get());
+            shown.push_back(platform::Cursor::current());
+            device.setSystemCursor(false);
+            shown.push_back(platform::Cursor::current());
+            device.setQuit(true);
+        },
+        kDeviceEventApplicationInit, false);
+    ASSERT_TRUE(device.Init());
+    ASSERT_NE(nullptr, custom);
+    ASSERT_NE(nullptr, other);
+    const std::vector<platform::Cursor*> expected = {other.get(), platform::Cursor::system(platform::Cursor::System::Arrow),
+                                                     platform::Cursor::system(platform::Cursor::System::Arrow),
+                                                     platform::Cursor::system(platform::Cursor::System::Hand), custom};
+    EXPECT_EQ(expected, shown);
+    EXPECT_FALSE(device.isSystemCursor());
+    EXPECT_EQ(48, custom->width());
+    EXPECT_EQ(nullptr, device.loadCursor("store/missing.cur"));
+}
+
+TEST(DeviceManagerMachineTest, MemoryIsRoundedUpToSixteenMegabytesAndTheUserIsNamed) {
+    DeviceManager device;
+    const uint32_t megabytes = device.getTotalMemory();
+    EXPECT_EQ(0u, megabytes % 16);
+    EXPECT_GE(static_cast<uint64_t>(megabytes) * 1024 * 1024, platform::Machine::totalPhysicalMemory());
+    EXPECT_LT(static_cast<uint64_t>(megabytes - 16) * 1024 * 1024, platform::Machine::totalPhysicalMemory());
+    EXPECT_FALSE(device.getUserName().empty());
+    EXPECT_LE(device.getUserName().size(), 128u);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ DeviceManager::~DeviceManager() {
 
 void DeviceManager::setDisplay(std::unique_ptr<platform::Display> display) { display_ = std::move(display); }
 
-platform::Display& DeviceManager::display() {
+platform::Display& DeviceManager::display() const {
     if (!display_) {
         display_ = std::make_unique<platform::SdlDisplay>();
     }
@@ -781,9 +781,9 @@ uint32_t DeviceManager::getTotalMemory() const {
 
 std::string DeviceManager::getUserName() const { return platform::Machine::userName(128); }
 
-int DeviceManager::getScreenWidth() const { return const_cast<DeviceManager*>(this)->display().screenWidth(); }
+int DeviceManager::getScreenWidth() const { return display().screenWidth(); }
 
-int DeviceManager::getScreenHeight() const { return const_cast<DeviceManager*>(this)->display().screenHeight(); }
+int DeviceManager::getScreenHeight() const { return display().screenHeight(); }
 
 platform::Window::Rect DeviceManager::desktopRect() {
     platform::MonitorInfo monitor;

@@ -208,14 +208,15 @@ private:
     void handlePowerBroadcast(int64_t code);
     void handleInputLanguage(int64_t layout);
     KeyRecord makeKeyRecord(const platform::Message& message, int32_t isUp);
-    platform::Display& display();
+    // The screens; the real ones unless a test set others (made on first use).
+    platform::Display& display() const;
     platform::Window::Rect desktopRect();
 
     // Services.
     RendererFactory rendererFactory_;
     SoundFactory soundFactory_;
     TextSource textSource_;
-    std::unique_ptr<platform::Display> display_;
+    mutable std::unique_ptr<platform::Display> display_;
     std::function<bool()> foregroundTest_;
     std::function<bool()> sessionLockTest_;
     std::function<void(uint32_t)> sleep_;
