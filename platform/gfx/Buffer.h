@@ -24,6 +24,8 @@ public:
     uint32_t getPool() const { return pool_; }
     const uint8_t* getData() const { return bytes_.data(); }
     bool isLocked() const { return lockCount_ > 0; }
+    // Changed since the OpenGL device last uploaded it.
+    bool isDirty() const { return dirty_; }
 
     // Upload bookkeeping of the OpenGL device (main thread, under the device lock).
     uint32_t glName = 0;

@@ -165,9 +165,14 @@ GlDevice::GlDevice(void* window, void* context, const PresentParameters& paramet
 }
 
 GlDevice::~GlDevice() {
+    flushBatch();
     releaseBindings();
     deleteRetired();
     glDeleteSamplers(kFixedStages, samplers_);
+    if (mergedIndexBuffer_ != 0) {
+        GLuint name = mergedIndexBuffer_;
+        glDeleteBuffers(1, &name);
+    }
     if (framebuffer_ != 0) {
         glDeleteFramebuffers(1, &framebuffer_);
     }
@@ -205,6 +210,9 @@ void GlDevice::retireGlObject(GlObject kind, uint32_t name) {
 
 void GlDevice::deleteRetired() {
     std::lock_guard<std::recursive_mutex> guard(lock_);
+    if (!retired_.empty()) {
+        flushBatch();
+    }
     for (const auto& [kind, name] : retired_) {
         GLuint glName = name;
         switch (kind) {
@@ -232,12 +240,14 @@ Result GlDevice::present() {
     if (inScene_) {
         return Err::InvalidCall;
     }
+    flushBatch();
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
     deleteRetired();
     return Err::Ok;
 }
 
 Result GlDevice::reset(PresentParameters& parameters) {
+    flushBatch();
     const Result result = Device::reset(parameters);
     if (!failed(result)) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -307,6 +317,7 @@ Result GlDevice::clear(uint32_t count, const Rect* rects, uint32_t flags, uint32
     if (failed(result)) {
         return result;
     }
+    flushBatch();
     applyTarget();
     GLbitfield mask = 0;
     if (flags & ClearFlag::Target) {
@@ -645,19 +656,20 @@ void GlDevice::uploadBuffer(Buffer* buffer, uint32_t target) {
     }
 }
 
-void GlDevice::pointArrays(const VertexLayout& layout, const uint8_t* base, uint32_t stride) {
+void GlDevice::pointArrays(const VertexLayout& layout, uintptr_t base, uint32_t stride) {
+    auto at = [base](int32_t offset) { return reinterpret_cast<const void*>(base + uintptr_t(offset)); };
     Applied& a = *applied_;
-    glVertexPointer(3, GL_FLOAT, GLsizei(stride), base + layout.position.offset);
+    glVertexPointer(3, GL_FLOAT, GLsizei(stride), at(layout.position.offset));
     if (layout.normal.offset >= 0) {
         glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, GLsizei(stride), base + layout.normal.offset);
+        glNormalPointer(GL_FLOAT, GLsizei(stride), at(layout.normal.offset));
     } else {
         glDisableClientState(GL_NORMAL_ARRAY);
         glNormal3f(0.0f, 0.0f, 0.0f);
     }
     if (layout.colour.offset >= 0) {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(stride), base + layout.colour.offset);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(stride), at(layout.colour.offset));
         a.colourArray = true;
     } else {
         if (a.colourArray) {
@@ -672,12 +684,76 @@ void GlDevice::pointArrays(const VertexLayout& layout, const uint8_t* base, uint
         const VertexLayout::Attribute& tc = layout.texCoords[unit];
         if (tc.offset >= 0) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(tc.components, GL_FLOAT, GLsizei(stride), base + tc.offset);
+            glTexCoordPointer(tc.components, GL_FLOAT, GLsizei(stride), at(tc.offset));
         } else {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
     }
     glClientActiveTexture(GL_TEXTURE0);
+}
+
+bool GlDevice::continuesBatch(uint32_t mode, uint32_t indexType) const {
+    const Batch& b = batch_;
+    const Applied& a = *applied_;
+    if (b.counts.empty() || b.mode != mode || b.indexType != indexType || b.fvf != state_.fvf ||
+        b.declaration != state_.declaration || b.stream != state_.stream || b.indices != state_.indices ||
+        b.offset != state_.streamOffset || b.stride != state_.streamStride || state_.stream->isDirty() ||
+        state_.indices->isDirty() || a.target != renderTarget_ || a.depth != depthStencil_) {
+        return false;
+    }
+    if (std::memcmp(a.rs, state_.renderStates, sizeof a.rs) != 0 ||
+        std::memcmp(a.world, state_.world, sizeof a.world) != 0 ||
+        std::memcmp(a.view, state_.view, sizeof a.view) != 0 ||
+        std::memcmp(a.projection, state_.projection, sizeof a.projection) != 0 ||
+        std::memcmp(&a.viewport, &state_.viewport, sizeof(Viewport)) != 0 ||
+        std::memcmp(&a.material, &state_.material, sizeof(Material)) != 0) {
+        return false;
+    }
+    if (state_.renderStates[RS::ScissorTestEnable] != 0 && std::memcmp(&a.scissor, &state_.scissor, sizeof(Rect)) != 0) {
+        return false;
+    }
+    bool enabled = true;
+    for (uint32_t unit = 0; unit < kFixedStages; ++unit) {
+        const Texture* texture = state_.textures[unit];
+        enabled = enabled && state_.stageStates[unit][TSS::ColorOp] != TexOp::Disable && texture != nullptr;
+        if (b.textures[unit] != texture || enabled != a.unitEnabled[unit]) {
+            return false;
+        }
+        if (enabled && (texture->hasDirtyLevels() ||
+                        std::memcmp(a.stage[unit], state_.stageStates[unit], sizeof a.stage[unit]) != 0 ||
+                        std::memcmp(a.sampler[unit], state_.samplerStates[unit], sizeof a.sampler[unit]) != 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GlDevice::flushBatch() {
+    Batch& b = batch_;
+    if (b.counts.empty()) {
+        return;
+    }
+    if (b.counts.size() == 1) {
+        glDrawElementsBaseVertex(b.mode, b.counts[0], b.indexType, b.starts[0], b.bases[0]);
+    } else if (b.mergeable) {
+        if (mergedIndexBuffer_ == 0) {
+            GLuint name;
+            glGenBuffers(1, &name);
+            mergedIndexBuffer_ = name;
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIndexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(b.merged.size() * sizeof(uint32_t)), b.merged.data(),
+                     GL_STREAM_DRAW);
+        glDrawElements(b.mode, GLsizei(b.merged.size()), GL_UNSIGNED_INT, nullptr);
+        // The next batch binds its own index buffer again.
+    } else {
+        glMultiDrawElementsBaseVertex(b.mode, b.counts.data(), b.indexType, b.starts.data(), GLsizei(b.counts.size()),
+                                      b.bases.data());
+    }
+    b.counts.clear();
+    b.starts.clear();
+    b.bases.clear();
+    b.merged.clear();
 }
 
 Result GlDevice::drawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) {
@@ -686,11 +762,11 @@ Result GlDevice::drawPrimitive(uint32_t type, uint32_t startVertex, uint32_t pri
     if (failed(result) || !layout.valid) {
         return failed(result) ? result : Err::InvalidCall;
     }
+    flushBatch();
     applyState(layout);
     uploadBuffer(state_.stream, GL_ARRAY_BUFFER);
-    pointArrays(layout, reinterpret_cast<const uint8_t*>(uintptr_t(state_.streamOffset)), state_.streamStride);
+    pointArrays(layout, uintptr_t(state_.streamOffset), state_.streamStride);
     glDrawArrays(glPrimitive(type), GLint(startVertex), GLsizei(vertexCountOf(type, primitiveCount)));
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     return Err::Ok;
 }
 
@@ -701,16 +777,47 @@ Result GlDevice::drawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_
     if (failed(result) || !layout.valid) {
         return failed(result) ? result : Err::InvalidCall;
     }
-    applyState(layout);
-    uploadBuffer(state_.stream, GL_ARRAY_BUFFER);
-    uploadBuffer(state_.indices, GL_ELEMENT_ARRAY_BUFFER);
-    pointArrays(layout, reinterpret_cast<const uint8_t*>(uintptr_t(state_.streamOffset)), state_.streamStride);
     const uint32_t size = state_.indices->getIndexSize();
-    glDrawElementsBaseVertex(glPrimitive(type), GLsizei(vertexCountOf(type, primitiveCount)),
-                             size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(uintptr_t(startIndex) * size), baseVertex);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    const GLenum mode = glPrimitive(type);
+    const GLenum indexType = size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+    if (!continuesBatch(mode, indexType)) {
+        flushBatch();
+        applyState(layout);
+        uploadBuffer(state_.stream, GL_ARRAY_BUFFER);
+        uploadBuffer(state_.indices, GL_ELEMENT_ARRAY_BUFFER);
+        pointArrays(layout, uintptr_t(state_.streamOffset), state_.streamStride);
+        Batch& b = batch_;
+        b.mode = mode;
+        b.indexType = indexType;
+        b.fvf = state_.fvf;
+        b.declaration = state_.declaration;
+        b.stream = state_.stream;
+        b.indices = state_.indices;
+        b.offset = state_.streamOffset;
+        b.stride = state_.streamStride;
+        b.textures[0] = state_.textures[0];
+        b.textures[1] = state_.textures[1];
+        b.mergeable = mode == GL_TRIANGLES || mode == GL_LINES || mode == GL_POINTS;
+    }
+    const uint32_t count = vertexCountOf(type, primitiveCount);
+    if (batch_.mergeable) {
+        // Taken now: the buffer's memory may change before the batch is drawn.
+        const uint8_t* at = state_.indices->getData() + size_t(startIndex) * size;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t index = 0;
+            if (size == 2) {
+                uint16_t narrow;
+                std::memcpy(&narrow, at + i * 2, 2);
+                index = narrow;
+            } else {
+                std::memcpy(&index, at + i * 4, 4);
+            }
+            batch_.merged.push_back(index + uint32_t(baseVertex));
+        }
+    }
+    batch_.counts.push_back(GLsizei(count));
+    batch_.starts.push_back(reinterpret_cast<const void*>(uintptr_t(startIndex) * size));
+    batch_.bases.push_back(baseVertex);
     return Err::Ok;
 }
 
@@ -720,8 +827,10 @@ Result GlDevice::drawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const v
     if (failed(result) || !layout.valid) {
         return failed(result) ? result : Err::InvalidCall;
     }
+    flushBatch();
     applyState(layout);
-    pointArrays(layout, static_cast<const uint8_t*>(data), stride);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    pointArrays(layout, reinterpret_cast<uintptr_t>(data), stride);
     glDrawArrays(glPrimitive(type), 0, GLsizei(vertexCountOf(type, primitiveCount)));
     return Err::Ok;
 }
@@ -731,6 +840,7 @@ Result GlDevice::getRenderTargetData(Surface* target, Surface* destination) {
     if (failed(result)) {
         return result;
     }
+    flushBatch();
     Surface* previous = renderTarget_;
     previous->addRef();
     if (target != renderTarget_) {

@@ -34,6 +34,28 @@ public:
 
 private:
     struct Applied;
+    // Consecutive indexed draws from the same buffers with nothing changed between them, sent
+    // to OpenGL as one multi-draw.
+    struct Batch {
+        uint32_t mode = 0;
+        uint32_t indexType = 0;
+        uint32_t fvf = 0;
+        const VertexDeclaration* declaration = nullptr;
+        const VertexBuffer* stream = nullptr;
+        const IndexBuffer* indices = nullptr;
+        uint32_t offset = 0;
+        uint32_t stride = 0;
+        const Texture* textures[2] = {};
+        std::vector<int32_t> counts;
+        std::vector<const void*> starts;
+        std::vector<int32_t> bases;
+        // List primitives: the indices of every draw with its base vertex added, drawn as one.
+        bool mergeable = false;
+        std::vector<uint32_t> merged;
+    };
+
+    bool continuesBatch(uint32_t mode, uint32_t indexType) const;
+    void flushBatch();
 
     void applyGlDefaults();
     void applyState(const VertexLayout& layout);
@@ -43,7 +65,7 @@ private:
     void applyTarget();
     void bindTexture(uint32_t unit, Texture* texture);
     void uploadBuffer(Buffer* buffer, uint32_t target);
-    void pointArrays(const VertexLayout& layout, const uint8_t* base, uint32_t stride);
+    void pointArrays(const VertexLayout& layout, uintptr_t base, uint32_t stride);
     const VertexLayout& currentLayout();
     void deleteRetired();
     bool drawingIntoTexture() const;
@@ -59,6 +81,8 @@ private:
     uint32_t framebuffer_ = 0;
     std::vector<std::pair<GlObject, uint32_t>> retired_;
     uint32_t samplers_[kTextureStages] = {};
+    Batch batch_;
+    uint32_t mergedIndexBuffer_ = 0;
 };
 
 }  // namespace tesk::gfx

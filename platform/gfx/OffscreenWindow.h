@@ -1,7 +1,7 @@
 #pragma once
 // A hidden SDL window made for the OpenGL device, for tests and benchmarks that draw without
 // the game's window (SDL's offscreen video driver gives it an EGL surface over Mesa).
-// Brings SDL's video system up and takes it down again with the window.
+// Brings SDL's video system up (and leaves it up for the process).
 namespace tesk::gfx {
 
 class OffscreenWindow {

@@ -41,6 +41,7 @@ public:
     // Upload bookkeeping of the OpenGL device (main thread, under the device lock).
     uint32_t glName = 0;
     uint32_t takeDirtyLevels();
+    bool hasDirtyLevels() const { return (dirtyLevels_ & ~lockedLevels_) != 0; }
 
 private:
     uint32_t width_;

@@ -34,14 +34,22 @@ void ChunkMaterial::bind(Renderer& renderer) {
     // Without a texture the stage must not keep the previous chunk's.
     gfx::Texture* texture = texturing_ == 1 ? texture_ : nullptr;
     if (texture != nullptr) {
-        device->setSamplerState(0, gfx::Samp::AddressU, address_);
-        device->setSamplerState(0, gfx::Samp::AddressV, address_);
-        device->setSamplerState(0, gfx::Samp::MagFilter, gfx::Filter::Linear);
-        device->setSamplerState(0, gfx::Samp::MinFilter, gfx::Filter::Linear);
-        device->setSamplerState(0, gfx::Samp::MipFilter,
-                                texture->getLevelCount() > 1 ? gfx::Filter::Linear : gfx::Filter::None);
+        const uint32_t* sampler = device->getState().samplerStates[0];
+        const uint32_t wanted[][2] = {{gfx::Samp::AddressU, address_},
+                                      {gfx::Samp::AddressV, address_},
+                                      {gfx::Samp::MagFilter, gfx::Filter::Linear},
+                                      {gfx::Samp::MinFilter, gfx::Filter::Linear},
+                                      {gfx::Samp::MipFilter,
+                                       texture->getLevelCount() > 1 ? gfx::Filter::Linear : gfx::Filter::None}};
+        for (const auto& [type, value] : wanted) {
+            if (sampler[type] != value) {
+                device->setSamplerState(0, type, value);
+            }
+        }
     }
-    device->setTexture(0, texture);
+    if (device->getState().textures[0] != texture) {
+        device->setTexture(0, texture);
+    }
 }
 
 }  // namespace tesk

@@ -1,5 +1,6 @@
 #include "graphics/VideoMemory.h"
 
+#include <algorithm>
 #include <new>
 
 #include "core/Log.h"
@@ -58,6 +59,27 @@ DirectXGeometryChunk* VideoMemory::addChunk() {
     DirectXGeometryChunk* chunk = new (slot(queuedCount_)) DirectXGeometryChunk(this, renderer_, highlight);
     ++queuedCount_;
     return chunk;
+}
+
+void* VideoMemory::allocateFrameBytes(size_t bytes) {
+    constexpr size_t kArenaBlockBytes = 1 << 20;
+    bytes = (bytes + 15) & ~size_t(15);
+    while (arenaBlock_ < arena_.size() && arenaUsed_ + bytes > arena_[arenaBlock_].second) {
+        ++arenaBlock_;
+        arenaUsed_ = 0;
+    }
+    if (arenaBlock_ == arena_.size()) {
+        const size_t size = std::max(bytes, kArenaBlockBytes);
+        std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[size]);
+        if (!block) {
+            return nullptr;
+        }
+        arena_.emplace_back(std::move(block), size);
+        arenaUsed_ = 0;
+    }
+    void* at = arena_[arenaBlock_].first.get() + arenaUsed_;
+    arenaUsed_ += bytes;
+    return at;
 }
 
 void VideoMemory::releaseBuffers() {
@@ -223,6 +245,8 @@ void VideoMemory::flush() {
     }
     renderer_->setRenderState(27, 1);
     queuedCount_ = 0;
+    arenaBlock_ = 0;
+    arenaUsed_ = 0;
     requestedVertexBytes_ = 0;
     requestedIndexBytes_ = 0;
     flushing_ = false;

@@ -50,6 +50,10 @@ public:
     void leaveFlushing() { flushing_ = false; }
     int getQueuedCount() const { return queuedCount_; }
 
+    // Memory for a chunk's copy of its data, valid until the end of the next flush (16-byte
+    // aligned; null when out of memory).
+    void* allocateFrameBytes(size_t bytes);
+
     // Called by chunks when they receive data.
     void requestVertexBytes(uint32_t bytes) { requestedVertexBytes_ += bytes; }
     void requestIndexBytes(uint32_t bytes) { requestedIndexBytes_ += bytes; }
@@ -82,6 +86,10 @@ private:
     int queuedCount_ = 0;
     std::vector<std::unique_ptr<Block>> blocks_;
     bool flushing_ = false;
+    // Chunk data copies of this frame: blocks reused every frame, grown when a frame needs more.
+    std::vector<std::pair<std::unique_ptr<uint8_t[]>, size_t>> arena_;
+    size_t arenaBlock_ = 0;
+    size_t arenaUsed_ = 0;
 };
 
 }  // namespace tesk

@@ -36,6 +36,20 @@ void release(gfx::Surface*& surface) {
     }
 }
 
+// Device state changes skip values the device already holds: the device keeps its state, so
+// the result is the same and the per-chunk cost of the draw queue stays small.
+void setState(gfx::Device* device, uint32_t state, uint32_t value) {
+    if (device->getState().renderStates[state] != value) {
+        device->setRenderState(state, value);
+    }
+}
+
+void setStage(gfx::Device* device, uint32_t type, uint32_t value) {
+    if (device->getState().stageStates[0][type] != value) {
+        device->setTextureStageState(0, type, value);
+    }
+}
+
 struct TexturedVertex {
     float x, y, z, u, v;
 };
@@ -307,7 +321,8 @@ int32_t DirectX9SceneManager::renderFrame() {
             }
         } else if (result == gfx::Err::DeviceNotReset) {
             resetDevice();
-            if (!gfx::failed(device_->testCooperativeLevel())) {
+            result = device_->testCooperativeLevel();
+            if (!gfx::failed(result)) {
                 break;
             }
         } else {
@@ -551,66 +566,66 @@ void DirectX9SceneManager::setRenderState(int32_t id, uint32_t value) {
     switch (id) {
         case kBlend:
             if (value == 1) {
-                device_->setRenderState(RS::AlphaBlendEnable, 1);
-                device_->setRenderState(RS::SrcBlend, Blend::SrcAlpha);
-                device_->setRenderState(RS::DestBlend, Blend::InvSrcAlpha);
-                device_->setRenderState(RS::BlendOp, cache_[kBlendOp]);
+                setState(device_, RS::AlphaBlendEnable, 1);
+                setState(device_, RS::SrcBlend, Blend::SrcAlpha);
+                setState(device_, RS::DestBlend, Blend::InvSrcAlpha);
+                setState(device_, RS::BlendOp, cache_[kBlendOp]);
             } else {
-                device_->setRenderState(RS::AlphaBlendEnable, 0);
+                setState(device_, RS::AlphaBlendEnable, 0);
             }
             break;
-        case kDepthTest: device_->setRenderState(RS::ZEnable, value); break;
-        case kDepthWrite: device_->setRenderState(RS::ZWriteEnable, value); break;
+        case kDepthTest: setState(device_, RS::ZEnable, value); break;
+        case kDepthWrite: setState(device_, RS::ZWriteEnable, value); break;
         case kTexturing: break;
         case kLighting:
-            device_->setRenderState(RS::Lighting, value == 1 ? 1 : 0);
-            device_->setRenderState(RS::Ambient, 0xff000000u);
-            device_->setRenderState(RS::ShadeMode, Shade::Flat);
+            setState(device_, RS::Lighting, value == 1 ? 1 : 0);
+            setState(device_, RS::Ambient, 0xff000000u);
+            setState(device_, RS::ShadeMode, Shade::Flat);
             break;
-        case kFog: device_->setRenderState(RS::FogEnable, value); break;
-        case kBlendOp: device_->setRenderState(RS::BlendOp, value); break;
-        case kDepthBias: device_->setRenderState(RS::DepthBias, value); break;
-        case kSlopeScaleDepthBias: device_->setRenderState(RS::SlopeScaleDepthBias, value); break;
+        case kFog: setState(device_, RS::FogEnable, value); break;
+        case kBlendOp: setState(device_, RS::BlendOp, value); break;
+        case kDepthBias: setState(device_, RS::DepthBias, value); break;
+        case kSlopeScaleDepthBias: setState(device_, RS::SlopeScaleDepthBias, value); break;
         case kStage0Texturing: {
             const uint32_t op = value == 1 ? TexOp::Modulate : TexOp::Disable;
-            device_->setTextureStageState(0, TSS::ColorOp, op);
-            device_->setTextureStageState(0, TSS::AlphaOp, op);
+            setStage(device_, TSS::ColorOp, op);
+            setStage(device_, TSS::AlphaOp, op);
             break;
         }
         case kMaterialColours: {
             const uint32_t source = value == 1 ? MaterialSource::Material : MaterialSource::Color1;
             setRenderState(kLighting, value == 1 ? 1 : 0);
-            device_->setRenderState(RS::DiffuseMaterialSource, source);
-            device_->setRenderState(RS::AmbientMaterialSource, source);
-            device_->setRenderState(RS::EmissiveMaterialSource, source);
+            setState(device_, RS::DiffuseMaterialSource, source);
+            setState(device_, RS::AmbientMaterialSource, source);
+            setState(device_, RS::EmissiveMaterialSource, source);
             break;
         }
         case kAlphaTest:
             if (value == 1) {
-                device_->setRenderState(RS::AlphaRef, cache_[kAlphaRef]);
-                device_->setRenderState(RS::AlphaTestEnable, 1);
-                device_->setRenderState(RS::AlphaFunc, Cmp::Greater);
+                setState(device_, RS::AlphaRef, cache_[kAlphaRef]);
+                setState(device_, RS::AlphaTestEnable, 1);
+                setState(device_, RS::AlphaFunc, Cmp::Greater);
             } else {
-                device_->setRenderState(RS::AlphaTestEnable, 0);
+                setState(device_, RS::AlphaTestEnable, 0);
             }
             break;
-        case kAlphaRef: device_->setRenderState(RS::AlphaRef, value); break;
-        case kScissorTest: device_->setRenderState(RS::ScissorTestEnable, value); break;
-        case kCullClockwise: device_->setRenderState(RS::CullMode, value == 1 ? Cull::Clockwise : Cull::None); break;
+        case kAlphaRef: setState(device_, RS::AlphaRef, value); break;
+        case kScissorTest: setState(device_, RS::ScissorTestEnable, value); break;
+        case kCullClockwise: setState(device_, RS::CullMode, value == 1 ? Cull::Clockwise : Cull::None); break;
         case kCullCounterClockwise:
-            device_->setRenderState(RS::CullMode, value == 1 ? Cull::CounterClockwise : Cull::None);
+            setState(device_, RS::CullMode, value == 1 ? Cull::CounterClockwise : Cull::None);
             break;
-        case kCullNone: device_->setRenderState(RS::CullMode, Cull::None); break;
+        case kCullNone: setState(device_, RS::CullMode, Cull::None); break;
         case kTextureFactor:
             if (value != 0 && !shaderSupport_) {
-                device_->setTextureStageState(0, TSS::ColorOp, TexOp::Add);
-                device_->setTextureStageState(0, TSS::ColorArg1, TexArg::Texture);
-                device_->setTextureStageState(0, TSS::ColorArg2, TexArg::TFactor);
-                device_->setRenderState(RS::TextureFactor, value);
+                setStage(device_, TSS::ColorOp, TexOp::Add);
+                setStage(device_, TSS::ColorArg1, TexArg::Texture);
+                setStage(device_, TSS::ColorArg2, TexArg::TFactor);
+                setState(device_, RS::TextureFactor, value);
             } else {
-                device_->setTextureStageState(0, TSS::ColorOp, TexOp::Modulate);
-                device_->setTextureStageState(0, TSS::ColorArg1, TexArg::Texture);
-                device_->setTextureStageState(0, TSS::ColorArg2, TexArg::Current);
+                setStage(device_, TSS::ColorOp, TexOp::Modulate);
+                setStage(device_, TSS::ColorArg1, TexArg::Texture);
+                setStage(device_, TSS::ColorArg2, TexArg::Current);
             }
             break;
         default: break;

@@ -1,10 +1,10 @@
 #pragma once
 // One queued draw of the draw queue: vertex and index data (the caller's memory or a copy),
 // the primitive kind and the world, view and projection transforms current when it was
-// queued. Lives in a pool slot of its queue until the next flush draws and destroys it.
+// queued. Lives in a pool slot of its queue until the next flush draws and destroys it; copies
+// of its data live in the queue's frame memory until then.
 #include <cstdint>
 
-#include "core/Matrix4f.h"
 #include "graphics/Geometry.h"
 
 namespace tesk {
@@ -29,13 +29,11 @@ public:
     uint32_t getIndexCount() const { return indexCount_; }
     uint32_t getStride() const { return stride_; }
     bool isQueued() const { return queued_; }
-    const Matrix4f& getWorld() const { return world_; }
-    const Matrix4f& getView() const { return view_; }
-    const Matrix4f& getProjection() const { return projection_; }
+    const float* getWorld() const { return world_; }
+    const float* getView() const { return view_; }
+    const float* getProjection() const { return projection_; }
 
 private:
-    void freeVertexData();
-    void freeIndexData();
 
     Renderer* renderer_;
     uint32_t vertexFormat_ = 0;
@@ -45,15 +43,13 @@ private:
     uint32_t indexSize_ = 2;
     uint32_t indexCount_ = 0;
     uint32_t startIndex_ = 0;
-    bool ownsVertexData_ = true;
-    bool ownsIndexData_ = true;
     const void* vertexData_ = nullptr;
     const void* indexData_ = nullptr;
     bool queued_ = false;
     bool prepared_ = false;
-    Matrix4f world_;
-    Matrix4f view_;
-    Matrix4f projection_;
+    float world_[16];
+    float view_[16];
+    float projection_[16];
 };
 
 }  // namespace tesk
