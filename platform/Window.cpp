@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/Utf.h"
 #include "platform/Video.h"
+#include "platform/gfx/GlInterface.h"
 
 namespace platform {
 
@@ -15,6 +16,12 @@ bool Window::create(const std::string& title, int x, int y, int clientWidth, int
     if (window_ != nullptr || !Video::start()) {
         return false;
     }
+    // The OpenGL device draws into this window: its surface needs the device's buffers, and the
+    // OpenGL library stays loaded for the process (unloading the driver leaves its allocations).
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        tesk::Log::warning("Window::create() No OpenGL library: %s\n", SDL_GetError());
+    }
+    tesk::gfx::GlInterface::prepareWindowAttributes();
     // Never resizable: see the class comment.
     uint32_t flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     if (popup) {
