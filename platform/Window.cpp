@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/Utf.h"
+#include "platform/Cursor.h"
 #include "platform/Video.h"
 #include "platform/gfx/GlInterface.h"
 
@@ -62,7 +63,12 @@ int64_t Window::dispatch(const Message& message) {
     return procedure_ ? procedure_(message) : defaultProcedure(message);
 }
 
-int64_t Window::defaultProcedure(const Message& message) { return 0; }
+int64_t Window::defaultProcedure(const Message& message) {
+    if (message.code == MessageCode::SetCursor && classCursor_ != nullptr) {
+        Cursor::set(classCursor_);
+    }
+    return 0;
+}
 
 void Window::setTitle(const std::u16string& title) {
     if (window_ != nullptr) {
@@ -97,8 +103,8 @@ bool Window::isVisible() const {
     return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
 }
 
-bool Window::isMinimized() const {
-    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+bool Window::isUserResizable() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_RESIZABLE) != 0;
 }
 
 void Window::setPosition(int x, int y) {
@@ -116,12 +122,6 @@ void Window::setClientSize(int width, int height) {
 void Window::setPopupStyle(bool popup) {
     if (window_ != nullptr) {
         SDL_SetWindowBordered(window_, popup ? SDL_FALSE : SDL_TRUE);
-    }
-}
-
-void Window::setFullScreen(bool fullScreen) {
-    if (window_ != nullptr && SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        tesk::Log::warning("Window::setFullScreen() %s\n", SDL_GetError());
     }
 }
 
@@ -163,17 +163,6 @@ Window::Rect Window::adjustRect(const Rect& client, bool popup) const {
     return outer;
 }
 
-void Window::screenToClient(int& x, int& y) const {
-    if (window_ == nullptr) {
-        return;
-    }
-    int left = 0;
-    int top = 0;
-    SDL_GetWindowPosition(window_, &left, &top);
-    x -= left;
-    y -= top;
-}
-
 bool Window::isForeground() const {
     if (window_ == nullptr) {
         return false;
@@ -182,12 +171,6 @@ bool Window::isForeground() const {
         return true;
     }
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
-}
-
-void Window::bringToFront() {
-    if (window_ != nullptr) {
-        SDL_RaiseWindow(window_);
-    }
 }
 
 }  // namespace platform

@@ -96,7 +96,6 @@ void DeviceManager::showCursorInFullScreen() {
 // Start-up and the frame loop
 
 bool DeviceManager::Init() {
-    colourDepth_ = 32;
     windowX_ = 0;
     windowY_ = 0;
     desktopWidth_ = getScreenWidth();
@@ -155,7 +154,6 @@ bool DeviceManager::Init() {
     window_.validate();
 
     platform::Cursor::show(true);
-    foundCursor_ = platform::Cursor::current();
     if (currentCursor_ != nullptr) {
         platform::Cursor::set(currentCursor_);
     }
@@ -410,7 +408,7 @@ int64_t DeviceManager::windowProc(const platform::Message& message) {
             checkActivity(static_cast<int>(message.param1));
             return 0;
         default:
-            return platform::Window::defaultProcedure(message);
+            return window_.defaultProcedure(message);
     }
 }
 

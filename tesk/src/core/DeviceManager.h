@@ -248,7 +248,6 @@ private:
     int windowHeight_ = 0;
     int desktopWidth_ = 0;
     int desktopHeight_ = 0;
-    int colourDepth_ = 32;
     bool fullScreen_ = false;
     bool quit_ = false;
     bool rendererReady_ = false;
@@ -266,7 +265,6 @@ private:
     bool systemCursor_ = false;
     std::unique_ptr<platform::Cursor> customCursor_;
     platform::Cursor* currentCursor_ = nullptr;
-    platform::Cursor* foundCursor_ = nullptr;
 };
 
 }  // namespace tesk
