@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 
 #include "core/Log.h"
 
