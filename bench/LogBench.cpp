@@ -14,8 +14,8 @@ void BM_LogFormattedLine(benchmark::State& state) {
     tesk::Log::getInstance()->reopen(page);
     int i = 0;
     for (auto _ : state) {
-        tesk::Log::warning("ContentManager::FindResource() Resource '%s' not found (%d, %.2f)\n", "models/cow", ++i,
-                           0.5);
+        tesk::Log::warning("ContentManager::FindResource() Resource '%s' not found (%d, %.2f)\n",
+                           "models/cow", ++i, 0.5);
     }
     tesk::Log::getInstance()->reopen("/dev/null");
     std::filesystem::remove(page);
@@ -25,8 +25,8 @@ BENCHMARK(BM_LogFormattedLine);
 void BM_FormatOnly(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            tesk::format("ContentManager::FindResource() Resource '%s' not found (%d, %.2f)\n", "models/cow", ++i, 0.5));
+        benchmark::DoNotOptimize(tesk::format(
+            "ContentManager::FindResource() Resource '%s' not found (%d, %.2f)\n", "models/cow", ++i, 0.5));
     }
 }
 BENCHMARK(BM_FormatOnly);

@@ -50,13 +50,13 @@ TEST(Format, RefusesWhatCouldReadOrWriteWrongly) {
     };
     int written = 0;
     const Case cases[] = {
-        {"a%nb", "a%nb"},          // never writes memory
-        {"%s", "%s"},              // a number where text is expected
-        {"%d %d", "1 %d"},         // missing argument
-        {"%q", "%q"},              // unknown conversion
-        {"%", "%"},                // format ends inside a conversion
-        {"%p", "%p"},              // a number where a pointer is expected
-        {"%99999d", "%99999d"},    // absurd width
+        {"a%nb", "a%nb"},        // never writes memory
+        {"%s", "%s"},            // a number where text is expected
+        {"%d %d", "1 %d"},       // missing argument
+        {"%q", "%q"},            // unknown conversion
+        {"%", "%"},              // format ends inside a conversion
+        {"%p", "%p"},            // a number where a pointer is expected
+        {"%99999d", "%99999d"},  // absurd width
     };
     for (const Case& c : cases) {
         std::string out;

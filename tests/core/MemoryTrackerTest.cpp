@@ -73,7 +73,8 @@ TEST(MemoryTracker, LeakReportLineNamesSizeAndSource) {
     std::ifstream in(page);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(std::string::npos, text.str().find("<li class=\"warning\">Unfreed memory: 24 bytes at address "))
+    EXPECT_NE(std::string::npos,
+              text.str().find("<li class=\"warning\">Unfreed memory: 24 bytes at address "))
         << text.str();
     EXPECT_NE(std::string::npos, text.str().find(" from 'leaky.cpp'(7)\n</li>"));
 }

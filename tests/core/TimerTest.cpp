@@ -11,7 +11,9 @@ namespace {
 // Drives the clock from a tick count the test sets.
 class TimerTest : public testing::Test {
 protected:
-    void SetUp() override { timer->setTickSource([this] { return ticks; }); }
+    void SetUp() override {
+        timer->setTickSource([this] { return ticks; });
+    }
     void TearDown() override { timer->reset(); }
     void advance(uint32_t ms) {
         ticks += ms;

@@ -11,7 +11,8 @@ namespace {
 void appendUtf16AsUtf8(std::string& out, WStringView text) {
     for (size_t i = 0; i < text.size(); ++i) {
         uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -80,7 +81,9 @@ void appendUtf8AsUtf16(WString& out, std::string_view text) {
     }
 }
 
-void appendAscii(std::string& out, std::string_view text) { out += text; }
+void appendAscii(std::string& out, std::string_view text) {
+    out += text;
+}
 void appendAscii(WString& out, std::string_view text) {
     for (char c : text) {
         out += static_cast<WChar>(static_cast<unsigned char>(c));
@@ -102,14 +105,18 @@ void appendText(WString& out, const FormatArg& arg) {
     }
 }
 
-size_t textLength(const std::string& s) { return s.size(); }
-size_t textLength(const WString& s) { return s.size(); }
+size_t textLength(const std::string& s) {
+    return s.size();
+}
+size_t textLength(const WString& s) {
+    return s.size();
+}
 
 struct Spec {
     std::string flags;
     int width = -1;
     int precision = -1;
-    bool longWide = false;    // "l" or "w": the string or char argument is wide
+    bool longWide = false;     // "l" or "w": the string or char argument is wide
     bool shortNarrow = false;  // "h": the string or char argument is narrow
     char conversion = 0;
 };
@@ -127,7 +134,8 @@ bool isDigit(Char c) {
 template <typename Out, typename Char>
 class Formatter {
 public:
-    Formatter(Out& out, std::basic_string_view<Char> format, std::span<const FormatArg> args, std::string* error)
+    Formatter(Out& out, std::basic_string_view<Char> format, std::span<const FormatArg> args,
+              std::string* error)
         : out_(out), format_(format), args_(args), error_(error) {}
 
     bool run() {
@@ -385,14 +393,17 @@ private:
                 if (arg->kind() == Kind::Signed) {
                     // printf reads a 32-bit int for these: a negative int shows as 32 bits.
                     const int64_t v = arg->asSigned();
-                    const unsigned long long bits =
-                        (v >= INT32_MIN && v < 0) ? static_cast<uint32_t>(v) : static_cast<unsigned long long>(v);
+                    const unsigned long long bits = (v >= INT32_MIN && v < 0)
+                                                        ? static_cast<uint32_t>(v)
+                                                        : static_cast<unsigned long long>(v);
                     emitNumber(numericSpec(spec, "ll", conv), bits);
                 } else if (arg->kind() == Kind::Unsigned) {
-                    emitNumber(numericSpec(spec, "ll", conv), static_cast<unsigned long long>(arg->asUnsigned()));
-                } else if (arg->kind() == Kind::Pointer) {
                     emitNumber(numericSpec(spec, "ll", conv),
-                               static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(arg->asPointer())));
+                               static_cast<unsigned long long>(arg->asUnsigned()));
+                } else if (arg->kind() == Kind::Pointer) {
+                    emitNumber(
+                        numericSpec(spec, "ll", conv),
+                        static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(arg->asPointer())));
                 } else {
                     return fail(std::string("conversion '%") + conv + "' needs an integer argument");
                 }
@@ -421,7 +432,8 @@ private:
 
 }  // namespace
 
-bool formatArgs(std::string& out, std::string_view format, std::span<const FormatArg> args, std::string* error) {
+bool formatArgs(std::string& out, std::string_view format, std::span<const FormatArg> args,
+                std::string* error) {
     return Formatter<std::string, char>(out, format, args, error).run();
 }
 

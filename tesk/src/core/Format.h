@@ -21,22 +21,23 @@ public:
     enum class Kind { Signed, Unsigned, Float, Pointer, String, WideString };
 
     template <typename T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_signed_v<T>)
-    FormatArg(T value) : kind_(Kind::Signed), signed_(value) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_signed_v<T>) FormatArg(T value)
+        : kind_(Kind::Signed), signed_(value) {}
     template <typename T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_unsigned_v<T>)
-    FormatArg(T value) : kind_(Kind::Unsigned), unsigned_(value) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_unsigned_v<T>) FormatArg(T value)
+        : kind_(Kind::Unsigned), unsigned_(value) {}
     FormatArg(bool value) : kind_(Kind::Signed), signed_(value ? 1 : 0) {}
     template <typename T>
-        requires std::is_enum_v<T>
-    FormatArg(T value) : FormatArg(static_cast<std::underlying_type_t<T>>(value)) {}
+    requires std::is_enum_v<T> FormatArg(T value)
+        : FormatArg(static_cast<std::underlying_type_t<T>>(value)) {}
     FormatArg(double value) : kind_(Kind::Float), float_(value) {}
     FormatArg(float value) : kind_(Kind::Float), float_(value) {}
     FormatArg(const char* text) : kind_(Kind::String), narrow_(text ? text : ""), isNull_(text == nullptr) {}
     FormatArg(char* text) : FormatArg(static_cast<const char*>(text)) {}
     FormatArg(const std::string& text) : kind_(Kind::String), narrow_(text) {}
     FormatArg(std::string_view text) : kind_(Kind::String), narrow_(text) {}
-    FormatArg(const WChar* text) : kind_(Kind::WideString), wide_(text ? text : u""), isNull_(text == nullptr) {}
+    FormatArg(const WChar* text)
+        : kind_(Kind::WideString), wide_(text ? text : u""), isNull_(text == nullptr) {}
     FormatArg(WChar* text) : FormatArg(static_cast<const WChar*>(text)) {}
     FormatArg(const WString& text) : kind_(Kind::WideString), wide_(text) {}
     FormatArg(WStringView text) : kind_(Kind::WideString), wide_(text) {}

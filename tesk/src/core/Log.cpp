@@ -98,11 +98,18 @@ void Log::setHtml(bool html) {
     html_ = html;
 }
 
-void Log::writeInfo(std::string_view text) { getInstance()->write(Level::Info, text); }
-void Log::writeWarning(std::string_view text) { getInstance()->write(Level::Warning, text); }
-void Log::writeError(std::string_view text) { getInstance()->write(Level::Error, text); }
+void Log::writeInfo(std::string_view text) {
+    getInstance()->write(Level::Info, text);
+}
+void Log::writeWarning(std::string_view text) {
+    getInstance()->write(Level::Warning, text);
+}
+void Log::writeError(std::string_view text) {
+    getInstance()->write(Level::Error, text);
+}
 
-void Log::writeFormatted(Level level, std::string_view fmt, std::initializer_list<FormatArg> args, size_t count) {
+void Log::writeFormatted(Level level, std::string_view fmt, std::initializer_list<FormatArg> args,
+                         size_t count) {
     if (fmt.empty()) {
         return;
     }
@@ -112,7 +119,8 @@ void Log::writeFormatted(Level level, std::string_view fmt, std::initializer_lis
     Log* log = getInstance();
     log->write(level, text);
     if (!ok) {
-        log->write(Level::Error, "Log::write() Bad format \"" + std::string(fmt.substr(0, 200)) + "\": " + fault + "\n");
+        log->write(Level::Error,
+                   "Log::write() Bad format \"" + std::string(fmt.substr(0, 200)) + "\": " + fault + "\n");
     }
 }
 

@@ -165,7 +165,8 @@ void tesk_report_leaks() {
         leaks = t.records;
     }
     for (const Record& r : leaks) {
-        Log::warning("Unfreed memory: %d bytes at address %x from '%s'(%d)\n", r.size, r.block, r.file, r.line);
+        Log::warning("Unfreed memory: %d bytes at address %x from '%s'(%d)\n", r.size, r.block, r.file,
+                     r.line);
     }
     ProcessEnd::now(0);
 }

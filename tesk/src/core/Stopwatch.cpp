@@ -5,7 +5,9 @@
 namespace tesk {
 namespace {
 
-float worldSeconds() { return static_cast<float>(Timer::getInstance()->clock(Timer::kWorldClock).total) / 1000.0f; }
+float worldSeconds() {
+    return static_cast<float>(Timer::getInstance()->clock(Timer::kWorldClock).total) / 1000.0f;
+}
 
 }  // namespace
 

@@ -17,7 +17,9 @@ Timer* Timer::getInstance() {
     return instance;
 }
 
-Timer::Timer() { reset(); }
+Timer::Timer() {
+    reset();
+}
 
 void Timer::reset() {
     source_ = nullptr;
@@ -37,9 +39,13 @@ void Timer::setTickSource(TickSource source) {
     }
 }
 
-uint32_t Timer::systemTicks() const { return source_ ? source_() : monotonicMilliseconds(); }
+uint32_t Timer::systemTicks() const {
+    return source_ ? source_() : monotonicMilliseconds();
+}
 
-uint32_t Timer::now() const { return systemTicks() - startTick_; }
+uint32_t Timer::now() const {
+    return systemTicks() - startTick_;
+}
 
 void Timer::update() {
     // One reading for all clocks: time between readings would otherwise be lost.
@@ -61,9 +67,13 @@ void Timer::start(int clock) {
     clocks_[clock].lastTick = now();
 }
 
-void Timer::stop(int clock) { clocks_[clock].running = false; }
+void Timer::stop(int clock) {
+    clocks_[clock].running = false;
+}
 
-void Timer::resync(int clock) { clocks_[clock].lastTick = now(); }
+void Timer::resync(int clock) {
+    clocks_[clock].lastTick = now();
+}
 
 float Timer::secondPhase() {
     const uint32_t ticks = systemTicks();

@@ -2,7 +2,9 @@
 
 namespace tesk {
 
-Worker::~Worker() { closeThread(); }
+Worker::~Worker() {
+    closeThread();
+}
 
 void Worker::start() {
     closeThread();
@@ -15,6 +17,8 @@ void Worker::closeThread() {
     }
 }
 
-void Worker::threadProc(Worker* worker) { worker->run(); }
+void Worker::threadProc(Worker* worker) {
+    worker->run();
+}
 
 }  // namespace tesk
