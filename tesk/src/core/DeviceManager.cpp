@@ -10,13 +10,16 @@
 #include "core/Log.h"
 #include "core/ProcessEnd.h"
 #include "core/Timer.h"
+#include "resource/LocaleManager.h"
+#include "sound/SoundManager.h"
+#include "sound/al/OpenALSoundManager.h"
 #include "graphics/Renderer.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "platform/Cursor.h"
 #include "platform/Machine.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlDisplay.h"
 #include "platform/SystemClock.h"
-#include "core/Utf.h"
 #include "platform/VirtualKeys.h"
 
 namespace tesk {
@@ -76,7 +79,7 @@ WString DeviceManager::text(const std::string& key) const {
     if (textSource_) {
         return textSource_(key);
     }
-    return utf8ToWideString(key);
+    return LocaleManager::getInstance()->getText(key);
 }
 
 bool DeviceManager::isForeground() {
@@ -106,13 +109,9 @@ bool DeviceManager::Init() {
             Log::error("DeviceManager::Init() Renderer type not defined.\n");
             return false;
         case kRendererDirect3D9:
-            if (rendererFactory_) {
-                renderer_ = rendererFactory_(*this);
-            }
+            renderer_ = rendererFactory_ ? rendererFactory_(*this) : std::make_unique<DirectX9SceneManager>(this);
             if (renderer_) {
                 renderer_->loadDirect3D();
-            } else {
-                Log::error("DeviceManager::Init() No renderer of type %i available.\n", rendererType_);
             }
             break;
         default:
@@ -171,9 +170,7 @@ bool DeviceManager::Init() {
             Log::error("DeviceManager::Init() Sound manager type not defined.\n");
             return false;
         case kSoundOpenAL:
-            if (soundFactory_) {
-                sound_ = soundFactory_();
-            }
+            sound_ = soundFactory_ ? soundFactory_() : std::make_unique<OpenALSoundManager>();
             break;
         default:
             break;
