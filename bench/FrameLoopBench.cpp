@@ -24,7 +24,8 @@ void BM_EngineEmptyFrame(benchmark::State& state) {
     useHeadlessDrivers();
     tesk::DeviceManager device;
     device.setWindowSize(1280, 720);
-    device.setRendererFactory([](tesk::IRenderHost& host) { return std::make_unique<tesk::test::FakeRenderer>(&host); });
+    device.setRendererFactory(
+        [](tesk::IRenderHost& host) { return std::make_unique<tesk::test::FakeRenderer>(&host); });
     // The base sound manager has no device: the loop measures no sound step.
     device.setSoundFactory([] { return std::make_unique<tesk::SoundManager>(); });
     device.setTextSource([](const std::string& key) { return tesk::WString(key.begin(), key.end()); });
@@ -40,7 +41,8 @@ void BM_EngineEmptyFrame(benchmark::State& state) {
     if (!device.Init()) {
         state.SkipWithError("the device manager did not start");
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EngineEmptyFrame)->UseRealTime()->MinTime(1.0);
 
@@ -54,7 +56,8 @@ void BM_BareWindowSystemFrame(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(platform::BareFrameLoop::frame(window));
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BareWindowSystemFrame)->UseRealTime()->MinTime(1.0);
 

@@ -30,7 +30,8 @@ bool Bitmap::load(const std::string& path) {
     pixels_.resize(static_cast<size_t>(width_) * height_);
     SDL_LockSurface(argb);
     for (int y = 0; y < height_; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
         std::copy(row, row + width_, pixels_.begin() + static_cast<ptrdiff_t>(y) * width_);
     }
     SDL_UnlockSurface(argb);
@@ -97,7 +98,8 @@ void Bitmap::paint(Window& window, int x, int y) const {
     SDL_GL_GetDrawableSize(window.nativeWindow(), nullptr, &drawableHeight);
     // Leave the renderer's state as it was.
     glPushAttrib(GL_CURRENT_BIT | GL_PIXEL_MODE_BIT | GL_ENABLE_BIT);
-    for (GLenum capability : {GL_DEPTH_TEST, GL_BLEND, GL_ALPHA_TEST, GL_TEXTURE_2D, GL_FOG, GL_SCISSOR_TEST, GL_STENCIL_TEST}) {
+    for (GLenum capability :
+         {GL_DEPTH_TEST, GL_BLEND, GL_ALPHA_TEST, GL_TEXTURE_2D, GL_FOG, GL_SCISSOR_TEST, GL_STENCIL_TEST}) {
         glDisable(capability);
     }
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);

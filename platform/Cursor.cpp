@@ -29,9 +29,9 @@ std::unique_ptr<Cursor> Cursor::fromImage(const CursorImage& image) {
         return nullptr;
     }
     // The pixels are ARGB words, which SDL names by their memory order on this machine.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels().data()), image.width(),
-                                                              image.height(), 32, image.width() * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels().data()), image.width(),
+                                           image.height(), 32, image.width() * 4, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
         tesk::Log::error("Cursor::fromImage() %s\n", SDL_GetError());
         return nullptr;
@@ -59,7 +59,8 @@ Cursor* Cursor::system(System which) {
     static Cursor* hand = nullptr;
     Cursor*& slot = which == System::Arrow ? arrow : hand;
     if (slot == nullptr && Video::start()) {
-        SDL_Cursor* cursor = SDL_CreateSystemCursor(which == System::Arrow ? SDL_SYSTEM_CURSOR_ARROW : SDL_SYSTEM_CURSOR_HAND);
+        SDL_Cursor* cursor =
+            SDL_CreateSystemCursor(which == System::Arrow ? SDL_SYSTEM_CURSOR_ARROW : SDL_SYSTEM_CURSOR_HAND);
         if (cursor != nullptr || Video::isHeadless()) {
             slot = new Cursor(cursor, 0, 0);
         }
@@ -76,7 +77,9 @@ Cursor* Cursor::set(Cursor* cursor) {
     return previous;
 }
 
-Cursor* Cursor::current() { return shownCursor; }
+Cursor* Cursor::current() {
+    return shownCursor;
+}
 
 bool Cursor::screenPosition(int& x, int& y) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {

@@ -17,10 +17,12 @@ constexpr size_t kInfoHeaderSize = 40;
 constexpr uint16_t kTypeCursor = 2;
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
-uint16_t read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t read16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t read32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 void put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));
@@ -47,8 +49,10 @@ bool decodePng(const uint8_t* data, size_t size, const Entry& entry, CursorImage
         tesk::Log::error("CursorFile::decode() Damaged PNG picture: %s\n", png.message);
         return false;
     }
-    if (png.width == 0 || png.height == 0 || png.width > CursorFile::kMaxSide || png.height > CursorFile::kMaxSide) {
-        tesk::Log::error("CursorFile::decode() PNG picture of %ix%i is not a cursor size\n", png.width, png.height);
+    if (png.width == 0 || png.height == 0 || png.width > CursorFile::kMaxSide ||
+        png.height > CursorFile::kMaxSide) {
+        tesk::Log::error("CursorFile::decode() PNG picture of %ix%i is not a cursor size\n", png.width,
+                         png.height);
         png_image_free(&png);
         return false;
     }
@@ -81,14 +85,16 @@ bool decodeBitmap(const uint8_t* data, size_t size, const Entry& entry, CursorIm
     const uint16_t bitCount = read16(data + 14);
     const uint32_t compression = read32(data + 16);
     uint32_t colours = read32(data + 32);
-    if (width <= 0 || width > CursorFile::kMaxSide || doubledHeight <= 0 || doubledHeight > 2 * CursorFile::kMaxSide ||
-        doubledHeight % 2 != 0) {
-        tesk::Log::error("CursorFile::decode() Picture size %ix%i is not a cursor size\n", width, doubledHeight);
+    if (width <= 0 || width > CursorFile::kMaxSide || doubledHeight <= 0 ||
+        doubledHeight > 2 * CursorFile::kMaxSide || doubledHeight % 2 != 0) {
+        tesk::Log::error("CursorFile::decode() Picture size %ix%i is not a cursor size\n", width,
+                         doubledHeight);
         return false;
     }
-    if (compression != 0 || (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)) {
-        tesk::Log::error("CursorFile::decode() Unsupported picture: %i bits per pixel, compression %u\n", bitCount,
-                         compression);
+    if (compression != 0 ||
+        (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)) {
+        tesk::Log::error("CursorFile::decode() Unsupported picture: %i bits per pixel, compression %u\n",
+                         bitCount, compression);
         return false;
     }
     const int height = doubledHeight / 2;
@@ -169,7 +175,8 @@ bool CursorFile::decode(const uint8_t* data, size_t size, int wanted, CursorImag
     }
     const uint16_t count = read16(data + 4);
     if (count == 0 || kDirectorySize + static_cast<size_t>(count) * kEntrySize > size) {
-        tesk::Log::error("CursorFile::decode() Cursor directory of %u pictures does not fit the file\n", count);
+        tesk::Log::error("CursorFile::decode() Cursor directory of %u pictures does not fit the file\n",
+                         count);
         return false;
     }
     bool found = false;
@@ -177,8 +184,8 @@ bool CursorFile::decode(const uint8_t* data, size_t size, int wanted, CursorImag
     int bestDistance = 0;
     for (uint16_t i = 0; i < count; ++i) {
         const uint8_t* p = data + kDirectorySize + static_cast<size_t>(i) * kEntrySize;
-        Entry entry{p[0] == 0 ? 256 : p[0], p[1] == 0 ? 256 : p[1], read16(p + 4), read16(p + 6), read32(p + 8),
-                    read32(p + 12)};
+        Entry entry{p[0] == 0 ? 256 : p[0], p[1] == 0 ? 256 : p[1], read16(p + 4),
+                    read16(p + 6),          read32(p + 8),          read32(p + 12)};
         if (entry.offset >= size || entry.bytes == 0 || entry.bytes > size - entry.offset) {
             continue;
         }
@@ -194,7 +201,8 @@ bool CursorFile::decode(const uint8_t* data, size_t size, int wanted, CursorImag
         return false;
     }
     const uint8_t* image = data + best.offset;
-    if (best.bytes >= sizeof(kPngSignature) && std::equal(std::begin(kPngSignature), std::end(kPngSignature), image)) {
+    if (best.bytes >= sizeof(kPngSignature) &&
+        std::equal(std::begin(kPngSignature), std::end(kPngSignature), image)) {
         return decodePng(image, best.bytes, best, out);
     }
     return decodeBitmap(image, best.bytes, best, out);
@@ -218,7 +226,8 @@ std::vector<uint8_t> CursorFile::encode(const CursorImage& image) {
         return out;
     }
     const size_t maskStride = ((static_cast<size_t>(width) + 31) / 32) * 4;
-    const size_t pictureBytes = kInfoHeaderSize + static_cast<size_t>(width) * height * 4 + maskStride * height;
+    const size_t pictureBytes =
+        kInfoHeaderSize + static_cast<size_t>(width) * height * 4 + maskStride * height;
 
     put16(out, 0);
     put16(out, kTypeCursor);

@@ -31,6 +31,8 @@ std::string Machine::userName(size_t maxLength) {
     return name.substr(0, maxLength);
 }
 
-bool Machine::isSessionLocked() { return false; }
+bool Machine::isSessionLocked() {
+    return false;
+}
 
 }  // namespace platform

@@ -10,18 +10,18 @@ enum class MessageCode : uint32_t {
     None,
     Create,
     Destroy,
-    Size,          // param1: SizeKind; param2: client width | height << 16
+    Size,  // param1: SizeKind; param2: client width | height << 16
     Paint,
     Close,
     EraseBackground,
     Sizing,
     SetCursor,
     InputLanguageChanged,  // param2: layout id (primary language in the low 10 bits)
-    KeyDown,       // param1: virtual-key code; param2: repeat count | scan code << 16
-    SystemKeyDown, // a key-down while Alt is held, or F10
+    KeyDown,               // param1: virtual-key code; param2: repeat count | scan code << 16
+    SystemKeyDown,         // a key-down while Alt is held, or F10
     KeyUp,
     SystemKeyUp,
-    MouseMove,     // x, y: client pixels
+    MouseMove,  // x, y: client pixels
     MouseLeave,
     LeftButtonDown,
     LeftButtonUp,
@@ -29,7 +29,7 @@ enum class MessageCode : uint32_t {
     MiddleButtonUp,
     RightButtonDown,
     RightButtonUp,
-    MouseWheel,    // param1: wheel steps (positive: away from the user); x, y: client pixels
+    MouseWheel,      // param1: wheel steps (positive: away from the user); x, y: client pixels
     PowerBroadcast,  // never raised on this platform
     SessionChange,   // never raised on this platform
     Quit,

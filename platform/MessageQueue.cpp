@@ -30,7 +30,9 @@ bool MessageQueue::peek(Message& out) {
     return false;
 }
 
-void MessageQueue::post(const Message& message) { posted_.push_back(message); }
+void MessageQueue::post(const Message& message) {
+    posted_.push_back(message);
+}
 
 void MessageQueue::postQuit() {
     Message quit;
@@ -119,9 +121,10 @@ bool MessageQueue::translate(const SDL_Event& event, Message& out) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     const Window::Rect client = window_->clientRect();
                     out.code = MessageCode::Size;
-                    out.param1 = static_cast<int64_t>(event.window.event == SDL_WINDOWEVENT_MINIMIZED   ? SizeKind::Minimized
-                                                      : event.window.event == SDL_WINDOWEVENT_MAXIMIZED ? SizeKind::Maximized
-                                                                                                        : SizeKind::Restored);
+                    out.param1 = static_cast<int64_t>(
+                        event.window.event == SDL_WINDOWEVENT_MINIMIZED   ? SizeKind::Minimized
+                        : event.window.event == SDL_WINDOWEVENT_MAXIMIZED ? SizeKind::Maximized
+                                                                          : SizeKind::Restored);
                     out.param2 = (client.right & 0xFFFF) | ((client.bottom & 0xFFFF) << 16);
                     return true;
                 }
@@ -164,18 +167,24 @@ bool MessageQueue::translateKey(const SDL_Event& event, Message& out) {
 char16_t MessageQueue::takeTypedCharacter(int virtualKey) {
     // The text event that SDL raises for a key follows its key event at once.
     SDL_Event next;
-    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT) {
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT) {
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
         const std::u16string text = tesk::utf8ToWideString(next.text.text);
         return text.empty() ? u'\0' : text.front();
     }
     // Keys that type control characters raise no text event.
     switch (virtualKey) {
-        case VirtualKeys::Back: return 8;
-        case VirtualKeys::Tab: return 9;
-        case VirtualKeys::Return: return 13;
-        case VirtualKeys::Escape: return 27;
-        default: return 0;
+        case VirtualKeys::Back:
+            return 8;
+        case VirtualKeys::Tab:
+            return 9;
+        case VirtualKeys::Return:
+            return 13;
+        case VirtualKeys::Escape:
+            return 27;
+        default:
+            return 0;
     }
 }
 

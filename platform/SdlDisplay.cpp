@@ -13,7 +13,8 @@ namespace platform {
 namespace {
 
 // Offered on a screen that lists no modes of its own, where they fit.
-constexpr DisplayMode kStandardModes[] = {{800, 600}, {1024, 768}, {1280, 720}, {1280, 1024}, {1366, 768}, {1920, 1080}};
+constexpr DisplayMode kStandardModes[] = {{800, 600},   {1024, 768}, {1280, 720},
+                                          {1280, 1024}, {1366, 768}, {1920, 1080}};
 
 int displayIndexOf(const std::string& deviceName) {
     const int count = SDL_GetNumVideoDisplays();
@@ -32,7 +33,8 @@ std::string pciId(const std::string& path) {
     in >> text;
     if (text.size() == 6 && text.compare(0, 2, "0x") == 0) {
         std::string digits = text.substr(2);
-        std::transform(digits.begin(), digits.end(), digits.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+        std::transform(digits.begin(), digits.end(), digits.begin(),
+                       [](char c) { return static_cast<char>(std::toupper(c)); });
         return digits;
     }
     return "0000";
@@ -44,7 +46,8 @@ std::vector<DisplayMode> modesOf(int display) {
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode;
         if (SDL_GetDisplayMode(display, i, &mode) == 0 && mode.w > 0 && mode.h > 0) {
-            modes.push_back({mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate});
+            modes.push_back(
+                {mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate});
         }
     }
     if (modes.size() <= 1) {
@@ -72,7 +75,9 @@ std::vector<DisplayMode> modesOf(int display) {
 
 }  // namespace
 
-std::string SdlDisplay::deviceName(int displayIndex) { return "\\\\.\\DISPLAY" + std::to_string(displayIndex + 1); }
+std::string SdlDisplay::deviceName(int displayIndex) {
+    return "\\\\.\\DISPLAY" + std::to_string(displayIndex + 1);
+}
 
 bool SdlDisplay::device(int index, DisplayDevice& out) {
     if (!Video::start() || index < 0 || index >= SDL_GetNumVideoDisplays()) {
@@ -132,8 +137,10 @@ int SdlDisplay::monitorFromPoint(int x, int y) {
         if (SDL_GetDisplayBounds(i, &bounds) != 0) {
             continue;
         }
-        const long long dx = x < bounds.x ? bounds.x - x : (x >= bounds.x + bounds.w ? x - (bounds.x + bounds.w - 1) : 0);
-        const long long dy = y < bounds.y ? bounds.y - y : (y >= bounds.y + bounds.h ? y - (bounds.y + bounds.h - 1) : 0);
+        const long long dx =
+            x < bounds.x ? bounds.x - x : (x >= bounds.x + bounds.w ? x - (bounds.x + bounds.w - 1) : 0);
+        const long long dy =
+            y < bounds.y ? bounds.y - y : (y >= bounds.y + bounds.h ? y - (bounds.y + bounds.h - 1) : 0);
         const long long distance = dx * dx + dy * dy;
         if (distance < best) {
             best = distance;

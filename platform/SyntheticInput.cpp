@@ -21,7 +21,9 @@ void SyntheticInput::pointerButton(int x, int y, int button, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.windowID = window_.id();
-    event.button.button = static_cast<uint8_t>(button == 2 ? SDL_BUTTON_MIDDLE : button == 3 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
+    event.button.button = static_cast<uint8_t>(button == 2   ? SDL_BUTTON_MIDDLE
+                                               : button == 3 ? SDL_BUTTON_RIGHT
+                                                             : SDL_BUTTON_LEFT);
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
     event.button.x = x;

@@ -16,11 +16,17 @@ int64_t monotonicNanoseconds() {
 
 }  // namespace
 
-uint32_t SystemClock::tickCount() { return static_cast<uint32_t>(monotonicNanoseconds() / 1000000); }
+uint32_t SystemClock::tickCount() {
+    return static_cast<uint32_t>(monotonicNanoseconds() / 1000000);
+}
 
-int64_t SystemClock::performanceCounter() { return monotonicNanoseconds(); }
+int64_t SystemClock::performanceCounter() {
+    return monotonicNanoseconds();
+}
 
-int64_t SystemClock::performanceFrequency() { return 1000000000; }
+int64_t SystemClock::performanceFrequency() {
+    return 1000000000;
+}
 
 void SystemClock::sleep(uint32_t milliseconds) {
     if (milliseconds == 0) {

@@ -15,7 +15,9 @@ std::atomic<bool> refusalLogged{false};
 
 }  // namespace
 
-int ThreadControl::priority() { return currentPriority; }
+int ThreadControl::priority() {
+    return currentPriority;
+}
 
 bool ThreadControl::setPriority(int priority) {
     sched_param param{};
@@ -29,8 +31,9 @@ bool ThreadControl::setPriority(int priority) {
     }
     const int result = pthread_setschedparam(pthread_self(), policy, &param);
     if (result != 0 && !refusalLogged.exchange(true)) {
-        tesk::Log::warning("ThreadControl::setPriority() Priority %i refused by the system (%i); running unchanged\n",
-                           priority, result);
+        tesk::Log::warning(
+            "ThreadControl::setPriority() Priority %i refused by the system (%i); running unchanged\n",
+            priority, result);
     }
     currentPriority = priority;
     return true;

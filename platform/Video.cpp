@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-
 #include "core/Log.h"
 
 namespace platform {

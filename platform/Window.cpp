@@ -12,7 +12,9 @@
 
 namespace platform {
 
-Window::~Window() { destroy(); }
+Window::~Window() {
+    destroy();
+}
 
 bool Window::create(const std::string& title, int x, int y, int clientWidth, int clientHeight, bool popup,
                     bool visible, Procedure procedure) {
@@ -35,7 +37,8 @@ bool Window::create(const std::string& title, int x, int y, int clientWidth, int
     window_ = SDL_CreateWindow(title.c_str(), x, y, clientWidth, clientHeight, flags);
     if (window_ == nullptr) {
         tesk::Log::warning("Window::create() No OpenGL window (%s); trying without\n", SDL_GetError());
-        window_ = SDL_CreateWindow(title.c_str(), x, y, clientWidth, clientHeight, flags & ~SDL_WINDOW_OPENGL);
+        window_ =
+            SDL_CreateWindow(title.c_str(), x, y, clientWidth, clientHeight, flags & ~SDL_WINDOW_OPENGL);
     }
     if (window_ == nullptr) {
         tesk::Log::error("Window::create() %s\n", SDL_GetError());
@@ -158,7 +161,8 @@ Window::Rect Window::adjustRect(const Rect& client, bool popup) const {
     int left = 0;
     int bottom = 0;
     int right = 0;
-    if (!popup && window_ != nullptr && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+    if (!popup && window_ != nullptr &&
+        SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
         outer.left -= left;
         outer.top -= top;
         outer.right += right;

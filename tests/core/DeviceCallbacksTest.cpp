@@ -15,7 +15,8 @@ namespace {
 // Records what reaches it, in one shared journal.
 class JournalListener : public IListener {
 public:
-    JournalListener(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+    JournalListener(std::vector<std::string>& journal, std::string name)
+        : journal_(journal), name_(std::move(name)) {}
     void onPointerMove(int32_t x, int32_t y) override { note("move", x, y, 0); }
     void onPointerUp(int32_t x, int32_t y, int32_t button) override { note("up", x, y, button); }
     void onPointerDown(int32_t x, int32_t y, int32_t button) override { note("down", x, y, button); }
@@ -125,7 +126,8 @@ TEST_F(DeviceCallbacksTest, ListenersGetTheirOperationsButNeverKeysOrResizes) {
     device.dispatchPointerButton(3, 4, 4, 1);
     device.dispatchInit();
     device.dispatchDraw();
-    EXPECT_EQ((std::vector<std::string>{"L move 1,2 0", "L down 3,4 2", "L up 3,4 4", "L init", "L draw"}), journal);
+    EXPECT_EQ((std::vector<std::string>{"L move 1,2 0", "L down 3,4 2", "L up 3,4 4", "L init", "L draw"}),
+              journal);
 }
 
 TEST_F(DeviceCallbacksTest, ListenerRegistrationsFollowTheirOwner) {
@@ -174,9 +176,12 @@ TEST_F(DeviceCallbacksTest, DefaultListenerOperationsOnlyLog) {
     listener.onKeyUp(13);
     listener.onApplicationClose();
     const std::string text = log.entries();
-    EXPECT_NE(std::string::npos, text.find("IListener::onPointerMove() Virtual method reached. Missing definition"));
-    EXPECT_NE(std::string::npos, text.find("IListener::onKeyUp() Virtual method reached. Missing definition"));
-    EXPECT_NE(std::string::npos, text.find("IListener::onApplicationClose() Virtual method reached. Missing definition"));
+    EXPECT_NE(std::string::npos,
+              text.find("IListener::onPointerMove() Virtual method reached. Missing definition"));
+    EXPECT_NE(std::string::npos,
+              text.find("IListener::onKeyUp() Virtual method reached. Missing definition"));
+    EXPECT_NE(std::string::npos,
+              text.find("IListener::onApplicationClose() Virtual method reached. Missing definition"));
 }
 
 TEST_F(DeviceCallbacksTest, RemovingRegistrationsDuringDispatchKeepsTheWalk) {

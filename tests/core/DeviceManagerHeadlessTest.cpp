@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "FakeDisplay.h"
-#include "support/FakeRenderer.h"
 #include "core/DeviceManager.h"
-#include "sound/SoundManager.h"
 #include "platform/Cursor.h"
 #include "platform/Machine.h"
 #include "platform/ScanCodes.h"
 #include "platform/SyntheticInput.h"
+#include "sound/SoundManager.h"
 #include "support/CapturedLog.h"
+#include "support/FakeRenderer.h"
 
 namespace tesk {
 namespace {
@@ -42,10 +42,12 @@ protected:
             return renderer;
         });
         device.setSoundFactory([this] { return std::make_unique<FakeSound>(soundWorks, soundFrames); });
-        device.setTextSource([](const std::string& key) { return WString(u"[") + WString(key.begin(), key.end()) + u"]"; });
+        device.setTextSource(
+            [](const std::string& key) { return WString(u"[") + WString(key.begin(), key.end()) + u"]"; });
     }
     void record(int32_t event) {
-        device.registerCallback([this](const DeviceEventArgs& args) { events.push_back(args); }, event, false);
+        device.registerCallback([this](const DeviceEventArgs& args) { events.push_back(args); }, event,
+                                false);
     }
 
     test::CapturedLog log;
@@ -58,8 +60,8 @@ protected:
 };
 
 TEST_F(DeviceManagerHeadlessTest, InputPushedThroughTheWindowSystemReachesTheCallbacks) {
-    for (int32_t event : {kDeviceEventKey, kDeviceEventPointerMove, kDeviceEventPointerUp, kDeviceEventPointerDown,
-                          kDeviceEventApplicationInit, kDeviceEventResize}) {
+    for (int32_t event : {kDeviceEventKey, kDeviceEventPointerMove, kDeviceEventPointerUp,
+                          kDeviceEventPointerDown, kDeviceEventApplicationInit, kDeviceEventResize}) {
         record(event);
     }
     int draws = 0;
@@ -101,10 +103,17 @@ TEST_F(DeviceManagerHeadlessTest, InputPushedThroughTheWindowSystemReachesTheCal
         int32_t button;
     };
     const Expected expected[] = {
-        {kDeviceEventApplicationInit, 0, 0, 0}, {kDeviceEventPointerMove, 10, 20, 0}, {kDeviceEventPointerDown, 11, 21, 1},
-        {kDeviceEventPointerUp, 12, 22, 1},     {kDeviceEventPointerDown, 13, 23, 3}, {kDeviceEventPointerUp, 13, 23, 3},
-        {kDeviceEventPointerUp, 30, 40, 4},     {kDeviceEventPointerUp, 31, 41, 5},   {kDeviceEventKey, 0, 0, 0},
-        {kDeviceEventKey, 0, 0, 0},             {kDeviceEventPointerMove, -1, -1, 0},
+        {kDeviceEventApplicationInit, 0, 0, 0},
+        {kDeviceEventPointerMove, 10, 20, 0},
+        {kDeviceEventPointerDown, 11, 21, 1},
+        {kDeviceEventPointerUp, 12, 22, 1},
+        {kDeviceEventPointerDown, 13, 23, 3},
+        {kDeviceEventPointerUp, 13, 23, 3},
+        {kDeviceEventPointerUp, 30, 40, 4},
+        {kDeviceEventPointerUp, 31, 41, 5},
+        {kDeviceEventKey, 0, 0, 0},
+        {kDeviceEventKey, 0, 0, 0},
+        {kDeviceEventPointerMove, -1, -1, 0},
     };
     ASSERT_EQ(std::size(expected), events.size());
     for (size_t i = 0; i < events.size(); ++i) {
@@ -137,8 +146,8 @@ TEST_F(DeviceManagerHeadlessTest, FunctionKeysActOnTheRendererBeforeDispatch) {
         },
         kDeviceEventApplicationInit, false);
     int draws = 0;
-    device.registerCallback([&](const DeviceEventArgs&) { device.setQuit(++draws == 3); }, kDeviceEventApplicationDraw,
-                            false);
+    device.registerCallback([&](const DeviceEventArgs&) { device.setQuit(++draws == 3); },
+                            kDeviceEventApplicationDraw, false);
     ASSERT_TRUE(device.Init());
     ASSERT_EQ(1u, renderer_->screenshots.size());
     EXPECT_EQ(0u, renderer_->screenshots[0].rfind("screenshot_", 0));
@@ -187,15 +196,16 @@ TEST_F(DeviceManagerHeadlessTest, ASuspendedMachineNeitherDrawsNorStepsSoundAndR
 TEST_F(DeviceManagerHeadlessTest, WithoutSoundTheGameGoesOnSilentAfterANote) {
     soundWorks = false;
     int draws = 0;
-    device.registerCallback([&](const DeviceEventArgs&) { device.setQuit(++draws == 2); }, kDeviceEventApplicationDraw,
-                            false);
+    device.registerCallback([&](const DeviceEventArgs&) { device.setQuit(++draws == 2); },
+                            kDeviceEventApplicationDraw, false);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(device.Init());
     const std::string note = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, note.find("[no_sound_note]"));
     EXPECT_EQ(0, soundFrames);
     EXPECT_EQ(2, renderer_->frames);
-    EXPECT_NE(std::string::npos, log.entries().find("DeviceManager::Init() Sound manager initialization failed."));
+    EXPECT_NE(std::string::npos,
+              log.entries().find("DeviceManager::Init() Sound manager initialization failed."));
 }
 
 TEST_F(DeviceManagerHeadlessTest, StartUpFailuresStopBeforeTheLoop) {
@@ -241,10 +251,12 @@ TEST(DeviceManagerHeadlessDeathTest, ClosingTheWindowEndsTheGameWithCodeZero) {
         {
             DeviceManager device;
             device.setWindowSize(320, 200);
-            device.setRendererFactory([](IRenderHost& host) { return std::make_unique<test::FakeRenderer>(&host); });
+            device.setRendererFactory(
+                [](IRenderHost& host) { return std::make_unique<test::FakeRenderer>(&host); });
             device.setSoundFactory([] { return std::unique_ptr<SoundManager>(); });
-            device.registerCallback([&](const DeviceEventArgs&) { platform::SyntheticInput(device.getWindow()).close(); },
-                                    kDeviceEventApplicationInit, false);
+            device.registerCallback(
+                [&](const DeviceEventArgs&) { platform::SyntheticInput(device.getWindow()).close(); },
+                kDeviceEventApplicationInit, false);
             device.Init();
             std::exit(3);
         },
@@ -282,9 +294,10 @@ TEST_F(DeviceManagerHeadlessTest, CursorsFollowTheSystemCursorMode) {
     ASSERT_TRUE(device.Init());
     ASSERT_NE(nullptr, custom);
     ASSERT_NE(nullptr, other);
-    const std::vector<platform::Cursor*> expected = {other.get(), platform::Cursor::system(platform::Cursor::System::Arrow),
-                                                     platform::Cursor::system(platform::Cursor::System::Arrow),
-                                                     platform::Cursor::system(platform::Cursor::System::Hand), custom};
+    const std::vector<platform::Cursor*> expected = {
+        other.get(), platform::Cursor::system(platform::Cursor::System::Arrow),
+        platform::Cursor::system(platform::Cursor::System::Arrow),
+        platform::Cursor::system(platform::Cursor::System::Hand), custom};
     EXPECT_EQ(expected, shown);
     EXPECT_FALSE(device.isSystemCursor());
     EXPECT_EQ(48, custom->width());

@@ -16,9 +16,11 @@ TEST(DeviceManagerRendererTest, TheRealRendererDrawsFramesIntoTheWindow) {
     test::CapturedLog log;
     DeviceManager device;
     device.setWindowSize(320, 240);
-    device.setRendererFactory([](IRenderHost& host) { return std::make_unique<DirectX9SceneManager>(&host); });
-    device.registerCallback([&](const DeviceEventArgs&) { device.getRenderer()->setClearColour(0xFF20C040u); },
-                            kDeviceEventApplicationInit, false);
+    device.setRendererFactory(
+        [](IRenderHost& host) { return std::make_unique<DirectX9SceneManager>(&host); });
+    device.registerCallback(
+        [&](const DeviceEventArgs&) { device.getRenderer()->setClearColour(0xFF20C040u); },
+        kDeviceEventApplicationInit, false);
     int draws = 0;
     uint8_t pixel[4] = {0, 0, 0, 0};
     bool read = false;

@@ -16,7 +16,8 @@ using platform::Message;
 using platform::MessageCode;
 using platform::VirtualKeys;
 
-Message make(MessageCode code, int64_t param1 = 0, int64_t param2 = 0, int x = 0, int y = 0, char16_t character = 0) {
+Message make(MessageCode code, int64_t param1 = 0, int64_t param2 = 0, int x = 0, int y = 0,
+             char16_t character = 0) {
     Message message;
     message.code = code;
     message.param1 = param1;
@@ -33,7 +34,8 @@ protected:
     void SetUp() override {
         device.setDisplay(std::make_unique<test::FakeDisplay>(1920, 1080, test::modesUpTo(1920, 1080)));
         for (int32_t event = kDeviceEventKey; event <= kDeviceEventResize; ++event) {
-            device.registerCallback([this](const DeviceEventArgs& args) { events.push_back(args); }, event, false);
+            device.registerCallback([this](const DeviceEventArgs& args) { events.push_back(args); }, event,
+                                    false);
         }
     }
     platform::Keyboard& keyboard() { return device.getMessageQueue().keyboard(); }
@@ -45,7 +47,8 @@ protected:
 
 TEST_F(DeviceWindowProcTest, ResizeReportsTheStoredSizeNotTheNewClientSize) {
     device.setWindowSize(1366, 768);
-    device.windowProc(make(MessageCode::Size, static_cast<int64_t>(platform::SizeKind::Maximized), 1920 | (1080 << 16)));
+    device.windowProc(
+        make(MessageCode::Size, static_cast<int64_t>(platform::SizeKind::Maximized), 1920 | (1080 << 16)));
     ASSERT_EQ(1u, events.size());
     EXPECT_EQ(kDeviceEventResize, events[0].event);
     EXPECT_EQ(1366, events[0].width);
@@ -98,7 +101,8 @@ TEST_F(DeviceWindowProcTest, KeyRecordsCarryCodeAltAndCharacter) {
     device.windowProc(make(MessageCode::SystemKeyUp, 'Y'));
 
     ASSERT_EQ(5u, events.size());
-    const KeyRecord expected[] = {{0, 'A', 0, u'a'}, {1, 'A', 0, u'a'}, {0, 'X', 256, 0}, {0, 'Y', 512, 0}, {1, 'Y', 512, 0}};
+    const KeyRecord expected[] = {
+        {0, 'A', 0, u'a'}, {1, 'A', 0, u'a'}, {0, 'X', 256, 0}, {0, 'Y', 512, 0}, {1, 'Y', 512, 0}};
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(kDeviceEventKey, events[i].event);
         EXPECT_EQ(expected[i].isUp, events[i].key.isUp) << i;

@@ -56,15 +56,18 @@ TEST_P(DisplayModesTest, ChoosesTheSizeTheRulesGive) {
     }
 }
 
-const std::vector<platform::DisplayMode> kPortraitModes = {{600, 800}, {800, 600}, {768, 1024}, {1024, 768}, {1080, 1920}};
+const std::vector<platform::DisplayMode> kPortraitModes = {
+    {600, 800}, {800, 600}, {768, 1024}, {1024, 768}, {1080, 1920}};
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, DisplayModesTest,
     testing::Values(
-        ScreenCase{"1920x1080", 1920, 1080, test::modesUpTo(1920, 1080), true, {1366, 768}, true, {1920, 1080}},
+        ScreenCase{
+            "1920x1080", 1920, 1080, test::modesUpTo(1920, 1080), true, {1366, 768}, true, {1920, 1080}},
         // 1280x720 leaves only 48 pixels of height but nothing smaller counts: it is taken.
         ScreenCase{"1366x768", 1366, 768, test::modesUpTo(1366, 768), true, {1280, 720}, true, {1366, 768}},
-        ScreenCase{"1280x1024", 1280, 1024, test::modesUpTo(1280, 1024), true, {1024, 768}, true, {1280, 1024}},
+        ScreenCase{
+            "1280x1024", 1280, 1024, test::modesUpTo(1280, 1024), true, {1024, 768}, true, {1280, 1024}},
         // No preferred mode is smaller than the screen in both dimensions.
         ScreenCase{"1024x768", 1024, 768, test::modesUpTo(1024, 768), false, {}, true, {1024, 768}},
         ScreenCase{"portrait 1080x1920", 1080, 1920, kPortraitModes, true, {1024, 768}, false, {}}),
@@ -81,11 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DisplayModesSortTest, SortsBySmallerInBothAndDependsOnTheListedOrder) {
     std::vector<Mode> ascending = {{1024, 768}, {1280, 720}, {1280, 1024}, {1366, 768}, {1920, 1080}};
     DisplayModes::sort(ascending);
-    EXPECT_EQ((std::vector<Mode>{{1024, 768}, {1280, 720}, {1280, 1024}, {1366, 768}, {1920, 1080}}), ascending);
+    EXPECT_EQ((std::vector<Mode>{{1024, 768}, {1280, 720}, {1280, 1024}, {1366, 768}, {1920, 1080}}),
+              ascending);
 
     std::vector<Mode> descending = {{1920, 1080}, {1366, 768}, {1280, 1024}, {1280, 720}, {1024, 768}};
     DisplayModes::sort(descending);
-    EXPECT_EQ((std::vector<Mode>{{1280, 720}, {1366, 768}, {1024, 768}, {1280, 1024}, {1920, 1080}}), descending);
+    EXPECT_EQ((std::vector<Mode>{{1280, 720}, {1366, 768}, {1024, 768}, {1280, 1024}, {1920, 1080}}),
+              descending);
 
     // That is why screens list their modes smallest first: the other order picks another window.
     test::CapturedLog log;
@@ -101,7 +106,8 @@ TEST(DisplayModesSortTest, SortsBySmallerInBothAndDependsOnTheListedOrder) {
 
 TEST(DisplayModesRebuildTest, TakesPreferredModesOnceFromThePrimaryDeviceAndLogsThem) {
     test::CapturedLog log;
-    FakeDisplay display(1920, 1080, {{640, 480}, {1024, 768}, {1024, 768}, {1280, 720}, {1600, 900}, {1920, 1080}});
+    FakeDisplay display(1920, 1080,
+                        {{640, 480}, {1024, 768}, {1024, 768}, {1280, 720}, {1600, 900}, {1920, 1080}});
     display.devices_.insert(display.devices_.begin(), {"\\\\.\\DISPLAY9", "Mirror", "", 0});
     DisplayModes modes;
     modes.rebuild(display);
@@ -150,9 +156,11 @@ TEST(DisplayModesDeviceTest, WidthAndHeightCanNotChangeAfterStart) {
     EXPECT_EQ(1024, device.getWindowWidth());
     EXPECT_EQ(768, device.getWindowHeight());
     EXPECT_NE(std::string::npos,
-              log.entries().find("DeviceManager::setWidth() Width can not be switched after application initialization"));
+              log.entries().find(
+                  "DeviceManager::setWidth() Width can not be switched after application initialization"));
     EXPECT_NE(std::string::npos,
-              log.entries().find("DeviceManager::setHeight() Height can not be switched after application initialization"));
+              log.entries().find(
+                  "DeviceManager::setHeight() Height can not be switched after application initialization"));
     EXPECT_NEAR(1.3333f, device.getAspectRatio(), 1e-3f);
 }
 
@@ -160,8 +168,11 @@ TEST(DisplayModesDeathTest, FullScreenWithoutAFittingModeEndsTheGame) {
     EXPECT_EXIT(
         {
             DeviceManager device;
-            device.setDisplay(std::make_unique<FakeDisplay>(1920, 1080, std::vector<platform::DisplayMode>{{800, 600}}));
-            device.setTextSource([](const std::string& key) { return WString(u"text of ") + WString(key.begin(), key.end()); });
+            device.setDisplay(
+                std::make_unique<FakeDisplay>(1920, 1080, std::vector<platform::DisplayMode>{{800, 600}}));
+            device.setTextSource([](const std::string& key) {
+                return WString(u"text of ") + WString(key.begin(), key.end());
+            });
             device.setFullScreen(true);
             int width = 1280;
             int height = 720;
@@ -174,13 +185,15 @@ TEST(DisplayModesDeviceTest, GpuRecordComesFromThePciIdOfTheMonitorsDevice) {
     test::CapturedLog log;
     DeviceManager device;
     auto display = std::make_unique<FakeDisplay>(1920, 1080, test::modesUpTo(1920, 1080));
-    display->devices_.push_back({"\\\\.\\DISPLAY2", "Other", "garbage", platform::DisplayDevice::kAttachedToDesktop});
+    display->devices_.push_back(
+        {"\\\\.\\DISPLAY2", "Other", "garbage", platform::DisplayDevice::kAttachedToDesktop});
     device.setDisplay(std::move(display));
     EXPECT_TRUE(device.getGpuInfo());
     EXPECT_EQ("\\\\.\\DISPLAY1", device.getPrimaryGpu().name);
     EXPECT_EQ(0x10DEu, device.getPrimaryGpu().vendorId);
     EXPECT_EQ(0x1C82u, device.getPrimaryGpu().deviceId);
-    EXPECT_NE(std::string::npos, log.entries().find("DeviceManager::getGpuInfo() Can't determine GPU vendor ID"));
+    EXPECT_NE(std::string::npos,
+              log.entries().find("DeviceManager::getGpuInfo() Can't determine GPU vendor ID"));
 }
 
 }  // namespace

@@ -13,8 +13,9 @@ class FakeDisplay : public platform::Display {
 public:
     FakeDisplay(int width, int height, std::vector<platform::DisplayMode> modes)
         : width_(width), height_(height), modes_(std::move(modes)) {
-        devices_.push_back({"\\\\.\\DISPLAY1", "Test adapter", "PCI\\VEN_10DE&DEV_1C82&SUBSYS_00000000&REV_00",
-                            platform::DisplayDevice::kAttachedToDesktop | platform::DisplayDevice::kPrimaryDevice});
+        devices_.push_back(
+            {"\\\\.\\DISPLAY1", "Test adapter", "PCI\\VEN_10DE&DEV_1C82&SUBSYS_00000000&REV_00",
+             platform::DisplayDevice::kAttachedToDesktop | platform::DisplayDevice::kPrimaryDevice});
     }
 
     bool device(int index, platform::DisplayDevice& out) override {
@@ -63,8 +64,8 @@ private:
 
 // The preferred sizes plus a few others, smallest first as every real screen lists them.
 inline std::vector<platform::DisplayMode> modesUpTo(int width, int height) {
-    static const platform::DisplayMode all[] = {{640, 480},   {800, 600},   {1024, 768},  {1152, 864},
-                                                {1280, 720},  {1280, 1024}, {1366, 768},  {1600, 900},
+    static const platform::DisplayMode all[] = {{640, 480},   {800, 600},   {1024, 768}, {1152, 864},
+                                                {1280, 720},  {1280, 1024}, {1366, 768}, {1600, 900},
                                                 {1920, 1080}, {1920, 1200}, {2560, 1440}};
     std::vector<platform::DisplayMode> modes;
     for (const auto& m : all) {

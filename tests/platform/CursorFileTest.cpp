@@ -18,7 +18,9 @@ CursorImage checkerboard(int width, int height, int hotspotX, int hotspotY) {
         for (int x = 0; x < width; ++x) {
             // Transparent, half-transparent and opaque pixels of different colours.
             const uint32_t alpha = (x + y) % 3 == 0 ? 0u : ((x + y) % 3 == 1 ? 0x80u : 0xFFu);
-            image.setPixel(x, y, (alpha << 24) | (static_cast<uint32_t>(x * 5) << 16) | (static_cast<uint32_t>(y * 3) << 8) | 0x42u);
+            image.setPixel(x, y,
+                           (alpha << 24) | (static_cast<uint32_t>(x * 5) << 16) |
+                               (static_cast<uint32_t>(y * 3) << 8) | 0x42u);
         }
     }
     return image;
@@ -70,7 +72,8 @@ std::vector<uint8_t> monochromeCursor() {
 
 TEST(CursorFileTest, WrittenCursorReadsBackPixelForPixel) {
     tesk::test::CapturedLog log;
-    for (const CursorImage& image : {checkerboard(48, 48, 3, 7), checkerboard(17, 5, 16, 4), checkerboard(256, 256, 0, 0)}) {
+    for (const CursorImage& image :
+         {checkerboard(48, 48, 3, 7), checkerboard(17, 5, 16, 4), checkerboard(256, 256, 0, 0)}) {
         const std::vector<uint8_t> bytes = CursorFile::encode(image);
         ASSERT_FALSE(bytes.empty());
         CursorImage read;
@@ -171,7 +174,8 @@ TEST(CursorFileTest, DamagedFilesAreRefusedWithAReason) {
     EXPECT_NE(std::string::npos, log.entries().find("CursorFile::decode()"));
     CursorImage read;
     EXPECT_FALSE(CursorFile::load("store/no_such_cursor.cur", 48, read));
-    EXPECT_NE(std::string::npos, log.entries().find("CursorFile::load() Can not open 'store/no_such_cursor.cur'"));
+    EXPECT_NE(std::string::npos,
+              log.entries().find("CursorFile::load() Can not open 'store/no_such_cursor.cur'"));
 }
 
 TEST(CursorFileTest, TheShippedCursorIsAFortyEightPixelArrow) {

@@ -118,8 +118,9 @@ TEST_F(MessageQueueTest, PointerAndWindowEventsBecomeMessages) {
     input.pointerLeave();
     input.close();
     const std::vector<Message> messages = take();
-    const std::vector<MessageCode> codes = {MessageCode::MouseMove,  MessageCode::LeftButtonDown, MessageCode::RightButtonUp,
-                                            MessageCode::MouseWheel, MessageCode::MouseWheel,     MessageCode::MouseLeave,
+    const std::vector<MessageCode> codes = {MessageCode::MouseMove,     MessageCode::LeftButtonDown,
+                                            MessageCode::RightButtonUp, MessageCode::MouseWheel,
+                                            MessageCode::MouseWheel,    MessageCode::MouseLeave,
                                             MessageCode::Close};
     ASSERT_EQ(codes.size(), messages.size());
     for (size_t i = 0; i < codes.size(); ++i) {

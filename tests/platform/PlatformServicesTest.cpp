@@ -27,7 +27,9 @@ TEST(BitmapTest, WrittenPictureReadsBackWithoutAlpha) {
     picture.create(5, 3);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 5; ++x) {
-            picture.setPixel(x, y, 0x80000000u | static_cast<uint32_t>(x * 40) << 16 | static_cast<uint32_t>(y * 90) << 8 | 7u);
+            picture.setPixel(
+                x, y,
+                0x80000000u | static_cast<uint32_t>(x * 40) << 16 | static_cast<uint32_t>(y * 90) << 8 | 7u);
         }
     }
     ASSERT_TRUE(picture.save(dir / "p.bmp"));

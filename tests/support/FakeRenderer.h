@@ -14,7 +14,8 @@ namespace tesk::test {
 
 class FakeRenderer : public Renderer {
 public:
-    explicit FakeRenderer(IRenderHost* host, bool startsUp = true) : Renderer(host, kTypeDirect3D9), startsUp_(startsUp) {}
+    explicit FakeRenderer(IRenderHost* host, bool startsUp = true)
+        : Renderer(host, kTypeDirect3D9), startsUp_(startsUp) {}
 
     int frames = 0;
     int skipped = 0;
@@ -54,8 +55,12 @@ public:
     void applyCamera() override {}
     void drawTrianglesUP(uint32_t, const void*, uint32_t, uint32_t) override {}
     void drawTriangleStripUP(uint32_t, const void*, uint32_t, uint32_t) override {}
-    bool createVertexBuffer(uint32_t, uint32_t, uint32_t, int32_t, gfx::VertexBuffer**) override { return false; }
-    bool createIndexBuffer(uint32_t, uint32_t, int32_t, int32_t, gfx::IndexBuffer**) override { return false; }
+    bool createVertexBuffer(uint32_t, uint32_t, uint32_t, int32_t, gfx::VertexBuffer**) override {
+        return false;
+    }
+    bool createIndexBuffer(uint32_t, uint32_t, int32_t, int32_t, gfx::IndexBuffer**) override {
+        return false;
+    }
     bool isDirect3D9Ex() const override { return false; }
     bool shaderSupport() const override { return false; }
     VertexFormat* createVertexFormat() override { return nullptr; }
@@ -81,7 +86,8 @@ public:
     void setMaterialColour(uint32_t) override {}
     bool readBackBufferPixels(int, int, int, int, uint8_t[4]) override { return false; }
     Vector3f& unproject(const Vector3f&, Vector3f& out) override { return out; }
-    Vector3f& project(const Vector3f&, Vector3f& out, const Matrix4f*, const Matrix4f*, const Matrix4f*) override {
+    Vector3f& project(const Vector3f&, Vector3f& out, const Matrix4f*, const Matrix4f*,
+                      const Matrix4f*) override {
         return out;
     }
     const char* getAdapterName() const override { return "fake"; }

@@ -10,9 +10,9 @@ enum DeviceEvent : int32_t {
     kDeviceEventPointerMove = 1,
     kDeviceEventPointerUp = 2,
     kDeviceEventPointerDown = 3,
-    kDeviceEventApplicationInit = 4,  // once, before the first frame
-    kDeviceEventApplicationDraw = 5,  // every frame, inside the renderer's frame
-    kDeviceEventApplicationClose = 6, // never raised
+    kDeviceEventApplicationInit = 4,   // once, before the first frame
+    kDeviceEventApplicationDraw = 5,   // every frame, inside the renderer's frame
+    kDeviceEventApplicationClose = 6,  // never raised
     kDeviceEventResize = 7,
 };
 

@@ -10,9 +10,6 @@
 #include "core/Log.h"
 #include "core/ProcessEnd.h"
 #include "core/Timer.h"
-#include "resource/LocaleManager.h"
-#include "sound/SoundManager.h"
-#include "sound/al/OpenALSoundManager.h"
 #include "graphics/Renderer.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "platform/Cursor.h"
@@ -21,6 +18,9 @@
 #include "platform/SdlDisplay.h"
 #include "platform/SystemClock.h"
 #include "platform/VirtualKeys.h"
+#include "resource/LocaleManager.h"
+#include "sound/SoundManager.h"
+#include "sound/al/OpenALSoundManager.h"
 
 namespace tesk {
 namespace {
@@ -66,7 +66,9 @@ DeviceManager::~DeviceManager() {
     window_.destroy();
 }
 
-void DeviceManager::setDisplay(std::unique_ptr<platform::Display> display) { display_ = std::move(display); }
+void DeviceManager::setDisplay(std::unique_ptr<platform::Display> display) {
+    display_ = std::move(display);
+}
 
 platform::Display& DeviceManager::display() const {
     if (!display_) {
@@ -109,7 +111,8 @@ bool DeviceManager::Init() {
             Log::error("DeviceManager::Init() Renderer type not defined.\n");
             return false;
         case kRendererDirect3D9:
-            renderer_ = rendererFactory_ ? rendererFactory_(*this) : std::make_unique<DirectX9SceneManager>(this);
+            renderer_ =
+                rendererFactory_ ? rendererFactory_(*this) : std::make_unique<DirectX9SceneManager>(this);
             if (renderer_) {
                 renderer_->loadDirect3D();
             }
@@ -136,10 +139,9 @@ bool DeviceManager::Init() {
     windowY_ = (screenHeight - (outer.bottom - outer.top)) / 2;
 
     messages_.attach(&window_);
-    const bool created = window_.create(kInitialTitle, windowX_, windowY_, windowWidth_, windowHeight_, fullScreen_,
-                                        fullScreen_, [this](const platform::Message& message) {
-                                            return windowProc(message);
-                                        });
+    const bool created =
+        window_.create(kInitialTitle, windowX_, windowY_, windowWidth_, windowHeight_, fullScreen_,
+                       fullScreen_, [this](const platform::Message& message) { return windowProc(message); });
     if (!created) {
         showCursorInFullScreen();
         return false;
@@ -228,8 +230,10 @@ void DeviceManager::processMessages() {
     platform::Keyboard& keyboard = messages_.keyboard();
     platform::Message message;
     while (messages_.peek(message)) {
-        if (message.code == platform::MessageCode::KeyDown || message.code == platform::MessageCode::SystemKeyDown) {
-            if ((keyboard.asyncKeyState(platform::VirtualKeys::LeftMenu) & platform::Keyboard::kPressedBit) != 0 &&
+        if (message.code == platform::MessageCode::KeyDown ||
+            message.code == platform::MessageCode::SystemKeyDown) {
+            if ((keyboard.asyncKeyState(platform::VirtualKeys::LeftMenu) & platform::Keyboard::kPressedBit) !=
+                    0 &&
                 (keyboard.asyncKeyState(platform::VirtualKeys::F4) & platform::Keyboard::kPressedBit) != 0) {
                 ProcessEnd::now(0);
             }
@@ -241,7 +245,9 @@ void DeviceManager::processMessages() {
     }
 }
 
-void DeviceManager::updateFps() { frameRate_.update(Timer::getInstance()->now(), rendererReady_); }
+void DeviceManager::updateFps() {
+    frameRate_.update(Timer::getInstance()->now(), rendererReady_);
+}
 
 void DeviceManager::render() {
     if (powerSuspend_) {
@@ -291,7 +297,8 @@ void DeviceManager::checkActivity(int type) {
     // A listener may remove itself or another one while being told.
     const std::vector<DeviceMessageListener*> listeners = messageListeners_;
     for (DeviceMessageListener* listener : listeners) {
-        if (std::find(messageListeners_.begin(), messageListeners_.end(), listener) != messageListeners_.end()) {
+        if (std::find(messageListeners_.begin(), messageListeners_.end(), listener) !=
+            messageListeners_.end()) {
             listener->onDeviceMessage(activityCode_);
         }
     }
@@ -395,8 +402,9 @@ int64_t DeviceManager::windowProc(const platform::Message& message) {
             dispatchPointerButton(message.x, message.y, DeviceEventArgs::kButtonRight, 1);
             return 0;
         case MessageCode::MouseWheel:
-            dispatchPointerButton(message.x, message.y,
-                                  message.param1 > 0 ? DeviceEventArgs::kWheelForward : DeviceEventArgs::kWheelBackward, 1);
+            dispatchPointerButton(
+                message.x, message.y,
+                message.param1 > 0 ? DeviceEventArgs::kWheelForward : DeviceEventArgs::kWheelBackward, 1);
             return 0;
         case MessageCode::PowerBroadcast:
             handlePowerBroadcast(message.param1);
@@ -467,7 +475,8 @@ int32_t DeviceManager::registerListener(IListener* listener, int32_t event, bool
 }
 
 bool DeviceManager::unregisterCallback(int32_t id) {
-    const auto it = std::find_if(callbacks_.begin(), callbacks_.end(), [id](const auto& r) { return r->id == id; });
+    const auto it =
+        std::find_if(callbacks_.begin(), callbacks_.end(), [id](const auto& r) { return r->id == id; });
     if (it == callbacks_.end()) {
         return false;
     }
@@ -549,7 +558,8 @@ void DeviceManager::dispatch(const DeviceEventArgs& args) {
 
 void DeviceManager::dispatchKey(const KeyRecord& key) {
     if (key.isUp == 0 && key.keyCode == platform::VirtualKeys::F12 && renderer_) {
-        renderer_->saveScreenshot(format("screenshot_%d.jpg", static_cast<long long>(std::time(nullptr))).c_str());
+        renderer_->saveScreenshot(
+            format("screenshot_%d.jpg", static_cast<long long>(std::time(nullptr))).c_str());
     }
     if (key.isUp == 0 && key.keyCode == platform::VirtualKeys::Return && key.alt != 0) {
         setFullScreen(!fullScreen_);
@@ -605,7 +615,9 @@ void DeviceManager::dispatchResize(int32_t width, int32_t height) {
     dispatch(args);
 }
 
-void DeviceManager::addDeviceMessageListener(DeviceMessageListener* listener) { messageListeners_.push_back(listener); }
+void DeviceManager::addDeviceMessageListener(DeviceMessageListener* listener) {
+    messageListeners_.push_back(listener);
+}
 
 void DeviceManager::removeDeviceMessageListener(DeviceMessageListener* listener) {
     const auto it = std::find(messageListeners_.begin(), messageListeners_.end(), listener);
@@ -626,8 +638,8 @@ bool DeviceManager::updateWindowSize(int& width, int& height) {
     modes_.rebuild(display());
     const int nativeWidth = getScreenWidth();
     const int nativeHeight = getScreenHeight();
-    Log::warning("updateWindowSize resolution native %ix%i and current %ix%i\n", nativeWidth, nativeHeight, width,
-                 height);
+    Log::warning("updateWindowSize resolution native %ix%i and current %ix%i\n", nativeWidth, nativeHeight,
+                 width, height);
     DisplayModes::Mode chosen;
     if (modes_.choose(fullScreen_, nativeWidth, nativeHeight, chosen)) {
         width = chosen.width;
@@ -639,7 +651,8 @@ bool DeviceManager::updateWindowSize(int& width, int& height) {
     window_.show(platform::Window::ShowMode::Hide);
     processMessages();
     if (fullScreen_) {
-        platform::MessageBox::show(nullptr, text("screen_resolution"), u"", platform::MessageBox::Icon::Warning);
+        platform::MessageBox::show(nullptr, text("screen_resolution"), u"",
+                                   platform::MessageBox::Icon::Warning);
         ProcessEnd::now(0);
     }
     platform::MessageBox::show(nullptr, text("screen_position"), u"", platform::MessageBox::Icon::Warning);
@@ -736,8 +749,9 @@ std::unique_ptr<platform::Cursor> DeviceManager::loadCursor(const std::string& f
 
 void DeviceManager::setCursor(platform::Cursor* cursor) {
     if (systemCursor_) {
-        platform::Cursor::set(platform::Cursor::system(cursor == customCursor_.get() ? platform::Cursor::System::Arrow
-                                                                                       : platform::Cursor::System::Hand));
+        platform::Cursor::set(platform::Cursor::system(cursor == customCursor_.get()
+                                                           ? platform::Cursor::System::Arrow
+                                                           : platform::Cursor::System::Hand));
         return;
     }
     currentCursor_ = cursor;
@@ -774,11 +788,17 @@ uint32_t DeviceManager::getTotalMemory() const {
     return static_cast<uint32_t>(megabytes & ~uint64_t{15});
 }
 
-std::string DeviceManager::getUserName() const { return platform::Machine::userName(128); }
+std::string DeviceManager::getUserName() const {
+    return platform::Machine::userName(128);
+}
 
-int DeviceManager::getScreenWidth() const { return display().screenWidth(); }
+int DeviceManager::getScreenWidth() const {
+    return display().screenWidth();
+}
 
-int DeviceManager::getScreenHeight() const { return display().screenHeight(); }
+int DeviceManager::getScreenHeight() const {
+    return display().screenHeight();
+}
 
 platform::Window::Rect DeviceManager::desktopRect() {
     platform::MonitorInfo monitor;
@@ -821,8 +841,12 @@ bool DeviceManager::takeSkipDraw() {
     return skip;
 }
 
-void* DeviceManager::getNativeWindow() const { return window_.nativeWindow(); }
+void* DeviceManager::getNativeWindow() const {
+    return window_.nativeWindow();
+}
 
-bool DeviceManager::isShaderFeatureEnabled() { return shaderFeatureTest_ ? shaderFeatureTest_() : true; }
+bool DeviceManager::isShaderFeatureEnabled() {
+    return shaderFeatureTest_ ? shaderFeatureTest_() : true;
+}
 
 }  // namespace tesk

@@ -163,7 +163,9 @@ public:
     float getFrameTime() const { return frameRate_.frameTime(); }
     const FrameRateMeter& getFrameRate() const { return frameRate_; }
     // The last pointer position of a pointer event.
-    Vector2f getPointerPosition() const { return {static_cast<float>(pointerX_), static_cast<float>(pointerY_)}; }
+    Vector2f getPointerPosition() const {
+        return {static_cast<float>(pointerX_), static_cast<float>(pointerY_)};
+    }
     int32_t getPointerX() const { return pointerX_; }
     int32_t getPointerY() const { return pointerY_; }
     // The is-up flag of the last left-button event (1 once it was released).

@@ -9,6 +9,8 @@ DeviceMessageListener::DeviceMessageListener(DeviceManager* owner)
     owner_->addDeviceMessageListener(this);
 }
 
-DeviceMessageListener::~DeviceMessageListener() { owner_->removeDeviceMessageListener(this); }
+DeviceMessageListener::~DeviceMessageListener() {
+    owner_->removeDeviceMessageListener(this);
+}
 
 }  // namespace tesk

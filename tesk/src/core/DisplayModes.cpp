@@ -8,7 +8,8 @@
 namespace tesk {
 namespace {
 
-constexpr DisplayModes::Mode kPreferredModes[] = {{1280, 1024}, {1024, 768}, {1920, 1080}, {1366, 768}, {1280, 720}};
+constexpr DisplayModes::Mode kPreferredModes[] = {
+    {1280, 1024}, {1024, 768}, {1920, 1080}, {1366, 768}, {1280, 720}};
 
 bool smallerInBoth(const DisplayModes::Mode& a, const DisplayModes::Mode& b) {
     return a.width < b.width && a.height < b.height;
@@ -84,8 +85,8 @@ bool DisplayModes::choose(bool fullScreen, int nativeWidth, int nativeHeight, Mo
     }
     const Mode* remembered = nullptr;
     for (auto it = usable_.rbegin(); it != usable_.rend(); ++it) {
-        Log::warning("it->width:%i < nativeWidth:%i && it->height:%i < nativeHeight:%i\n", it->width, nativeWidth,
-                     it->height, nativeHeight);
+        Log::warning("it->width:%i < nativeWidth:%i && it->height:%i < nativeHeight:%i\n", it->width,
+                     nativeWidth, it->height, nativeHeight);
         if (!(it->width < nativeWidth && it->height < nativeHeight)) {
             continue;
         }

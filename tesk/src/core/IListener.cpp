@@ -6,7 +6,9 @@
 
 namespace tesk {
 
-IListener::~IListener() { unregisterAll(); }
+IListener::~IListener() {
+    unregisterAll();
+}
 
 void IListener::onPointerMove(int32_t x, int32_t y) {
     Log::error("IListener::onPointerMove() Virtual method reached. Missing definition\n");
@@ -73,8 +75,8 @@ void IListener::unregisterAll() {
     if (owner_ == nullptr) {
         return;
     }
-    for (int32_t* id : {&pointerMoveId_, &pointerUpId_, &pointerDownId_, &applicationInitId_, &applicationCloseId_,
-                        &applicationDrawId_}) {
+    for (int32_t* id : {&pointerMoveId_, &pointerUpId_, &pointerDownId_, &applicationInitId_,
+                        &applicationCloseId_, &applicationDrawId_}) {
         if (*id != 0) {
             owner_->unregisterCallback(*id);
         }
