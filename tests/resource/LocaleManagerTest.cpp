@@ -1,0 +1,149 @@
+#include "resource/LocaleManager.h"
+
+#include <gtest/gtest.h>
+
+#include "ContentFixture.h"
+#include "resource/ContentManager.h"
+#include "support/CapturedLog.h"
+
+namespace tesk {
+namespace {
+
+const char* const kEnglish =
+    "# comment\n"
+    "hello=Hello\n"
+    "hello_female=Hello, madam\n"
+    "\n"
+    "lines=Line1|Line2\n"
+    "only_english=Only here\r\n";
+const char* const kGerman =
+    "\xEF\xBB\xBFhello=Hallo\n"
+    "umlaut=Gr\xC3\xBC\xC3\x9F" "e\n";
+
+class LocaleManagerTest : public testing::Test {
+protected:
+    void load(const std::string& bytes) {
+        ResourceData record("store/MTF_1.0", bytes);
+        locale.loadTable(record);
+    }
+    LocaleManager locale;
+};
+
+TEST_F(LocaleManagerTest, CompiledTableRoundTripsEveryLanguage) {
+    const std::string table = test::compileTable({{"English", kEnglish}, {"German", kGerman}});
+    ASSERT_FALSE(table.empty());
+    load(table);
+    EXPECT_EQ((std::vector<std::string>{"English", "German"}), locale.getLanguageNames());
+    EXPECT_EQ("", locale.getLanguage());
+    EXPECT_EQ("Hello", locale.getString("hello")) << "language 0 before one is chosen";
+
+    ASSERT_TRUE(locale.setLanguage("GERMAN"));
+    EXPECT_EQ("german", locale.getLanguage());
+    EXPECT_EQ("Hallo", locale.getString("hello"));
+    EXPECT_EQ(u"Gr\u00fc\u00dfe", locale.getText("umlaut"));
+    EXPECT_EQ("Not_Found:only_english", locale.getString("only_english")) << "no fallback to another language";
+
+    ASSERT_TRUE(locale.setLanguage("ENGLISH"));
+    EXPECT_EQ("english", locale.getLanguage());
+    EXPECT_EQ("Line1\nLine2", locale.getString("lines"));
+    EXPECT_EQ("Only here", locale.getString("only_english")) << "the line end is not part of the text";
+}
+
+TEST_F(LocaleManagerTest, KeySuffixPicksTheVariantWhenThereIsOne) {
+    load(test::compileTable({{"English", kEnglish}}));
+    ASSERT_TRUE(locale.setLanguage("English"));
+    const struct {
+        const char* suffix;
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {"", "hello", "Hello"},
+        {"female", "hello", "Hello, madam"},
+        {"female", "lines", "Line1\nLine2"},
+        {"female", "abc", "Not_Found:abc"},
+        {"", "abc", "Not_Found:abc"},
+        {"", "hello_female", "Hello, madam"},
+    };
+    for (const auto& item : cases) {
+        locale.setKeySuffix(item.suffix);
+        EXPECT_EQ(item.text, locale.getString(item.key)) << item.suffix << " " << item.key;
+    }
+}
+
+TEST_F(LocaleManagerTest, UnknownLanguageChangesNothing) {
+    load(test::compileTable({{"English", kEnglish}, {"German", kGerman}}));
+    ASSERT_TRUE(locale.setLanguage("German"));
+    EXPECT_FALSE(locale.setLanguage("English\n"));
+    EXPECT_FALSE(locale.setLanguage("Klingon"));
+    EXPECT_EQ("german", locale.getLanguage());
+    EXPECT_EQ("Hallo", locale.getString("hello"));
+}
+
+TEST_F(LocaleManagerTest, DamagedTablesAreRefusedWithALogLine) {
+    const std::string good = test::compileTable({{"English", kEnglish}, {"German", kGerman}});
+    ASSERT_GT(good.size(), 20u);
+    std::string inflatedKeys = good;
+    // The key count follows the two language names ("English", "German").
+    const size_t keyCountAt = 4 + 2 + 7 + 2 + 6;
+    inflatedKeys[keyCountAt] = '\x7f';
+    std::string hugeLanguages = good;
+    hugeLanguages[0] = '\xff';
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"truncated", good.substr(0, good.size() - 1)},
+        {"cut in a length", good.substr(0, 5)},
+        {"inflated key count", inflatedKeys},
+        {"inflated language count", hugeLanguages},
+    };
+    for (const auto& item : cases) {
+        test::CapturedLog log;
+        load(good);
+        load(item.bytes);
+        EXPECT_NE(std::string::npos, log.entries().find("LocaleManager::loadTable() String table 'store/MTF_1.0' is damaged"))
+            << item.what;
+        EXPECT_TRUE(locale.getLanguageNames().empty()) << item.what;
+        EXPECT_FALSE(locale.setLanguage("English")) << item.what;
+        EXPECT_EQ("Not_Found:hello", locale.getString("hello")) << item.what;
+    }
+}
+
+TEST_F(LocaleManagerTest, EmptyTablesAndOutOfRangeKeysFindNothing) {
+    load(std::string("\0\0\0\0\0\0\0\0", 8));
+    EXPECT_TRUE(locale.getLanguageNames().empty());
+    EXPECT_EQ("Not_Found:x", locale.getString("x"));
+
+    // One language, one key; entries that point past the key list are skipped.
+    const std::string table = std::string("\0\0\0\1\0\2en\0\0\0\1\0\1k", 15) + std::string("\0\2en\0\0\0\2", 8) +
+                              std::string("\0\0\0\7\0\1x", 7) + std::string("\0\0\0\0\0\1y", 7) +
+                              std::string("\0\0", 2);
+    load(table);
+    ASSERT_TRUE(locale.setLanguage("EN"));
+    EXPECT_EQ("y", locale.getString("k"));
+}
+
+TEST_F(LocaleManagerTest, ShippedTableAndLocaleSelectEnglish) {
+    ContentManager content(ContentManager::Settings{"", &locale, false});
+    ASSERT_TRUE(locale.loadTable(content));
+    const auto ini = content.FindResource("store/locale.ini");
+    ASSERT_TRUE(ini->isOpen());
+    ASSERT_TRUE(locale.setLanguage(ini->data()));
+    EXPECT_EQ("english", locale.getLanguage());
+    EXPECT_EQ(u"Quorlund", locale.getText("window_name"));
+    for (const char* key : {"no_sound_note", "screen_resolution", "screen_position"}) {
+        EXPECT_NE("Not_Found:" + std::string(key), locale.getString(key));
+    }
+}
+
+TEST_F(LocaleManagerTest, MissingTableLeavesNoLanguages) {
+    test::TempDir empty;
+    ContentManager content(ContentManager::Settings{empty.path(), &locale, false});
+    test::CapturedLog log;
+    EXPECT_FALSE(locale.loadTable(content));
+    EXPECT_TRUE(locale.getLanguageNames().empty());
+    EXPECT_NE(std::string::npos, log.entries().find("LocaleManager::loadTable() Can't read string table"));
+}
+
+}  // namespace
+}  // namespace tesk
