@@ -415,6 +415,10 @@ void MOModel::updateSkeletal(float dt) {
         if (!loop_ && time_ >= total - f) {
             frame_ = nextFrame_ = n - 1;
             time_ = total - f;
+            // A finished animation holds its last frame.
+            if (playing_) {
+                interpolatePose(frame_, nextFrame_, 0.0f);
+            }
             playing_ = false;
         } else {
             wrapTime();
