@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/Log.h"
 #include "core/StringConvert.h"
@@ -28,6 +29,17 @@ Vector3f rotate(const Quaternionf& q, const Vector3f& v) {
         return v;
     }
     return Vector3f(r.x, r.y, r.z) / norm;
+}
+
+// The white-space separated numbers of a frame's text, up to the first that does not read.
+std::vector<float> numbersOf(const char* text) {
+    std::vector<float> values;
+    char* end = nullptr;
+    for (float value = std::strtof(text, &end); end != text; value = std::strtof(text, &end)) {
+        values.push_back(value);
+        text = end;
+    }
+    return values;
 }
 
 }  // namespace
@@ -118,7 +130,7 @@ bool MOSkeletalAnimation::buildFrame(const std::vector<MOJoint>& base, const std
     if (!text || !text->ToText()) {
         return false;
     }
-    const std::vector<float> values = StringToFloatList(text->Value());
+    const std::vector<float> values = numbersOf(text->Value());
     size_t next = 0;
     bool shortList = false;
     const auto take = [&](float& target) {
