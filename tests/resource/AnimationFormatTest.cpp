@@ -137,6 +137,21 @@ TEST(AnimationFormat, SkeletalFrameCountFollowsTheStoredFrames) {
     EXPECT_NE(log.entries().find("states 5 frames but holds 2"), std::string::npos);
 }
 
+TEST(AnimationFormat, SkeletalCountsBeyondTheFileAreRefused) {
+    for (const auto& [joints, stored] : {std::pair{0x7fffffff, 0x7fffffff}, std::pair{-1, 1}, std::pair{1, 1000}}) {
+        BinaryWriter out;
+        out.i32(0);
+        out.i32(10);
+        out.i32(1);
+        out.i32(joints);
+        out.i32(stored);
+        out.f32(0.1f);
+        out.f32(0.1f);
+        MOSkeletalAnimation loaded;
+        EXPECT_FALSE(loaded.LoadFromResource(*record("store/w.mobsa", out.data()))) << joints << " x " << stored;
+    }
+}
+
 // A one-frame, one-quad version-0/1/3 file written by hand.
 std::string pervertexFile(const char* magic, int version, bool half) {
     BinaryWriter out;

@@ -100,15 +100,15 @@ inline bool readHalf(ResourceData& record, float& out) {
 }
 
 inline bool readVector3f(ResourceData& record, Vector3f& out) {
-    return readF32(record, out.x) & readF32(record, out.y) & readF32(record, out.z);
+    return readF32(record, out.x) && readF32(record, out.y) && readF32(record, out.z);
 }
 
 inline bool readQuaternionf(ResourceData& record, Quaternionf& out) {
-    return readF32(record, out.x) & readF32(record, out.y) & readF32(record, out.z) & readF32(record, out.w);
+    return readF32(record, out.x) && readF32(record, out.y) && readF32(record, out.z) && readF32(record, out.w);
 }
 
 inline bool readHalfVector3f(ResourceData& record, Vector3f& out) {
-    return readHalf(record, out.x) & readHalf(record, out.y) & readHalf(record, out.z);
+    return readHalf(record, out.x) && readHalf(record, out.y) && readHalf(record, out.z);
 }
 
 // Bytes left after the current position.
@@ -119,7 +119,7 @@ inline int remaining(ResourceData& record) {
 
 // Whether count elements of elementSize bytes each can still be read.
 inline bool fits(ResourceData& record, int64_t count, int64_t elementSize) {
-    return count >= 0 && count * elementSize <= remaining(record);
+    return count >= 0 && elementSize > 0 && count <= remaining(record) / elementSize;
 }
 
 // A name of length bytes: read in full (so reading stays in step), at most maxKept kept.
