@@ -138,7 +138,7 @@ TEST(AnimationFormat, SkeletalFrameCountFollowsTheStoredFrames) {
 }
 
 TEST(AnimationFormat, SkeletalCountsBeyondTheFileAreRefused) {
-    for (const auto& [joints, stored] : {std::pair{0x7fffffff, 0x7fffffff}, std::pair{-1, 1}, std::pair{1, 1000}}) {
+    for (const auto& [joints, stored] : {std::pair{0x7fffffff, 0x7fffffff}, std::pair{-1, 1}, std::pair{1, 1000}, std::pair{0, 0x7fffffff}}) {
         BinaryWriter out;
         out.i32(0);
         out.i32(10);

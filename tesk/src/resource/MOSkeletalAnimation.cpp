@@ -95,7 +95,9 @@ bool MOSkeletalAnimation::LoadFromBinary(ResourceData& record) {
         Log::error("MOSkeletalAnimation::LoadFromBinary() Unexpected end of '%s'\n", record.getName());
         return false;
     }
-    if (joints < 0 || stored < 0 || !binary::fits(record, int64_t(joints) * stored, kStoredJointBytes)) {
+    // Poses without joints take no bytes, so their number is never believable.
+    if (joints < 0 || stored < 0 || (joints == 0 && stored > 0) ||
+        !binary::fits(record, int64_t(joints) * stored, kStoredJointBytes)) {
         Log::error("MOSkeletalAnimation::LoadFromBinary() %d frames of %d joints exceed '%s'\n", stored, joints,
                    record.getName());
         return false;
