@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ContentFixture.h"
 #include "resource/LocaleManager.h"
 #include "support/CapturedLog.h"
-#include "ContentFixture.h"
 
 namespace tesk {
 namespace {
@@ -19,9 +19,9 @@ protected:
         for (const auto& [name, content] : files) {
             test::writeFile(tree, name, content);
         }
-        for (ContentType type : {ContentType::Texture2D, ContentType::Texture, ContentType::Model,
-                                 ContentType::Animation, ContentType::Material, ContentType::Sound, ContentType::Skin,
-                                 ContentType::Font}) {
+        for (ContentType type :
+             {ContentType::Texture2D, ContentType::Texture, ContentType::Model, ContentType::Animation,
+              ContentType::Material, ContentType::Sound, ContentType::Skin, ContentType::Font}) {
             manager.registerLoader(type, loader);
         }
         manager.registerScriptLoader(loader);
@@ -30,20 +30,13 @@ protected:
     FakeContent* fake(IContent* object) { return static_cast<FakeContent*>(object); }
 
     const std::vector<std::pair<std::string, std::string>> files = {
-        {"store/gui/hint.png", "plain-hint"},
-        {"store/english/gui/hint.png", "english-hint"},
-        {"store/gui/Button.PNG", "button"},
-        {"store/gui/panel-old.png", "panel-old"},
-        {"store/gui/panel.png", "panel"},
-        {"store/models/tree-a.mob", "tree-a"},
-        {"store/models/tree.mob", "tree"},
-        {"store/Sounds/Click.wav", "click"},
-        {"store/english/only.txt", "only"},
-        {"other/hint.png", "other-hint"},
-        {"store/anim/walk.vobva", "half"},
-        {"store/anim/pic.png", "picture"},
-        {"store/fonts/sans.ttf", "font"},
-        {"store/scripts/level.lua", "return 1"},
+        {"store/gui/hint.png", "plain-hint"}, {"store/english/gui/hint.png", "english-hint"},
+        {"store/gui/Button.PNG", "button"},   {"store/gui/panel-old.png", "panel-old"},
+        {"store/gui/panel.png", "panel"},     {"store/models/tree-a.mob", "tree-a"},
+        {"store/models/tree.mob", "tree"},    {"store/Sounds/Click.wav", "click"},
+        {"store/english/only.txt", "only"},   {"other/hint.png", "other-hint"},
+        {"store/anim/walk.vobva", "half"},    {"store/anim/pic.png", "picture"},
+        {"store/fonts/sans.ttf", "font"},     {"store/scripts/level.lua", "return 1"},
         {"store/anim/run.mobsa", "x"},
     };
     test::TempDir tree{"content"};
@@ -87,16 +80,34 @@ TEST_F(ContentManagerTest, FindResourceResolvesNamesLikeTheContentTreeExpects) {
     }
 }
 
+TEST_F(ContentManagerTest, FilesAddedOrRemovedAfterALookupAreSeen) {
+    EXPECT_FALSE(manager.FindResource("store/gui/late")->isOpen());
+    test::writeFile(tree, "store/gui/late.png", "late");
+    EXPECT_STREQ("late", manager.FindResource("store/gui/late")->data());
+    std::filesystem::remove(tree / "store/gui/late.png");
+    EXPECT_FALSE(manager.FindResource("store/gui/late")->isOpen());
+
+    // A settled folder keeps its listing until its time moves.
+    const auto settled = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(tree / "store/gui", settled);
+    EXPECT_FALSE(manager.FindResource("store/gui/later")->isOpen());
+    test::writeFile(tree, "store/gui/later.png", "later");
+    EXPECT_STREQ("later", manager.FindResource("store/gui/later")->data());
+}
+
 TEST_F(ContentManagerTest, MissesAreLoggedWithTheirCause) {
     test::CapturedLog log;
     manager.FindResource("store/gui/nothing");
     manager.FindResource("store/nowhere/x");
     EXPECT_NE(std::string::npos,
-              log.entries().find("ContentManager::FindResource() Can't locate resource 'store/gui/nothing' error #2\n"));
+              log.entries().find(
+                  "ContentManager::FindResource() Can't locate resource 'store/gui/nothing' error #2\n"));
     EXPECT_NE(std::string::npos,
-              log.entries().find("ContentManager::FindResource() Can't locate resource 'store/nowhere/x' error #3\n"));
+              log.entries().find(
+                  "ContentManager::FindResource() Can't locate resource 'store/nowhere/x' error #3\n"));
     EXPECT_FALSE(manager.LoadFromFile("store/gui").get()->isOpen());
-    EXPECT_NE(std::string::npos, log.entries().find("ContentManager::LoadFromFile() Can't open file 'store/gui'\n"));
+    EXPECT_NE(std::string::npos,
+              log.entries().find("ContentManager::LoadFromFile() Can't open file 'store/gui'\n"));
 }
 
 TEST_F(ContentManagerTest, ObjectsAreCachedUnderTheRequestedKey) {
@@ -137,7 +148,8 @@ TEST_F(ContentManagerTest, SetObjectRefusesATakenKey) {
     FakeContent second("", "", nullptr);
     EXPECT_TRUE(manager.setObject("k", ContentEntry{ContentType::Material, first, ""}));
     EXPECT_FALSE(manager.setObject("k", ContentEntry{ContentType::Material, &second, ""}));
-    EXPECT_NE(std::string::npos, log.entries().find("ContentManager::setObject() Object 'k' rewrite attempt\n"));
+    EXPECT_NE(std::string::npos,
+              log.entries().find("ContentManager::setObject() Object 'k' rewrite attempt\n"));
     EXPECT_EQ(first, manager.getObject(ContentType::Material, "k"));
 }
 
@@ -176,15 +188,17 @@ TEST_F(ContentManagerTest, AnimationsFallBackToTheHalfPrecisionFileAndNeedAnAnim
     EXPECT_EQ("store/anim/walk", walk->getName());
 
     EXPECT_EQ(nullptr, manager.load(ContentType::Animation, "store/anim/pic.png"));
-    EXPECT_NE(std::string::npos,
-              log.entries().find(
-                  "ContentManager::LoadAnimation() Can't load animation from resource 'store/anim/pic.png'\n"));
+    EXPECT_NE(
+        std::string::npos,
+        log.entries().find(
+            "ContentManager::LoadAnimation() Can't load animation from resource 'store/anim/pic.png'\n"));
     EXPECT_EQ(nullptr, manager.load(ContentType::Animation, "store/anim/none.moxva"));
 
     loader->failing = true;
     EXPECT_EQ(nullptr, manager.load(ContentType::Animation, "store/anim/run.mobsa"));
     EXPECT_NE(std::string::npos,
-              log.entries().find("ContentManager::LoadAnimation() Animation 'store/anim/run.mobsa' loading failed\n"));
+              log.entries().find(
+                  "ContentManager::LoadAnimation() Animation 'store/anim/run.mobsa' loading failed\n"));
     EXPECT_FALSE(manager.hasObject(ContentType::Animation, "store/anim/run"));
 }
 
@@ -232,7 +246,8 @@ TEST_F(ContentManagerTest, ModelsAndScriptsFromTheDataCacheBelongToTheCaller) {
 class ModelWithMaterialLoader : public FakeLoader {
 public:
     void unloadDependencies(IContent& object, ContentManager& manager) override {
-        manager.removeObject(ContentType::Material, manager.getObject(ContentType::Material, "store/gui/panel"));
+        manager.removeObject(ContentType::Material,
+                             manager.getObject(ContentType::Material, "store/gui/panel"));
         ++unloads;
     }
     int unloads = 0;

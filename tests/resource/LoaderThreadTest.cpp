@@ -81,10 +81,10 @@ TEST_F(LoaderThreadTest, MainThreadWaitsForTheNameTheLoaderIsWorkingOn) {
 }
 
 TEST_F(LoaderThreadTest, OnlyModelAndAnimationFilesThatExistAreLoaded) {
-    manager.Preload("store/gui/panel");       // a texture without extension: dropped
-    manager.Preload("store/gui/panel.png");   // not a model: dropped
-    manager.Preload("store/models/none.mob"); // no such file: dropped
-    manager.Preload("store/models/c.mobsa");  // contains ".mob": loaded as a model
+    manager.Preload("store/gui/panel");        // a texture without extension: dropped
+    manager.Preload("store/gui/panel.png");    // not a model: dropped
+    manager.Preload("store/models/none.mob");  // no such file: dropped
+    manager.Preload("store/models/c.mobsa");   // contains ".mob": loaded as a model
     ASSERT_TRUE(loaded(ContentType::Model, "store/models/c"));
     EXPECT_EQ(1, loader->loads.load());
     EXPECT_FALSE(manager.hasObject(ContentType::Texture2D, "store/gui/panel"));
@@ -105,7 +105,8 @@ TEST_F(LoaderThreadTest, PopGroupWithWaitingResultsReleasesEachObjectOnce) {
     test::CapturedLog log;
     IContent* again = manager.load(ContentType::Model, "store/models/a.mob");
     ASSERT_NE(nullptr, again);
-    EXPECT_EQ(std::string::npos, log.entries().find("Get resource from preload list")) << "no freed object handed out";
+    EXPECT_EQ(std::string::npos, log.entries().find("Get resource from preload list"))
+        << "no freed object handed out";
     EXPECT_EQ(4, loader->loads.load());
 }
 

@@ -18,7 +18,8 @@ const char* const kEnglish =
     "only_english=Only here\r\n";
 const char* const kGerman =
     "\xEF\xBB\xBFhello=Hallo\n"
-    "umlaut=Gr\xC3\xBC\xC3\x9F" "e\n";
+    "umlaut=Gr\xC3\xBC\xC3\x9F"
+    "e\n";
 
 class LocaleManagerTest : public testing::Test {
 protected:
@@ -41,7 +42,8 @@ TEST_F(LocaleManagerTest, CompiledTableRoundTripsEveryLanguage) {
     EXPECT_EQ("german", locale.getLanguage());
     EXPECT_EQ("Hallo", locale.getString("hello"));
     EXPECT_EQ(u"Gr\u00fc\u00dfe", locale.getText("umlaut"));
-    EXPECT_EQ("Not_Found:only_english", locale.getString("only_english")) << "no fallback to another language";
+    EXPECT_EQ("Not_Found:only_english", locale.getString("only_english"))
+        << "no fallback to another language";
 
     ASSERT_TRUE(locale.setLanguage("ENGLISH"));
     EXPECT_EQ("english", locale.getLanguage());
@@ -101,7 +103,8 @@ TEST_F(LocaleManagerTest, DamagedTablesAreRefusedWithALogLine) {
         test::CapturedLog log;
         load(good);
         load(item.bytes);
-        EXPECT_NE(std::string::npos, log.entries().find("LocaleManager::loadTable() String table 'store/MTF_1.0' is damaged"))
+        EXPECT_NE(std::string::npos,
+                  log.entries().find("LocaleManager::loadTable() String table 'store/MTF_1.0' is damaged"))
             << item.what;
         EXPECT_TRUE(locale.getLanguageNames().empty()) << item.what;
         EXPECT_FALSE(locale.setLanguage("English")) << item.what;
@@ -115,9 +118,9 @@ TEST_F(LocaleManagerTest, EmptyTablesAndOutOfRangeKeysFindNothing) {
     EXPECT_EQ("Not_Found:x", locale.getString("x"));
 
     // One language, one key; entries that point past the key list are skipped.
-    const std::string table = std::string("\0\0\0\1\0\2en\0\0\0\1\0\1k", 15) + std::string("\0\2en\0\0\0\2", 8) +
-                              std::string("\0\0\0\7\0\1x", 7) + std::string("\0\0\0\0\0\1y", 7) +
-                              std::string("\0\0", 2);
+    const std::string table = std::string("\0\0\0\1\0\2en\0\0\0\1\0\1k", 15) +
+                              std::string("\0\2en\0\0\0\2", 8) + std::string("\0\0\0\7\0\1x", 7) +
+                              std::string("\0\0\0\0\0\1y", 7) + std::string("\0\0", 2);
     load(table);
     ASSERT_TRUE(locale.setLanguage("EN"));
     EXPECT_EQ("y", locale.getString("k"));
@@ -134,6 +137,17 @@ TEST_F(LocaleManagerTest, ShippedTableAndLocaleSelectEnglish) {
     for (const char* key : {"no_sound_note", "screen_resolution", "screen_position"}) {
         EXPECT_NE("Not_Found:" + std::string(key), locale.getString(key));
     }
+}
+
+TEST(LocaleManagerSingleton, StartUpReadsTheTableThroughTheGamesContentManager) {
+    LocaleManager* locale = LocaleManager::getInstance();
+    ASSERT_EQ(locale, LocaleManager::getInstance());
+    ASSERT_TRUE(locale->loadTable());
+    ASSERT_TRUE(locale->setLanguage("English"));
+    EXPECT_EQ(u"Quorlund", locale->getText("window_name"));
+    // The language now names the folder the game's content manager tries first.
+    EXPECT_EQ("english", locale->getLanguage());
+    EXPECT_EQ("store/locale.ini", ContentManager::getInstance()->FindResource("store/locale")->getName());
 }
 
 TEST_F(LocaleManagerTest, MissingTableLeavesNoLanguages) {

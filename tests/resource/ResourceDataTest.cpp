@@ -26,10 +26,14 @@ TEST(ResourceData, KindComesFromTheLastExtensionCaseSensitively) {
         const char* name;
         ResourceKind kind;
     } cases[] = {
-        {"store/models/a.mobva", ResourceKind::Mobva}, {"store/a.b/c", ResourceKind::None},
-        {"x.PNG", ResourceKind::None},                 {"x.png", ResourceKind::Png},
-        {"store/music/song.ogg", ResourceKind::Ogg},   {"store/MTF_1.0", ResourceKind::None},
-        {"noextension", ResourceKind::None},           {"a.tar.vobva", ResourceKind::Vobva},
+        {"store/models/a.mobva", ResourceKind::Mobva},
+        {"store/a.b/c", ResourceKind::None},
+        {"x.PNG", ResourceKind::None},
+        {"x.png", ResourceKind::Png},
+        {"store/music/song.ogg", ResourceKind::Ogg},
+        {"store/MTF_1.0", ResourceKind::None},
+        {"noextension", ResourceKind::None},
+        {"a.tar.vobva", ResourceKind::Vobva},
     };
     for (const auto& item : cases) {
         EXPECT_EQ(item.kind, ResourceData(item.name).getKind()) << item.name;
@@ -105,9 +109,18 @@ TEST(ResourceData, ReadStringKeepsTheOutputForEmptyAndRefusesOverlongLengths) {
     } cases[] = {
         {std::string("\x00\x00\x00\x00", 4), true, "previous"},
         {std::string("\xff\xff\xff\xff", 4), true, "previous"},
-        {std::string("\x03\x00\x00\x00" "abc", 7), true, "abc"},
-        {std::string("\x04\x00\x00\x00" "abc", 7), false, "previous"},
-        {std::string("\xff\xff\xff\x7f" "abc", 7), false, "previous"},
+        {std::string("\x03\x00\x00\x00"
+                     "abc",
+                     7),
+         true, "abc"},
+        {std::string("\x04\x00\x00\x00"
+                     "abc",
+                     7),
+         false, "previous"},
+        {std::string("\xff\xff\xff\x7f"
+                     "abc",
+                     7),
+         false, "previous"},
         {std::string("\x03\x00", 2), false, "previous"},
     };
     for (const auto& item : cases) {

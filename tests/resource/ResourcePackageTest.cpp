@@ -23,7 +23,8 @@ bool writeZip(const std::string& path, const std::vector<std::pair<std::string, 
         const int method = (index++ % 2 == 0) ? Z_DEFLATED : 0;
         good = good && zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
                                            Z_DEFAULT_COMPRESSION) == ZIP_OK;
-        good = good && zipWriteInFileInZip(zip, content.data(), static_cast<unsigned>(content.size())) == ZIP_OK;
+        good =
+            good && zipWriteInFileInZip(zip, content.data(), static_cast<unsigned>(content.size())) == ZIP_OK;
         good = good && zipCloseFileInZip(zip) == ZIP_OK;
     }
     return zipClose(zip, nullptr) == ZIP_OK && good;
@@ -74,7 +75,8 @@ TEST_F(ResourcePackageTest, MissingEntriesAndArchivesAreLogged) {
     test::CapturedLog log;
     ResourcePackage package;
     EXPECT_FALSE(package.open(dir / "none.zip"));
-    EXPECT_NE(std::string::npos, log.entries().find("Can't open resource file '" + (dir / "none.zip") + "'\n"));
+    EXPECT_NE(std::string::npos,
+              log.entries().find("Can't open resource file '" + (dir / "none.zip") + "'\n"));
     test::writeFile(dir, "junk.zip", "this is not a zip archive at all");
     EXPECT_FALSE(package.open(dir / "junk.zip"));
 
@@ -82,7 +84,8 @@ TEST_F(ResourcePackageTest, MissingEntriesAndArchivesAreLogged) {
     auto record = package.openEntry("store/GUI/hint.png");
     EXPECT_FALSE(record->isOpen()) << "entry names are case-sensitive";
     EXPECT_EQ("store/GUI/hint.png", record->getName());
-    EXPECT_NE(std::string::npos, log.entries().find("Element 'store/GUI/hint.png' not found in resource package\n"));
+    EXPECT_NE(std::string::npos,
+              log.entries().find("Element 'store/GUI/hint.png' not found in resource package\n"));
     EXPECT_NE(std::string::npos, log.entries().find("Can't open file 'store/GUI/hint.png' for reading\n"));
 }
 

@@ -22,7 +22,9 @@ void putString(std::string& out, const std::string& text) {
 
 }  // namespace
 
-void StringTableWriter::addLanguage(const StringSource& source) { languages_.push_back(&source); }
+void StringTableWriter::addLanguage(const StringSource& source) {
+    languages_.push_back(&source);
+}
 
 std::string StringTableWriter::write() const {
     std::vector<std::string> keys;

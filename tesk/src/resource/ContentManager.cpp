@@ -344,7 +344,8 @@ IContent* ContentManager::loadLocked(ContentType type, const std::string& name, 
     std::string key = rule.key == KeyRule::KeyOfName ? keyOf(name) : name;
     if (rule.key != KeyRule::ResolvedName) {
         const auto cached = map.find(key);
-        if (cached != map.end() && (!cached->second.object || loader->serves(*cached->second.object, options))) {
+        if (cached != map.end() &&
+            (!cached->second.object || loader->serves(*cached->second.object, options))) {
             return cached->second.object;
         }
     }
@@ -358,7 +359,8 @@ IContent* ContentManager::loadLocked(ContentType type, const std::string& name, 
         }
     }
     if (type == ContentType::Animation && (!record->isOpen() || !record->isAnimation())) {
-        Log::error("ContentManager::LoadAnimation() Can't load animation from resource '%s'\n", record->getName());
+        Log::error("ContentManager::LoadAnimation() Can't load animation from resource '%s'\n",
+                   record->getName());
         return nullptr;
     }
     if (rule.needsOpen && !record->isOpen()) {
@@ -384,11 +386,13 @@ IContent* ContentManager::loadLocked(ContentType type, const std::string& name, 
     return object;
 }
 
-IContent* ContentManager::createContent(ContentType type, const std::string& name, const LoadOptions& options) {
+IContent* ContentManager::createContent(ContentType type, const std::string& name,
+                                        const LoadOptions& options) {
     ScopedLock lock(lock_);
     IContentLoader* loader = loaderFor(type);
     if (!loader) {
-        Log::error("ContentManager::CreateTexture() No loader for content type %d, can't create '%s'\n", type, name);
+        Log::error("ContentManager::CreateTexture() No loader for content type %d, can't create '%s'\n", type,
+                   name);
         return nullptr;
     }
     if (IContent* cached = getObject(type, name)) {
@@ -455,7 +459,9 @@ void ContentManager::addPackage(std::unique_ptr<ResourcePackage> package) {
     packages_.push_back(std::move(package));
 }
 
-void ContentManager::setUseFileSystem(bool use) { useFileSystem_ = use; }
+void ContentManager::setUseFileSystem(bool use) {
+    useFileSystem_ = use;
+}
 
 void ContentManager::loadNextQueued() {
     ScopedLock lock(lock_);

@@ -49,7 +49,7 @@ struct ContentEntry {
 class ContentManager final : public Worker {
 public:
     struct Settings {
-        std::string root;                // folder the names are relative to; "" = working folder
+        std::string root;                 // folder the names are relative to; "" = working folder
         LocaleManager* locale = nullptr;  // gives the language folder; none: no language folder
         bool startLoader = true;
     };
@@ -105,8 +105,8 @@ public:
     // An empty texture the caller fills; null when the loader makes none (no renderer).
     template <class T = Texture>
     T* CreateTexture(const std::string& name, int textureType) {
-        return static_cast<T*>(createContent(textureType == 1 ? ContentType::Texture2D : ContentType::Texture, name,
-                                             LoadOptions{.textureType = textureType}));
+        return static_cast<T*>(createContent(textureType == 1 ? ContentType::Texture2D : ContentType::Texture,
+                                             name, LoadOptions{.textureType = textureType}));
     }
     template <class T = MOModel>
     T* LoadModel(const std::string& name) {

@@ -4,10 +4,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace tesk {
 
 namespace {
+
+// A folder whose time is at least this old has settled.
+constexpr long long kSettledSeconds = 2;
+// How long a hit trusts a folder's listing without looking at the folder's time again.
+constexpr auto kRecheckPeriod = std::chrono::milliseconds(100);
 
 std::string fold(const std::string& text) {
     std::string folded = text;
@@ -48,14 +54,27 @@ std::string FileResolver::fullPath(const std::string& name) const {
     return root_ + "/" + name;
 }
 
-const FileResolver::Listing& FileResolver::listing(const std::string& folder) {
-    auto found = listings_.find(folder);
-    if (found != listings_.end()) {
-        return found->second;
+const FileResolver::Listing& FileResolver::listing(const std::string& folder, bool verify) {
+    CachedListing& cached = listings_[folder];
+    const auto now = std::chrono::steady_clock::now();
+    if (!verify && cached.listed && now - cached.checkedAt < kRecheckPeriod) {
+        return cached.entries;
     }
-    Listing entries;
+    cached.listed = true;
+    cached.checkedAt = now;
     const std::string path = folder.empty() ? (root_.empty() ? "." : root_) : fullPath(folder);
-    if (DIR* dir = opendir(path.c_str())) {
+    struct stat folderInfo {};
+    const bool exists = stat(path.c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode);
+    const long long seconds = exists ? static_cast<long long>(folderInfo.st_mtim.tv_sec) : -1;
+    const long long nanoseconds = exists ? static_cast<long long>(folderInfo.st_mtim.tv_nsec) : -1;
+    if (cached.seconds == seconds && cached.nanoseconds == nanoseconds) {
+        return cached.entries;
+    }
+    cached.seconds = seconds;
+    cached.nanoseconds = nanoseconds;
+    Listing& entries = cached.entries;
+    entries.clear();
+    if (DIR* dir = exists ? opendir(path.c_str()) : nullptr) {
         while (const dirent* item = readdir(dir)) {
             const std::string name = item->d_name;
             if (name == "." || name == "..") {
@@ -78,10 +97,18 @@ const FileResolver::Listing& FileResolver::listing(const std::string& folder) {
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.folded != b.folded ? a.folded < b.folded : a.name < b.name;
     });
-    return listings_.emplace(folder, std::move(entries)).first->second;
+    // Folder times are coarse: a folder changed just now may change again within the same tick
+    // without its time moving, so such a listing is read again next time.
+    timespec wallClock{};
+    clock_gettime(CLOCK_REALTIME, &wallClock);
+    if (exists && static_cast<long long>(wallClock.tv_sec) - seconds < kSettledSeconds) {
+        cached.seconds = -2;
+    }
+    return entries;
 }
 
-const FileResolver::Entry* FileResolver::findEntry(const Listing& entries, const std::string& name, bool directory) {
+const FileResolver::Entry* FileResolver::findEntry(const Listing& entries, const std::string& name,
+                                                   bool directory) {
     const std::string folded = fold(name);
     auto it = std::lower_bound(entries.begin(), entries.end(), folded,
                                [](const Entry& entry, const std::string& key) { return entry.folded < key; });
@@ -100,7 +127,7 @@ const FileResolver::Entry* FileResolver::findEntry(const Listing& entries, const
     return best;
 }
 
-bool FileResolver::resolveFolder(const std::string& folder, std::string& real) {
+bool FileResolver::resolveFolder(const std::string& folder, std::string& real, bool verify) {
     real.assign(!folder.empty() && folder[0] == '/' ? 1 : 0, '/');
     size_t start = real.size();
     while (start < folder.size()) {
@@ -113,7 +140,7 @@ bool FileResolver::resolveFolder(const std::string& folder, std::string& real) {
         if (part.empty() || part == ".") {
             continue;
         }
-        const Entry* entry = findEntry(listing(real), part, true);
+        const Entry* entry = findEntry(listing(real, verify), part, true);
         if (!entry) {
             return false;
         }
@@ -126,31 +153,38 @@ bool FileResolver::resolveFolder(const std::string& folder, std::string& real) {
 }
 
 std::string FileResolver::findExact(const std::string& name) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::string found = lookupExact(name, false);
+    return found.empty() ? lookupExact(name, true) : found;
+}
+
+std::string FileResolver::findPrefix(const std::string& pattern, int& error) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::string found = lookupPrefix(pattern, error, false);
+    return found.empty() ? lookupPrefix(pattern, error, true) : found;
+}
+
+std::string FileResolver::lookupExact(const std::string& name, bool verify) {
     std::string folder, last, real;
     splitLast(normalise(name), folder, last);
-    if (last.empty()) {
+    if (last.empty() || !resolveFolder(folder, real, verify)) {
         return "";
     }
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (!resolveFolder(folder, real)) {
-        return "";
-    }
-    const Entry* entry = findEntry(listing(real), last, false);
+    const Entry* entry = findEntry(listing(real, verify), last, false);
     if (!entry) {
         return "";
     }
     return real.empty() ? entry->name : (real == "/" ? "/" : real + "/") + entry->name;
 }
 
-std::string FileResolver::findPrefix(const std::string& pattern, int& error) {
+std::string FileResolver::lookupPrefix(const std::string& pattern, int& error, bool verify) {
     std::string folder, last, real;
     splitLast(normalise(pattern), folder, last);
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (!resolveFolder(folder, real)) {
+    if (!resolveFolder(folder, real, verify)) {
         error = kPathNotFound;
         return "";
     }
-    const Listing& entries = listing(real);
+    const Listing& entries = listing(real, verify);
     const std::string stem = fold(last);
     auto it = std::lower_bound(entries.begin(), entries.end(), stem,
                                [](const Entry& entry, const std::string& key) { return entry.folded < key; });
@@ -164,7 +198,8 @@ std::string FileResolver::findPrefix(const std::string& pattern, int& error) {
         int rank = 2;
         if (it->folded.size() == stem.size()) {
             rank = 0;
-        } else if (it->folded[stem.size()] == '.' && it->folded.find('.', stem.size() + 1) == std::string::npos) {
+        } else if (it->folded[stem.size()] == '.' &&
+                   it->folded.find('.', stem.size() + 1) == std::string::npos) {
             rank = 1;
         }
         if (rank < bestRank) {

@@ -1,8 +1,10 @@
 #pragma once
 // Finds files below a root folder the way the content tree is addressed: names compare without
-// regard to case (an exact-case match wins), "\" counts as "/", and each folder is listed once
-// and kept sorted, so repeated lookups touch no disk. The content tree does not change while the
-// game runs; a file added after its folder was listed is not seen. Safe to call from any thread.
+// regard to case (an exact-case match wins), "\" counts as "/", and each folder's listing is kept
+// sorted and read again when the folder's modification time changes. A hit trusts a listing
+// checked within the last moments; a miss always checks again, so a file just written is found.
+// Safe to call from any thread.
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -35,16 +37,26 @@ private:
         bool directory = false;
     };
     using Listing = std::vector<Entry>;
+    struct CachedListing {
+        Listing entries;
+        long long seconds = -1;
+        long long nanoseconds = -1;
+        bool listed = false;
+        std::chrono::steady_clock::time_point checkedAt;
+    };
 
-    // Lists the folder on first use; entries sorted by folded name.
-    const Listing& listing(const std::string& folder);
+    // The folder's entries sorted by folded name, listed again when the folder changed; verify
+    // checks the folder's time even when it was checked a moment ago.
+    const Listing& listing(const std::string& folder, bool verify);
     // The folder as it exists on disk (the same spelling style as given), or false.
-    bool resolveFolder(const std::string& folder, std::string& real);
+    bool resolveFolder(const std::string& folder, std::string& real, bool verify);
+    std::string lookupExact(const std::string& name, bool verify);
+    std::string lookupPrefix(const std::string& pattern, int& error, bool verify);
     static const Entry* findEntry(const Listing& entries, const std::string& name, bool directory);
 
     std::string root_;
     std::mutex mutex_;
-    std::unordered_map<std::string, Listing> listings_;
+    std::unordered_map<std::string, CachedListing> listings_;
 };
 
 }  // namespace tesk

@@ -4,6 +4,8 @@
 
 namespace tesk {
 
-void IContentLoader::release(IContent* object) { delete object; }
+void IContentLoader::release(IContent* object) {
+    delete object;
+}
 
 }  // namespace tesk

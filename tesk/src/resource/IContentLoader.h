@@ -17,8 +17,10 @@ class IContentLoader {
 public:
     virtual ~IContentLoader() = default;
 
-    // Builds an object from the record, which may be a name-only record (missing file). Null
-    // when nothing can be built: nothing is cached then. The manager owns the result.
+    // Builds an object from the record. Textures, models, materials and skins are also built from
+    // a name-only record (missing file: an empty object); animations, sounds and fonts only from
+    // an open one. Null when nothing can be built: nothing is cached then. The manager caches and
+    // owns the result, except for CreateModel and LoadScript, whose caller owns it.
     virtual IContent* load(ResourceData& record, const LoadOptions& options) = 0;
 
     // An empty object made without a file (ContentManager::CreateTexture); null by default.

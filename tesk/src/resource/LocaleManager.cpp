@@ -24,14 +24,15 @@ std::string lowerCase(std::string text) {
 // is refused when the bytes left cannot hold that many items.
 class TableReader {
 public:
-    TableReader(const char* data, size_t size) : data_(reinterpret_cast<const unsigned char*>(data)), size_(size) {}
+    TableReader(const char* data, size_t size)
+        : data_(reinterpret_cast<const unsigned char*>(data)), size_(size) {}
 
     bool u32(uint32_t& out) {
         if (size_ - at_ < 4) {
             return false;
         }
-        out = (uint32_t{data_[at_]} << 24) | (uint32_t{data_[at_ + 1]} << 16) | (uint32_t{data_[at_ + 2]} << 8) |
-              uint32_t{data_[at_ + 3]};
+        out = (uint32_t{data_[at_]} << 24) | (uint32_t{data_[at_ + 1]} << 16) |
+              (uint32_t{data_[at_ + 2]} << 8) | uint32_t{data_[at_ + 3]};
         at_ += 4;
         return true;
     }
@@ -67,7 +68,9 @@ LocaleManager* LocaleManager::getInstance() {
     return instance;
 }
 
-bool LocaleManager::loadTable() { return loadTable(*ContentManager::getInstance()); }
+bool LocaleManager::loadTable() {
+    return loadTable(*ContentManager::getInstance());
+}
 
 bool LocaleManager::loadTable(ContentManager& content) {
     std::unique_ptr<ResourceData> record = content.FindResource(kTableName);
@@ -115,8 +118,8 @@ bool LocaleManager::loadTable(ResourceData& record) {
     languageName_.clear();
     if (!good) {
         if (bytes) {
-            Log::error("LocaleManager::loadTable() String table '%s' is damaged at byte %d\n", record.getName(),
-                       reader.offset());
+            Log::error("LocaleManager::loadTable() String table '%s' is damaged at byte %d\n",
+                       record.getName(), reader.offset());
         } else {
             Log::error("LocaleManager::loadTable() Can't read string table '%s'\n", record.getName());
         }
@@ -151,6 +154,16 @@ std::string LocaleManager::getLanguage() const {
     return languageName_;
 }
 
+void LocaleManager::setKeySuffix(const std::string& suffix) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    keySuffix_ = suffix;
+}
+
+std::string LocaleManager::getKeySuffix() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return keySuffix_;
+}
+
 std::string LocaleManager::getString(const std::string& key) const {
     std::lock_guard<std::mutex> guard(mutex_);
     if (languageIndex_ >= 0 && static_cast<size_t>(languageIndex_) < tables_.size()) {
@@ -169,6 +182,8 @@ std::string LocaleManager::getString(const std::string& key) const {
     return "Not_Found:" + key;
 }
 
-WString LocaleManager::getText(const std::string& key) const { return utf8ToWideString(getString(key)); }
+WString LocaleManager::getText(const std::string& key) const {
+    return utf8ToWideString(getString(key));
+}
 
 }  // namespace tesk

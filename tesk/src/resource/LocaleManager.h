@@ -39,8 +39,8 @@ public:
     // The selected language's name in lower case ("" before one is selected).
     std::string getLanguage() const;
 
-    void setKeySuffix(const std::string& suffix) { keySuffix_ = suffix; }
-    const std::string& getKeySuffix() const { return keySuffix_; }
+    void setKeySuffix(const std::string& suffix);
+    std::string getKeySuffix() const;
 
     // The text of the key (its suffixed variant first); "Not_Found:" and the key when missing.
     std::string getString(const std::string& key) const;

@@ -102,7 +102,9 @@ ResourceData::ResourceData(std::string name, std::string content, ResourceKind k
     source_ = ResourceSource::Memory;
 }
 
-ResourceData::~ResourceData() { closeFile(); }
+ResourceData::~ResourceData() {
+    closeFile();
+}
 
 ResourceKind ResourceData::kindOfName(const std::string& name) {
     const size_t dot = name.rfind('.');
@@ -169,7 +171,8 @@ int ResourceData::Read(void* destination, int count) {
     if (source_ == ResourceSource::File) {
         int done = 0;
         while (done < count) {
-            const ssize_t got = ::read(fd_, static_cast<char*>(destination) + done, static_cast<size_t>(count - done));
+            const ssize_t got =
+                ::read(fd_, static_cast<char*>(destination) + done, static_cast<size_t>(count - done));
             if (got < 0) {
                 return done > 0 ? done : -1;
             }
@@ -287,7 +290,8 @@ bool ResourceData::readString(std::string& out) {
         return true;
     }
     if (!haveBytes(length)) {
-        Log::error("ResourceData::readString() String of %d bytes runs past the end of '%s'\n", length, name_);
+        Log::error("ResourceData::readString() String of %d bytes runs past the end of '%s'\n", length,
+                   name_);
         return false;
     }
     std::string text(static_cast<size_t>(length), '\0');
@@ -315,7 +319,8 @@ const char* ResourceData::data() {
     std::string content(static_cast<size_t>(size_), '\0');
     size_t done = 0;
     while (done < content.size()) {
-        const ssize_t got = ::pread(fd_, content.data() + done, content.size() - done, static_cast<off_t>(done));
+        const ssize_t got =
+            ::pread(fd_, content.data() + done, content.size() - done, static_cast<off_t>(done));
         if (got <= 0) {
             break;
         }
@@ -339,8 +344,8 @@ std::unique_ptr<ResourceData> ResourceData::subResource(int offset, int length, 
         return std::make_unique<ResourceData>(name_);
     }
     const int count = length == -1 ? size_ - offset : length;
-    return std::make_unique<ResourceData>(name_, buffer_.substr(static_cast<size_t>(offset), static_cast<size_t>(count)),
-                                          kind);
+    return std::make_unique<ResourceData>(
+        name_, buffer_.substr(static_cast<size_t>(offset), static_cast<size_t>(count)), kind);
 }
 
 tinyxml2::XMLElement* ResourceData::getXmlElement() {
@@ -352,7 +357,8 @@ tinyxml2::XMLElement* ResourceData::getXmlElement() {
         const char* text = data();
         const tinyxml2::XMLError result =
             text ? document_->Parse(text, static_cast<size_t>(size_)) : tinyxml2::XML_ERROR_FILE_READ_ERROR;
-        tinyxml2::XMLElement* root = result == tinyxml2::XML_SUCCESS ? document_->FirstChildElement() : nullptr;
+        tinyxml2::XMLElement* root =
+            result == tinyxml2::XML_SUCCESS ? document_->FirstChildElement() : nullptr;
         if (!root) {
             Log::error("%s:%i %s\n", name_, text ? document_->ErrorLineNum() : 0,
                        text ? document_->ErrorStr() : "no content");

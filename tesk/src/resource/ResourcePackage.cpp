@@ -13,7 +13,9 @@ constexpr size_t kEntryNameSize = 256;
 
 }  // namespace
 
-ResourcePackage::~ResourcePackage() { close(); }
+ResourcePackage::~ResourcePackage() {
+    close();
+}
 
 bool ResourcePackage::open(const std::string& path) {
     close();

@@ -1,0 +1,40 @@
+// Feeds arbitrary bytes to the string-table reader: a table it accepts must answer every key and
+// language it lists; a table it refuses must leave no language behind.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "resource/LocaleManager.h"
+#include "resource/ResourceData.h"
+
+using namespace tesk;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const std::string appData = getTempPath() + "fuzz_string_table";
+    setenv("APPDATA", appData.c_str(), 1);
+    Log::getInstance()->reopen("/dev/null");
+    std::error_code error;
+    std::filesystem::remove_all(appData, error);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ResourceData record("store/MTF_1.0", std::string(reinterpret_cast<const char*>(data), size));
+    LocaleManager locale;
+    const bool loaded = locale.loadTable(record);
+    if (!loaded && !locale.getLanguageNames().empty()) {
+        std::abort();
+    }
+    locale.setKeySuffix("female");
+    for (const std::string& language : locale.getLanguageNames()) {
+        if (!locale.setLanguage(language)) {
+            std::abort();
+        }
+        locale.getText("window_name");
+        locale.getString("hello");
+    }
+    return 0;
+}
