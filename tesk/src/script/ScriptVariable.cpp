@@ -1,0 +1,200 @@
+#include "script/ScriptVariable.h"
+
+#include <cmath>
+
+#include "script/LuaError.h"
+#include "script/LuaState.h"
+#include "script/LuaValueConversion.h"
+#include "script/TypeMismatchError.h"
+
+namespace Diluculum {
+
+namespace {
+
+int protectedGet(lua_State* state) {
+    lua_gettable(state, 1);
+    return 1;
+}
+
+int protectedSet(lua_State* state) {
+    lua_settable(state, 1);
+    return 0;
+}
+
+bool plainTable(lua_State* state, int index) {
+    if (!lua_istable(state, index)) {
+        return false;
+    }
+    if (lua_getmetatable(state, index)) {
+        lua_pop(state, 1);
+        return false;
+    }
+    return true;
+}
+
+// [.. container key] -> [.. value]. A plain table is read raw; anything with metamethods is
+// read inside a protected call, so an error raised by them becomes an exception here.
+void indexTop(lua_State* state) {
+    if (plainTable(state, -2)) {
+        lua_rawget(state, -2);
+        lua_remove(state, -2);
+        return;
+    }
+    lua_pushcfunction(state, protectedGet);
+    lua_insert(state, -3);
+    Impl::ThrowOnLuaError(lua_pcall(state, 2, 1, 0), state);
+}
+
+// [.. table key value] -> [..].
+void assignTop(lua_State* state) {
+    if (plainTable(state, -3)) {
+        const int keyType = lua_type(state, -2);
+        if (keyType == LUA_TNIL || (keyType == LUA_TNUMBER && std::isnan(lua_tonumber(state, -2)))) {
+            lua_pop(state, 3);
+            throw LuaError("Table index is nil or NaN.");
+        }
+        lua_rawset(state, -3);
+        lua_pop(state, 1);
+        return;
+    }
+    lua_pushcfunction(state, protectedSet);
+    lua_insert(state, -4);
+    Impl::ThrowOnLuaError(lua_pcall(state, 3, 0, 0), state);
+}
+
+void requireTable(lua_State* state) {
+    if (!lua_istable(state, -1)) {
+        throw TypeMismatchError("table", luaTypeName(lua_type(state, -1)));
+    }
+}
+
+}  // namespace
+
+ScriptVariable::ScriptVariable(lua_State* state, ScriptValue key) : state_(state), key_(std::move(key)) {}
+
+ScriptVariable::ScriptVariable(lua_State* state, const ScriptValueList& keys)
+    : state_(state), parents_(keys.begin(), keys.end() - 1), key_(keys.back()) {}
+
+ScriptVariable::ScriptVariable(lua_State* state, ScriptValueList parents, ScriptValue key)
+    : state_(state), parents_(std::move(parents)), key_(std::move(key)) {}
+
+ScriptVariable ScriptVariable::operator[](const ScriptValue& key) const {
+    ScriptValueList parents;
+    parents.reserve(parents_.size() + 1);
+    parents = parents_;
+    parents.push_back(key_);
+    return ScriptVariable(state_, std::move(parents), key);
+}
+
+void ScriptVariable::pushValue() const {
+    const int base = lua_gettop(state_);
+    try {
+        if (!lua_checkstack(state_, 4)) {
+            throw LuaError("Lua stack overflow while reading a variable.");
+        }
+        lua_pushvalue(state_, LUA_GLOBALSINDEX);
+        for (const ScriptValue& key : parents_) {
+            PushLuaValue(state_, key);
+            indexTop(state_);
+            requireTable(state_);
+        }
+        PushLuaValue(state_, key_);
+        indexTop(state_);
+    } catch (...) {
+        lua_settop(state_, base);
+        throw;
+    }
+}
+
+void ScriptVariable::pushOwnerTable() const {
+    const int base = lua_gettop(state_);
+    try {
+        if (!lua_checkstack(state_, 4)) {
+            throw LuaError("Lua stack overflow while reading a variable.");
+        }
+        // Writes start from the value of "_G", so a script that replaces it decides where
+        // they land.
+        lua_pushvalue(state_, LUA_GLOBALSINDEX);
+        lua_pushstring(state_, "_G");
+        indexTop(state_);
+        requireTable(state_);
+        for (const ScriptValue& key : parents_) {
+            PushLuaValue(state_, key);
+            indexTop(state_);
+            requireTable(state_);
+        }
+    } catch (...) {
+        lua_settop(state_, base);
+        throw;
+    }
+}
+
+ScriptValue ScriptVariable::value() const {
+    pushValue();
+    ScriptValue result;
+    try {
+        result = ToLuaValue(state_, -1);
+    } catch (...) {
+        lua_pop(state_, 1);
+        throw;
+    }
+    lua_pop(state_, 1);
+    return result;
+}
+
+const ScriptValue& ScriptVariable::operator=(const ScriptValue& value) {
+    pushOwnerTable();
+    const int base = lua_gettop(state_) - 1;
+    try {
+        PushLuaValue(state_, key_);
+        PushLuaValue(state_, value);
+    } catch (...) {
+        lua_settop(state_, base);
+        throw;
+    }
+    assignTop(state_);
+    return value;
+}
+
+ScriptValueList ScriptVariable::call(std::span<const ScriptValue* const> arguments) const {
+    pushValue();
+    return callStackTopFunction(arguments, state_);
+}
+
+ScriptValueList ScriptVariable::operator()(const ScriptValueList& arguments) const {
+    pushValue();
+    return callStackTopFunction(arguments, state_);
+}
+
+ScriptValueList ScriptVariable::operator()() const {
+    return call({});
+}
+
+ScriptValueList ScriptVariable::operator()(const ScriptValue& a1) const {
+    const ScriptValue* arguments[] = {&a1};
+    return call(arguments);
+}
+
+ScriptValueList ScriptVariable::operator()(const ScriptValue& a1, const ScriptValue& a2) const {
+    const ScriptValue* arguments[] = {&a1, &a2};
+    return call(arguments);
+}
+
+ScriptValueList ScriptVariable::operator()(const ScriptValue& a1, const ScriptValue& a2, const ScriptValue& a3) const {
+    const ScriptValue* arguments[] = {&a1, &a2, &a3};
+    return call(arguments);
+}
+
+ScriptValueList ScriptVariable::operator()(const ScriptValue& a1, const ScriptValue& a2, const ScriptValue& a3,
+                                           const ScriptValue& a4) const {
+    const ScriptValue* arguments[] = {&a1, &a2, &a3, &a4};
+    return call(arguments);
+}
+
+ScriptValueList ScriptVariable::operator()(const ScriptValue& a1, const ScriptValue& a2, const ScriptValue& a3,
+                                           const ScriptValue& a4, const ScriptValue& a5) const {
+    const ScriptValue* arguments[] = {&a1, &a2, &a3, &a4, &a5};
+    return call(arguments);
+}
+
+}  // namespace Diluculum

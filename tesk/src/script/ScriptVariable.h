@@ -1,0 +1,60 @@
+#pragma once
+// A place in a Lua state named by a path of keys from the global table down ("Creature",
+// or "__Diluculum__Class_Metatables"."Vector3f"). Nothing is looked up until the place is
+// read, written or called, and every access walks the path again. Borrows the state: use a
+// variable only while its state is open. After a failure the Lua stack is as before.
+#include <span>
+
+#include <lua.hpp>
+
+#include "script/ScriptValue.h"
+
+namespace Diluculum {
+
+class ScriptVariable {
+public:
+    ScriptVariable(lua_State* state, ScriptValue key);
+    // keys must not be empty.
+    ScriptVariable(lua_State* state, const ScriptValueList& keys);
+
+    ScriptVariable(const ScriptVariable&) = default;
+    // Assignment writes into Lua (below); copying a place into another is not a thing.
+    ScriptVariable& operator=(const ScriptVariable&) = delete;
+
+    // The place one level deeper.
+    ScriptVariable operator[](const ScriptValue& key) const;
+
+    // The current value; nil when the last key is absent. Throws TypeMismatchError ("table")
+    // when a value on the way is no table.
+    ScriptValue value() const;
+    // Stores value at the place and returns it; the same type error as value().
+    const ScriptValue& operator=(const ScriptValue& value);
+
+    // Calls the function stored at the place and returns all its results.
+    ScriptValueList operator()(const ScriptValueList& arguments) const;
+    ScriptValueList operator()() const;
+    ScriptValueList operator()(const ScriptValue& a1) const;
+    ScriptValueList operator()(const ScriptValue& a1, const ScriptValue& a2) const;
+    ScriptValueList operator()(const ScriptValue& a1, const ScriptValue& a2, const ScriptValue& a3) const;
+    ScriptValueList operator()(const ScriptValue& a1, const ScriptValue& a2, const ScriptValue& a3,
+                               const ScriptValue& a4) const;
+    ScriptValueList operator()(const ScriptValue& a1, const ScriptValue& a2, const ScriptValue& a3,
+                               const ScriptValue& a4, const ScriptValue& a5) const;
+
+    // Push the value itself, or the table that holds it; one slot on success, none on failure.
+    void pushValue() const;
+    void pushOwnerTable() const;
+
+    lua_State* getState() const { return state_; }
+
+private:
+    ScriptVariable(lua_State* state, ScriptValueList parents, ScriptValue key);
+    ScriptValueList call(std::span<const ScriptValue* const> arguments) const;
+
+    lua_State* state_;
+    // The path is parents_ then key_: a global needs no list (and no allocation).
+    ScriptValueList parents_;
+    ScriptValue key_;
+};
+
+}  // namespace Diluculum
