@@ -5,12 +5,40 @@
 #include "core/Log.h"
 #include "core/MurmurHash3.h"
 #include "core/StringConvert.h"
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "core/Timer.h"
+#include "graphics/Camera.h"
+#include "graphics/Lights.h"
+#include "graphics/Renderer.h"
+#include "graphics/Shader.h"
+#include "graphics/Texture.h"
+#include "graphics/win32/directx9/ShaderProgramCache.h"
 #include "resource/ContentManager.h"
 #include "resource/ResourceData.h"
 
 namespace tesk {
 
 namespace {
+
+// The renderer's state numbers.
+enum RenderState : int32_t {
+    kBlend = 10,
+    kDepthTest = 11,
+    kDepthWrite = 12,
+    kTexturing = 13,
+    kLighting = 14,
+    kFog = 15,
+    kDepthBias = 17,
+    kSlopeScaleDepthBias = 18,
+    kStage0ColourOperation = 19,
+    kVertexColourMaterial = 20,
+    kAlphaTest = 21,
+    kAlphaReference = 22,
+    kTextureFactor = 30,
+};
 
 std::string withoutExtension(const std::string& name) {
     const size_t slash = name.find_last_of("/\\");
@@ -42,6 +70,8 @@ void MOMaterial::setDefaults(bool shaderSupport) {
     textureCount_ = 0;
     programFileName_.clear();
     defines_.clear();
+    program_ = nullptr;
+    uniforms_.clear();
     states_ = States{};
     highlight = shaderSupport ? 1.0f : 0.0f;
     colour = 0xFFFFFFFFu;
@@ -103,6 +133,9 @@ void MOMaterial::readTexture(const void* opaque, const ModelServices& services) 
             Log::warning("Unknown texture wrap mode '%s'\n", mode);
         }
     }
+    if (auto* texture = dynamic_cast<Texture*>(slot.texture); texture && slot.wrap != kWrapUnset) {
+        texture->setAddressMode(slot.wrap == kWrapClamp ? Texture::kAddressClamp : Texture::kAddressWrap);
+    }
     if (slotName) {
         slots_.emplace(MurmurHash3_x86_32(std::string_view(slotName)), slot);
     } else {
@@ -111,8 +144,32 @@ void MOMaterial::readTexture(const void* opaque, const ModelServices& services) 
     ++textureCount_;
 }
 
+void MOMaterial::readProgram(const void* opaque, const ModelServices& services) {
+    const auto* program = static_cast<const tinyxml2::XMLElement*>(opaque);
+    const char* fileName = program->Attribute("filename");
+    programFileName_ = fileName ? fileName : "";
+    for (const tinyxml2::XMLElement* define = program->FirstChildElement("define"); define;
+         define = define->NextSiblingElement("define")) {
+        const char* defineName = define->Attribute("name");
+        const char* value = define->Attribute("value");
+        defines_.emplace_back(defineName ? defineName : "", value ? value : "");
+    }
+    if (!services.renderer || !services.content || !services.renderer->shaderSupport()) {
+        return;
+    }
+    std::unique_ptr<ResourceData> file = services.content->FindResource(programFileName_);
+    program_ = loadShaderProgram(*file);
+    if (!program_) {
+        Log::error("Material() Failed to load shader. loadShader from file '%s' failed\n", programFileName_);
+        return;
+    }
+    for (const auto& [defineName, value] : defines_) {
+        program_->addDefine(defineName, value);
+    }
+}
+
 bool MOMaterial::LoadFromResource(ResourceData& record, const ModelServices& services) {
-    setDefaults(false);
+    setDefaults(services.renderer && services.renderer->shaderSupport());
     if (!record.isOpen() && record.getSize() > 0) {
         Log::error("MOMaterial::LoadFromResource() Can't load material '%s'. File can not be opened\n",
                    record.getName());
@@ -166,14 +223,39 @@ bool MOMaterial::LoadFromResource(ResourceData& record, const ModelServices& ser
         StringToFloat(depth->Attribute("slopescale"), states_.depthSlopeScale);
     }
     if (const tinyxml2::XMLElement* program = root->FirstChildElement("program")) {
-        const char* fileName = program->Attribute("filename");
-        programFileName_ = fileName ? fileName : "";
-        for (const tinyxml2::XMLElement* define = program->FirstChildElement("define"); define;
-             define = define->NextSiblingElement("define")) {
-            const char* defineName = define->Attribute("name");
-            const char* value = define->Attribute("value");
-            defines_.emplace_back(defineName ? defineName : "", value ? value : "");
+        readProgram(program, services);
+    }
+    if (!program_) {
+        return true;
+    }
+    for (const tinyxml2::XMLElement* uniform = root->FirstChildElement("uniform"); uniform;
+         uniform = uniform->NextSiblingElement("uniform")) {
+        const std::string uniformName = uniform->Attribute("name") ? uniform->Attribute("name") : "";
+        const std::string type = uniform->Attribute("type") ? uniform->Attribute("type") : "";
+        const char* value = uniform->Attribute("value");
+        Uniform entry;
+        if (uniformName == "time") {
+            entry.kind = kUniformTime;
+        } else if (uniformName == "eyePos") {
+            entry.kind = kUniformEyePosition;
+        } else if (uniformName == "highlight") {
+            entry.kind = kUniformHighlight;
+        } else if (type == "float") {
+            entry.kind = kUniformFloat;
+            StringToFloat(value, entry.floatValue);
+        } else if (type == "int") {
+            entry.kind = kUniformInt;
+            StringToInt(value, entry.intValue);
+        } else if (type == "texture") {
+            const TextureSlot* slot = getSlot(value ? value : "");
+            if (!slot) {
+                Log::warning("Material() Texture '%s' did not exist. Uniform not created\n", value ? value : "");
+                continue;
+            }
+            entry.kind = kUniformTexture;
+            entry.texture = dynamic_cast<Texture*>(slot->texture);
         }
+        uniforms_[uniformName] = entry;
     }
     return true;
 }
@@ -204,6 +286,88 @@ void MOMaterial::setDiffuseTexture(IContent* texture) {
         found->second.texture = texture;
     } else {
         slots_.erase(found);
+    }
+}
+
+void MOMaterial::bind(Renderer& renderer) {
+    renderer.setRenderState(kDepthWrite, states_.depthWrite);
+    renderer.setRenderState(kDepthTest, states_.depthTest);
+    // Depth biases travel as the bits of their float value.
+    renderer.setRenderState(kSlopeScaleDepthBias, std::bit_cast<uint32_t>(states_.depthSlopeScale));
+    renderer.setRenderState(kDepthBias, std::bit_cast<uint32_t>(states_.depthBias));
+    renderer.setRenderState(kBlend, states_.blend);
+    renderer.setRenderState(kTexturing, states_.texturing);
+    renderer.setRenderState(kLighting, states_.lighting);
+    renderer.setRenderState(kFog, states_.fog);
+    renderer.setRenderState(kVertexColourMaterial, states_.vertexColourMaterial);
+    renderer.setRenderState(kStage0ColourOperation, states_.stage0ColourOperation);
+    renderer.setRenderState(kAlphaTest, states_.alphaTest);
+    renderer.setRenderState(kAlphaReference, states_.alphaReference);
+    renderer.setMaterialColour(colour);
+    if (program_) {
+        program_->begin();
+        bindProgram(renderer);
+        return;
+    }
+    const int level = std::isfinite(highlight) ? static_cast<int>(highlight) : 0;
+    renderer.setRenderState(kTextureFactor, static_cast<uint32_t>(level) * 0x22222222u);
+    if (states_.texturing == 1) {
+        const auto diffuse = slots_.find(kDiffuseKey);
+        if (diffuse != slots_.end()) {
+            if (auto* texture = dynamic_cast<Texture*>(diffuse->second.texture)) {
+                diffuse->second.id = 0;
+                texture->bind(0);
+            }
+        }
+    }
+}
+
+void MOMaterial::bindProgram(Renderer& renderer) {
+    if (Lights* lights = renderer.getLights(); lights && lights->first()) {
+        const Light& light = *lights->first();
+        program_->setVector3f("lightsPosition", light.position[0], light.position[1], light.position[2]);
+        program_->setVector4f("lightsDiffuse", light.diffuse[0], light.diffuse[1], light.diffuse[2], light.diffuse[3]);
+        program_->setVector4f("lightsSpecular", light.specular[0], light.specular[1], light.specular[2],
+                              light.specular[3]);
+    }
+    Camera* camera = renderer.getCamera();
+    if (camera) {
+        const Vector3f direction = (camera->getTarget() - camera->getPosition()).normalized();
+        program_->setVector3f("viewDirection", direction.x, direction.y, direction.z);
+    }
+    program_->setFloat("highlight", std::isnan(highlight) || highlight < 0.0f ? 1.0f : std::min(highlight, 2.0f));
+    for (const auto& [uniformName, uniform] : uniforms_) {
+        switch (uniform.kind) {
+            case kUniformInt:
+                program_->setInt(uniformName, uniform.intValue);
+                break;
+            case kUniformFloat:
+                program_->setFloat(uniformName, uniform.floatValue);
+                break;
+            case kUniformTexture:
+                if (states_.texturing == 1) {
+                    program_->setTexture(uniformName, uniform.texture);
+                }
+                break;
+            case kUniformTime:
+                program_->setFloat(uniformName, time);
+                time += static_cast<float>(Timer::getInstance()->clock(Timer::kWorldClock).delta);
+                break;
+            case kUniformEyePosition:
+                if (camera) {
+                    const Vector3f eye = camera->getPosition();
+                    program_->setVector3f(uniformName, eye.x, eye.y, eye.z);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void MOMaterial::unbind(Renderer& /*renderer*/) {
+    if (program_) {
+        program_->end();
     }
 }
 

@@ -4,14 +4,19 @@
 // Skinning and morphing run on the main thread.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "resource/MOGeometryBuffer.h"
 
 namespace tesk {
 
+class MOMaterial;
 class MOSkeleton;
+class Renderer;
 class ResourceData;
+class StaticGeometry;
+class VertexFormat;
 
 // 32 bytes per vertex: what the plain vertex layout holds.
 struct MODrawVertex {
@@ -27,16 +32,29 @@ public:
     static constexpr int kMaxShaderJoints = 30;
     static constexpr int kFloatsPerJoint = 7;
 
-    MOMesh() = default;
+    MOMesh();
     // Loads the geometry at the record's position (binary) or current element (XML); a failure
-    // is logged and leaves the mesh empty.
-    explicit MOMesh(ResourceData& record);
+    // is logged and leaves the mesh empty. With a renderer the mesh makes its buffers.
+    explicit MOMesh(ResourceData& record, Renderer* renderer = nullptr);
+    ~MOMesh() override;
+    MOMesh(const MOMesh&) = delete;
+    MOMesh& operator=(const MOMesh&) = delete;
+    MOMesh(MOMesh&&) noexcept;
+    MOMesh& operator=(MOMesh&&) noexcept;
 
     // Whether the geometry was read whole.
     bool isLoaded() const { return loaded_; }
 
     // Rebuilds the indices and the draw array from the geometry.
     void buildDrawData();
+
+    // Skins for the pose: on the graphics processor when the skeleton has at most 30 joints,
+    // the renderer has shaders and the material has a program; on the main processor otherwise.
+    void skin(const MOSkeleton& skeleton, const MOMaterial* material);
+    // Binds the material, fills the buffers when they changed and draws (main thread).
+    void draw(MOMaterial* material);
+    bool hasBuffers() const { return geometry_ != nullptr; }
+    bool isSkinnedByProgram() const { return programSkinning_; }
 
     // Main-processor skinning: every vertex becomes the weighted sum of its position moved by
     // each weight's joint. Joint indices were checked at load against the model's skeleton;
@@ -56,6 +74,15 @@ public:
     bool dirty = true;  // the renderer's buffers must be filled again
 
 private:
+    void buildBlendedVertices();
+
+    Renderer* renderer_ = nullptr;
+    std::unique_ptr<StaticGeometry> geometry_;
+    std::unique_ptr<VertexFormat> plainFormat_;
+    std::unique_ptr<VertexFormat> blendedFormat_;
+    std::vector<uint8_t> blendedVertices_;
+    bool programSkinning_ = false;
+    bool indicesUploaded_ = false;
     int highestJoint_ = -1;
     bool loaded_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include "core/Log.h"
 #include "core/StringConvert.h"
+#include "graphics/Renderer.h"
 #include "resource/BinaryRead.h"
 #include "resource/MOMesh.h"
 #include "resource/MOPervertexAnimation.h"
@@ -56,6 +57,7 @@ bool isNumberText(const char* text) {
 }  // namespace
 
 bool MOModel::loadFromResource(ResourceData& record, const ModelServices& services) {
+    renderer_ = services.renderer;
     bool loaded = false;
     if (!record.isOpen()) {
         Log::error("MOModel::loadFromResource() Can't load model from file '%s'\n", record.getName());
@@ -241,6 +243,7 @@ std::unique_ptr<MOModel> MOModel::createInstance() const {
     auto copy = std::make_unique<MOModel>();
     copy->setName(getName());
     copy->instance_ = true;
+    copy->renderer_ = renderer_;
     copy->master_ = this;
     copy->meshes_ = meshes_;
     copy->tags_ = tags_;
@@ -470,7 +473,7 @@ void MOModel::skinMeshes() {
     for (const auto& entry : meshes_) {
         MOMesh* mesh = entry->getMesh();
         if (mesh && mesh->getVertexCount() > 0) {
-            mesh->skin(*animated_);
+            mesh->skin(*animated_, entry->getMaterial());
         }
     }
 }
@@ -567,6 +570,25 @@ void MOModel::updatePervertex(float dt) {
         }
     }
     applyPervertex(frame_, nextFrame_, factor);
+}
+
+void MOModel::draw() {
+    if (!renderer_) {
+        return;
+    }
+    renderer_->pushMatrix();
+    Matrix4f world = transform;
+    const float factors[3] = {scale.x, scale.y, scale.z};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            world[row * 4 + column] *= factors[row];
+        }
+    }
+    renderer_->multiplyMatrix(Renderer::kWorld, world);
+    for (const auto& entry : meshes_) {
+        entry->draw();
+    }
+    renderer_->popMatrix();
 }
 
 MOTag* MOModel::getTag(const std::string& name) const {

@@ -46,6 +46,8 @@ public:
     void resetAnimationFrames();
     // Advances playback by dt seconds and applies the pose to meshes and tags.
     void update(float dt);
+    // Draws every mesh with the model's transform and scale (main thread, with a renderer).
+    void draw();
 
     MOTag* getTag(const std::string& name) const;
     std::vector<MOTag*> getTagsByPrefix(const std::string& prefix) const;
@@ -108,6 +110,7 @@ private:
     bool checkMeshJoints(ResourceData& record) const;
     float maxExtent(bool x, bool y, bool z) const;
 
+    Renderer* renderer_ = nullptr;
     bool instance_ = false;
     const MOModel* master_ = nullptr;
     bool reverse_ = false;

@@ -54,7 +54,7 @@ std::unique_ptr<WrappedMesh> WrappedMesh::MOMesh(ResourceData& record, const Mod
             entry->setMaterial("", services);
             return entry;
     }
-    entry->mesh_ = std::make_unique<tesk::MOMesh>(record);
+    entry->mesh_ = std::make_unique<tesk::MOMesh>(record, services.renderer);
     entry->loaded_ = entry->mesh_->isLoaded();
     entry->setMaterial(materialName, services);
     return entry;
@@ -67,6 +67,12 @@ bool WrappedMesh::setMaterial(const std::string& fileName, const ModelServices& 
     }
     material_ = services.content->LoadMaterial("store/models/materials/" + materialFileName_);
     return material_ != nullptr;
+}
+
+void WrappedMesh::draw() {
+    if (mesh_ && material_) {
+        mesh_->draw(material_);
+    }
 }
 
 }  // namespace tesk

@@ -24,6 +24,9 @@ public:
     // exists; the name is kept either way. True when a material was obtained.
     bool setMaterial(const std::string& fileName, const ModelServices& services);
 
+    // Draws the mesh with its material when it has both.
+    void draw();
+
     tesk::MOMesh* getMesh() const { return mesh_.get(); }
     MOMaterial* getMaterial() const { return material_; }
     const std::string& getMaterialFileName() const { return materialFileName_; }
