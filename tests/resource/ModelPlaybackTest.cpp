@@ -7,6 +7,7 @@
 #include "core/Quaternionf.h"
 #include "resource/MOMesh.h"
 #include "resource/MOModel.h"
+#include "resource/MOObject.h"
 #include "resource/MOPervertexAnimation.h"
 #include "resource/MOSkeletalAnimation.h"
 #include "support/CapturedLog.h"
@@ -278,6 +279,24 @@ TEST_F(PervertexPlayback, StepsTagsWhenInterpolationIsOff) {
     model.play("lift");
     model.update(0.375f);
     EXPECT_NEAR(model.getTag("top")->position.z, 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace tesk::test
+
+namespace tesk::test {
+namespace {
+
+TEST(TagObject, FindsItsTagByName) {
+    ModelWriter writer;
+    writer.tags.push_back(tag("chimney", {1, 2, 3}, MOTag::kNoParentBone));
+    MOModel model;
+    ASSERT_TRUE(model.loadFromResource(*record("store/models/house.mob", writer.toBinary())));
+    const MOObject found(&model, "chimney");
+    EXPECT_EQ(found.getTag(), model.getTag("chimney"));
+    EXPECT_EQ(found.getModel(), &model);
+    EXPECT_EQ(MOObject(&model, "door").getTag(), nullptr);
+    EXPECT_EQ(MOObject(nullptr, "chimney").getTag(), nullptr);
 }
 
 }  // namespace
