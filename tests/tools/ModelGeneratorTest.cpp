@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+#include "MaterialWriter.h"
+#include "ModelBuilder.h"
+#include "ModelCatalogue.h"
+#include "Palette.h"
+#include "resource/MOMaterial.h"
+#include "resource/MOMesh.h"
+#include "resource/MOModel.h"
+#include "resource/ResourceData.h"
+
+namespace quorlund::models {
+namespace {
+
+using tesk::MOModel;
+using tesk::ResourceData;
+
+// A two-joint arm: a box on the root and a box on the elbow, keyed to turn the elbow.
+ModelDescription arm() {
+    ModelDescription model;
+    model.file = "arm.mob";
+    model.joints = {{"root", -1, {0, 0, 1}}, {"elbow", 0, {0, 0, 3}}};
+    Part upper;
+    upper.size = {1, 1, 2};
+    upper.position = {0, 0, 2};
+    upper.joint = 0;
+    Part lower = upper;
+    lower.position = {0, 0, 4};
+    lower.joint = 1;
+    lower.colour = Palette::kRed;
+    model.parts = {upper, lower};
+    model.tags = {{"hand", {0, 0, 5}, 1}};
+    SkeletalAnimation bend;
+    bend.name = "bend";
+    bend.file = "arm_bend.mobsa";
+    bend.duration = 1.0f;
+    bend.frameRate = 4;
+    bend.cyclic = false;
+    bend.tracks = {{1, {{0.0f, {0, 0, 0}, {}}, {1.0f, {90, 0, 0}, {}}}}};
+    model.animations = {bend};
+    PervertexAnimation grow;
+    grow.name = "grow";
+    grow.file = "arm_grow.mobva";
+    grow.duration = 1.0f;
+    grow.frameRate = 2;
+    grow.tracks = {{1, {{0.0f, {}, {0, 0, 0}}, {0.5f, {}, {0, 0, 2}}}}};
+    model.morphs = {grow};
+    return model;
+}
+
+std::unique_ptr<ResourceData> record(const std::string& name, const std::string& bytes) {
+    return std::make_unique<ResourceData>(name, bytes);
+}
+
+TEST(ModelGenerator, SkinnedModelRoundTripsAndPosesAsDescribed) {
+    const ModelDescription description = arm();
+    const ModelBuilder builder(description);
+    MOModel model;
+    ASSERT_TRUE(model.loadFromResource(*record("store/models/arm.mob", builder.model().toBinary())));
+    ASSERT_EQ(model.getSkeleton()->getJointCount(), 2);
+    const tesk::MOMesh* mesh = model.getFirstMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->getVertexCount(), 48);
+    EXPECT_EQ(mesh->getFaceCount(), 24);
+    EXPECT_EQ(mesh->boxMin, tesk::Vector3f(-0.5f, -0.5f, 1));
+    EXPECT_EQ(mesh->boxMax, tesk::Vector3f(0.5f, 0.5f, 5));
+    EXPECT_EQ(model.getTag("hand")->parentBone, 2);
+    float u = 0, v = 0;
+    Palette::uvOf(Palette::kRed, u, v);
+    EXPECT_FLOAT_EQ(mesh->getVertex(24)->u, u);
+    EXPECT_FLOAT_EQ(mesh->getVertex(24)->v, v);
+
+    auto bend = builder.skeletal(description.animations[0]);
+    EXPECT_EQ(bend->getFrameCount(), 5);
+    ASSERT_TRUE(model.AddAnimation(bend.get()));
+    model.play("bend");
+    // Rest pose: the skinned vertices are back at their model-space places.
+    for (int index = 0; index < mesh->getVertexCount(); ++index) {
+        const tesk::Vector3f local = mesh->getVertex(index)->position;
+        const tesk::Vector3f origin = description.joints[static_cast<size_t>(index < 24 ? 0 : 1)].position;
+        const tesk::Vector3f skinned = mesh->getBufferVertices()[static_cast<size_t>(index)].position;
+        EXPECT_NEAR(skinned.x, local.x + origin.x, 1e-5f);
+        EXPECT_NEAR(skinned.z, local.z + origin.z, 1e-5f);
+    }
+    // At the end the elbow has turned a quarter about x: the hand tag swings off the z axis.
+    model.update(2.0f);
+    const tesk::MOTag* hand = model.getTag("hand");
+    EXPECT_NEAR(std::fabs(hand->position.y), 2.0f, 1e-4f);
+    EXPECT_NEAR(hand->position.z, 3.0f, 1e-4f);
+    // The lower box turned with it: its top-face centre sits where the tag is.
+    const tesk::Vector3f top = model.getAnimatedSkeleton()->joints[1].position;
+    EXPECT_NEAR(top.z, 3.0f, 1e-5f);
+}
+
+TEST(ModelGenerator, MorphFramesMoveTheKeyedPart) {
+    const ModelDescription description = arm();
+    const ModelBuilder builder(description);
+    auto grow = builder.pervertex(description.morphs[0]);
+    ASSERT_EQ(grow->getFrameCount(), 2);
+    const auto& first = grow->frames[0].buffers[0];
+    const auto& second = grow->frames[1].buffers[0];
+    EXPECT_EQ(first.name, description.mesh);
+    EXPECT_FLOAT_EQ(second.vertices[24].position.z - first.vertices[24].position.z, 2.0f);
+    EXPECT_FLOAT_EQ(second.vertices[0].position.z, first.vertices[0].position.z);
+}
+
+TEST(ModelGenerator, KeysWrapInCycles) {
+    const std::vector<Key> keys = {{0.0f, {0, 0, 0}, {}}, {0.5f, {10, 0, 0}, {}}};
+    EXPECT_FLOAT_EQ(ModelBuilder::sample(keys, 0.25f, 1.0f, true).rotation.x, 5.0f);
+    EXPECT_FLOAT_EQ(ModelBuilder::sample(keys, 0.75f, 1.0f, true).rotation.x, 5.0f);
+    EXPECT_FLOAT_EQ(ModelBuilder::sample(keys, 0.75f, 1.0f, false).rotation.x, 10.0f);
+}
+
+TEST(ModelGenerator, MaterialRoundTrip) {
+    MaterialWriter writer;
+    writer.textures.push_back({"diffuse", "store/textures/models/palette.png", "clamp", false});
+    writer.blend = true;
+    writer.alphaReference = 100;
+    writer.depthWrite = false;
+    tesk::MOMaterial material;
+    ASSERT_TRUE(material.LoadFromResource(*record("store/models/materials/m.mom", writer.toText())));
+    const tesk::MOMaterial::TextureSlot* slot = material.getSlot("diffuse");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->key, "store/textures/models/palette");
+    EXPECT_EQ(slot->wrap, tesk::MOMaterial::kWrapClamp);
+    EXPECT_FALSE(slot->mipmap);
+    EXPECT_EQ(material.getStates().blend, 1u);
+    EXPECT_EQ(material.getStates().alphaReference, 100u);
+    EXPECT_EQ(material.getStates().depthWrite, 0u);
+    EXPECT_EQ(material.getStates().depthTest, 1u);
+}
+
+TEST(ModelGenerator, CatalogueModelsAreValid) {
+    for (const ModelDescription& description : ModelCatalogue::models()) {
+        SCOPED_TRACE(description.file);
+        const ModelBuilder builder(description);
+        MOModel model;
+        ASSERT_TRUE(model.loadFromResource(*record("store/models/" + description.file, builder.model().toBinary())));
+        for (int index = 0; index < model.getFirstMesh()->getVertexCount(); ++index) {
+            EXPECT_EQ(model.getFirstMesh()->getVertex(index)->weightCount, description.joints.empty() ? 0 : 1);
+        }
+        for (const SkeletalAnimation& animation : description.animations) {
+            auto built = builder.skeletal(animation);
+            EXPECT_TRUE(model.AddAnimation(built.get())) << animation.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorlund::models

@@ -1,0 +1,25 @@
+#pragma once
+// The descriptions of every generated model, material and texture of the content tree. New
+// models are added here; the generator writes whatever this lists.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "MaterialWriter.h"
+#include "ModelDescription.h"
+
+namespace quorlund::models {
+
+class ModelCatalogue {
+public:
+    // The palette picture below the content tree.
+    static constexpr const char* kPaletteFile = "store/textures/models/palette.png";
+
+    static std::vector<ModelDescription> models();
+    // File names below store/models/materials/ with their content.
+    static std::vector<std::pair<std::string, MaterialWriter>> materials();
+
+    static ModelDescription chicken();
+};
+
+}  // namespace quorlund::models

@@ -1,0 +1,85 @@
+#pragma once
+// The declarative form of a generated model: parts built from primitives with a palette colour
+// and the joint they move with, a skeleton, tags, keyframed skeletal animations and per-vertex
+// animations made of part transforms over time. Plain values; the catalogue fills them.
+#include <string>
+#include <vector>
+
+#include "core/Vector3f.h"
+
+namespace quorlund::models {
+
+using tesk::Vector3f;
+
+enum class Shape { Box, Cylinder, Sphere, Cone, Plane };
+
+struct Part {
+    Shape shape = Shape::Box;
+    Vector3f size{1, 1, 1};  // full extents along x, y, z before the rotation
+    Vector3f position;       // centre in model space
+    Vector3f rotation;       // degrees about x, then y, then z
+    int colour = 0;          // palette cell
+    int joint = -1;          // joint index the part moves with; -1: none
+    int segments = 8;        // round shapes: sides around the axis
+};
+
+struct Joint {
+    std::string name;
+    int parent = -1;
+    Vector3f position;  // bind position in model space (bind orientations are the identity)
+};
+
+struct Tag {
+    std::string name;
+    Vector3f position;  // model space
+    int joint = -1;     // joint index it follows; -1: none
+};
+
+// One key of one joint: rotation in degrees (x, y, z) and a move from its bind place.
+struct Key {
+    float time = 0.0f;  // seconds
+    Vector3f rotation;
+    Vector3f offset;
+};
+
+struct JointTrack {
+    int joint = 0;
+    std::vector<Key> keys;  // in time order
+};
+
+struct SkeletalAnimation {
+    std::string name;  // the name the game plays
+    std::string file;  // below store/models/animation/, with extension
+    float duration = 1.0f;
+    int frameRate = 24;
+    bool cyclic = true;  // keys wrap from the last to the first (a loop)
+    std::vector<JointTrack> tracks;
+};
+
+// A per-vertex animation: each keyed part moves by rotation and offset about its centre.
+struct PartTrack {
+    int part = 0;
+    std::vector<Key> keys;
+};
+
+struct PervertexAnimation {
+    std::string name;
+    std::string file;
+    float duration = 1.0f;
+    int frameRate = 24;
+    bool cyclic = true;
+    std::vector<PartTrack> tracks;
+};
+
+struct ModelDescription {
+    std::string file;  // below store/models/, with extension
+    std::string mesh = "body";
+    std::string material;  // empty: the default material, which holds the palette
+    std::vector<Joint> joints;
+    std::vector<Part> parts;
+    std::vector<Tag> tags;
+    std::vector<SkeletalAnimation> animations;
+    std::vector<PervertexAnimation> morphs;
+};
+
+}  // namespace quorlund::models

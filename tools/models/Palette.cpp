@@ -1,0 +1,57 @@
+#include "Palette.h"
+
+namespace quorlund::models {
+
+namespace {
+
+constexpr uint32_t kColours[] = {
+    0xF4F1EA,  // white (feathers)
+    0xF2E3C0,  // cream
+    0xF5C932,  // yellow
+    0xF08A24,  // orange
+    0xD63A2F,  // red
+    0x8E1F1A,  // dark red
+    0x9A6336,  // brown
+    0x5B3A1E,  // dark brown
+    0x5DAA3C,  // green
+    0x2F6B25,  // dark green
+    0x9BD46A,  // light green
+    0x3A6FC4,  // blue
+    0x9CCBF0,  // sky
+    0x9A9A9A,  // grey
+    0x4E4E4E,  // dark grey
+    0x1A1A1A,  // black
+    0xF2A0B4,  // pink
+    0xD9C38A,  // sand
+};
+constexpr int kNamedColours = static_cast<int>(sizeof(kColours) / sizeof(kColours[0]));
+constexpr uint32_t kUnused = 0xFF00FF;
+
+}  // namespace
+
+void Palette::uvOf(int colour, float& u, float& v) {
+    const int cell = colour < 0 || colour >= kCellsPerRow * kCellsPerRow ? 0 : colour;
+    u = (static_cast<float>(cell % kCellsPerRow) + 0.5f) / kCellsPerRow;
+    v = (static_cast<float>(cell / kCellsPerRow) + 0.5f) / kCellsPerRow;
+}
+
+uint32_t Palette::rgbOf(int colour) {
+    return colour >= 0 && colour < kNamedColours ? kColours[colour] : kUnused;
+}
+
+std::vector<uint8_t> Palette::pixels() {
+    std::vector<uint8_t> out(static_cast<size_t>(kSize * kSize * 4));
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const uint32_t rgb = rgbOf((y / kCellPixels) * kCellsPerRow + x / kCellPixels);
+            uint8_t* pixel = &out[static_cast<size_t>((y * kSize + x) * 4)];
+            pixel[0] = static_cast<uint8_t>(rgb >> 16);
+            pixel[1] = static_cast<uint8_t>(rgb >> 8);
+            pixel[2] = static_cast<uint8_t>(rgb);
+            pixel[3] = 0xFF;
+        }
+    }
+    return out;
+}
+
+}  // namespace quorlund::models

@@ -1,0 +1,53 @@
+// The model generator: writes every model, animation, material and the palette picture that
+// the catalogue describes below the given content folder (the build's store/ parent).
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "ModelBuilder.h"
+#include "ModelCatalogue.h"
+#include "Palette.h"
+#include "PngWriter.h"
+
+using namespace quorlund::models;
+
+namespace {
+
+bool report(bool ok, const std::string& path) {
+    if (!ok) {
+        std::fprintf(stderr, "quorlund_models: can't write '%s'\n", path.c_str());
+    }
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: quorlund_models <folder holding store/>\n");
+        return 2;
+    }
+    const std::string root = argv[1];
+    const std::string models = root + "/store/models/";
+    std::error_code error;
+    for (const std::string& folder : {models + "animation", models + "materials", root + "/store/textures/models"}) {
+        std::filesystem::create_directories(folder, error);
+    }
+    bool ok = true;
+    const std::string palette = root + "/" + ModelCatalogue::kPaletteFile;
+    ok &= report(PngWriter::write(palette, Palette::kSize, Palette::kSize, Palette::pixels()), palette);
+    for (const auto& [file, material] : ModelCatalogue::materials()) {
+        ok &= report(material.save(models + "materials/" + file), models + "materials/" + file);
+    }
+    for (const ModelDescription& description : ModelCatalogue::models()) {
+        const ModelBuilder builder(description);
+        ok &= report(builder.model().save(models + description.file), models + description.file);
+        for (const SkeletalAnimation& animation : description.animations) {
+            ok &= builder.skeletal(animation)->SaveToFile(models + "animation/" + animation.file);
+        }
+        for (const PervertexAnimation& animation : description.morphs) {
+            ok &= builder.pervertex(animation)->SaveToFile(models + "animation/" + animation.file);
+        }
+    }
+    return ok ? 0 : 1;
+}
