@@ -1,0 +1,36 @@
+#pragma once
+// Base of every object a device creates: a reference count (the creator holds the first
+// reference; release at zero deletes) and the device it belongs to, which must outlive it.
+#include <atomic>
+#include <cstdint>
+
+namespace tesk::gfx {
+
+class Device;
+
+class Resource {
+public:
+    explicit Resource(Device* device) : device_(device) {}
+    virtual ~Resource() = default;
+    Resource(const Resource&) = delete;
+    Resource& operator=(const Resource&) = delete;
+
+    uint32_t addRef() { return refs_.fetch_add(1) + 1; }
+    // Returns the references left; the object is deleted when none are.
+    uint32_t release() {
+        const uint32_t left = refs_.fetch_sub(1) - 1;
+        if (left == 0) {
+            delete this;
+        }
+        return left;
+    }
+    Device* getDevice() const { return device_; }
+
+protected:
+    Device* device_;
+
+private:
+    std::atomic<uint32_t> refs_{1};
+};
+
+}  // namespace tesk::gfx

@@ -1,0 +1,97 @@
+#include "graphics/Renderer.h"
+
+#include "core/Log.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
+#include "graphics/win32/directx9/DirectXCylinder.h"
+#include "graphics/win32/directx9/DirectXGeometry.h"
+#include "graphics/win32/directx9/DirectXSphere.h"
+
+namespace tesk {
+
+Renderer::Renderer(IRenderHost* host, int32_t type) : VideoMemory(this), type_(type), host_(host) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::setOptionFloat(int id, float value) {
+    if (id == kOptionParticles) {
+        particles_ = value != 0.0f;
+    }
+}
+
+void Renderer::setOptionBool(int id, bool value) {
+    if (id == kOptionParticles) {
+        particles_ = value;
+    }
+}
+
+void Renderer::setClearColour(uint32_t argb) { clearColour_ = argb; }
+
+void Renderer::setCamera(Camera* camera) { camera_ = camera; }
+
+void Renderer::setLights(Lights* lights) { lights_ = lights; }
+
+void Renderer::drawBillboard(const Vector3f& centre, const Matrix4f& view, float size) {}
+
+void Renderer::drawQuad(float halfWidth, float halfHeight) {}
+
+void Renderer::drawBox(float halfX, float halfY, float halfZ) {}
+
+void Renderer::saveScreenshot(const char* fileName) {}
+
+void Renderer::setScissorRect(float left, float top, float right, float bottom) {
+    scissor_[0] = static_cast<int32_t>(left);
+    scissor_[1] = static_cast<int32_t>(top);
+    scissor_[2] = static_cast<int32_t>(right);
+    scissor_[3] = static_cast<int32_t>(bottom);
+}
+
+void Renderer::getScissorRect(float& left, float& top, float& right, float& bottom) const {
+    left = static_cast<float>(scissor_[0]);
+    top = static_cast<float>(scissor_[1]);
+    right = static_cast<float>(scissor_[2]);
+    bottom = static_cast<float>(scissor_[3]);
+}
+
+void Renderer::setUpDirection(float x, float y, float z) {
+    up_[0] = x;
+    up_[1] = y;
+    up_[2] = z;
+}
+
+void Renderer::getUpDirection(float& x, float& y, float& z) const {
+    x = up_[0];
+    y = up_[1];
+    z = up_[2];
+}
+
+StaticGeometry* Renderer::createStaticGeometry() {
+    if (type_ == kTypeDirect3D9) {
+        return new DirectXGeometry(this);
+    }
+    if (type_ != kTypeNone) {
+        Log::error("Renderer::createStaticGeometry() Unknown render\n");
+    }
+    return nullptr;
+}
+
+Sphere* Renderer::createSphere() {
+    if (type_ == kTypeDirect3D9) {
+        return new DirectXSphere(static_cast<DirectX9SceneManager*>(this));
+    }
+    if (type_ != kTypeNone) {
+        Log::error("Renderer::createSphere() Unknown render\n");
+    }
+    return nullptr;
+}
+
+Cylinder* Renderer::createCylinder() {
+    if (type_ == kTypeDirect3D9) {
+        return new DirectXCylinder(static_cast<DirectX9SceneManager*>(this));
+    }
+    if (type_ != kTypeNone) {
+        Log::error("Renderer::createCylinder() Unknown render\n");
+    }
+    return nullptr;
+}
+
+}  // namespace tesk

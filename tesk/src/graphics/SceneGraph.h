@@ -1,0 +1,8 @@
+#pragma once
+// The empty first base of the renderer; it carries no data and no operations.
+
+namespace tesk {
+
+class SceneGraph {};
+
+}  // namespace tesk

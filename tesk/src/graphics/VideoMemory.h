@@ -1,0 +1,95 @@
+#pragma once
+// The per-frame draw queue, the renderer's second base. Callers take a chunk, give it vertex
+// and index data and call its draw, which only records; once per frame (and whenever the GUI
+// asks) flush packs every queued chunk into one dynamic vertex and one 16-bit index buffer and
+// draws them in submission order, each with the transforms recorded when it was queued.
+// Owns the chunk records and the two device buffers. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tesk {
+
+class DirectXGeometryChunk;
+class Renderer;
+
+namespace gfx {
+class IndexBuffer;
+class VertexBuffer;
+}  // namespace gfx
+
+class VideoMemory {
+public:
+    // Chunk records made at construction; a busier frame adds another block of this size.
+    static constexpr int kChunkBlockSize = 1512;
+
+    explicit VideoMemory(Renderer* renderer);
+    virtual ~VideoMemory();
+    VideoMemory(const VideoMemory&) = delete;
+    VideoMemory& operator=(const VideoMemory&) = delete;
+
+    // A new chunk at the end of the queue; valid until the next flush.
+    DirectXGeometryChunk* addChunk();
+    // Draws and empties the queue.
+    void flush();
+
+    // The steps of the flush.
+    void prepareBuffers();
+    void bindBuffers(uint32_t stride);
+    void drawIndexed(uint32_t indexCount, int32_t kind, uint32_t baseVertex, uint32_t vertexCount,
+                     uint32_t startIndex);
+    void draw(uint32_t vertexCount, int32_t kind, uint32_t baseVertex);
+    // Room for bytes of vertices aligned to stride; null when refused. base receives the
+    // first vertex number of the room.
+    uint8_t* reserveVertices(uint32_t bytes, uint32_t stride, uint32_t& base);
+    // Room for bytes of 16-bit indices; null when refused. start receives the first index.
+    uint8_t* reserveIndices(uint32_t bytes, uint32_t& start);
+
+    bool isFlushing() const { return flushing_; }
+    // Ends a flush that a nested frame left open.
+    void leaveFlushing() { flushing_ = false; }
+    int getQueuedCount() const { return queuedCount_; }
+
+    // Memory for a chunk's copy of its data, valid until the end of the next flush (16-byte
+    // aligned; null when out of memory).
+    void* allocateFrameBytes(size_t bytes);
+
+    // Called by chunks when they receive data.
+    void requestVertexBytes(uint32_t bytes) { requestedVertexBytes_ += bytes; }
+    void requestIndexBytes(uint32_t bytes) { requestedIndexBytes_ += bytes; }
+
+    // Releases the device buffers (device release); they are made again when needed.
+    void releaseBuffers();
+
+    uint32_t getVertexBufferCapacity() const { return vertexCapacity_; }
+    uint32_t getIndexBufferCapacity() const { return indexCapacity_; }
+
+private:
+    struct Block;
+    DirectXGeometryChunk* slot(int index);
+    void unlockBuffers();
+
+    Renderer* renderer_;
+    bool vertexLocked_ = false;
+    bool indexLocked_ = false;
+    uint32_t vertexCapacity_ = 0;
+    uint32_t indexCapacity_ = 0;
+    uint8_t* vertexWrite_ = nullptr;
+    uint32_t vertexBytesReserved_ = 0;
+    uint8_t* indexWrite_ = nullptr;
+    uint32_t indexBytesReserved_ = 0;
+    gfx::VertexBuffer* vertexBuffer_ = nullptr;
+    gfx::IndexBuffer* indexBuffer_ = nullptr;
+    uint32_t requestedIndexBytes_ = 0;
+    uint32_t requestedVertexBytes_ = 0;
+    bool buffersBound_ = false;
+    int queuedCount_ = 0;
+    std::vector<std::unique_ptr<Block>> blocks_;
+    bool flushing_ = false;
+    // Chunk data copies of this frame: blocks reused every frame, grown when a frame needs more.
+    std::vector<std::pair<std::unique_ptr<uint8_t[]>, size_t>> arena_;
+    size_t arenaBlock_ = 0;
+    size_t arenaUsed_ = 0;
+};
+
+}  // namespace tesk

@@ -1,0 +1,168 @@
+#include "graphics/win32/directx9/DirectXGeometryChunk.h"
+
+#include <cstring>
+
+#include "core/Log.h"
+#include "graphics/Renderer.h"
+#include "graphics/VideoMemory.h"
+#include "platform/gfx/Device.h"
+
+namespace tesk {
+
+namespace {
+
+constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+}  // namespace
+
+DirectXGeometryChunk::DirectXGeometryChunk(VideoMemory* queue, Renderer* renderer, float highlight)
+    : Geometry(queue, highlight), renderer_(renderer) {
+    std::memcpy(world_, kIdentity, sizeof kIdentity);
+    std::memcpy(view_, kIdentity, sizeof kIdentity);
+    std::memcpy(projection_, kIdentity, sizeof kIdentity);
+}
+
+DirectXGeometryChunk::~DirectXGeometryChunk() = default;
+
+void DirectXGeometryChunk::setVertexData(const void* data, uint32_t vertexFormat, uint32_t stride, uint32_t count,
+                                         bool copy) {
+    vertexFormat_ = vertexFormat;
+    stride_ = stride;
+    vertexCount_ = data != nullptr ? count : 0;
+    vertexData_ = nullptr;
+    const size_t bytes = size_t(stride) * vertexCount_;
+    if (bytes == 0 || bytes > 0x7FFFFFFFu) {
+        vertexCount_ = 0;
+        return;
+    }
+    if (copy) {
+        void* own = queue_->allocateFrameBytes(bytes);
+        if (own == nullptr) {
+            Log::error("DirectXGeometryChunk::setVertexData() Out of memory for %u vertices\n", count);
+            vertexCount_ = 0;
+            return;
+        }
+        std::memcpy(own, data, bytes);
+        vertexData_ = own;
+    } else {
+        vertexData_ = data;
+    }
+    // The slack lets the queue start these vertices on a whole multiple of their stride.
+    queue_->requestVertexBytes(uint32_t(bytes) + stride);
+}
+
+void DirectXGeometryChunk::setIndexData(const void* data, bool indices32, uint32_t count, bool copy) {
+    indexSize_ = 2;
+    indexCount_ = data != nullptr ? count : 0;
+    indexData_ = nullptr;
+    if (indexCount_ == 0) {
+        return;
+    }
+    if (count > 0x3FFFFFFFu) {
+        indexCount_ = 0;
+        return;
+    }
+    if (indices32) {
+        // The queue's index buffer is 16-bit: narrow now, refusing what does not fit.
+        const uint32_t* wide = static_cast<const uint32_t*>(data);
+        uint16_t* narrow = static_cast<uint16_t*>(queue_->allocateFrameBytes(size_t(count) * 2));
+        if (narrow == nullptr) {
+            indexCount_ = 0;
+            return;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            if (wide[i] > 0xFFFFu) {
+                Log::error("DirectXGeometryChunk::setIndexData() Index %u does not fit the 16-bit queue; chunk "
+                           "not drawn\n", wide[i]);
+                indexCount_ = 0;
+                vertexCount_ = 0;
+                return;
+            }
+            narrow[i] = uint16_t(wide[i]);
+        }
+        indexData_ = narrow;
+    } else if (copy) {
+        void* own = queue_->allocateFrameBytes(size_t(count) * 2);
+        if (own == nullptr) {
+            indexCount_ = 0;
+            return;
+        }
+        std::memcpy(own, data, size_t(count) * 2);
+        indexData_ = own;
+    } else {
+        indexData_ = data;
+    }
+    queue_->requestIndexBytes(count * 2);
+}
+
+void DirectXGeometryChunk::draw(int32_t kind) {
+    gfx::Device* device = renderer_->getDevice();
+    if (!queue_->isFlushing()) {
+        kind_ = kind;
+        if (vertexCount_ == 0 || device == nullptr) {
+            return;
+        }
+        device->getTransform(gfx::Transform::World, world_);
+        device->getTransform(gfx::Transform::Projection, projection_);
+        device->getTransform(gfx::Transform::View, view_);
+        queued_ = true;
+        return;
+    }
+    if (!queued_ || !prepared_) {
+        return;
+    }
+    // Chunks of one layer share their transforms: send only what changes.
+    const gfx::Device::State& state = device->getState();
+    if (std::memcmp(state.world, world_, sizeof world_) != 0) {
+        device->setTransform(gfx::Transform::World, world_);
+    }
+    if (std::memcmp(state.projection, projection_, sizeof projection_) != 0) {
+        device->setTransform(gfx::Transform::Projection, projection_);
+    }
+    if (std::memcmp(state.view, view_, sizeof view_) != 0) {
+        device->setTransform(gfx::Transform::View, view_);
+    }
+    uint32_t current = 0;
+    device->getFVF(current);
+    if (current != vertexFormat_ || device->getState().declaration != nullptr) {
+        device->setFVF(vertexFormat_);
+    }
+    material_->bind(*renderer_);
+    if (indexCount_ > 0) {
+        queue_->drawIndexed(indexCount_, kind_, baseVertex_, vertexCount_, startIndex_);
+    } else {
+        queue_->draw(vertexCount_, kind_, baseVertex_);
+    }
+    material_->unbind(*renderer_);
+}
+
+void DirectXGeometryChunk::prepare() {
+    prepared_ = false;
+    if (!queued_) {
+        return;
+    }
+    const uint16_t* indices = static_cast<const uint16_t*>(indexData_);
+    for (uint32_t i = 0; i < indexCount_; ++i) {
+        if (indices[i] >= vertexCount_) {
+            Log::error("DirectXGeometryChunk::prepare() Index %u beyond the chunk's %u vertices; chunk not drawn\n",
+                       uint32_t(indices[i]), vertexCount_);
+            return;
+        }
+    }
+    const uint32_t vertexBytes = stride_ * vertexCount_;
+    uint8_t* vertices = queue_->reserveVertices(vertexBytes, stride_, baseVertex_);
+    if (vertices == nullptr) {
+        return;
+    }
+    std::memcpy(vertices, vertexData_, vertexBytes);
+    if (indexCount_ > 0) {
+        uint8_t* target = queue_->reserveIndices(indexCount_ * 2, startIndex_);
+        if (target == nullptr) {
+            return;
+        }
+        std::memcpy(target, indexData_, size_t(indexCount_) * 2);
+    }
+    prepared_ = true;
+}
+
+}  // namespace tesk

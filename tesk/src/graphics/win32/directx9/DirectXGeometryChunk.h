@@ -1,0 +1,55 @@
+#pragma once
+// One queued draw of the draw queue: vertex and index data (the caller's memory or a copy),
+// the primitive kind and the world, view and projection transforms current when it was
+// queued. Lives in a pool slot of its queue until the next flush draws and destroys it; copies
+// of its data live in the queue's frame memory until then.
+#include <cstdint>
+
+#include "graphics/Geometry.h"
+
+namespace tesk {
+
+class Renderer;
+
+class DirectXGeometryChunk : public Geometry {
+public:
+    DirectXGeometryChunk(VideoMemory* queue, Renderer* renderer, float highlight);
+    ~DirectXGeometryChunk() override;
+
+    void setVertexData(const void* data, uint32_t vertexFormat, uint32_t stride, uint32_t count, bool copy) override;
+    // 32-bit indices are narrowed for the queue's 16-bit buffer; a chunk with an index of
+    // 65536 or more is refused (logged, draws nothing).
+    void setIndexData(const void* data, bool indices32, uint32_t count, bool copy) override;
+    // Outside a flush: records the kind and the current transforms. During a flush: draws.
+    void draw(int32_t kind) override;
+    // Copies the data into the queue's buffers (flush only).
+    void prepare() override;
+
+    uint32_t getVertexCount() const { return vertexCount_; }
+    uint32_t getIndexCount() const { return indexCount_; }
+    uint32_t getStride() const { return stride_; }
+    bool isQueued() const { return queued_; }
+    const float* getWorld() const { return world_; }
+    const float* getView() const { return view_; }
+    const float* getProjection() const { return projection_; }
+
+private:
+
+    Renderer* renderer_;
+    uint32_t vertexFormat_ = 0;
+    uint32_t stride_ = 0;
+    uint32_t vertexCount_ = 0;
+    uint32_t baseVertex_ = 0;
+    uint32_t indexSize_ = 2;
+    uint32_t indexCount_ = 0;
+    uint32_t startIndex_ = 0;
+    const void* vertexData_ = nullptr;
+    const void* indexData_ = nullptr;
+    bool queued_ = false;
+    bool prepared_ = false;
+    float world_[16];
+    float view_[16];
+    float projection_[16];
+};
+
+}  // namespace tesk

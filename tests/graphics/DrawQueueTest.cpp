@@ -1,0 +1,338 @@
+// The deferred draw queue through the recording device: order, recorded transforms, buffers,
+// primitive counts, materials, and busy frames.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "graphics/win32/directx9/DirectXGeometryChunk.h"
+#include "platform/gfx/Texture.h"
+#include "RecordingRendererFixture.h"
+
+namespace tesk::test {
+namespace {
+
+using namespace gfx;
+
+struct Vertex {
+    float x, y, z, u, v;
+};
+constexpr uint32_t kFormat = Fvf::Xyz | Fvf::tex(1);
+
+struct Quad {
+    Vertex vertices[4];
+    uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    explicit Quad(float left, float top = 0.0f, float size = 10.0f) {
+        vertices[0] = {left, top, 0, 0, 0};
+        vertices[1] = {left + size, top, 0, 1, 0};
+        vertices[2] = {left, top + size, 0, 0, 1};
+        vertices[3] = {left + size, top + size, 0, 1, 1};
+    }
+};
+
+class DrawQueueTest : public RecordingRendererFixture {
+protected:
+    DirectXGeometryChunk* queue(const Quad& quad, bool copy = true) {
+        DirectXGeometryChunk* chunk = renderer->addChunk();
+        chunk->setVertexData(quad.vertices, kFormat, sizeof(Vertex), 4, copy);
+        chunk->setIndexData(quad.indices, false, 6, copy);
+        return chunk;
+    }
+    static float firstX(const RecordingDevice::DrawRecord& draw) {
+        float x;
+        std::memcpy(&x, draw.vertices.data(), sizeof x);
+        return x;
+    }
+    Texture* makeTexture() {
+        Texture* texture = nullptr;
+        EXPECT_EQ(device->createTexture(2, 2, 1, 0, Format::A8R8G8B8, Pool::Managed, &texture), Err::Ok);
+        textures.push_back(texture);
+        return texture;
+    }
+    void TearDown() override {
+        renderer->releaseDevice();
+        for (Texture* texture : textures) {
+            texture->release();
+        }
+    }
+    std::vector<Texture*> textures;
+};
+
+TEST_F(DrawQueueTest, ChunksDrawInQueueOrderWithTheirOwnTransforms) {
+    renderer->loadIdentity();
+    renderer->translate(100, 0, 0);
+    queue(Quad(1))->draw(2);
+    renderer->setOrthoPixel(800, 600, -1, 1);
+    queue(Quad(2))->draw(2);
+    Matrix4f pixelView;
+    renderer->getMatrix(Renderer::kView, pixelView);
+    renderer->flush();
+
+    const auto& draws = device->getDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_FLOAT_EQ(firstX(draws[0]), 1.0f);
+    EXPECT_FLOAT_EQ(firstX(draws[1]), 2.0f);
+    EXPECT_FLOAT_EQ(draws[0].world[12], 100.0f) << "first chunk keeps the world it was queued with";
+    EXPECT_FLOAT_EQ(draws[1].world[12], 0.0f);
+    EXPECT_EQ(std::memcmp(draws[1].view, pixelView.data(), sizeof draws[1].view), 0);
+    EXPECT_EQ(draws[0].primitiveType, Prim::TriangleList);
+    EXPECT_EQ(draws[0].primitiveCount, 2u);
+    EXPECT_EQ(draws[0].fvf, kFormat);
+    EXPECT_EQ(renderer->getQueuedCount(), 0);
+}
+
+TEST_F(DrawQueueTest, CullingIsOffDuringTheFlushAndClockwiseAfterIt) {
+    renderer->setRenderState(28, 1);
+    queue(Quad(0))->draw(2);
+    renderer->flush();
+    ASSERT_EQ(device->getDraws().size(), 1u);
+    EXPECT_EQ(device->getDraws()[0].renderStates[RS::CullMode], Cull::None);
+    EXPECT_EQ(rs(RS::CullMode), Cull::Clockwise);
+    EXPECT_EQ(renderer->getRenderState(27), 1u);
+}
+
+TEST_F(DrawQueueTest, AFrameBeyondThePreallocatedRecordsDrawsEveryChunkInOrder) {
+    const int count = VideoMemory::kChunkBlockSize * 2 + 100;
+    std::vector<Quad> quads;
+    quads.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        quads.emplace_back(float(i));
+        queue(quads.back(), false)->draw(2);
+    }
+    renderer->flush();
+    const auto& draws = device->getDraws();
+    ASSERT_EQ(draws.size(), size_t(count));
+    for (int i = 0; i < count; i += 97) {
+        EXPECT_FLOAT_EQ(firstX(draws[size_t(i)]), float(i)) << "draw " << i;
+    }
+    EXPECT_FLOAT_EQ(firstX(draws.back()), float(count - 1));
+    EXPECT_NE(log.entries().find("VideoMemory::addChunk()"), std::string::npos);
+    EXPECT_EQ(log.entries().find("error"), std::string::npos) << log.entries();
+
+    // The grown pool serves the next frame too.
+    device->clearRecords();
+    for (int i = 0; i < 3; ++i) {
+        queue(Quad(float(i)))->draw(2);
+    }
+    renderer->flush();
+    EXPECT_EQ(device->getDraws().size(), 3u);
+}
+
+TEST_F(DrawQueueTest, BuffersGrowToTheFrameTotalsAndTheIndexBufferIsNeverEmpty) {
+    Quad quad(0);
+    DirectXGeometryChunk* plain = renderer->addChunk();
+    plain->setVertexData(quad.vertices, kFormat, sizeof(Vertex), 3, true);
+    plain->draw(2);
+    renderer->flush();
+    EXPECT_EQ(renderer->getIndexBufferCapacity(), 1024u) << "no indices requested";
+    const uint32_t small = renderer->getVertexBufferCapacity();
+    EXPECT_GE(small, 3 * sizeof(Vertex));
+
+    for (int i = 0; i < 50; ++i) {
+        queue(Quad(float(i)))->draw(2);
+    }
+    renderer->flush();
+    EXPECT_GE(renderer->getVertexBufferCapacity(), 50 * 4 * sizeof(Vertex));
+    EXPECT_EQ(renderer->getIndexBufferCapacity(), 50u * 6 * 2) << "exactly the frame's index bytes";
+    EXPECT_EQ(device->callsOf(RecordingDevice::Op::CreateVertexBuffer).size(), 2u);
+
+    // A smaller frame keeps the bigger buffers.
+    queue(Quad(0))->draw(2);
+    renderer->flush();
+    EXPECT_EQ(device->callsOf(RecordingDevice::Op::CreateVertexBuffer).size(), 2u);
+    EXPECT_EQ(device->getDraws().size(), 52u);
+}
+
+TEST_F(DrawQueueTest, PrimitiveCountsNeverReadPastTheData) {
+    struct Case {
+        int32_t kind;
+        bool indexed;
+        uint32_t count;
+        uint32_t type;
+        uint32_t primitives;
+    };
+    const Case cases[] = {
+        {0, false, 5, Prim::PointList, 5},     {0, true, 5, Prim::PointList, 5},
+        {1, false, 6, Prim::LineList, 3},      {1, true, 6, Prim::LineList, 3},
+        {2, false, 6, Prim::TriangleList, 2},  {2, true, 7, Prim::TriangleList, 2},
+        {3, false, 6, Prim::TriangleStrip, 4}, {3, true, 6, Prim::TriangleStrip, 4},
+        {4, false, 6, Prim::TriangleFan, 4},   {4, true, 5, Prim::TriangleFan, 3},
+    };
+    Vertex vertices[8] = {};
+    for (int i = 0; i < 8; ++i) {
+        vertices[i].x = float(i);
+    }
+    const uint16_t indices[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    for (const Case& c : cases) {
+        device->clearRecords();
+        DirectXGeometryChunk* chunk = renderer->addChunk();
+        chunk->setVertexData(vertices, kFormat, sizeof(Vertex), c.count, true);
+        if (c.indexed) {
+            chunk->setIndexData(indices, false, c.count, true);
+        }
+        chunk->draw(c.kind);
+        renderer->flush();
+        ASSERT_EQ(device->getDraws().size(), 1u) << "kind " << c.kind << (c.indexed ? " indexed" : " plain");
+        const auto& draw = device->getDraws()[0];
+        EXPECT_EQ(draw.primitiveType, c.type) << "kind " << c.kind;
+        EXPECT_EQ(draw.primitiveCount, c.primitives) << "kind " << c.kind << (c.indexed ? " indexed" : " plain");
+        EXPECT_EQ(draw.indexed, c.indexed);
+    }
+    EXPECT_EQ(log.entries().find("error"), std::string::npos) << log.entries();
+}
+
+TEST_F(DrawQueueTest, ChunksOfDifferentStridesReadTheirOwnVertices) {
+    struct Coloured {
+        float x, y, z;
+        uint32_t colour;
+        float u, v;
+    };
+    Quad a(1);
+    Coloured b[3] = {{7, 0, 0, 0xff0000ffu, 0, 0}, {8, 0, 0, 0xff00ff00u, 0, 0}, {9, 0, 0, 0xffff0000u, 0, 0}};
+    Quad c(3);
+    queue(a)->draw(2);
+    DirectXGeometryChunk* middle = renderer->addChunk();
+    middle->setVertexData(b, Fvf::Xyz | Fvf::Diffuse | Fvf::tex(1), sizeof(Coloured), 3, true);
+    middle->draw(2);
+    queue(c)->draw(2);
+    renderer->flush();
+    const auto& draws = device->getDraws();
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(std::memcmp(draws[1].vertices.data(), b, sizeof b), 0) << "the odd-stride chunk reads its own bytes";
+    EXPECT_EQ(draws[1].fvf, Fvf::Xyz | Fvf::Diffuse | Fvf::tex(1));
+    EXPECT_FLOAT_EQ(firstX(draws[2]), 3.0f);
+    EXPECT_EQ(device->callsOf(RecordingDevice::Op::SetStreamSource).size(), 3u) << "bound once per stride change";
+}
+
+TEST_F(DrawQueueTest, MaterialsAndAddressModesAreHonouredPerChunk) {
+    Texture* repeat = makeTexture();
+    Texture* clamp = makeTexture();
+    DirectXGeometryChunk* first = queue(Quad(0));
+    first->getDefaultMaterial().setDiffuseTexture(repeat, Address::Wrap);
+    first->draw(2);
+    DirectXGeometryChunk* second = queue(Quad(1));
+    ChunkMaterial* blended = new ChunkMaterial();
+    blended->setDiffuseTexture(clamp, Address::Clamp);
+    blended->setBlend(true);
+    blended->setAlphaTest(true, 100);
+    blended->setDepth(false, false);
+    blended->setColour(0xFF0000FFu);
+    second->setMaterial(blended);
+    second->draw(2);
+    queue(Quad(2))->draw(2);
+    renderer->flush();
+
+    const auto& draws = device->getDraws();
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0].texture0, repeat);
+    EXPECT_EQ(draws[0].sampler0[Samp::AddressU], Address::Wrap);
+    EXPECT_EQ(draws[0].renderStates[RS::AlphaBlendEnable], 0u);
+    EXPECT_EQ(draws[0].renderStates[RS::ZEnable], 1u);
+    EXPECT_EQ(draws[1].texture0, clamp);
+    EXPECT_EQ(draws[1].sampler0[Samp::AddressU], Address::Clamp);
+    EXPECT_EQ(draws[1].sampler0[Samp::AddressV], Address::Clamp);
+    EXPECT_EQ(draws[1].renderStates[RS::AlphaBlendEnable], 1u);
+    EXPECT_EQ(draws[1].renderStates[RS::AlphaTestEnable], 1u);
+    EXPECT_EQ(draws[1].renderStates[RS::AlphaRef], 100u);
+    EXPECT_EQ(draws[1].renderStates[RS::ZEnable], 0u);
+    EXPECT_FLOAT_EQ(draws[1].material.emissive.r, 1.0f);
+    EXPECT_FLOAT_EQ(draws[1].material.emissive.b, 0.0f);
+    EXPECT_EQ(draws[2].texture0, nullptr) << "a chunk without a texture does not keep the previous one";
+    EXPECT_EQ(draws[2].renderStates[RS::AlphaBlendEnable], 0u);
+}
+
+TEST_F(DrawQueueTest, CallerMemoryIsReadAtTheFlushAndCopiesAreNot) {
+    Quad shared(1);
+    Quad copied(2);
+    queue(shared, false)->draw(2);
+    queue(copied, true)->draw(2);
+    shared.vertices[0].x = 50;
+    copied.vertices[0].x = 60;
+    renderer->flush();
+    ASSERT_EQ(device->getDraws().size(), 2u);
+    EXPECT_FLOAT_EQ(firstX(device->getDraws()[0]), 50.0f);
+    EXPECT_FLOAT_EQ(firstX(device->getDraws()[1]), 2.0f);
+}
+
+TEST_F(DrawQueueTest, IndexDataThatDoesNotFitIsRefused) {
+    Quad quad(4);
+    const uint32_t wide[6] = {0, 1, 2, 2, 1, 3};
+    DirectXGeometryChunk* narrowed = renderer->addChunk();
+    narrowed->setVertexData(quad.vertices, kFormat, sizeof(Vertex), 4, true);
+    narrowed->setIndexData(wide, true, 6, false);
+    narrowed->draw(2);
+
+    const uint32_t huge[3] = {0, 1, 70000};
+    DirectXGeometryChunk* tooWide = renderer->addChunk();
+    tooWide->setVertexData(quad.vertices, kFormat, sizeof(Vertex), 4, true);
+    tooWide->setIndexData(huge, true, 3, true);
+    tooWide->draw(2);
+
+    const uint16_t outside[3] = {0, 1, 4};
+    DirectXGeometryChunk* beyond = renderer->addChunk();
+    beyond->setVertexData(quad.vertices, kFormat, sizeof(Vertex), 4, true);
+    beyond->setIndexData(outside, false, 3, true);
+    beyond->draw(2);
+
+    DirectXGeometryChunk* empty = renderer->addChunk();
+    empty->draw(2);
+    queue(quad)->setVertexData(quad.vertices, kFormat, sizeof(Vertex), 4, true);  // never drawn
+
+    renderer->flush();
+    const auto& draws = device->getDraws();
+    ASSERT_EQ(draws.size(), 1u) << "only the narrowed chunk draws";
+    EXPECT_EQ(draws[0].primitiveCount, 2u);
+    EXPECT_NE(log.entries().find("does not fit the 16-bit queue"), std::string::npos);
+    EXPECT_NE(log.entries().find("beyond the chunk"), std::string::npos);
+}
+
+TEST_F(DrawQueueTest, RenderFrameFlushesWhatTheDrawEventQueued) {
+    int frames = 0;
+    host.onDraw = [&] {
+        ++frames;
+        queue(Quad(float(frames)))->draw(2);
+    };
+    renderer->setClearColour(0xff102030u);
+    EXPECT_EQ(renderer->renderFrame(), Err::Ok);
+    const auto clears = device->callsOf(RecordingDevice::Op::Clear);
+    ASSERT_EQ(clears.size(), 2u);
+    EXPECT_EQ(clears[0].a, ClearFlag::Target);
+    EXPECT_EQ(clears[0].b, 0xff102030u);
+    EXPECT_EQ(clears[1].a, ClearFlag::ZBuffer);
+    EXPECT_EQ(device->getDraws().size(), 1u);
+    const auto& calls = device->getCalls();
+    EXPECT_EQ(calls.front().op, RecordingDevice::Op::BeginScene);
+    EXPECT_EQ(calls.back().op, RecordingDevice::Op::Present);
+    EXPECT_FALSE(renderer->isInScene());
+
+    // The skip-draw flag skips one frame's drawing but still presents.
+    device->clearRecords();
+    host.skipDraw = true;
+    EXPECT_EQ(renderer->renderFrame(), Err::Ok);
+    EXPECT_FALSE(host.skipDraw);
+    EXPECT_EQ(frames, 1);
+    EXPECT_TRUE(device->getDraws().empty());
+    EXPECT_EQ(device->callsOf(RecordingDevice::Op::Present).size(), 1u);
+}
+
+TEST_F(DrawQueueTest, ALostDeviceIsResetAndTheNextFrameDraws) {
+    host.onDraw = [&] { queue(Quad(1))->draw(2); };
+    device->loseDevice();
+    EXPECT_EQ(renderer->renderFrame(), Err::Ok);
+    EXPECT_EQ(device->getResetCount(), 1);
+    EXPECT_GE(host.pumps, 1);
+    EXPECT_EQ(rs(RS::CullMode), Cull::Clockwise) << "defaults back after the reset";
+    device->clearRecords();
+    EXPECT_EQ(renderer->renderFrame(), Err::Ok);
+    EXPECT_EQ(device->getDraws().size(), 1u);
+}
+
+TEST_F(DrawQueueTest, ResetWithoutAFittingWindowSizeGoesFullScreen) {
+    host.setFits(false);
+    renderer->resetDevice();
+    EXPECT_TRUE(host.isFullScreen());
+    EXPECT_FALSE(device->getPresentParameters().windowed);
+}
+
+}  // namespace
+}  // namespace tesk::test
