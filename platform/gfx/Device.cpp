@@ -70,6 +70,7 @@ void Device::releaseBindings() {
     replace<VertexBuffer>(state_.stream, nullptr);
     replace<IndexBuffer>(state_.indices, nullptr);
     replace<VertexDeclaration>(state_.declaration, nullptr);
+    releaseShaders();
 }
 
 void Device::setDefaultStates() {

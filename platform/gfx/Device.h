@@ -14,6 +14,7 @@ namespace tesk::gfx {
 
 class Buffer;
 class IndexBuffer;
+class Shader;
 class Surface;
 class Texture;
 class VertexBuffer;
@@ -45,6 +46,8 @@ public:
         float pixelConstants[kPixelFloatRegisters][4] = {};
         int32_t vertexIntConstants[kIntRegisters][4] = {};
         int32_t pixelIntConstants[kIntRegisters][4] = {};
+        Shader* vertexShader = nullptr;
+        Shader* pixelShader = nullptr;
     };
 
     explicit Device(const PresentParameters& parameters);
@@ -123,6 +126,13 @@ public:
     virtual Result setVertexShaderConstantI(uint32_t start, const int32_t* data, uint32_t count);
     virtual Result setPixelShaderConstantI(uint32_t start, const int32_t* data, uint32_t count);
 
+    // Programs (GLSL text, see Shader.h); creation from any thread. A set program is referenced
+    // by the device; null returns the stage to the fixed pipeline.
+    virtual Result createVertexShader(const void* code, uint32_t size, Shader** out);
+    virtual Result createPixelShader(const void* code, uint32_t size, Shader** out);
+    virtual Result setVertexShader(Shader* shader);
+    virtual Result setPixelShader(Shader* shader);
+
     const State& getState() const { return state_; }
     const PresentParameters& getPresentParameters() const { return parameters_; }
     bool isInScene() const { return inScene_; }
@@ -137,6 +147,7 @@ public:
 protected:
     void setDefaultStates();
     void releaseBindings();
+    void releaseShaders();
     // Whether a draw may read indices [start, start + count) and vertices up to base + extent.
     bool indexRangeValid(uint32_t startIndex, uint32_t indexCount) const;
     bool streamRangeValid(uint64_t firstVertex, uint64_t vertexCount) const;

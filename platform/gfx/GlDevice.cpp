@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/gfx/GlShaderPrograms.h"
 #include "platform/gfx/IndexBuffer.h"
 #include "platform/gfx/Surface.h"
 #include "platform/gfx/Texture.h"
@@ -157,7 +158,7 @@ struct GlDevice::Applied {
 
 GlDevice::GlDevice(void* window, void* context, const PresentParameters& parameters)
     : Device(parameters), window_(window), context_(context), thread_(std::this_thread::get_id()),
-      applied_(new Applied) {
+      applied_(new Applied), programs_(new GlShaderPrograms) {
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
     SDL_GL_SetSwapInterval(0);
     glGenSamplers(kFixedStages, samplers_);
@@ -176,6 +177,7 @@ GlDevice::~GlDevice() {
     if (framebuffer_ != 0) {
         glDeleteFramebuffers(1, &framebuffer_);
     }
+    delete programs_;
     delete applied_;
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
 }
@@ -633,6 +635,7 @@ void GlDevice::applyState(const VertexLayout& layout) {
     applyRenderStates(layout.colour.offset >= 0);
     applyTransforms();
     applyStages();
+    programs_->apply(state_, drawingIntoTexture());
 }
 
 void GlDevice::uploadBuffer(Buffer* buffer, uint32_t target) {

@@ -13,6 +13,8 @@
 
 namespace tesk::gfx {
 
+class GlShaderPrograms;
+
 class GlDevice : public Device {
 public:
     // window: an SDL_Window made for OpenGL; context: its SDL_GLContext, owned from now on.
@@ -76,6 +78,7 @@ private:
     void* context_;
     std::thread::id thread_;
     Applied* applied_;
+    GlShaderPrograms* programs_;
     uint32_t layoutFvf_ = 0xFFFFFFFFu;
     VertexLayout fvfLayout_;
     uint32_t framebuffer_ = 0;

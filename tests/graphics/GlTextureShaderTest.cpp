@@ -1,0 +1,153 @@
+// Textures and shader programs drawn for real through the OpenGL device (Mesa llvmpipe under
+// SDL's offscreen driver) and read back through the renderer.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
+#include "graphics/win32/directx9/DirectX9Texture.h"
+#include "graphics/win32/directx9/ShaderDirectX.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/OffscreenWindow.h"
+#include "platform/gfx/Texture.h"
+#include "resource/ResourceData.h"
+#include "support/CapturedLog.h"
+#include "support/ImageFixtures.h"
+#include "RenderTestHost.h"
+
+namespace tesk::test {
+namespace {
+
+struct TexturedVertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+constexpr uint32_t kFormat = gfx::Fvf::Xyz | gfx::Fvf::Diffuse | gfx::Fvf::tex(1);
+using Rgb = std::array<int, 3>;
+
+class GlTextureShaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<gfx::OffscreenWindow>(kWidth, kHeight);
+        ASSERT_NE(window->getNativeWindow(), nullptr) << window->error();
+        host = std::make_unique<RenderTestHost>(kWidth, kHeight, window->getNativeWindow());
+        renderer = std::make_unique<DirectX9SceneManager>(host.get());
+        ASSERT_TRUE(renderer->loadDirect3D());
+        ASSERT_TRUE(renderer->onApplicationInit()) << log.entries();
+    }
+    void TearDown() override {
+        renderer.reset();
+        window.reset();
+    }
+
+    Rgb pixel(int x, int y) {
+        uint8_t out[4] = {};
+        EXPECT_TRUE(renderer->readBackBufferPixels(x, y, 1, 1, out)) << x << "," << y;
+        return {out[0], out[1], out[2]};
+    }
+
+    void frame(std::function<void()> draw) {
+        host->onDraw = std::move(draw);
+        EXPECT_EQ(renderer->renderFrame(), gfx::Err::Ok);
+    }
+
+    // A white rectangle in pixels with texture coordinates 0..1, drawn with what is bound.
+    void rect(float left, float top, float right, float bottom) {
+        const TexturedVertex v[6] = {{left, top, 0, 0xffffffffu, 0, 0},    {right, top, 0, 0xffffffffu, 1, 0},
+                                     {left, bottom, 0, 0xffffffffu, 0, 1}, {left, bottom, 0, 0xffffffffu, 0, 1},
+                                     {right, top, 0, 0xffffffffu, 1, 0},   {right, bottom, 0, 0xffffffffu, 1, 1}};
+        renderer->setRenderState(DirectX9SceneManager::kCullNone, 1);
+        renderer->setRenderState(DirectX9SceneManager::kLighting, 0);
+        renderer->setRenderState(DirectX9SceneManager::kMaterialColours, 0);
+        renderer->drawTrianglesUP(kFormat, v, 2, sizeof(TexturedVertex));
+    }
+
+    static constexpr int kWidth = 96;
+    static constexpr int kHeight = 64;
+    CapturedLog log;
+    std::unique_ptr<gfx::OffscreenWindow> window;
+    std::unique_ptr<RenderTestHost> host;
+    std::unique_ptr<DirectX9SceneManager> renderer;
+};
+
+TEST_F(GlTextureShaderTest, PictureTextureShowsItsPixels) {
+    // 2 x 2: red, green / blue, half-transparent white; decoded and loaded as the game does.
+    const std::string png = encodePng(PngSpec(2, 2, 6, 8, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
+    DirectX9Texture texture(*renderer, false);
+    texture.setFilter(Texture::kFilterPoint);
+    ResourceData record("textures/checker.png", png);
+    ASSERT_TRUE(texture.LoadTexture2D(record)) << log.entries();
+    frame([&] {
+        renderer->setOrthoPixel(kWidth, kHeight, -1.0f, 1.0f);
+        renderer->setRenderState(DirectX9SceneManager::kTexturing, 1);
+        texture.bindFirstStage();
+        rect(40, 30, 42, 32);
+    });
+    EXPECT_EQ(pixel(40, 30), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(41, 30), (Rgb{0, 255, 0}));
+    EXPECT_EQ(pixel(40, 31), (Rgb{0, 0, 255}));
+    EXPECT_EQ(pixel(41, 31), (Rgb{255, 255, 255}));
+    EXPECT_EQ(pixel(39, 30), (Rgb{0, 0, 0}));
+}
+
+TEST_F(GlTextureShaderTest, RenderTargetSurvivesADeviceReset) {
+    DirectX9Texture target(*renderer, false);
+    target.setFilter(Texture::kFilterPoint);
+    ASSERT_TRUE(target.GenTexture(16, 16, DirectX9Texture::kGenRenderTarget));
+    auto drawThroughTarget = [&](uint32_t clearColour) {
+        frame([&] {
+            renderer->setRenderTarget(target.getHandle());
+            renderer->getDevice()->clear(0, nullptr, gfx::ClearFlag::Target, clearColour, 1.0f, 0);
+            renderer->resetRenderTarget();
+            renderer->setOrthoPixel(kWidth, kHeight, -1.0f, 1.0f);
+            renderer->setRenderState(DirectX9SceneManager::kTexturing, 1);
+            target.bindFirstStage();
+            rect(10, 10, 20, 20);
+            renderer->getDevice()->setTexture(0, nullptr);
+        });
+    };
+    drawThroughTarget(0xff00ff00u);
+    EXPECT_EQ(pixel(15, 15), (Rgb{0, 255, 0}));
+
+    DirectX9Texture::releaseRenderTargets();
+    EXPECT_EQ(target.getHandle(), nullptr);
+    renderer->resetDevice();
+    DirectX9Texture::restoreRenderTargets();
+    ASSERT_NE(target.getHandle(), nullptr);
+    EXPECT_TRUE(target.getHandle()->isRenderTarget());
+
+    drawThroughTarget(0xffff0000u);
+    EXPECT_EQ(pixel(15, 15), (Rgb{255, 0, 0}));
+    EXPECT_EQ(log.entries().find("error"), std::string::npos) << log.entries();
+}
+
+TEST_F(GlTextureShaderTest, ProgramConstantChangesTheColourDrawn) {
+    ShaderDirectX program(*renderer);
+    ASSERT_TRUE(program.loadPixelShader("store/shaders/flat.hlsl")) << log.entries();
+    ASSERT_TRUE(program.loadVertexShader("store/shaders/flat.hlsl")) << log.entries();
+    auto drawWith = [&](float r, float g, float b) {
+        frame([&] {
+            renderer->setOrthoPixel(kWidth, kHeight, -1.0f, 1.0f);
+            program.begin();
+            program.setVector4f("colour", r, g, b, 1.0f);
+            rect(30, 20, 50, 40);
+            program.end();
+            rect(60, 20, 62, 22);  // the fixed pipeline again: white
+        });
+    };
+    drawWith(1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(pixel(30, 20), (Rgb{255, 0, 255}));
+    EXPECT_EQ(pixel(49, 39), (Rgb{255, 0, 255}));
+    EXPECT_EQ(pixel(29, 20), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixel(50, 39), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixel(60, 20), (Rgb{255, 255, 255}));
+    drawWith(0.0f, 1.0f, 0.0f);
+    EXPECT_EQ(pixel(40, 30), (Rgb{0, 255, 0}));
+    EXPECT_EQ(log.entries().find("error"), std::string::npos) << log.entries();
+}
+
+}  // namespace
+}  // namespace tesk::test

@@ -1,0 +1,46 @@
+#pragma once
+// Small pictures made in memory for the decoder tests: PNG through libpng's writer, JPEG
+// through libjpeg's compressor, TGA and DDS laid out byte by byte.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tesk::test {
+
+struct PngSpec {
+    PngSpec(uint32_t w, uint32_t h, int type, int depth, std::vector<uint8_t> samples)
+        : width(w), height(h), colourType(type), bitDepth(depth), rows(std::move(samples)) {}
+
+    uint32_t width = 1;
+    uint32_t height = 1;
+    int colourType = 2;  // libpng's PNG_COLOR_TYPE_* numbers
+    int bitDepth = 8;
+    std::vector<uint8_t> rows;       // height rows of packed samples as PNG stores them
+    std::vector<uint8_t> palette;    // RGB triples for a palette picture
+    std::vector<uint8_t> paletteAlpha;  // tRNS entries
+};
+std::string encodePng(const PngSpec& spec);
+
+// components 3 (RGB) or 1 (grey); pixels width * height * components bytes.
+std::string encodeJpeg(uint32_t width, uint32_t height, int components, const std::vector<uint8_t>& pixels,
+                       int quality = 100);
+
+// Uncompressed TGA; pixels as stored (B, G, R[, A]) right after the header.
+std::string encodeTga(uint32_t width, uint32_t height, int bitsPerPixel, const std::vector<uint8_t>& pixels);
+
+struct DdsSpec {
+    uint32_t width = 1;
+    uint32_t height = 1;
+    uint32_t depth = 0;
+    uint32_t mipCount = 1;
+    uint32_t flags = 0x1 | 0x2 | 0x4 | 0x1000;
+    uint32_t pixelFlags = 0x40;
+    const char* fourCC = nullptr;
+    uint32_t bitCount = 24;
+    uint32_t masks[4] = {0xFF0000, 0xFF00, 0xFF, 0};
+    uint32_t caps2 = 0;
+};
+std::string encodeDdsHeader(const DdsSpec& spec);
+
+}  // namespace tesk::test
