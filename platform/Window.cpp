@@ -1,0 +1,186 @@
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+#include "core/Log.h"
+#include "core/Utf.h"
+#include "platform/Video.h"
+
+namespace platform {
+
+Window::~Window() { destroy(); }
+
+bool Window::create(const std::string& title, int x, int y, int clientWidth, int clientHeight, bool popup,
+                    bool visible, Procedure procedure) {
+    if (window_ != nullptr || !Video::start()) {
+        return false;
+    }
+    // Never resizable: see the class comment.
+    uint32_t flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    if (popup) {
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    window_ = SDL_CreateWindow(title.c_str(), x, y, clientWidth, clientHeight, flags);
+    if (window_ == nullptr) {
+        tesk::Log::warning("Window::create() No OpenGL window (%s); trying without\n", SDL_GetError());
+        window_ = SDL_CreateWindow(title.c_str(), x, y, clientWidth, clientHeight, flags & ~SDL_WINDOW_OPENGL);
+    }
+    if (window_ == nullptr) {
+        tesk::Log::error("Window::create() %s\n", SDL_GetError());
+        return false;
+    }
+    id_ = SDL_GetWindowID(window_);
+    procedure_ = std::move(procedure);
+    invalid_ = visible;
+    Message created;
+    created.code = MessageCode::Create;
+    dispatch(created);
+    return true;
+}
+
+void Window::destroy() {
+    if (window_ == nullptr) {
+        return;
+    }
+    Message destroyed;
+    destroyed.code = MessageCode::Destroy;
+    dispatch(destroyed);
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    id_ = 0;
+    procedure_ = nullptr;
+}
+
+int64_t Window::dispatch(const Message& message) {
+    return procedure_ ? procedure_(message) : defaultProcedure(message);
+}
+
+int64_t Window::defaultProcedure(const Message& message) { return 0; }
+
+void Window::setTitle(const std::u16string& title) {
+    if (window_ != nullptr) {
+        SDL_SetWindowTitle(window_, tesk::toNarrowString(title).c_str());
+    }
+}
+
+void Window::show(ShowMode mode) {
+    if (window_ == nullptr) {
+        return;
+    }
+    switch (mode) {
+        case ShowMode::Hide:
+            SDL_HideWindow(window_);
+            break;
+        case ShowMode::Show:
+        case ShowMode::ShowDefault:
+            SDL_ShowWindow(window_);
+            if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) {
+                SDL_RestoreWindow(window_);
+            }
+            invalid_ = true;
+            break;
+        case ShowMode::Minimize:
+        case ShowMode::ForceMinimize:
+            SDL_MinimizeWindow(window_);
+            break;
+    }
+}
+
+bool Window::isVisible() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
+}
+
+bool Window::isMinimized() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void Window::setPosition(int x, int y) {
+    if (window_ != nullptr) {
+        SDL_SetWindowPosition(window_, x, y);
+    }
+}
+
+void Window::setClientSize(int width, int height) {
+    if (window_ != nullptr && width > 0 && height > 0) {
+        SDL_SetWindowSize(window_, width, height);
+    }
+}
+
+void Window::setPopupStyle(bool popup) {
+    if (window_ != nullptr) {
+        SDL_SetWindowBordered(window_, popup ? SDL_FALSE : SDL_TRUE);
+    }
+}
+
+void Window::setFullScreen(bool fullScreen) {
+    if (window_ != nullptr && SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        tesk::Log::warning("Window::setFullScreen() %s\n", SDL_GetError());
+    }
+}
+
+Window::Rect Window::clientRect() const {
+    Rect rect;
+    if (window_ != nullptr) {
+        SDL_GetWindowSize(window_, &rect.right, &rect.bottom);
+    }
+    return rect;
+}
+
+Window::Rect Window::windowRect() const {
+    Rect rect;
+    if (window_ == nullptr) {
+        return rect;
+    }
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &width, &height);
+    const bool popup = (SDL_GetWindowFlags(window_) & SDL_WINDOW_BORDERLESS) != 0;
+    return adjustRect({x, y, x + width, y + height}, popup);
+}
+
+Window::Rect Window::adjustRect(const Rect& client, bool popup) const {
+    Rect outer = client;
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (!popup && window_ != nullptr && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+        outer.left -= left;
+        outer.top -= top;
+        outer.right += right;
+        outer.bottom += bottom;
+    }
+    return outer;
+}
+
+void Window::screenToClient(int& x, int& y) const {
+    if (window_ == nullptr) {
+        return;
+    }
+    int left = 0;
+    int top = 0;
+    SDL_GetWindowPosition(window_, &left, &top);
+    x -= left;
+    y -= top;
+}
+
+bool Window::isForeground() const {
+    if (window_ == nullptr) {
+        return false;
+    }
+    if (Video::isHeadless()) {
+        return true;
+    }
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void Window::bringToFront() {
+    if (window_ != nullptr) {
+        SDL_RaiseWindow(window_);
+    }
+}
+
+}  // namespace platform
