@@ -831,3 +831,9 @@ void* DeviceManager::getNativeWindow() const { return window_.nativeWindow(); }
 bool DeviceManager::isShaderFeatureEnabled() { return shaderFeatureTest_ ? shaderFeatureTest_() : true; }
 
 }  // namespace tesk
+
+namespace tesk {
+
+void DeviceManager::setRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+
+}  // namespace tesk
