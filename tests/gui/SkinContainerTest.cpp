@@ -5,7 +5,10 @@
 
 #include "GuiFixture.h"
 #include "gui/font/Font.h"
+#include "gui/font/FontLoader.h"
+#include "gui/font/Glyphs.h"
 #include "gui/skin/SkinContainer.h"
+#include "gui/skin/SkinLoader.h"
 #include "gui/skin/SkinControl.h"
 #include "gui/skin/SkinElement.h"
 #include "resource/ContentManager.h"
@@ -165,6 +168,46 @@ TEST_F(SkinContainerTest, LongFontNameGivesNoFont) {
     ResourceData record("font", s.bytes);
     EXPECT_EQ(skin.LoadFontFromResource(record), nullptr);
     EXPECT_NE(log.text().find("Font name contain more then 64 characters"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tesk::test
+
+namespace tesk::test {
+namespace {
+
+// The game's own skins, compiled into the build's content tree, read back through the content
+// manager's skin and font loaders.
+TEST(GameSkinTest, CompiledSkinsRoundTripThroughTheLoader) {
+    setGuiWindow(1280, 720);
+    ContentManager content(ContentManager::Settings{.root = ".", .startLoader = false});
+    GUI::FontLoader::registerWith(content);
+    GUI::SkinLoader::registerWith(content);
+    for (const char* file : {"store/gui/vek.moss", "store/gui/default.moss"}) {
+        auto* skin = content.LoadSkin(file);
+        ASSERT_NE(skin, nullptr) << file;
+        EXPECT_TRUE(skin->isLoaded()) << file;
+        EXPECT_EQ(content.LoadSkin(file), skin) << "cached";
+        ASSERT_NE(skin->getDefaultFont(), nullptr);
+        GUI::Glyphs* glyphs = skin->getDefaultFont()->get_glyphs();
+        ASSERT_NE(glyphs, nullptr) << "DejaVu Sans laid out in store/fonts";
+        EXPECT_EQ(glyphs->getGlyphCount(), 276);
+        for (int kind : {1, 2, 3, 5, 6, 7, 9, 10, 11}) {
+            EXPECT_NE(skin->GetControl(kind, "default"), nullptr) << file << " kind " << kind;
+        }
+        GUI::SkinElement* body = skin->GetControl(1, "default")->GetElement("button-body");
+        ASSERT_NE(body, nullptr);
+        for (int state = 0; state < 6; ++state) {
+            EXPECT_TRUE(body->GetState(state)->described) << state;
+        }
+        EXPECT_TRUE(body->GetState(5)->ownsFont);
+        EXPECT_EQ(body->GetState(5)->font->get_name(), "DejaVuSans-Bold.ttf");
+        // The nine-slice cut: the border column lies 10 atlas pixels in from the left edge.
+        const auto& uv = body->GetState(0)->uv;
+        EXPECT_NEAR((uv[1][0] - uv[0][0]) * 512.0f, 10.0f, 1e-3f);
+        EXPECT_NEAR((uv[3][0] - uv[0][0]) * 512.0f, 60.0f, 1e-3f);
+        EXPECT_GT(uv[12][1], uv[0][1]);
+    }
 }
 
 }  // namespace
