@@ -280,6 +280,7 @@ void Glyphs::submit(uint32_t colour, float scale, const Placed* quads, size_t co
         material.setBlend(true);
         material.setLighting(false);
         material.setDepth(false, false);
+        material.setVertexColourMaterial(true);
         material.setColour(toMaterialColour(colour));
         material.setDiffuseTexture(texture_ != nullptr ? texture_->getHandle() : nullptr, gfx::Address::Clamp);
         chunk->draw(2);
@@ -480,6 +481,8 @@ void Glyphs::DrawLine3D(uint32_t colour, const Vector3f& p0, const Vector3f& p1,
     material.setBlend(true);
     material.setLighting(false);
     material.setDepth(false, false);
+    // The renderer applies the material colour only with material colours switched on.
+    material.setVertexColourMaterial(true);
     material.setColour(toMaterialColour(colour));
     material.setDiffuseTexture(texture_ != nullptr ? texture_->getHandle() : nullptr, gfx::Address::Clamp);
     chunk->draw(2);
