@@ -40,28 +40,40 @@ private:
     std::chrono::microseconds work_;
 };
 
-const std::string& tree() {
-    static const std::string root = [] {
-        const std::string path = (std::filesystem::temp_directory_path() / "quorlund-bench-content").string();
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path + "/store/items");
-        std::filesystem::create_directories(path + "/store/models");
+// 1,000 files in each of two folders below a temporary root, removed when the program ends.
+class BenchTree {
+public:
+    BenchTree() : path_((std::filesystem::temp_directory_path() / "quorlund-bench-content").string()) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_ + "/store/items");
+        std::filesystem::create_directories(path_ + "/store/models");
         for (int i = 0; i < 1000; ++i) {
             char name[64];
             std::snprintf(name, sizeof(name), "/store/items/item_%04d.png", i);
-            std::ofstream(path + name) << "pixels";
+            std::ofstream(path_ + name) << "pixels";
             std::snprintf(name, sizeof(name), "/store/models/model_%04d.mob", i);
-            std::ofstream(path + name) << "model";
+            std::ofstream(path_ + name) << "model";
         }
         // An old tree, as the shipped content is: its listings are read once and kept.
         const auto settled = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
         for (const char* folder : {"", "/store", "/store/items", "/store/models"}) {
-            std::filesystem::last_write_time(path + folder, settled);
+            std::filesystem::last_write_time(path_ + folder, settled);
         }
         tesk::Log::getInstance()->reopen("/dev/null");
-        return path;
-    }();
-    return root;
+    }
+    ~BenchTree() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+const std::string& tree() {
+    static const BenchTree bench;
+    return bench.path();
 }
 
 void findResource(benchmark::State& state, const char* name) {

@@ -10,6 +10,8 @@ pkg_check_modules(MEDIA REQUIRED IMPORTED_TARGET libpng zlib minizip freetype2)
 pkg_check_modules(LUAJIT REQUIRED IMPORTED_TARGET luajit)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 find_library(MBEDCRYPTO_LIBRARY mbedcrypto REQUIRED)
+# Only the sound tool encodes Ogg Vorbis; the engine never links the encoder.
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 
 add_library(deps_engine INTERFACE)
 target_link_libraries(deps_engine INTERFACE

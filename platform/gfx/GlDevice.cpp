@@ -760,6 +760,8 @@ void GlDevice::flushBatch() {
 }
 
 Result GlDevice::drawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) {
+    // Resources may be filled from the loader thread while they are uploaded here.
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     Result result = Device::drawPrimitive(type, startVertex, primitiveCount);
     const VertexLayout& layout = currentLayout();
     if (failed(result) || !layout.valid) {
@@ -775,6 +777,8 @@ Result GlDevice::drawPrimitive(uint32_t type, uint32_t startVertex, uint32_t pri
 
 Result GlDevice::drawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
                                       uint32_t startIndex, uint32_t primitiveCount) {
+    // Resources may be filled from the loader thread while they are uploaded here.
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     Result result = Device::drawIndexedPrimitive(type, baseVertex, minIndex, vertexCount, startIndex, primitiveCount);
     const VertexLayout& layout = currentLayout();
     if (failed(result) || !layout.valid) {
@@ -825,6 +829,8 @@ Result GlDevice::drawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_
 }
 
 Result GlDevice::drawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* data, uint32_t stride) {
+    // Resources may be filled from the loader thread while they are uploaded here.
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     Result result = Device::drawPrimitiveUP(type, primitiveCount, data, stride);
     const VertexLayout& layout = currentLayout();
     if (failed(result) || !layout.valid) {

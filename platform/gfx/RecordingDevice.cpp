@@ -193,14 +193,20 @@ Result RecordingDevice::drawIndexedPrimitive(uint32_t type, int32_t baseVertex, 
     if (!failed(result)) {
         // Every index must stay inside the declared vertex range.
         const uint32_t count = vertexCountOf(type, primitiveCount);
-        const uint32_t size = state_.indices->getIndexSize();
-        const uint8_t* indices = state_.indices->getData();
-        for (uint32_t i = 0; i < count && !failed(result); ++i) {
-            uint32_t index = 0;
-            std::memcpy(&index, indices + size_t(startIndex + i) * size, size);
-            if (index < minIndex || index >= minIndex + vertexCount) {
-                result = Err::InvalidCall;
+        const uint64_t end = uint64_t(minIndex) + vertexCount;
+        auto outside = [&](const auto* indices) {
+            for (uint32_t i = 0; i < count; ++i) {
+                if (indices[startIndex + i] < minIndex || indices[startIndex + i] >= end) {
+                    return true;
+                }
             }
+            return false;
+        };
+        const uint8_t* data = state_.indices->getData();
+        const bool bad = state_.indices->getIndexSize() == 2 ? outside(reinterpret_cast<const uint16_t*>(data))
+                                                             : outside(reinterpret_cast<const uint32_t*>(data));
+        if (bad) {
+            result = Err::InvalidCall;
         }
     }
     if (!failed(result)) {

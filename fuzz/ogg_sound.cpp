@@ -1,0 +1,42 @@
+// Feeds arbitrary bytes to the Ogg music path of the sound manager: opening the stream from
+// memory, decoding the first two stream buffers, a refill step, and a rewind on stop. The
+// silent null driver stands in for a sound card.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/Log.h"
+#include "core/Paths.h"
+#include "sound/Sound.h"
+#include "sound/al/OpenALSoundManager.h"
+
+using namespace tesk;
+
+namespace {
+OpenALSoundManager* manager = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const std::string appData = getTempPath() + "fuzz_ogg_sound";
+    setenv("APPDATA", appData.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    Log::getInstance()->reopen("/dev/null");
+    std::error_code error;
+    std::filesystem::remove_all(appData, error);
+    manager = new OpenALSoundManager();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Sound* sound = manager->createSound("fuzz.ogg", ResourceKind::Ogg, data, size, false);
+    if (sound != nullptr) {
+        sound->playLooped();
+        sound->update();
+        (void)sound->getLength();
+        sound->stop();
+        sound->play();
+        manager->removeSound(sound);
+    }
+    return 0;
+}

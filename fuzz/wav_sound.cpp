@@ -1,0 +1,40 @@
+// Feeds arbitrary bytes to the WAV effect path of the sound manager (decoding from memory into
+// an OpenAL buffer) and plays what decodes; the silent null driver stands in for a sound card.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/Log.h"
+#include "core/Paths.h"
+#include "sound/Sound.h"
+#include "sound/al/OpenALSoundManager.h"
+
+using namespace tesk;
+
+namespace {
+OpenALSoundManager* manager = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const std::string appData = getTempPath() + "fuzz_wav_sound";
+    setenv("APPDATA", appData.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    Log::getInstance()->reopen("/dev/null");
+    std::error_code error;
+    std::filesystem::remove_all(appData, error);
+    manager = new OpenALSoundManager();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Sound* sound = manager->createSound("fuzz.wav", ResourceKind::Wav, data, size, false);
+    if (sound != nullptr) {
+        sound->setVolume(0.5f);
+        sound->play();
+        (void)sound->getLength();
+        sound->stop();
+        manager->removeSound(sound);
+    }
+    return 0;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The player profiles of this user: up to ten files "<folder>/users/<id>.sav", the one used
+// last (remembered in "<folder>/lastprofile") and the current one. Owns its entries; a file
+// that cannot be read is moved to "<folder>/damaged/" (never deleted) and, when a backup of
+// it exists, the backup takes its place.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/WString.h"
+#include "model/ProfileArchive.h"
+#include "model/ProfileEntry.h"
+
+namespace vek {
+
+class MultiProfile {
+public:
+    static constexpr size_t kMaxProfiles = 10;
+
+    MultiProfile() = default;
+    // Writes the last-profile file when a folder was scanned.
+    virtual ~MultiProfile();
+    MultiProfile(const MultiProfile&) = delete;
+    MultiProfile& operator=(const MultiProfile&) = delete;
+
+    // Makes the entry current (null: none).
+    virtual void selectProfile(ProfileEntry* entry);
+
+    // Lists the profiles of `folder` (creating "<folder>/users" when missing) and selects the
+    // one used last.
+    void scanProfiles(const std::string& folder);
+    // Reads a profile file's name into a new entry; false (logged, file set aside) on failure.
+    bool loadProfileEntry(const std::string& path);
+    void readLastProfile();
+    bool writeLastProfile();
+
+    // Null (logged) for an empty name, a name in use, or a full list. Writes no file.
+    ProfileEntry* createProfile(const tesk::WString& name);
+    void deleteProfile(uint32_t id);
+
+    ProfileEntry* findProfileByName(const tesk::WString& name) const;
+    ProfileEntry* findProfileByPath(const std::string& path) const;
+    ProfileEntry* findProfileById(uint32_t id) const;
+
+    ProfileEntry* getCurrentProfile() const { return current_; }
+    size_t getProfileCount() const { return entries_.size(); }
+    ProfileEntry* getProfile(size_t index) const {
+        return index < entries_.size() ? entries_[index].get() : nullptr;
+    }
+    bool isDamaged() const { return damaged_; }
+    void clearDamaged() { damaged_ = false; }
+    const std::string& getFolder() const { return folder_; }
+
+    static uint32_t profileId(const tesk::WString& name);
+    std::string profilePath(uint32_t id) const;
+    std::string lastProfilePath() const { return folder_ + "/lastprofile"; }
+
+protected:
+    // Reads a profile file and hands it to `accept`, which takes it whole or not at all. When
+    // the file or `accept` fails: the damaged flag is set, the file is set aside, and its
+    // backup is tried and, when accepted, restored under the file's name.
+    bool readProfileFile(const std::string& path, const std::function<bool(ProfileArchive&)>& accept);
+    void setAside(const std::string& path);
+    void removeEntry(ProfileEntry* entry);
+
+private:
+    bool damaged_ = false;
+    std::string folder_;
+    ProfileEntry* current_ = nullptr;
+    std::vector<std::unique_ptr<ProfileEntry>> entries_;
+};
+
+}  // namespace vek

@@ -1,0 +1,79 @@
+#include "model/SafeFileWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/Log.h"
+
+namespace vek {
+namespace {
+
+using tesk::Log;
+
+bool writeAll(int fd, const void* bytes, size_t size) {
+    const char* at = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t written = ::write(fd, at, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        at += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Keeps the current file under the backup name; the current name stays valid throughout.
+bool keepBackupOf(const std::string& path) {
+    if (::access(path.c_str(), F_OK) != 0) {
+        return true;
+    }
+    const std::string backup = SafeFileWriter::backupPath(path);
+    ::unlink(backup.c_str());
+    if (::link(path.c_str(), backup.c_str()) == 0) {
+        return true;
+    }
+    Log::warning("SafeFileWriter::write() Can't keep backup '%s': %s\n", backup, std::strerror(errno));
+    return false;
+}
+
+}  // namespace
+
+bool SafeFileWriter::write(const std::string& path, const void* bytes, size_t size, bool keepBackup) {
+    const std::string temp = tempPath(path);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::error("SafeFileWriter::write() Can't create '%s': %s\n", temp, std::strerror(errno));
+        return false;
+    }
+    int failure = 0;
+    if (!writeAll(fd, bytes, size) || ::fsync(fd) != 0) {
+        failure = errno;
+    }
+    if (::close(fd) != 0 && failure == 0) {
+        failure = errno;
+    }
+    if (failure != 0) {
+        Log::error("SafeFileWriter::write() Can't write '%s': %s\n", temp, std::strerror(failure));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (keepBackup) {
+        keepBackupOf(path);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        Log::error("SafeFileWriter::write() Can't replace '%s': %s\n", path, std::strerror(errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vek

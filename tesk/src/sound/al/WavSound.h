@@ -1,0 +1,59 @@
+#pragma once
+// A short sound effect: the WAV file's PCM samples (WavDecoder) in one OpenAL buffer played by one
+// source. Made and owned by OpenALSoundManager; every operation takes the manager's sound lock,
+// because the sound thread advances the fade and applies the volume while the game plays it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "sound/Sound.h"
+
+namespace tesk {
+
+class CriticalSection;
+
+class WavSound : public Sound {
+public:
+    // The share of the length over which playFadeOut() fades to silence, at the end.
+    static constexpr float kFadeOutShare = 0.35f;
+
+    // Decodes the bytes; on failure logs one line and stays silent (see isLoaded()).
+    // Precondition: an OpenAL context is current.
+    WavSound(const std::string& name, const uint8_t* data, size_t size, CriticalSection& lock);
+    ~WavSound() override;
+
+    // Whether the bytes decoded and a source could be had.
+    bool isLoaded() const { return source_ != 0; }
+
+    void update() override;
+    void play() override;
+    void playLooped() override;
+    void playFadeOut() override;
+    void pause() override;
+    void resume() override;
+    void stop() override;
+    int getLength() const override;
+    void setVolume(float volume) override;
+    float getVolume() const override;
+    void setPosition(float x, float y, float z) override;
+    void setVelocity(float x, float y, float z) override;
+    bool queryPlaying() const override;
+
+    // The gain OpenAL plays the source at now (category volume x volume x fade, within its maximum).
+    float getGain() const;
+    float getFade() const;
+
+private:
+    int sourceState() const;
+    void applyGain();
+    void startPlaying(bool looping);
+
+    CriticalSection& lock_;
+    unsigned int buffer_ = 0;
+    unsigned int source_ = 0;
+    float volume_ = 1.0f;
+    float fade_ = 1.0f;
+    bool fadeOut_ = false;
+};
+
+}  // namespace tesk

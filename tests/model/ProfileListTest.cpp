@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "model/ProfileManager.h"
+#include "support/CapturedLog.h"
+#include "support/TempDir.h"
+
+namespace vek {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileListTest : public testing::Test {
+protected:
+    std::unique_ptr<ProfileManager> open() {
+        auto profile = std::make_unique<ProfileManager>();
+        profile->initialize(folder);
+        return profile;
+    }
+    tesk::test::TempDir dir{"profiles"};
+    std::string folder = dir / "deep/chain/Quorlund";
+};
+
+TEST_F(ProfileListTest, AMissingFolderChainIsCreated) {
+    auto profile = open();
+    EXPECT_TRUE(fs::is_directory(folder + "/users"));
+    EXPECT_EQ(profile->getProfileCount(), 0u);
+    EXPECT_FALSE(profile->isProfileLoaded());
+    EXPECT_TRUE(profile->createProfile(u"Bea"));
+    EXPECT_TRUE(fs::exists(profile->profilePath(MultiProfile::profileId(u"Bea"))));
+}
+
+TEST_F(ProfileListTest, CreationRefusals) {
+    auto profile = open();
+    for (int n = 0; n < 10; ++n) {
+        ASSERT_TRUE(profile->createProfile(u"Player " + std::u16string(1, u'0' + n))) << n;
+    }
+    struct Case {
+        std::u16string name;
+        const char* message;
+    };
+    for (const Case& c : {Case{u"", "Empty profile name"}, Case{u"Player 3", "Profile already exist"},
+                          Case{u"Eleventh", "Maximum profiles count reached"}}) {
+        tesk::test::CapturedLog log;
+        EXPECT_FALSE(profile->createProfile(c.name));
+        EXPECT_NE(log.entries().find(c.message), std::string::npos) << c.message;
+    }
+    EXPECT_EQ(profile->getProfileCount(), 10u);
+    EXPECT_EQ(open()->getProfileCount(), 10u) << "all ten were saved";
+}
+
+TEST_F(ProfileListTest, IdAndFileDependOnlyOnTheName) {
+    EXPECT_EQ(MultiProfile::profileId(u"Ann"), MultiProfile::profileId(u"Ann"));
+    EXPECT_NE(MultiProfile::profileId(u"Ann"), MultiProfile::profileId(u"ann"));
+    EXPECT_EQ(MultiProfile::profileId(u""), 0u);
+    auto profile = open();
+    ASSERT_TRUE(profile->createProfile(u"Ann"));
+    EXPECT_EQ(profile->getCurrentProfile()->path,
+              folder + "/users/" + std::to_string(MultiProfile::profileId(u"Ann")) + ".sav");
+}
+
+TEST_F(ProfileListTest, LastProfileSelectsTheCurrentOne) {
+    {
+        auto profile = open();
+        ASSERT_TRUE(profile->createProfile(u"Ann"));
+        ASSERT_TRUE(profile->createProfile(u"Bob"));
+    }
+    EXPECT_EQ(open()->getPlayerName(), u"Bob");
+
+    std::ofstream(folder + "/lastprofile", std::ios::trunc) << folder << "/users/404.sav";
+    auto profile = open();
+    ASSERT_EQ(profile->getProfileCount(), 2u);
+    EXPECT_EQ(profile->getCurrentProfile(), profile->getProfile(0)) << "a missing profile: the first one";
+
+    fs::remove(folder + "/lastprofile");
+    EXPECT_EQ(open()->getCurrentProfile()->name, open()->getProfile(0)->name);
+}
+
+TEST_F(ProfileListTest, DeletingTheCurrentProfile) {
+    auto profile = open();
+    ASSERT_TRUE(profile->createProfile(u"Ann"));
+    ASSERT_TRUE(profile->createProfile(u"Bob"));
+    ASSERT_TRUE(profile->createProfile(u"Cy"));
+    const std::string bobPath = profile->findProfileByName(u"Bob")->path;
+    profile->selectProfile(profile->findProfileByName(u"Bob"));
+    profile->deleteProfile(MultiProfile::profileId(u"Bob"));
+    EXPECT_EQ(profile->getCurrentProfile(), nullptr);
+    EXPECT_FALSE(fs::exists(bobPath));
+    ASSERT_EQ(profile->getProfileCount(), 2u);
+    EXPECT_EQ(profile->getProfile(0)->name, u"Ann");
+    EXPECT_EQ(profile->getProfile(1)->name, u"Cy");
+    profile->deleteProfile(12345);
+    EXPECT_EQ(profile->getProfileCount(), 2u);
+    EXPECT_FALSE(profile->save());
+}
+
+TEST_F(ProfileListTest, OurOwnTemporaryAndBackupFilesAreNoProfiles) {
+    {
+        auto profile = open();
+        ASSERT_TRUE(profile->createProfile(u"Ann"));
+        ASSERT_TRUE(profile->save());
+    }
+    const std::string path = folder + "/users/" + std::to_string(MultiProfile::profileId(u"Ann")) + ".sav";
+    fs::copy_file(path, path + ".tmp");
+    ASSERT_TRUE(fs::exists(path + ".bak"));
+    tesk::test::CapturedLog log;
+    auto profile = open();
+    EXPECT_EQ(profile->getProfileCount(), 1u);
+    EXPECT_FALSE(profile->isDamaged());
+}
+
+TEST_F(ProfileListTest, ANewProfileStartsClean) {
+    auto profile = open();
+    ASSERT_TRUE(profile->createProfile(u"Ann"));
+    profile->unlockAchievement(3);
+    profile->setHintsOff(1);
+    profile->setCurrentLevel("1_warm_welcome");
+    profile->levelCompleted(1000, 1);
+    ASSERT_TRUE(profile->createProfile(u"Bob"));
+    EXPECT_FALSE(profile->isAchievementUnlocked(3));
+    EXPECT_FALSE(profile->areHintsOff());
+    EXPECT_FALSE(profile->getLevelByLid(1)->isCompleted());
+    EXPECT_TRUE(profile->getLevelByLid(1)->isUnlocked());
+    EXPECT_FALSE(profile->getLevelByLid(2)->isUnlocked());
+}
+
+}  // namespace
+}  // namespace vek
