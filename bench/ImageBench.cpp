@@ -138,7 +138,8 @@ void BM_JpegLibraryDecode(benchmark::State& state) {
         jpeg_start_decompress(&info);
         pixels.resize(size_t(info.output_width) * info.output_height * info.output_components);
         while (info.output_scanline < info.output_height) {
-            JSAMPROW row = pixels.data() + size_t(info.output_scanline) * info.output_width * info.output_components;
+            JSAMPROW row =
+                pixels.data() + size_t(info.output_scanline) * info.output_width * info.output_components;
             jpeg_read_scanlines(&info, &row, 1);
         }
         jpeg_finish_decompress(&info);

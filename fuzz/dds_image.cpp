@@ -1,5 +1,5 @@
-// Decodes arbitrary bytes as a DDS picture: every input must end in a picture or a logged
-// failure, never a crash or an out-of-bounds read.
+// Decodes arbitrary bytes as a DDS picture and as a volume or cube-map texture: every input
+// must end in a picture or a logged failure, never a crash or an out-of-bounds read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "graphics/win32/directx9/DDSTextureData.h"
 #include "resource/ImageData.h"
 #include "resource/ResourceData.h"
 
@@ -24,5 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tesk::ResourceData record("fuzz.dds", std::string(reinterpret_cast<const char*>(data), size));
     tesk::loadImage(record);
+    // The volume and cube-map reader of the same files.
+    tesk::DDSTextureData().read(record);
     return 0;
 }

@@ -34,7 +34,8 @@ const char* const kPixelHeader =
 
 std::string infoLog(GLuint object, bool program) {
     GLint length = 0;
-    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+            : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::string text(size_t(length > 0 ? length : 1), '\0');
     program ? glGetProgramInfoLog(object, GLsizei(text.size()), nullptr, text.data())
             : glGetShaderInfoLog(object, GLsizei(text.size()), nullptr, text.data());
@@ -63,8 +64,8 @@ uint32_t GlShaderPrograms::compile(const Shader& shader) {
         return found->second;
     }
     const bool vertex = shader.getKind() == Shader::Kind::Vertex;
-    const std::string source = vertex ? kVertexHeader + shader.getText() + kVertexFooter
-                                      : kPixelHeader + shader.getText();
+    const std::string source =
+        vertex ? kVertexHeader + shader.getText() + kVertexFooter : kPixelHeader + shader.getText();
     GLuint object = glCreateShader(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
     const char* text = source.c_str();
     glShaderSource(object, 1, &text, nullptr);
@@ -72,8 +73,8 @@ uint32_t GlShaderPrograms::compile(const Shader& shader) {
     GLint compiled = GL_FALSE;
     glGetShaderiv(object, GL_COMPILE_STATUS, &compiled);
     if (compiled != GL_TRUE) {
-        Log::error("GlShaderPrograms::compile() The %s program does not compile: %s\n", vertex ? "vertex" : "pixel",
-                   infoLog(object, false));
+        Log::error("GlShaderPrograms::compile() The %s program does not compile: %s\n",
+                   vertex ? "vertex" : "pixel", infoLog(object, false));
         glDeleteShader(object);
         object = 0;
     }
@@ -82,7 +83,8 @@ uint32_t GlShaderPrograms::compile(const Shader& shader) {
 }
 
 const GlShaderPrograms::Linked& GlShaderPrograms::link(const Shader* vertex, const Shader* pixel) {
-    const std::pair<uint64_t, uint64_t> key{vertex != nullptr ? vertex->getId() : 0, pixel != nullptr ? pixel->getId() : 0};
+    const std::pair<uint64_t, uint64_t> key{vertex != nullptr ? vertex->getId() : 0,
+                                            pixel != nullptr ? pixel->getId() : 0};
     const auto found = programs_.find(key);
     if (found != programs_.end()) {
         return found->second;
@@ -160,10 +162,12 @@ void GlShaderPrograms::apply(const Device::State& state, bool intoTexture) {
         const Viewport& vp = state.viewport;
         const float w = vp.width > 0 ? float(vp.width) : 1.0f;
         const float h = vp.height > 0 ? float(vp.height) : 1.0f;
+        // clang-format off
         const float fix[16] = {1, 0, 0, 0,
                                0, intoTexture ? -1.0f : 1.0f, 0, 0,
                                0, 0, 2, 0,
                                1.0f / w, intoTexture ? 1.0f / h : -1.0f / h, -1, 1};
+        // clang-format on
         glUniformMatrix4fv(linked.fix, 1, GL_FALSE, fix);
     }
 }

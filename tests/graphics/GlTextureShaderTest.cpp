@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "RenderTestHost.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/DirectX9Texture.h"
 #include "graphics/win32/directx9/ShaderDirectX.h"
@@ -15,7 +16,6 @@
 #include "resource/ResourceData.h"
 #include "support/CapturedLog.h"
 #include "support/ImageFixtures.h"
-#include "RenderTestHost.h"
 
 namespace tesk::test {
 namespace {
@@ -56,9 +56,10 @@ protected:
 
     // A white rectangle in pixels with texture coordinates 0..1, drawn with what is bound.
     void rect(float left, float top, float right, float bottom) {
-        const TexturedVertex v[6] = {{left, top, 0, 0xffffffffu, 0, 0},    {right, top, 0, 0xffffffffu, 1, 0},
-                                     {left, bottom, 0, 0xffffffffu, 0, 1}, {left, bottom, 0, 0xffffffffu, 0, 1},
-                                     {right, top, 0, 0xffffffffu, 1, 0},   {right, bottom, 0, 0xffffffffu, 1, 1}};
+        const TexturedVertex v[6] = {
+            {left, top, 0, 0xffffffffu, 0, 0},    {right, top, 0, 0xffffffffu, 1, 0},
+            {left, bottom, 0, 0xffffffffu, 0, 1}, {left, bottom, 0, 0xffffffffu, 0, 1},
+            {right, top, 0, 0xffffffffu, 1, 0},   {right, bottom, 0, 0xffffffffu, 1, 1}};
         renderer->setRenderState(DirectX9SceneManager::kCullNone, 1);
         renderer->setRenderState(DirectX9SceneManager::kLighting, 0);
         renderer->setRenderState(DirectX9SceneManager::kMaterialColours, 0);
@@ -75,7 +76,8 @@ protected:
 
 TEST_F(GlTextureShaderTest, PictureTextureShowsItsPixels) {
     // 2 x 2: red, green / blue, half-transparent white; decoded and loaded as the game does.
-    const std::string png = encodePng(PngSpec(2, 2, 6, 8, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
+    const std::string png =
+        encodePng(PngSpec(2, 2, 6, 8, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
     DirectX9Texture texture(*renderer, false);
     texture.setFilter(Texture::kFilterPoint);
     ResourceData record("textures/checker.png", png);

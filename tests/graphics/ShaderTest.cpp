@@ -71,8 +71,7 @@ TEST_F(ShaderTest, ProgramNameGivesBothFilesAndConstantsReachTheirStage) {
     EXPECT_EQ(ShaderDirectX::compiledFileName("store/shaders/water.hlsl", ".vsb"), "store/shaders/water.vsb");
     EXPECT_EQ(ShaderDirectX::compiledFileName("store/shaders/water.fx", ".vsb"), "");
 
-    const std::string name = program("water",
-                                     {constant(0, "tint", 2, 1), constant(0, "highlight", 3, 1)},
+    const std::string name = program("water", {constant(0, "tint", 2, 1), constant(0, "highlight", 3, 1)},
                                      {constant(1, "highlight", 20, 1), constant(1, "wave", 21, 1)});
     ShaderDirectX shader(*renderer);
     ASSERT_TRUE(shader.loadPixelShader(name));
@@ -131,7 +130,8 @@ TEST_F(ShaderTest, ArraysAndMatricesFillOneElementPerRegister) {
     device->setTransform(gfx::Transform::World, world);
     shader.begin();
     // Stored transposed: register 3 holds the first column.
-    EXPECT_EQ(std::vector<float>(vertexRegister(3), vertexRegister(3) + 4), (std::vector<float>{0, 4, 8, 12}));
+    EXPECT_EQ(std::vector<float>(vertexRegister(3), vertexRegister(3) + 4),
+              (std::vector<float>{0, 4, 8, 12}));
     EXPECT_NE(device->getState().vertexShader, nullptr);
     EXPECT_NE(device->getState().pixelShader, nullptr);
     shader.end();
@@ -161,7 +161,8 @@ TEST_F(ShaderTest, DamagedAndMissingFilesFailTheProgram) {
         {"cut in the program", bytes.substr(0, bytes.size() - 3), "is damaged: program of size"},
         {"name longer than the file", hugeName, "is damaged: constant name"},
         {"negative count", negativeCount, "is damaged: constant count"},
-        {"binary program", bytes.substr(0, bytes.size() - 14) + std::string("\x0e\0\0\0", 4) + std::string(14, '\0'),
+        {"binary program",
+         bytes.substr(0, bytes.size() - 14) + std::string("\x0e\0\0\0", 4) + std::string(14, '\0'),
          "Could not create a pixel shader object."},
     };
     for (const Case& c : cases) {
@@ -180,7 +181,8 @@ TEST_F(ShaderTest, DamagedAndMissingFilesFailTheProgram) {
     }
     ShaderDirectX shader(*renderer);
     EXPECT_FALSE(shader.loadVertexShader(dir / "none.hlsl"));
-    EXPECT_NE(log.entries().find("Compiling of " + (dir / "none.vsb") + " failed:\n main_vs"), std::string::npos)
+    EXPECT_NE(log.entries().find("Compiling of " + (dir / "none.vsb") + " failed:\n main_vs"),
+              std::string::npos)
         << log.entries();
     EXPECT_FALSE(shader.loadPixelShader("store/shaders/flat.fx"));
     EXPECT_NE(log.entries().find("does not name a .hlsl file"), std::string::npos);

@@ -9,8 +9,8 @@
 #include "graphics/win32/directx9/TextureLoader.h"
 #include "platform/gfx/Texture.h"
 #include "resource/ContentManager.h"
-#include "support/ImageFixtures.h"
 #include "resource/ResourceData.h"
+#include "support/ImageFixtures.h"
 #include "support/TempDir.h"
 
 namespace tesk {
@@ -55,9 +55,11 @@ TEST(TextureSizing, QualityReductionAndMipLevels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " q" << c.quality);
-        const int32_t divisor = DirectX9Texture::reductionDivisor(c.width, c.height, c.reducible, c.exempt, c.quality);
+        const int32_t divisor =
+            DirectX9Texture::reductionDivisor(c.width, c.height, c.reducible, c.exempt, c.quality);
         EXPECT_EQ(divisor, c.divisor);
-        EXPECT_EQ(DirectX9Texture::mipLevelsFor(c.width / divisor, c.height / divisor, c.reducible), c.mipsAfter);
+        EXPECT_EQ(DirectX9Texture::mipLevelsFor(c.width / divisor, c.height / divisor, c.reducible),
+                  c.mipsAfter);
     }
 }
 
@@ -246,9 +248,7 @@ TEST(DDSTextureData, VolumeChainEndsAtOneTexelAndSwapsBlueAndRed) {
 
 TEST_F(TextureTest, LoaderBuildsTexturesForTheContentManager) {
     test::TempDir root("content");
-    {
-        std::ofstream(root / "field.png", std::ios::binary) << gradientPng(256, 256);
-    }
+    { std::ofstream(root / "field.png", std::ios::binary) << gradientPng(256, 256); }
     ContentManager manager(ContentManager::Settings{.root = root.path(), .startLoader = false});
     int quality = 2;
     TextureLoader::registerWith(manager, renderer.get(), [&quality] { return quality; });
@@ -273,8 +273,8 @@ class SmallTextureDevice : public gfx::RecordingDevice {
 public:
     SmallTextureDevice(const gfx::PresentParameters& parameters, uint32_t limit)
         : RecordingDevice(parameters), limit_(limit) {}
-    gfx::Result createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
-                              uint32_t pool, gfx::Texture** out) override {
+    gfx::Result createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                              uint32_t format, uint32_t pool, gfx::Texture** out) override {
         if (width > limit_) {
             return gfx::Err::OutOfVideoMemory;
         }
@@ -311,9 +311,11 @@ TEST(TextureCreation, FailedCreationHalvesOnceThenGivesUp) {
         EXPECT_EQ(texture.LoadTexture2D(record), loaded);
         EXPECT_EQ(texture.getWidth(), side);
         const std::string entries = log.entries();
-        EXPECT_NE(entries.find("Reloaded _width:256   _height:256   mipmapLevel:0  originalWidth:512 originalHeight:512 "
-                               "name:textures/big"),
-                  std::string::npos)
+        EXPECT_NE(
+            entries.find(
+                "Reloaded _width:256   _height:256   mipmapLevel:0  originalWidth:512 originalHeight:512 "
+                "name:textures/big"),
+            std::string::npos)
             << entries;
         if (!loaded) {
             EXPECT_NE(entries.find("_width:128   _height:128"), std::string::npos) << entries;

@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "resource/ImageData.h"
-#include "support/ImageFixtures.h"
 #include "resource/ResourceData.h"
 #include "support/CapturedLog.h"
+#include "support/ImageFixtures.h"
 
 namespace tesk {
 namespace {
@@ -39,24 +39,68 @@ const Bytes kRgb3x2 = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 
 
 std::vector<DecodeCase> decodeCases() {
     std::vector<DecodeCase> cases;
-    cases.push_back({"png rgb odd size", [] { return test::encodePng({3, 2, 2, 8, kRgb3x2}); }, "a.png", PixelFormat::RGB,
-                     3, 2, 3, kRgb3x2, 0});
+    cases.push_back({"png rgb odd size",
+                     [] {
+                         return test::encodePng({3, 2, 2, 8, kRgb3x2});
+                     },
+                     "a.png", PixelFormat::RGB, 3, 2, 3, kRgb3x2, 0});
     cases.push_back({"png rgba",
-                     [] { return test::encodePng({1, 3, 6, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}}); }, "a.png",
-                     PixelFormat::RGBA, 1, 3, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}, 0});
-    cases.push_back({"png grey widens to rgb", [] { return test::encodePng({3, 1, 0, 8, {0, 128, 255}}); }, "g.png",
-                     PixelFormat::RGB, 3, 1, 3, {0, 0, 0, 128, 128, 128, 255, 255, 255}, 0});
-    cases.push_back({"png 1-bit grey", [] { return test::encodePng({3, 1, 0, 1, {0xA0}}); }, "g.png", PixelFormat::RGB,
-                     3, 1, 3, {255, 255, 255, 0, 0, 0, 255, 255, 255}, 0});
-    cases.push_back({"png grey alpha", [] { return test::encodePng({2, 1, 4, 8, {9, 100, 200, 255}}); }, "g.png",
-                     PixelFormat::RGBA, 2, 1, 4, {9, 9, 9, 100, 200, 200, 200, 255}, 0});
+                     [] {
+                         return test::encodePng({1, 3, 6, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}});
+                     },
+                     "a.png",
+                     PixelFormat::RGBA,
+                     1,
+                     3,
+                     4,
+                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0},
+                     0});
+    cases.push_back({"png grey widens to rgb",
+                     [] {
+                         return test::encodePng({3, 1, 0, 8, {0, 128, 255}});
+                     },
+                     "g.png",
+                     PixelFormat::RGB,
+                     3,
+                     1,
+                     3,
+                     {0, 0, 0, 128, 128, 128, 255, 255, 255},
+                     0});
+    cases.push_back({"png 1-bit grey",
+                     [] {
+                         return test::encodePng({3, 1, 0, 1, {0xA0}});
+                     },
+                     "g.png",
+                     PixelFormat::RGB,
+                     3,
+                     1,
+                     3,
+                     {255, 255, 255, 0, 0, 0, 255, 255, 255},
+                     0});
+    cases.push_back({"png grey alpha",
+                     [] {
+                         return test::encodePng({2, 1, 4, 8, {9, 100, 200, 255}});
+                     },
+                     "g.png",
+                     PixelFormat::RGBA,
+                     2,
+                     1,
+                     4,
+                     {9, 9, 9, 100, 200, 200, 200, 255},
+                     0});
     cases.push_back({"png palette",
                      [] {
                          PngSpec spec{3, 1, 3, 8, {1, 0, 1}};
                          spec.palette = {10, 20, 30, 40, 50, 60};
                          return test::encodePng(spec);
                      },
-                     "p.png", PixelFormat::RGB, 3, 1, 3, {40, 50, 60, 10, 20, 30, 40, 50, 60}, 0});
+                     "p.png",
+                     PixelFormat::RGB,
+                     3,
+                     1,
+                     3,
+                     {40, 50, 60, 10, 20, 30, 40, 50, 60},
+                     0});
     cases.push_back({"png palette with transparency",
                      [] {
                          PngSpec spec{2, 1, 3, 8, {0, 1}};
@@ -64,19 +108,42 @@ std::vector<DecodeCase> decodeCases() {
                          spec.paletteAlpha = {0};
                          return test::encodePng(spec);
                      },
-                     "p.png", PixelFormat::RGBA, 2, 1, 4, {10, 20, 30, 0, 40, 50, 60, 255}, 0});
+                     "p.png",
+                     PixelFormat::RGBA,
+                     2,
+                     1,
+                     4,
+                     {10, 20, 30, 0, 40, 50, 60, 255},
+                     0});
     cases.push_back({"png 16-bit rgb keeps the high bytes",
-                     [] { return test::encodePng({1, 1, 2, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}}); }, "d.png",
-                     PixelFormat::RGB, 1, 1, 3, {0x12, 0x56, 0x9A}, 0});
+                     [] {
+                         return test::encodePng({1, 1, 2, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}});
+                     },
+                     "d.png",
+                     PixelFormat::RGB,
+                     1,
+                     1,
+                     3,
+                     {0x12, 0x56, 0x9A},
+                     0});
     cases.push_back({"jpeg rgb odd size",
                      [] { return test::encodeJpeg(5, 3, 3, Bytes(5 * 3 * 3, 0) = Bytes(45, 200)); }, "a.jpg",
                      PixelFormat::RGB, 5, 3, 3, Bytes(45, 200), 3});
-    cases.push_back({"jpeg grey widens to rgb", [] { return test::encodeJpeg(3, 3, 1, Bytes(9, 90)); }, "g.jpg",
-                     PixelFormat::RGB, 3, 3, 3, Bytes(27, 90), 3});
-    cases.push_back({"tga 24-bit", [] { return test::encodeTga(3, 2, 24, kRgb3x2); }, "a.tga", PixelFormat::BGR, 3, 2,
-                     3, kRgb3x2, 0});
-    cases.push_back({"tga 32-bit", [] { return test::encodeTga(1, 1, 32, {1, 2, 3, 4}); }, "a.tga", PixelFormat::BGRA,
-                     1, 1, 4, {1, 2, 3, 4}, 0});
+    cases.push_back({"jpeg grey widens to rgb", [] { return test::encodeJpeg(3, 3, 1, Bytes(9, 90)); },
+                     "g.jpg", PixelFormat::RGB, 3, 3, 3, Bytes(27, 90), 3});
+    cases.push_back({"tga 24-bit", [] { return test::encodeTga(3, 2, 24, kRgb3x2); }, "a.tga",
+                     PixelFormat::BGR, 3, 2, 3, kRgb3x2, 0});
+    cases.push_back({"tga 32-bit",
+                     [] {
+                         return test::encodeTga(1, 1, 32, {1, 2, 3, 4});
+                     },
+                     "a.tga",
+                     PixelFormat::BGRA,
+                     1,
+                     1,
+                     4,
+                     {1, 2, 3, 4},
+                     0});
     cases.push_back({"dds 24-bit rows padded to 4 bytes",
                      [] {
                          DdsSpec spec{5, 2};
@@ -108,14 +175,26 @@ std::vector<DecodeCase> decodeCases() {
                          spec.masks[3] = 0xFF000000u;
                          return ddsWith(spec, {1, 2, 3, 4, 5, 6, 7, 8});
                      },
-                     "a.dds", PixelFormat::RGBA, 1, 2, 4, {3, 2, 1, 4, 7, 6, 5, 8}, 0});
+                     "a.dds",
+                     PixelFormat::RGBA,
+                     1,
+                     2,
+                     4,
+                     {3, 2, 1, 4, 7, 6, 5, 8},
+                     0});
     cases.push_back({"dds dxt1 kept as stored",
                      [] {
                          DdsSpec spec{4, 4};
                          spec.fourCC = "DXT1";
                          return ddsWith(spec, {1, 2, 3, 4, 5, 6, 7, 8});
                      },
-                     "a.dds", PixelFormat::DXT1, 4, 4, 3, {1, 2, 3, 4, 5, 6, 7, 8}, 0});
+                     "a.dds",
+                     PixelFormat::DXT1,
+                     4,
+                     4,
+                     3,
+                     {1, 2, 3, 4, 5, 6, 7, 8},
+                     0});
     cases.push_back({"dds dxt5 with a mip chain",
                      [] {
                          DdsSpec spec{8, 4};
@@ -172,26 +251,92 @@ TEST(ImageDecoder, CorruptFilesLogAndGiveNoImage) {
     const std::string jpeg = test::encodeJpeg(16, 16, 3, Bytes(16 * 16 * 3, 100));
     const std::vector<CorruptCase> cases = {
         {"png truncated", [&] { return png.substr(0, png.size() - 20); }, "a.png", "PNGImage::"},
-        {"png bad signature", [&] { return "xx" + png.substr(2); }, "a.png", "PNGImage::PNGImage() PNG file 'a.png'"},
-        {"png damaged data", [&] { std::string bad = png; bad[45] ^= 0x5A; return bad; }, "a.png", "PNGImage::"},
-        {"png empty", [] { return std::string(); }, "a.png", "PNGImage::ReadData() PNG data can not be readed"},
-        {"png wider than the limit", [] { return test::encodePng(test::PngSpec(8193, 1, 0, 1, Bytes(1025))); }, "a.png", "PNGImage::PNGImage() PNG file 'a.png' loading error"},
-        {"jpeg wider than the limit", [] { return test::encodeJpeg(8193, 1, 1, Bytes(8193), 50); }, "a.jpg", "is too large (8193 x 1)"},
-        {"jpeg garbage", [] { return std::string(200, 'x'); }, "a.jpg", "JPGImage::JPGImage() Jpeg file 'a.jpg' loading error."},
-        {"jpeg header only", [&] { return jpeg.substr(0, 2); }, "a.jpg", "JPGImage::JPGImage() Jpeg file 'a.jpg' loading error."},
-        {"tga short header", [] { return std::string(10, '\0'); }, "a.tga", "TGAImage::TGAImage() TGA file 'a.tga' header error."},
-        {"tga 16-bit", [] { return test::encodeTga(1, 1, 16, {1, 2}); }, "a.tga", "only 24 and 32 not RLE"},
+        {"png bad signature", [&] { return "xx" + png.substr(2); }, "a.png",
+         "PNGImage::PNGImage() PNG file 'a.png'"},
+        {"png damaged data",
+         [&] {
+             std::string bad = png;
+             bad[45] ^= 0x5A;
+             return bad;
+         },
+         "a.png", "PNGImage::"},
+        {"png empty", [] { return std::string(); }, "a.png",
+         "PNGImage::ReadData() PNG data can not be readed"},
+        {"png wider than the limit",
+         [] { return test::encodePng(test::PngSpec(8193, 1, 0, 1, Bytes(1025))); }, "a.png",
+         "PNGImage::PNGImage() PNG file 'a.png' loading error"},
+        {"jpeg wider than the limit", [] { return test::encodeJpeg(8193, 1, 1, Bytes(8193), 50); }, "a.jpg",
+         "is too large (8193 x 1)"},
+        {"jpeg garbage", [] { return std::string(200, 'x'); }, "a.jpg",
+         "JPGImage::JPGImage() Jpeg file 'a.jpg' loading error."},
+        {"jpeg header only", [&] { return jpeg.substr(0, 2); }, "a.jpg",
+         "JPGImage::JPGImage() Jpeg file 'a.jpg' loading error."},
+        {"tga short header", [] { return std::string(10, '\0'); }, "a.tga",
+         "TGAImage::TGAImage() TGA file 'a.tga' header error."},
+        {"tga 16-bit",
+         [] {
+             return test::encodeTga(1, 1, 16, {1, 2});
+         },
+         "a.tga", "only 24 and 32 not RLE"},
         {"tga zero width", [] { return test::encodeTga(0, 1, 24, {}); }, "a.tga", "only 24 and 32 not RLE"},
-        {"tga truncated pixels", [] { return test::encodeTga(3, 2, 24, Bytes(10)); }, "a.tga", "Unexcpected end of file."},
-        {"tga huge header small file", [] { return test::encodeTga(65535, 65535, 32, Bytes(16)); }, "a.tga", "Unexcpected end of file."},
-        {"dds bad magic", [] { std::string f = ddsWith({1, 1}, Bytes(4)); f[0] = 'X'; return f; }, "a.dds", "Invalid DDS file 'a.dds'"},
-        {"dds short header", [] { return test::encodeDdsHeader({1, 1}).substr(0, 100); }, "a.dds", "Invalid DDS file"},
-        {"dds 8-bit", [] { DdsSpec s{1, 1}; s.bitCount = 8; return ddsWith(s, Bytes(4)); }, "a.dds", "Unsupported format of DDS file"},
-        {"dds unknown fourcc", [] { DdsSpec s{4, 4}; s.fourCC = "ATI2"; return ddsWith(s, Bytes(16)); }, "a.dds", "Unsupported format of DDS file"},
-        {"dds rows missing", [] { return ddsWith({5, 2}, Bytes(20)); }, "a.dds", "shorter than its header says"},
-        {"dds mip chain missing", [] { DdsSpec s{8, 4}; s.fourCC = "DXT1"; s.mipCount = 4; return ddsWith(s, Bytes(24)); }, "a.dds", "shorter than its header says"},
-        {"dds huge sizes", [] { DdsSpec s{0xFFFFFFFFu, 0xFFFFFFFFu}; s.fourCC = "DXT1"; return ddsWith(s, Bytes(8)); }, "a.dds", "Invalid DDS file"},
-        {"dds huge depth", [] { DdsSpec s{4, 4}; s.depth = 0x40000000; s.fourCC = "DXT1"; return ddsWith(s, Bytes(8)); }, "a.dds", "shorter than its header says"},
+        {"tga truncated pixels", [] { return test::encodeTga(3, 2, 24, Bytes(10)); }, "a.tga",
+         "Unexcpected end of file."},
+        {"tga huge header small file", [] { return test::encodeTga(65535, 65535, 32, Bytes(16)); }, "a.tga",
+         "Unexcpected end of file."},
+        {"dds bad magic",
+         [] {
+             std::string f = ddsWith({1, 1}, Bytes(4));
+             f[0] = 'X';
+             return f;
+         },
+         "a.dds", "Invalid DDS file 'a.dds'"},
+        {"dds short header",
+         [] {
+             return test::encodeDdsHeader({1, 1}).substr(0, 100);
+         },
+         "a.dds", "Invalid DDS file"},
+        {"dds 8-bit",
+         [] {
+             DdsSpec s{1, 1};
+             s.bitCount = 8;
+             return ddsWith(s, Bytes(4));
+         },
+         "a.dds", "Unsupported format of DDS file"},
+        {"dds unknown fourcc",
+         [] {
+             DdsSpec s{4, 4};
+             s.fourCC = "ATI2";
+             return ddsWith(s, Bytes(16));
+         },
+         "a.dds", "Unsupported format of DDS file"},
+        {"dds rows missing",
+         [] {
+             return ddsWith({5, 2}, Bytes(20));
+         },
+         "a.dds", "shorter than its header says"},
+        {"dds mip chain missing",
+         [] {
+             DdsSpec s{8, 4};
+             s.fourCC = "DXT1";
+             s.mipCount = 4;
+             return ddsWith(s, Bytes(24));
+         },
+         "a.dds", "shorter than its header says"},
+        {"dds huge sizes",
+         [] {
+             DdsSpec s{0xFFFFFFFFu, 0xFFFFFFFFu};
+             s.fourCC = "DXT1";
+             return ddsWith(s, Bytes(8));
+         },
+         "a.dds", "Invalid DDS file"},
+        {"dds huge depth",
+         [] {
+             DdsSpec s{4, 4};
+             s.depth = 0x40000000;
+             s.fourCC = "DXT1";
+             return ddsWith(s, Bytes(8));
+         },
+         "a.dds", "shorter than its header says"},
     };
     for (const CorruptCase& c : cases) {
         SCOPED_TRACE(c.label);

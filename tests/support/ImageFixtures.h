@@ -16,8 +16,8 @@ struct PngSpec {
     uint32_t height = 1;
     int colourType = 2;  // libpng's PNG_COLOR_TYPE_* numbers
     int bitDepth = 8;
-    std::vector<uint8_t> rows;       // height rows of packed samples as PNG stores them
-    std::vector<uint8_t> palette;    // RGB triples for a palette picture
+    std::vector<uint8_t> rows;          // height rows of packed samples as PNG stores them
+    std::vector<uint8_t> palette;       // RGB triples for a palette picture
     std::vector<uint8_t> paletteAlpha;  // tRNS entries
 };
 std::string encodePng(const PngSpec& spec);

@@ -13,7 +13,8 @@
 namespace {
 
 bool endsWith(const std::string& text, const std::string& ending) {
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+    return text.size() >= ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 bool readFile(const std::string& path, std::string& out) {
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot read\n", argv[2]);
         return 1;
     }
-    if (file.program.find("#version") != std::string::npos || file.program.find("main") == std::string::npos) {
+    if (file.program.find("#version") != std::string::npos ||
+        file.program.find("main") == std::string::npos) {
         std::fprintf(stderr, "%s: needs a main and no #version line (the device adds it)\n", argv[2]);
         return 1;
     }
@@ -65,15 +67,16 @@ int main(int argc, char** argv) {
         line = line.substr(0, line.find('#'));
         std::istringstream fields(line);
         tesk::ShaderConstantRecord record;
-        record.programType = vertex ? tesk::ShaderConstantRecord::kVertex : tesk::ShaderConstantRecord::kPixel;
+        record.programType =
+            vertex ? tesk::ShaderConstantRecord::kVertex : tesk::ShaderConstantRecord::kPixel;
         if (!(fields >> record.name)) {
             continue;
         }
         long start = -1;
         long count = -1;
         if (!(fields >> start >> count) || start < 0 || count <= 0 || start + count > long(registers)) {
-            std::fprintf(stderr, "%s:%d: '%s' needs a start register and a count within %u registers\n", argv[3],
-                         number, record.name.c_str(), registers);
+            std::fprintf(stderr, "%s:%d: '%s' needs a start register and a count within %u registers\n",
+                         argv[3], number, record.name.c_str(), registers);
             return 1;
         }
         long value = 0;

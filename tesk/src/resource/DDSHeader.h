@@ -38,8 +38,8 @@ struct DDSHeader {
     static DDSHeader parse(const uint8_t* bytes);
     // The FourCC code of four letters, e.g. fourCCOf("DXT1").
     static constexpr uint32_t fourCCOf(const char (&code)[5]) {
-        return uint32_t(uint8_t(code[0])) | uint32_t(uint8_t(code[1])) << 8 | uint32_t(uint8_t(code[2])) << 16 |
-               uint32_t(uint8_t(code[3])) << 24;
+        return uint32_t(uint8_t(code[0])) | uint32_t(uint8_t(code[1])) << 8 |
+               uint32_t(uint8_t(code[2])) << 16 | uint32_t(uint8_t(code[3])) << 24;
     }
     // The magic, the header size and the capability and pixel-format flags are right.
     bool isValid() const;

@@ -84,7 +84,8 @@ DDSImage::DDSImage(ResourceData& record) {
         const bool rgb = (header.pixelFlags & DDSHeader::kPixelRGB) != 0;
         const bool alpha = (header.pixelFlags & DDSHeader::kPixelAlpha) != 0;
         uint16_t bytesPer = 0;
-        if (rgb && alpha && header.bitCount == 32 && hasColourMasks(header) && header.alphaMask == 0xFF000000u) {
+        if (rgb && alpha && header.bitCount == 32 && hasColourMasks(header) &&
+            header.alphaMask == 0xFF000000u) {
             bytesPer = 4;
         } else if (rgb && !alpha && header.bitCount == 24 && hasColourMasks(header)) {
             bytesPer = 3;

@@ -8,7 +8,6 @@ namespace tesk {
 
 class DDSImage : public ImageData {
 public:
-
     explicit DDSImage(ResourceData& record);
 };
 

@@ -17,7 +17,8 @@ TGAImage::TGAImage(ResourceData& record) {
     const uint16_t bytes = header[16] / 8;
     if (w == 0 || h == 0 || (bytes != 3 && bytes != 4)) {
         Log::error(
-            "TGAImage::TGAImage() Wrong TGA file '%s', only 24 and 32 not RLE compressed image supported.\n", name);
+            "TGAImage::TGAImage() Wrong TGA file '%s', only 24 and 32 not RLE compressed image supported.\n",
+            name);
         return;
     }
     // At most 65535^2 * 4 bytes: checked against what the record holds before allocating.

@@ -16,12 +16,18 @@ constexpr int kFaces = 6;
 int32_t formatOf(const DDSHeader& header) {
     if ((header.pixelFlags & DDSHeader::kPixelFourCC) != 0) {
         switch (header.fourCC) {
-            case DDSHeader::fourCCOf("DXT1"): return DDSTextureData::kDXT1;
-            case DDSHeader::fourCCOf("DXT3"): return DDSTextureData::kDXT3;
-            case DDSHeader::fourCCOf("DXT5"): return DDSTextureData::kDXT5;
-            case DDSHeader::fourCCOf("ATI1"): return DDSTextureData::kATI1;
-            case DDSHeader::fourCCOf("ATI2"): return DDSTextureData::kATI2;
-            default: break;
+            case DDSHeader::fourCCOf("DXT1"):
+                return DDSTextureData::kDXT1;
+            case DDSHeader::fourCCOf("DXT3"):
+                return DDSTextureData::kDXT3;
+            case DDSHeader::fourCCOf("DXT5"):
+                return DDSTextureData::kDXT5;
+            case DDSHeader::fourCCOf("ATI1"):
+                return DDSTextureData::kATI1;
+            case DDSHeader::fourCCOf("ATI2"):
+                return DDSTextureData::kATI2;
+            default:
+                break;
         }
         static constexpr uint32_t kNumbers[] = {34, 36, 111, 112, 113, 114, 115, 116};
         for (int i = 0; i < 8; ++i) {
@@ -32,14 +38,22 @@ int32_t formatOf(const DDSHeader& header) {
         return DDSTextureData::kNone;
     }
     switch (header.bitCount) {
-        case 8: return DDSTextureData::kL8;
+        case 8:
+            return DDSTextureData::kL8;
         case 16:
-            if (header.alphaMask == 0xF000) return DDSTextureData::kA4R4G4B4;
-            if (header.alphaMask == 0xFF00) return DDSTextureData::kA8L8;
+            if (header.alphaMask == 0xF000) {
+                return DDSTextureData::kA4R4G4B4;
+            }
+            if (header.alphaMask == 0xFF00) {
+                return DDSTextureData::kA8L8;
+            }
             return header.blueMask == 31 ? DDSTextureData::kR5G6B5 : DDSTextureData::kX1R5G5B5;
-        case 24: return DDSTextureData::kBGR8;
-        case 32: return header.redMask == 0x3FF00000 ? DDSTextureData::kA2B10G10R10 : DDSTextureData::kBGRA8;
-        default: return DDSTextureData::kNone;
+        case 24:
+            return DDSTextureData::kBGR8;
+        case 32:
+            return header.redMask == 0x3FF00000 ? DDSTextureData::kA2B10G10R10 : DDSTextureData::kBGRA8;
+        default:
+            return DDSTextureData::kNone;
     }
 }
 
@@ -47,18 +61,35 @@ int32_t formatOf(const DDSHeader& header) {
 
 uint32_t DDSTextureData::bytesPerTexel(int32_t format) {
     switch (format) {
-        case kL8: return 1;
-        case kA4R4G4B4: case kA8L8: case kR5G6B5: case kX1R5G5B5: return 2;
-        case kBGR8: return 3;
-        case kBGRA8: case kA2B10G10R10: return 4;
-        case kFourCC34: case kFourCC34 + 1: return 8;  // 16-bit per channel RGBA
-        case kFourCC34 + 2: return 2;                  // R16F
-        case kFourCC34 + 3: return 4;                  // G16R16F
-        case kFourCC34 + 4: return 8;                  // A16B16G16R16F
-        case kFourCC34 + 5: return 4;                  // R32F
-        case kFourCC34 + 6: return 8;                  // G32R32F
-        case kFourCC116: return 16;                    // A32B32G32R32F
-        default: return 0;
+        case kL8:
+            return 1;
+        case kA4R4G4B4:
+        case kA8L8:
+        case kR5G6B5:
+        case kX1R5G5B5:
+            return 2;
+        case kBGR8:
+            return 3;
+        case kBGRA8:
+        case kA2B10G10R10:
+            return 4;
+        case kFourCC34:
+        case kFourCC34 + 1:
+            return 8;  // 16-bit per channel RGBA
+        case kFourCC34 + 2:
+            return 2;  // R16F
+        case kFourCC34 + 3:
+            return 4;  // G16R16F
+        case kFourCC34 + 4:
+            return 8;  // A16B16G16R16F
+        case kFourCC34 + 5:
+            return 4;  // R32F
+        case kFourCC34 + 6:
+            return 8;  // G32R32F
+        case kFourCC116:
+            return 16;  // A32B32G32R32F
+        default:
+            return 0;
     }
 }
 
@@ -127,7 +158,8 @@ bool DDSTextureData::read(ResourceData& record) {
     const uint64_t total = levelOffset(mipCount);
     const uint64_t available = uint64_t(record.getSize() - DDSHeader::kSize);
     if (total > available) {
-        Log::error("DDSTextureData::read() DDS file '%s' is shorter than its header says.\n", record.getName());
+        Log::error("DDSTextureData::read() DDS file '%s' is shorter than its header says.\n",
+                   record.getName());
         return false;
     }
     data.resize(total);

@@ -42,7 +42,8 @@ std::string withoutExtension(const std::string& name) {
 
 }  // namespace
 
-DirectX9Texture::DirectX9Texture(Renderer& renderer, bool reducible) : Texture(reducible), renderer_(renderer) {
+DirectX9Texture::DirectX9Texture(Renderer& renderer, bool reducible)
+    : Texture(reducible), renderer_(renderer) {
     filter_ = kFilterLinear;
 }
 
@@ -110,9 +111,9 @@ gfx::Texture* DirectX9Texture::createLevels(int32_t width, int32_t height, int32
         usage |= gfx::Usage::Dynamic;
     }
     gfx::Texture* texture = nullptr;
-    const gfx::Result created = device->createTexture(uint32_t(width), uint32_t(height),
-                                                      autoMips ? 0 : uint32_t(levels), usage, gfx::Format::A8R8G8B8,
-                                                      ex ? gfx::Pool::Default : gfx::Pool::Managed, &texture);
+    const gfx::Result created =
+        device->createTexture(uint32_t(width), uint32_t(height), autoMips ? 0 : uint32_t(levels), usage,
+                              gfx::Format::A8R8G8B8, ex ? gfx::Pool::Default : gfx::Pool::Managed, &texture);
     if (result != nullptr) {
         *result = created;
     }
@@ -141,7 +142,7 @@ bool DirectX9Texture::GenTexture(int32_t width, int32_t height, int32_t kind) {
         type_ = kTypeRenderTarget;
         gfx::Texture* target = nullptr;
         if (!gfx::failed(device->createTexture(uint32_t(width), uint32_t(height), 1, gfx::Usage::RenderTarget,
-                                                gfx::Format::A32B32G32R32F, gfx::Pool::Default, &target))) {
+                                               gfx::Format::A32B32G32R32F, gfx::Pool::Default, &target))) {
             texture_ = target;
         }
         addToLiveList();
@@ -179,7 +180,8 @@ bool DirectX9Texture::LoadTexture2D(ResourceData& record) {
     }
     int32_t mips = mipLevelsFor(width, height, reducible_);
 
-    gfx::Texture* texture = renderer_.isDirect3D9Ex() ? nullptr : createLevels(width, height, mips + 1, false);
+    gfx::Texture* texture =
+        renderer_.isDirect3D9Ex() ? nullptr : createLevels(width, height, mips + 1, false);
     while (texture == nullptr) {
         mips = 0;
         gfx::Result reason = gfx::Err::Ok;
@@ -189,15 +191,16 @@ bool DirectX9Texture::LoadTexture2D(ResourceData& record) {
         }
         if (imageWidth / std::max(width, 1) > 2 || width < 2 || height < 2) {
             Log::error("%s - %s", gfx::ErrorText::name(reason), gfx::ErrorText::description(reason));
-            Log::error("_width:%i   _height:%i   mipmapLevel:%i  originalWidth:%i originalHeight:%i name:%s", width,
-                       height, mips, imageWidth, imageHeight, getName());
+            Log::error("_width:%i   _height:%i   mipmapLevel:%i  originalWidth:%i originalHeight:%i name:%s",
+                       width, height, mips, imageWidth, imageHeight, getName());
             return false;
         }
         width /= 2;
         height /= 2;
         Log::error("Reloaded %s - %s", gfx::ErrorText::name(reason), gfx::ErrorText::description(reason));
-        Log::error("Reloaded _width:%i   _height:%i   mipmapLevel:%i  originalWidth:%i originalHeight:%i name:%s",
-                   width, height, mips, imageWidth, imageHeight, getName());
+        Log::error(
+            "Reloaded _width:%i   _height:%i   mipmapLevel:%i  originalWidth:%i originalHeight:%i name:%s",
+            width, height, mips, imageWidth, imageHeight, getName());
     }
 
     const bool alpha = image->pixelFormat == PixelFormat::RGBA;
@@ -234,15 +237,16 @@ bool DirectX9Texture::LoadTexture2D(ResourceData& record) {
     return true;
 }
 
-bool DirectX9Texture::LoadTexture2D(int32_t width, int32_t height, int32_t pixelFormat, const uint8_t* pixels) {
+bool DirectX9Texture::LoadTexture2D(int32_t width, int32_t height, int32_t pixelFormat,
+                                    const uint8_t* pixels) {
     type_ = kType2D;
     if (pixelFormat != int32_t(PixelFormat::RGB) && pixelFormat != int32_t(PixelFormat::RGBA) &&
         pixelFormat != kPixelAlpha8) {
         Log::warning("DirectX9Texture::LoadTexture2D() Image format '%d' not supported\n", pixelFormat);
         return false;
     }
-    gfx::Texture* texture = width > 0 && height > 0 && pixels != nullptr ? createLevels(width, height, 1, true)
-                                                                          : nullptr;
+    gfx::Texture* texture =
+        width > 0 && height > 0 && pixels != nullptr ? createLevels(width, height, 1, true) : nullptr;
     if (texture == nullptr) {
         Log::error("DirectX9Texture::LoadTexture2D() Create texture failed\n");
         return false;
@@ -311,7 +315,9 @@ bool DirectX9Texture::LoadCubeMap(ResourceData& record) {
     return false;
 }
 
-void DirectX9Texture::onLostDevice() { releaseDeviceTexture(texture_); }
+void DirectX9Texture::onLostDevice() {
+    releaseDeviceTexture(texture_);
+}
 
 void DirectX9Texture::onResetDevice() {
     onLostDevice();

@@ -38,7 +38,8 @@ public:
     void setTextureQuality(int32_t quality) { textureQuality_ = quality; }
 
     // The divisor of both sides by the texture quality (1 = none).
-    static int32_t reductionDivisor(int32_t width, int32_t height, bool reducible, bool exempt, int32_t quality);
+    static int32_t reductionDivisor(int32_t width, int32_t height, bool reducible, bool exempt,
+                                    int32_t quality);
     // Mip levels below the top one for a texture of these sides.
     static int32_t mipLevelsFor(int32_t width, int32_t height, bool reducible);
 

@@ -20,7 +20,9 @@ constexpr const char* kVertexEntry = "main_vs";
 // A compiled file larger than this is not one of ours.
 constexpr std::streamoff kMaxFileSize = 4 << 20;
 
-uint32_t hashOf(const std::string& name) { return MurmurHash3_x86_32(name, kShaderConstantHashSeed); }
+uint32_t hashOf(const std::string& name) {
+    return MurmurHash3_x86_32(name, kShaderConstantHashSeed);
+}
 
 void transpose(const float in[16], float out[16]) {
     for (int row = 0; row < 4; ++row) {
@@ -51,7 +53,8 @@ std::string ShaderDirectX::compiledFileName(const std::string& programName, cons
     return programName.substr(0, at) + extension;
 }
 
-bool ShaderDirectX::readCompiledProgram(const std::string& extension, const char* entry, std::string& program) {
+bool ShaderDirectX::readCompiledProgram(const std::string& extension, const char* entry,
+                                        std::string& program) {
     const std::string path = compiledFileName(programName_, extension);
     if (path.empty()) {
         Log::warning("ShaderDirectX::readCompiledProgram() Program name '%s' does not name a .hlsl file\n",
@@ -75,16 +78,19 @@ bool ShaderDirectX::readCompiledProgram(const std::string& extension, const char
     ShaderProgramFile file;
     std::string error;
     if (!in || !file.parse(bytes, error)) {
-        Log::error("ShaderDirectX::readCompiledProgram() Compiled program '%s' is damaged: %s\n", path, error);
+        Log::error("ShaderDirectX::readCompiledProgram() Compiled program '%s' is damaged: %s\n", path,
+                   error);
         return false;
     }
     for (ShaderConstantRecord& record : file.constants) {
-        const uint64_t registers =
-            record.programType == ShaderConstantRecord::kPixel ? gfx::kPixelFloatRegisters : gfx::kVertexFloatRegisters;
+        const uint64_t registers = record.programType == ShaderConstantRecord::kPixel
+                                       ? gfx::kPixelFloatRegisters
+                                       : gfx::kVertexFloatRegisters;
         if (record.registerCount == 0 || uint64_t(record.startRegister) + record.registerCount > registers) {
-            Log::warning("ShaderDirectX::readCompiledProgram() Constant '%s' of '%s' lies outside the registers; "
-                         "ignored\n",
-                         record.name, path);
+            Log::warning(
+                "ShaderDirectX::readCompiledProgram() Constant '%s' of '%s' lies outside the registers; "
+                "ignored\n",
+                record.name, path);
             continue;
         }
         Constant constant;
@@ -110,7 +116,8 @@ bool ShaderDirectX::loadStage(const std::string& name, bool pixel) {
         : pixel           ? device->createPixelShader(program.data(), uint32_t(program.size()), &shader)
                           : device->createVertexShader(program.data(), uint32_t(program.size()), &shader);
     if (gfx::failed(result) || shader == nullptr) {
-        Log::warning(pixel ? "Could not create a pixel shader object.\n" : "Could not create a vertex shader object.\n");
+        Log::warning(pixel ? "Could not create a pixel shader object.\n"
+                           : "Could not create a vertex shader object.\n");
         return false;
     }
     gfx::Shader*& slot = pixel ? pixelShader_ : vertexShader_;
@@ -121,17 +128,22 @@ bool ShaderDirectX::loadStage(const std::string& name, bool pixel) {
     return true;
 }
 
-bool ShaderDirectX::loadPixelShader(const std::string& name) { return loadStage(name, true); }
+bool ShaderDirectX::loadPixelShader(const std::string& name) {
+    return loadStage(name, true);
+}
 
-bool ShaderDirectX::loadVertexShader(const std::string& name) { return loadStage(name, false); }
+bool ShaderDirectX::loadVertexShader(const std::string& name) {
+    return loadStage(name, false);
+}
 
 void ShaderDirectX::begin() {
     gfx::Device* device = renderer_.getDevice();
     if (device == nullptr) {
         return;
     }
-    const std::pair<uint32_t, const char*> transforms[] = {
-        {gfx::Transform::World, "mWorld"}, {gfx::Transform::View, "mView"}, {gfx::Transform::Projection, "mProjection"}};
+    const std::pair<uint32_t, const char*> transforms[] = {{gfx::Transform::World, "mWorld"},
+                                                           {gfx::Transform::View, "mView"},
+                                                           {gfx::Transform::Projection, "mProjection"}};
     for (const auto& [kind, name] : transforms) {
         float matrix[16];
         float transposed[16];
@@ -181,7 +193,8 @@ void ShaderDirectX::setElements(const std::string& name, const float* values, in
         Constant& constant = it->second;
         const int registers = std::min(count, int(constant.record.registerCount));
         for (int element = 0; element < registers; ++element) {
-            std::copy(values + element * width, values + (element + 1) * width, &constant.staging[element * 4]);
+            std::copy(values + element * width, values + (element + 1) * width,
+                      &constant.staging[element * 4]);
         }
         upload(constant);
     }
@@ -214,7 +227,9 @@ void ShaderDirectX::setVector4fArray(const std::string& name, const float* value
     setElements(name, values, count, 4);
 }
 
-void ShaderDirectX::setFloat(const std::string& name, float value) { setElements(name, &value, 1, 1); }
+void ShaderDirectX::setFloat(const std::string& name, float value) {
+    setElements(name, &value, 1, 1);
+}
 
 void ShaderDirectX::setFloatArray(const std::string& name, const float* values, int count) {
     setElements(name, values, count, 1);
@@ -260,10 +275,13 @@ int32_t ShaderDirectX::setTexture(const std::string& name, Texture* texture) {
     return int32_t(stage);
 }
 
-void ShaderDirectX::addDefine(const std::string& name, const std::string& value) { defines_.emplace_back(name, value); }
+void ShaderDirectX::addDefine(const std::string& name, const std::string& value) {
+    defines_.emplace_back(name, value);
+}
 
 void ShaderDirectX::removeDefine(const std::string& name) {
-    const auto it = std::find_if(defines_.begin(), defines_.end(), [&](const auto& d) { return d.first == name; });
+    const auto it =
+        std::find_if(defines_.begin(), defines_.end(), [&](const auto& d) { return d.first == name; });
     if (it != defines_.end()) {
         defines_.erase(it);
     }

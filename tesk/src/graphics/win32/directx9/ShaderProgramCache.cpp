@@ -47,6 +47,8 @@ Shader* ShaderProgramCache::load(const std::string& name) {
     return result;
 }
 
-Shader* loadShaderProgram(ResourceData& record) { return ShaderProgramCache::getInstance().load(record.getName()); }
+Shader* loadShaderProgram(ResourceData& record) {
+    return ShaderProgramCache::getInstance().load(record.getName());
+}
 
 }  // namespace tesk

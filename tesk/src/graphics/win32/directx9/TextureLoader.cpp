@@ -13,7 +13,8 @@ namespace tesk {
 TextureLoader::TextureLoader(ContentType type, Renderer* renderer, std::function<int32_t()> quality)
     : type_(type), renderer_(renderer), quality_(std::move(quality)) {}
 
-void TextureLoader::registerWith(ContentManager& manager, Renderer* renderer, std::function<int32_t()> quality) {
+void TextureLoader::registerWith(ContentManager& manager, Renderer* renderer,
+                                 std::function<int32_t()> quality) {
     for (ContentType type : {ContentType::Texture2D, ContentType::Texture, ContentType::TextureCubemap}) {
         manager.registerLoader(type, std::make_shared<TextureLoader>(type, renderer, quality));
     }
