@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "platform/BareFrameLoop.h"
 #include "platform/Window.h"
+#include "sound/SoundManager.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ void BM_EngineEmptyFrame(benchmark::State& state) {
     tesk::DeviceManager device;
     device.setWindowSize(1280, 720);
     device.setRendererFactory([](tesk::IRenderHost& host) { return std::make_unique<tesk::test::FakeRenderer>(&host); });
+    // The base sound manager has no device: the loop measures no sound step.
+    device.setSoundFactory([] { return std::make_unique<tesk::SoundManager>(); });
+    device.setTextSource([](const std::string& key) { return tesk::WString(key.begin(), key.end()); });
     // The frames are run from inside the init event, so that the whole window and loop are up.
     device.registerCallback(
         [&](const tesk::DeviceEventArgs&) {

@@ -24,9 +24,4 @@ void Keyboard::keyChanged(uint16_t virtualKey, bool down) {
     down_[virtualKey] = down;
 }
 
-void Keyboard::clear() {
-    down_.fill(false);
-    pressed_.fill(false);
-}
-
 }  // namespace platform

@@ -20,8 +20,6 @@ public:
     bool isDown(uint16_t virtualKey) const { return virtualKey < kKeys && down_[virtualKey]; }
 
     void keyChanged(uint16_t virtualKey, bool down);
-    // Every key up and no latches (focus lost).
-    void clear();
 
 private:
     static constexpr size_t kKeys = 256;

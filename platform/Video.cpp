@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 
 #include "core/Log.h"
 
@@ -12,8 +11,6 @@ bool Video::start() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return true;
     }
-    // Read by the X11 driver when it creates a window.
-    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 1);
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Alt+F4 and the close button come as messages; SDL must not turn focus loss into a
     // minimised full-screen window behind the game's back.

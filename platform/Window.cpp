@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "core/Log.h"
 #include "core/Utf.h"
+#include "platform/Cursor.h"
 #include "platform/Video.h"
+#include "platform/gfx/GlInterface.h"
 
 namespace platform {
 
@@ -15,6 +19,14 @@ bool Window::create(const std::string& title, int x, int y, int clientWidth, int
     if (window_ != nullptr || !Video::start()) {
         return false;
     }
+    // The OpenGL device draws into this window: its surface needs the device's buffers, and the
+    // OpenGL library stays loaded for the process (unloading the driver leaves its allocations).
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        tesk::Log::warning("Window::create() No OpenGL library: %s\n", SDL_GetError());
+    }
+    tesk::gfx::GlInterface::prepareWindowAttributes();
+    // Read by the X11 driver when it makes a window, whoever started the video system.
+    setenv("SDL_VIDEO_X11_WMCLASS", Video::kWindowClass, 1);
     // Never resizable: see the class comment.
     uint32_t flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     if (popup) {
@@ -55,7 +67,12 @@ int64_t Window::dispatch(const Message& message) {
     return procedure_ ? procedure_(message) : defaultProcedure(message);
 }
 
-int64_t Window::defaultProcedure(const Message& message) { return 0; }
+int64_t Window::defaultProcedure(const Message& message) {
+    if (message.code == MessageCode::SetCursor && classCursor_ != nullptr) {
+        Cursor::set(classCursor_);
+    }
+    return 0;
+}
 
 void Window::setTitle(const std::u16string& title) {
     if (window_ != nullptr) {
@@ -90,8 +107,8 @@ bool Window::isVisible() const {
     return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
 }
 
-bool Window::isMinimized() const {
-    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+bool Window::isUserResizable() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_RESIZABLE) != 0;
 }
 
 void Window::setPosition(int x, int y) {
@@ -109,12 +126,6 @@ void Window::setClientSize(int width, int height) {
 void Window::setPopupStyle(bool popup) {
     if (window_ != nullptr) {
         SDL_SetWindowBordered(window_, popup ? SDL_FALSE : SDL_TRUE);
-    }
-}
-
-void Window::setFullScreen(bool fullScreen) {
-    if (window_ != nullptr && SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        tesk::Log::warning("Window::setFullScreen() %s\n", SDL_GetError());
     }
 }
 
@@ -156,17 +167,6 @@ Window::Rect Window::adjustRect(const Rect& client, bool popup) const {
     return outer;
 }
 
-void Window::screenToClient(int& x, int& y) const {
-    if (window_ == nullptr) {
-        return;
-    }
-    int left = 0;
-    int top = 0;
-    SDL_GetWindowPosition(window_, &left, &top);
-    x -= left;
-    y -= top;
-}
-
 bool Window::isForeground() const {
     if (window_ == nullptr) {
         return false;
@@ -175,12 +175,6 @@ bool Window::isForeground() const {
         return true;
     }
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
-}
-
-void Window::bringToFront() {
-    if (window_ != nullptr) {
-        SDL_RaiseWindow(window_);
-    }
 }
 
 }  // namespace platform

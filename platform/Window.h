@@ -45,33 +45,30 @@ public:
 
     // Hands a message to the window procedure; 0 when there is none.
     int64_t dispatch(const Message& message);
-    // The answer of a procedure to messages it does not handle.
-    static int64_t defaultProcedure(const Message& message);
+    // The answer of a procedure to messages it does not handle: SetCursor shows the class
+    // cursor, everything else gives 0.
+    int64_t defaultProcedure(const Message& message);
 
     void setTitle(const std::u16string& title);
     void show(ShowMode mode);
     bool isVisible() const;
-    bool isMinimized() const;
+    // Whether the user can drag the window's size (never, for windows of this layer).
+    bool isUserResizable() const;
     // Places the window so that its client area starts at (x, y) on the screen.
     void setPosition(int x, int y);
     void setClientSize(int width, int height);
     // popup: no frame.
     void setPopupStyle(bool popup);
-    // Covers the whole screen (true) or returns to a normal window.
-    void setFullScreen(bool fullScreen);
     Rect clientRect() const;
     // The outer rectangle on the screen, frame included.
     Rect windowRect() const;
     // The outer rectangle of a window with this client rectangle and style (a popup has no
     // frame; a framed window takes the window manager's frame of this window when known).
     Rect adjustRect(const Rect& client, bool popup) const;
-    void screenToClient(int& x, int& y) const;
 
     // True while this window has the keyboard focus. A window on a headless driver counts as
     // foreground, so clocks run and the loop never throttles there.
     bool isForeground() const;
-    // Asks the window manager to raise and focus the window.
-    void bringToFront();
 
     // Painting: the client area needs a Paint message (the pump raises it when nothing else
     // is queued) until validated.

@@ -7,7 +7,7 @@
 #include "FakeDisplay.h"
 #include "support/FakeRenderer.h"
 #include "core/DeviceManager.h"
-#include "core/IDeviceSound.h"
+#include "sound/SoundManager.h"
 #include "platform/Cursor.h"
 #include "platform/Machine.h"
 #include "platform/ScanCodes.h"
@@ -19,7 +19,7 @@ namespace {
 
 using platform::ScanCodes;
 
-class FakeSound : public IDeviceSound {
+class FakeSound : public SoundManager {
 public:
     FakeSound(bool initialized, int& frames) : initialized_(initialized), frames_(frames) {}
     bool isInitialized() const override { return initialized_; }
@@ -242,7 +242,7 @@ TEST(DeviceManagerHeadlessDeathTest, ClosingTheWindowEndsTheGameWithCodeZero) {
             DeviceManager device;
             device.setWindowSize(320, 200);
             device.setRendererFactory([](IRenderHost& host) { return std::make_unique<test::FakeRenderer>(&host); });
-            device.setSoundFactory([] { return std::unique_ptr<IDeviceSound>(); });
+            device.setSoundFactory([] { return std::unique_ptr<SoundManager>(); });
             device.registerCallback([&](const DeviceEventArgs&) { platform::SyntheticInput(device.getWindow()).close(); },
                                     kDeviceEventApplicationInit, false);
             device.Init();

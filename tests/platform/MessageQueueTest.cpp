@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(window.create("test", 0, 0, 320, 240, false, false, [this](const Message& m) {
             received.push_back(m.code);
-            return Window::defaultProcedure(m);
+            return window.defaultProcedure(m);
         }));
         queue.attach(&window);
         drain();
@@ -57,6 +57,8 @@ TEST_F(MessageQueueTest, TheWindowIsCreatedWithItsClassAndCountsAsForegroundHead
     const Window::Rect client = window.clientRect();
     EXPECT_EQ(320, client.right);
     EXPECT_EQ(240, client.bottom);
+    // A hand-resized window would send clicks to the wrong place: the size is the game's.
+    EXPECT_FALSE(window.isUserResizable());
     window.destroy();
     EXPECT_EQ(MessageCode::Destroy, received.back());
     EXPECT_FALSE(window.isForeground());

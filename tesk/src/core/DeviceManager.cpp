@@ -10,13 +10,16 @@
 #include "core/Log.h"
 #include "core/ProcessEnd.h"
 #include "core/Timer.h"
+#include "resource/LocaleManager.h"
+#include "sound/SoundManager.h"
+#include "sound/al/OpenALSoundManager.h"
 #include "graphics/Renderer.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "platform/Cursor.h"
 #include "platform/Machine.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlDisplay.h"
 #include "platform/SystemClock.h"
-#include "core/Utf.h"
 #include "platform/VirtualKeys.h"
 
 namespace tesk {
@@ -76,7 +79,7 @@ WString DeviceManager::text(const std::string& key) const {
     if (textSource_) {
         return textSource_(key);
     }
-    return utf8ToWideString(key);
+    return LocaleManager::getInstance()->getText(key);
 }
 
 bool DeviceManager::isForeground() {
@@ -96,7 +99,6 @@ void DeviceManager::showCursorInFullScreen() {
 // Start-up and the frame loop
 
 bool DeviceManager::Init() {
-    colourDepth_ = 32;
     windowX_ = 0;
     windowY_ = 0;
     desktopWidth_ = getScreenWidth();
@@ -107,13 +109,9 @@ bool DeviceManager::Init() {
             Log::error("DeviceManager::Init() Renderer type not defined.\n");
             return false;
         case kRendererDirect3D9:
-            if (rendererFactory_) {
-                renderer_ = rendererFactory_(*this);
-            }
+            renderer_ = rendererFactory_ ? rendererFactory_(*this) : std::make_unique<DirectX9SceneManager>(this);
             if (renderer_) {
                 renderer_->loadDirect3D();
-            } else {
-                Log::error("DeviceManager::Init() No renderer of type %i available.\n", rendererType_);
             }
             break;
         default:
@@ -155,7 +153,6 @@ bool DeviceManager::Init() {
     window_.validate();
 
     platform::Cursor::show(true);
-    foundCursor_ = platform::Cursor::current();
     if (currentCursor_ != nullptr) {
         platform::Cursor::set(currentCursor_);
     }
@@ -173,9 +170,7 @@ bool DeviceManager::Init() {
             Log::error("DeviceManager::Init() Sound manager type not defined.\n");
             return false;
         case kSoundOpenAL:
-            if (soundFactory_) {
-                sound_ = soundFactory_();
-            }
+            sound_ = soundFactory_ ? soundFactory_() : std::make_unique<OpenALSoundManager>();
             break;
         default:
             break;
@@ -410,7 +405,7 @@ int64_t DeviceManager::windowProc(const platform::Message& message) {
             checkActivity(static_cast<int>(message.param1));
             return 0;
         default:
-            return platform::Window::defaultProcedure(message);
+            return window_.defaultProcedure(message);
     }
 }
 

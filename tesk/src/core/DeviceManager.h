@@ -5,8 +5,9 @@
 // the window messages into numbered device events, measures the frame rate, advances the
 // engine clock, throttles while the game is in the background and lets the renderer draw
 // (ApplicationDraw is raised inside the renderer's frame).
-// The services below it (renderer, sound, screens, localised texts, foreground test, sleep)
-// are handed in through setters, so that tests run the loop with fakes. Main thread only.
+// The services below it are made by default as the game needs them (the Direct3D 9 renderer,
+// the OpenAL sound manager, texts from the locale manager, the real screens); tests hand in
+// their own through the setters and run the loop with fakes. Main thread only.
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -17,7 +18,6 @@
 #include "core/DeviceEventArgs.h"
 #include "core/DisplayModes.h"
 #include "core/FrameRateMeter.h"
-#include "core/IDeviceSound.h"
 #include "core/KeyRecord.h"
 #include "core/Vector2f.h"
 #include "core/WString.h"
@@ -37,6 +37,7 @@ namespace tesk {
 class DeviceMessageListener;
 class IListener;
 class Renderer;
+class SoundManager;
 
 namespace GUI {
 class MenuManager;
@@ -62,7 +63,7 @@ public:
 
     using DeviceCallback = std::function<void(const DeviceEventArgs&)>;
     using RendererFactory = std::function<std::unique_ptr<Renderer>(IRenderHost& host)>;
-    using SoundFactory = std::function<std::unique_ptr<IDeviceSound>()>;
+    using SoundFactory = std::function<std::unique_ptr<SoundManager>()>;
     // The localised text of a string-table key.
     using TextSource = std::function<WString(const std::string& key)>;
 
@@ -174,7 +175,7 @@ public:
     void setRendererType(int32_t type) { rendererType_ = type; }
     int32_t getSoundManagerType() const { return soundType_; }
     void setSoundManagerType(int32_t type) { soundType_ = type; }
-    IDeviceSound* getSoundManager() const { return sound_.get(); }
+    SoundManager* getSoundManager() const { return sound_.get(); }
     GUI::MenuManager* getGuiRoot() const { return guiRoot_; }
     void setGuiRoot(GUI::MenuManager* root) { guiRoot_ = root; }
     bool isQuit() const { return quit_; }
@@ -234,7 +235,7 @@ private:
     int32_t rendererType_ = kRendererDirect3D9;
     std::unique_ptr<Renderer> renderer_;
     int32_t soundType_ = kSoundOpenAL;
-    std::unique_ptr<IDeviceSound> sound_;
+    std::unique_ptr<SoundManager> sound_;
     GUI::MenuManager* guiRoot_ = nullptr;
 
     std::vector<std::unique_ptr<CallbackRecord>> callbacks_;
@@ -250,7 +251,6 @@ private:
     int windowHeight_ = 0;
     int desktopWidth_ = 0;
     int desktopHeight_ = 0;
-    int colourDepth_ = 32;
     bool fullScreen_ = false;
     bool quit_ = false;
     bool rendererReady_ = false;
@@ -268,7 +268,6 @@ private:
     bool systemCursor_ = false;
     std::unique_ptr<platform::Cursor> customCursor_;
     platform::Cursor* currentCursor_ = nullptr;
-    platform::Cursor* foundCursor_ = nullptr;
 };
 
 }  // namespace tesk
