@@ -5,6 +5,7 @@
 #include "gui/Container.h"
 #include "gui/Control.h"
 #include "gui/MenuHandler.h"
+#include "sound/Sound.h"
 #include "support/CapturedLog.h"
 
 namespace tesk::test {
@@ -162,6 +163,37 @@ TEST(MenuHandlerTest, ContainerDeletesOnlyAnOwnedHandlerThatAgrees) {
         delete survivor;
     }
     EXPECT_EQ(kept, 0);
+}
+
+}  // namespace
+}  // namespace tesk::test
+
+namespace tesk::test {
+namespace {
+
+TEST(ControlTest, PressPlaysItsSoundOnlyWhenNotPlaying) {
+    struct Counting : Sound {
+        void play() override { ++plays; }
+        bool queryPlaying() const override { return playing; }
+        int plays = 0;
+        bool playing = false;
+    };
+    struct Probe : GUI::Control {
+        Probe() : Control(GUI::kKindButton, "p", nullptr) {}
+        void setSounds(Sound* click, Sound* disabled) {
+            clickSound_ = click;
+            disabledSound_ = disabled;
+        }
+    } control;
+    Counting click, disabled;
+    control.setSounds(&click, &disabled);
+    control.OnPointerDown(0, 0, 0);
+    click.playing = true;
+    control.OnPointerDown(0, 0, 0);
+    control.set_enabled(false);
+    control.OnPointerDown(0, 0, 0);
+    EXPECT_EQ(click.plays, 1);
+    EXPECT_EQ(disabled.plays, 1);
 }
 
 }  // namespace

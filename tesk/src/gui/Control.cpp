@@ -13,6 +13,8 @@
 #include "gui/ControlListener.h"
 #include "gui/ParentControl.h"
 #include "gui/Screen.h"
+#include "resource/ContentManager.h"
+#include "sound/Sound.h"
 
 namespace tesk::GUI {
 
@@ -242,6 +244,10 @@ void Control::OnPointerDown(int32_t reserved, int32_t x, int32_t y) {
     } else if (listener_ != nullptr) {
         listener_->onDisabledClick();
     }
+    Sound* sound = enabled_ ? clickSound_ : disabledSound_;
+    if (sound != nullptr && !sound->queryPlaying()) {
+        sound->play();
+    }
 }
 
 void Control::OnPointerUp(int32_t, int32_t x, int32_t y) {
@@ -341,6 +347,14 @@ void Control::set_effect(int32_t effect) {
         default:
             break;
     }
+}
+
+void Control::set_clickSound(const char* path) {
+    clickSound_ = path != nullptr ? ContentManager::getInstance()->LoadSound(path) : nullptr;
+}
+
+void Control::set_disabledSound(const char* path) {
+    disabledSound_ = path != nullptr ? ContentManager::getInstance()->LoadSound(path) : nullptr;
 }
 
 void Control::stopEffect() {

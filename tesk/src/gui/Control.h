@@ -12,6 +12,10 @@
 #include "core/Matrix4f.h"
 #include "core/Rect.h"
 
+namespace tesk {
+class Sound;
+}
+
 namespace tesk::GUI {
 
 class Container;
@@ -118,6 +122,9 @@ public:
     virtual void set_parent(ParentControl* parent) { parent_ = parent; }
 
     void set_effect(int32_t effect);
+    // The sounds of a press on the enabled and on the disabled control, from the content cache.
+    void set_clickSound(const char* path);
+    void set_disabledSound(const char* path);
     void stopEffect();
     void set_userData(const void* bytes, size_t length);
     const std::vector<uint8_t>* get_userData() const { return userData_.get(); }
@@ -216,6 +223,8 @@ protected:
     Control* anchor_ = nullptr;
     Rect anchorMargins_;
     std::unique_ptr<std::vector<uint8_t>> userData_;
+    Sound* clickSound_ = nullptr;
+    Sound* disabledSound_ = nullptr;
 };
 
 }  // namespace tesk::GUI
