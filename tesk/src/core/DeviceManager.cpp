@@ -850,3 +850,9 @@ bool DeviceManager::isShaderFeatureEnabled() {
 }
 
 }  // namespace tesk
+
+namespace tesk {
+
+void DeviceManager::setRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+
+}  // namespace tesk

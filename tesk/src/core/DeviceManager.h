@@ -171,6 +171,8 @@ public:
     // The is-up flag of the last left-button event (1 once it was released).
     int32_t getLeftButtonState() const { return leftButtonUp_; }
     Renderer* getRenderer() const { return renderer_.get(); }
+    // Tests and tools hand in a renderer they started themselves.
+    void setRenderer(std::unique_ptr<Renderer> renderer);
     int32_t getRendererType() const { return rendererType_; }
     void setRendererType(int32_t type) { rendererType_ = type; }
     int32_t getSoundManagerType() const { return soundType_; }
