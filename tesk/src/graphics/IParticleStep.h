@@ -14,7 +14,8 @@ public:
     // Camera facing for the quads drawn next.
     virtual void setViewMatrix(const Matrix4f& view) = 0;
     virtual void updateByTimer() = 0;
-    virtual void render() = 0;
+    // Returns the number of particles drawn.
+    virtual int render() = 0;
     virtual int getEmitterCount() const = 0;
     // Emitters in state 1 or 2.
     virtual int getActiveEmitterCount() const = 0;

@@ -1,6 +1,11 @@
 #include "graphics/Renderer.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 #include "core/Log.h"
+#include "core/PerformanceTimers.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/DirectXCylinder.h"
 #include "graphics/win32/directx9/DirectXGeometry.h"
@@ -92,6 +97,45 @@ Cylinder* Renderer::createCylinder() {
         Log::error("Renderer::createCylinder() Unknown render\n");
     }
     return nullptr;
+}
+
+double Renderer::cpuTest() {
+    constexpr int kRuns = 5;
+    ProfileTimer& timer = PerformanceTimers::getInstance()->get("cpuTest", __LINE__);
+    double total = 0.0;
+    volatile int sink = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        timer.start();
+        for (int round = 0; round < 65536; ++round) {
+            for (int call = 0; call < 48; ++call) {
+                sink = sink + std::rand();
+            }
+        }
+        total += timer.stop();
+    }
+    return total / kRuns;
+}
+
+double Renderer::ramTest() {
+    constexpr int kRuns = 5;
+    constexpr size_t kBlock = 0x400000;
+    ProfileTimer& timer = PerformanceTimers::getInstance()->get("ramTest", __LINE__);
+    double total = 0.0;
+    for (int run = 0; run < kRuns; ++run) {
+        timer.start();
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<unsigned char> first(kBlock);
+            std::vector<unsigned char> second(kBlock);
+            for (unsigned char& byte : first) {
+                byte = static_cast<unsigned char>(std::rand());
+            }
+            std::memcpy(second.data(), first.data(), kBlock);
+            volatile unsigned char keep = second[kBlock - 1];
+            (void)keep;
+        }
+        total += timer.stop();
+    }
+    return total / kRuns;
 }
 
 }  // namespace tesk

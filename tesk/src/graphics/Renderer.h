@@ -137,6 +137,10 @@ public:
     virtual int32_t getMultiSampleQuality() const = 0;
     virtual void applyLights(Lights* lights) = 0;
 
+    // Hardware timing tests for the feature scoring: the mean milliseconds of five runs.
+    double cpuTest();
+    double ramTest();
+
     // Retained geometry for this renderer's type; the caller owns the result (null for
     // renderer type 1 or an unknown type).
     StaticGeometry* createStaticGeometry();

@@ -1,0 +1,37 @@
+#pragma once
+// A particle library: folders of emitter definitions, read from and written to our ".ptc"
+// XML form. The library owns its folders and definitions.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/particles/EmitterDefinition.h"
+
+namespace tesk::particles {
+
+class ParticleLibrary {
+public:
+    struct Folder {
+        std::string name;
+        std::vector<Folder> folders;
+        std::vector<std::shared_ptr<const EmitterDefinition>> emitters;
+    };
+
+    // False (logged) when the bytes are no library or an emitter lacks or spoils a field;
+    // the library is then left empty.
+    bool parse(const char* data, size_t size);
+    std::string toXml() const;
+
+    Folder& root() { return root_; }
+    const Folder& root() const { return root_; }
+    // The first definition of that name anywhere in the library, or null.
+    std::shared_ptr<const EmitterDefinition> find(const std::string& name) const;
+    // Distinct texture names in first-use order.
+    std::vector<std::string> textures() const;
+
+private:
+    Folder root_;
+};
+
+}  // namespace tesk::particles

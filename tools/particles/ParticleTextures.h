@@ -1,0 +1,10 @@
+#pragma once
+// Draws the particle textures the default library names (a spark, a soft dot, a snowflake)
+// as 64 x 64 RGBA PNG files: white shapes whose alpha carries the form, tinted by the emitters.
+#include <string>
+
+class ParticleTextures {
+public:
+    // False when a file cannot be written (printed to stderr).
+    static bool writeAll(const std::string& folder);
+};
