@@ -25,6 +25,7 @@ class VertexBatch;
 class VertexFormat;
 
 namespace gfx {
+class BaseTexture;
 class Device;
 class IndexBuffer;
 class Texture;
@@ -128,7 +129,7 @@ public:
     virtual int getEmitterCount() const = 0;
     virtual int getActiveEmitterCount() const = 0;
     // target must have been made as a render target.
-    virtual void setRenderTarget(gfx::Texture* target) = 0;
+    virtual void setRenderTarget(gfx::BaseTexture* target) = 0;
     virtual void resetRenderTarget() = 0;
     virtual void setScissorRect(float left, float top, float right, float bottom);
     virtual void getScissorRect(float& left, float& top, float& right, float& bottom) const;
