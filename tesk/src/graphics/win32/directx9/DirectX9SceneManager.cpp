@@ -13,6 +13,7 @@
 #include "graphics/win32/directx9/D3DXVertexBatch.h"
 #include "graphics/win32/directx9/D3DXVertexFormat.h"
 #include "graphics/win32/directx9/DirectX9Texture.h"
+#include "graphics/win32/directx9/ShaderProgramCache.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/ErrorText.h"
 #include "platform/gfx/GlInterface.h"
@@ -61,9 +62,15 @@ constexpr uint32_t kTexturedFormat = gfx::Fvf::Xyz | gfx::Fvf::tex(1);
 
 DirectX9SceneManager::DirectX9SceneManager(IRenderHost* host, gfx::Interface* deviceInterface)
     : Renderer(host, kTypeDirect3D9), interface_(deviceInterface),
-      processors_(int(std::thread::hardware_concurrency())) {}
+      processors_(int(std::thread::hardware_concurrency())) {
+    ShaderProgramCache::getInstance().setRenderer(this);
+}
 
-DirectX9SceneManager::~DirectX9SceneManager() { releaseDevice(); }
+DirectX9SceneManager::~DirectX9SceneManager() {
+    ShaderProgramCache::getInstance().forgetRenderer(this);
+    deleteShaderPrograms();
+    releaseDevice();
+}
 
 // ---- device life -------------------------------------------------------------------------
 
