@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "platform/gfx/CubeTexture.h"
 #include "platform/gfx/IndexBuffer.h"
 #include "platform/gfx/Surface.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/VertexBuffer.h"
 #include "platform/gfx/VertexDeclaration.h"
+#include "platform/gfx/VolumeTexture.h"
 
 namespace tesk::gfx {
 
@@ -64,8 +66,8 @@ Device::~Device() {
 }
 
 void Device::releaseBindings() {
-    for (Texture*& texture : state_.textures) {
-        replace<Texture>(texture, nullptr);
+    for (BaseTexture*& texture : state_.textures) {
+        replace<BaseTexture>(texture, nullptr);
     }
     replace<VertexBuffer>(state_.stream, nullptr);
     replace<IndexBuffer>(state_.indices, nullptr);
@@ -270,12 +272,12 @@ Result Device::setMaterial(const Material& material) {
     return Err::Ok;
 }
 
-Result Device::setTexture(uint32_t stage, Texture* texture) {
+Result Device::setTexture(uint32_t stage, BaseTexture* texture) {
     if (stage >= kTextureStages) {
         return Err::InvalidCall;
     }
     if (state_.textures[stage] != texture) {
-        replace<Texture>(state_.textures[stage], texture);
+        replace<BaseTexture>(state_.textures[stage], texture);
     }
     return Err::Ok;
 }
@@ -316,6 +318,40 @@ Result Device::createTexture(uint32_t width, uint32_t height, uint32_t levels, u
     }
     std::lock_guard<std::recursive_mutex> guard(lock_);
     *out = new Texture(this, width, height, levels, usage, format, pool);
+    return Err::Ok;
+}
+
+Result Device::createVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                                   uint32_t format, uint32_t pool, VolumeTexture** out) {
+    if (out == nullptr || width == 0 || height == 0 || depth == 0 || !BaseTexture::isVolumeOrCubeFormat(format) ||
+        (usage & (Usage::RenderTarget | Usage::AutoGenMipMap)) != 0 || pool > Pool::SystemMem) {
+        return Err::InvalidCall;
+    }
+    const uint32_t chain = VolumeTexture::fullChainLength(width, height, depth);
+    if (levels == 0) {
+        levels = chain;
+    } else if (levels > chain) {
+        return Err::InvalidCall;
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    *out = new VolumeTexture(this, width, height, depth, levels, usage, format, pool);
+    return Err::Ok;
+}
+
+Result Device::createCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
+                                 CubeTexture** out) {
+    if (out == nullptr || edge == 0 || !BaseTexture::isVolumeOrCubeFormat(format) ||
+        (usage & (Usage::RenderTarget | Usage::AutoGenMipMap)) != 0 || pool > Pool::SystemMem) {
+        return Err::InvalidCall;
+    }
+    const uint32_t chain = Texture::fullChainLength(edge, edge);
+    if (levels == 0) {
+        levels = chain;
+    } else if (levels > chain) {
+        return Err::InvalidCall;
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    *out = new CubeTexture(this, edge, levels, usage, format, pool);
     return Err::Ok;
 }
 

@@ -12,13 +12,16 @@
 
 namespace tesk::gfx {
 
+class BaseTexture;
 class Buffer;
+class CubeTexture;
 class IndexBuffer;
 class Shader;
 class Surface;
 class Texture;
 class VertexBuffer;
 class VertexDeclaration;
+class VolumeTexture;
 
 class Device {
 public:
@@ -29,7 +32,7 @@ public:
         uint32_t renderStates[RS::Count] = {};
         uint32_t stageStates[kTextureStages][TSS::Count] = {};
         uint32_t samplerStates[kTextureStages][Samp::Count] = {};
-        Texture* textures[kTextureStages] = {};
+        BaseTexture* textures[kTextureStages] = {};
         float world[16] = {};
         float view[16] = {};
         float projection[16] = {};
@@ -80,7 +83,7 @@ public:
     virtual Result getSamplerState(uint32_t sampler, uint32_t type, uint32_t& value) const;
     virtual Result setMaterial(const Material& material);
     // The device holds a reference to the texture while it is set.
-    virtual Result setTexture(uint32_t stage, Texture* texture);
+    virtual Result setTexture(uint32_t stage, BaseTexture* texture);
 
     // Resources (any thread). The caller owns the one reference of a created object.
     virtual Result createVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
@@ -89,6 +92,12 @@ public:
                                      IndexBuffer** out);
     virtual Result createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                  uint32_t format, uint32_t pool, Texture** out);
+    // Volume and cube textures: levels 0 means the full chain; no render targets, no automatic
+    // mip levels; formats of BaseTexture::isVolumeOrCubeFormat.
+    virtual Result createVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
+                                       uint32_t usage, uint32_t format, uint32_t pool, VolumeTexture** out);
+    virtual Result createCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
+                                     CubeTexture** out);
     // elements end with kDeclEnd.
     virtual Result createVertexDeclaration(const VertexElement* elements, VertexDeclaration** out);
     virtual Result createDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format,

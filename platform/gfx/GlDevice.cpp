@@ -9,12 +9,14 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/gfx/CubeTexture.h"
 #include "platform/gfx/GlShaderPrograms.h"
 #include "platform/gfx/IndexBuffer.h"
 #include "platform/gfx/Surface.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/VertexBuffer.h"
 #include "platform/gfx/VertexDeclaration.h"
+#include "platform/gfx/VolumeTexture.h"
 
 namespace tesk::gfx {
 
@@ -136,7 +138,9 @@ struct GlDevice::Applied {
     bool stageValid = false;
     uint32_t textureFactor = 0;
     GLuint texture[kFixedStages] = {};
+    GLenum textureTarget[kFixedStages] = {};
     bool unitEnabled[kFixedStages] = {};
+    GLenum enabledTarget[kFixedStages] = {};
     uint32_t sampler[kFixedStages][Samp::Count] = {};
     bool samplerValid = false;
     float world[16] = {};
@@ -520,9 +524,109 @@ void GlDevice::applyTransforms() {
     }
 }
 
-void GlDevice::bindTexture(uint32_t unit, Texture* texture) {
+namespace {
+
+GLenum glTargetOf(BaseTexture::Kind kind) {
+    switch (kind) {
+        case BaseTexture::Kind::Volume: return GL_TEXTURE_3D;
+        case BaseTexture::Kind::Cube: return GL_TEXTURE_CUBE_MAP;
+        default: return GL_TEXTURE_2D;
+    }
+}
+
+struct GlFormat {
+    GLint internal = GL_RGBA8;
+    GLenum format = GL_BGRA;
+    GLenum type = GL_UNSIGNED_BYTE;
+    bool compressed = false;
+};
+
+// Memory layouts of the layer's formats as OpenGL reads them.
+GlFormat glFormatOf(uint32_t format) {
+    switch (format) {
+        case Format::X8R8G8B8: return {GL_RGB8, GL_BGRA, GL_UNSIGNED_BYTE, false};
+        case Format::A8B8G8R8: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, false};
+        case Format::R5G6B5: return {GL_RGB5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, false};
+        case Format::A2B10G10R10: return {GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, false};
+        case Format::L8: return {GL_LUMINANCE8, GL_LUMINANCE, GL_UNSIGNED_BYTE, false};
+        case Format::A8L8: return {GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, false};
+        case Format::A32B32G32R32F: return {GL_RGBA32F, GL_RGBA, GL_FLOAT, false};
+        case Format::DXT1: return {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0, 0, true};
+        case Format::DXT3: return {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0, 0, true};
+        case Format::DXT5: return {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0, true};
+        default: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, false};
+    }
+}
+
+}  // namespace
+
+void GlDevice::uploadPlain(const Texture& texture, uint32_t dirty) {
+    const bool autoMips = (texture.getUsage() & Usage::AutoGenMipMap) != 0;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(texture.getLevelCount() - 1));
+    const GLint internal = texture.getFormat() == Format::X8R8G8B8 ? GL_RGB8 : GL_RGBA8;
+    const uint32_t levels = autoMips ? 1 : texture.getLevelCount();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (uint32_t level = 0; level < levels; ++level) {
+        if (dirty & (1u << level)) {
+            glTexImage2D(GL_TEXTURE_2D, GLint(level), internal, GLsizei(texture.levelWidth(level)),
+                         GLsizei(texture.levelHeight(level)), 0, GL_BGRA, GL_UNSIGNED_BYTE, texture.levelData(level));
+        }
+    }
+    if (autoMips && (dirty & 1u)) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+}
+
+void GlDevice::uploadVolume(const VolumeTexture& texture, uint32_t dirty) {
+    const GlFormat f = glFormatOf(texture.getFormat());
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, GLint(texture.getLevelCount() - 1));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (uint32_t level = 0; level < texture.getLevelCount(); ++level) {
+        if ((dirty & (1u << level)) == 0) {
+            continue;
+        }
+        const auto& bytes = texture.levelData(level);
+        const GLsizei w = GLsizei(texture.levelWidth(level));
+        const GLsizei h = GLsizei(texture.levelHeight(level));
+        const GLsizei d = GLsizei(texture.levelDepth(level));
+        if (f.compressed) {
+            glCompressedTexImage3D(GL_TEXTURE_3D, GLint(level), GLenum(f.internal), w, h, d, 0, GLsizei(bytes.size()),
+                                   bytes.data());
+        } else {
+            glTexImage3D(GL_TEXTURE_3D, GLint(level), f.internal, w, h, d, 0, f.format, f.type, bytes.data());
+        }
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+void GlDevice::uploadCube(const CubeTexture& texture, uint32_t dirty) {
+    const GlFormat f = glFormatOf(texture.getFormat());
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, GLint(texture.getLevelCount() - 1));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (uint32_t level = 0; level < texture.getLevelCount(); ++level) {
+        if ((dirty & (1u << level)) == 0) {
+            continue;
+        }
+        const GLsizei edge = GLsizei(texture.levelEdge(level));
+        // Faces in Direct3D's order +x, -x, +y, -y, +z, -z, which is OpenGL's too.
+        for (uint32_t face = 0; face < CubeTexture::kFaces; ++face) {
+            const auto& bytes = texture.faceData(face, level);
+            const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
+            if (f.compressed) {
+                glCompressedTexImage2D(target, GLint(level), GLenum(f.internal), edge, edge, 0, GLsizei(bytes.size()),
+                                       bytes.data());
+            } else {
+                glTexImage2D(target, GLint(level), f.internal, edge, edge, 0, f.format, f.type, bytes.data());
+            }
+        }
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+void GlDevice::bindTexture(uint32_t unit, BaseTexture* texture) {
     Applied& a = *applied_;
     GLuint name = texture != nullptr ? texture->glName : 0;
+    const GLenum target = texture != nullptr ? glTargetOf(texture->getKind()) : GL_TEXTURE_2D;
     if (texture != nullptr && !texture->isRenderTarget()) {
         uint32_t dirty = texture->takeDirtyLevels();
         if (name == 0) {
@@ -532,30 +636,21 @@ void GlDevice::bindTexture(uint32_t unit, Texture* texture) {
         }
         if (dirty != 0) {
             glActiveTexture(GL_TEXTURE0 + unit);
-            glBindTexture(GL_TEXTURE_2D, name);
+            glBindTexture(target, name);
             a.texture[unit] = name;
-            const bool autoMips = (texture->getUsage() & Usage::AutoGenMipMap) != 0;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, autoMips ? GLint(texture->getLevelCount() - 1)
-                                                                           : GLint(texture->getLevelCount() - 1));
-            const GLint internal = texture->getFormat() == Format::X8R8G8B8 ? GL_RGB8 : GL_RGBA8;
-            const uint32_t levels = autoMips ? 1 : texture->getLevelCount();
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            for (uint32_t level = 0; level < levels; ++level) {
-                if (dirty & (1u << level)) {
-                    glTexImage2D(GL_TEXTURE_2D, GLint(level), internal, GLsizei(texture->levelWidth(level)),
-                                 GLsizei(texture->levelHeight(level)), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                                 texture->levelData(level));
-                }
-            }
-            if (autoMips && (dirty & 1u)) {
-                glGenerateMipmap(GL_TEXTURE_2D);
+            a.textureTarget[unit] = target;
+            switch (texture->getKind()) {
+                case BaseTexture::Kind::Plain: uploadPlain(static_cast<const Texture&>(*texture), dirty); break;
+                case BaseTexture::Kind::Volume: uploadVolume(static_cast<const VolumeTexture&>(*texture), dirty); break;
+                case BaseTexture::Kind::Cube: uploadCube(static_cast<const CubeTexture&>(*texture), dirty); break;
             }
         }
     }
-    if (a.texture[unit] != name) {
+    if (a.texture[unit] != name || a.textureTarget[unit] != target) {
         glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, name);
+        glBindTexture(target, name);
         a.texture[unit] = name;
+        a.textureTarget[unit] = target;
     }
 }
 
@@ -565,12 +660,17 @@ void GlDevice::applyStages() {
     bool enabled = true;
     for (uint32_t unit = 0; unit < kFixedStages; ++unit) {
         const uint32_t* ts = state_.stageStates[unit];
-        Texture* texture = state_.textures[unit];
+        BaseTexture* texture = state_.textures[unit];
         // A stage with no texture passes the colour on, as a white texture would.
         enabled = enabled && ts[TSS::ColorOp] != TexOp::Disable && texture != nullptr;
-        if (a.unitEnabled[unit] != enabled || !a.stageValid) {
+        // The fixed pipeline samples the highest enabled target: enable only the texture's own.
+        const GLenum target = enabled ? glTargetOf(texture->getKind()) : 0;
+        if (a.enabledTarget[unit] != target || !a.stageValid) {
             glActiveTexture(GL_TEXTURE0 + unit);
-            enabled ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
+            for (const GLenum each : {GLenum(GL_TEXTURE_2D), GLenum(GL_TEXTURE_3D), GLenum(GL_TEXTURE_CUBE_MAP)}) {
+                each == target ? glEnable(each) : glDisable(each);
+            }
+            a.enabledTarget[unit] = target;
             a.unitEnabled[unit] = enabled;
         }
         if (!enabled) {
@@ -717,7 +817,7 @@ bool GlDevice::continuesBatch(uint32_t mode, uint32_t indexType) const {
     }
     bool enabled = true;
     for (uint32_t unit = 0; unit < kFixedStages; ++unit) {
-        const Texture* texture = state_.textures[unit];
+        const BaseTexture* texture = state_.textures[unit];
         enabled = enabled && state_.stageStates[unit][TSS::ColorOp] != TexOp::Disable && texture != nullptr;
         if (b.textures[unit] != texture || enabled != a.unitEnabled[unit]) {
             return false;

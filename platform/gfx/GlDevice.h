@@ -47,7 +47,7 @@ private:
         const IndexBuffer* indices = nullptr;
         uint32_t offset = 0;
         uint32_t stride = 0;
-        const Texture* textures[2] = {};
+        const BaseTexture* textures[2] = {};
         std::vector<int32_t> counts;
         std::vector<const void*> starts;
         std::vector<int32_t> bases;
@@ -65,7 +65,10 @@ private:
     void applyTransforms();
     void applyStages();
     void applyTarget();
-    void bindTexture(uint32_t unit, Texture* texture);
+    void bindTexture(uint32_t unit, BaseTexture* texture);
+    void uploadPlain(const Texture& texture, uint32_t dirty);
+    void uploadVolume(const VolumeTexture& texture, uint32_t dirty);
+    void uploadCube(const CubeTexture& texture, uint32_t dirty);
     void uploadBuffer(Buffer* buffer, uint32_t target);
     void pointArrays(const VertexLayout& layout, uintptr_t base, uint32_t stride);
     const VertexLayout& currentLayout();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/gfx/BaseTexture.h"
 #include "platform/gfx/IndexBuffer.h"
 #include "platform/gfx/Surface.h"
 #include "platform/gfx/VertexBuffer.h"
@@ -137,8 +138,10 @@ Result RecordingDevice::setMaterial(const Material& material) {
     return record(Op::SetMaterial, Device::setMaterial(material));
 }
 
-Result RecordingDevice::setTexture(uint32_t stage, Texture* texture) {
-    return record(Op::SetTexture, Device::setTexture(stage, texture), stage, texture != nullptr ? 1 : 0);
+// c: the kind of a set texture (BaseTexture::Kind).
+Result RecordingDevice::setTexture(uint32_t stage, BaseTexture* texture) {
+    return record(Op::SetTexture, Device::setTexture(stage, texture), stage, texture != nullptr ? 1 : 0,
+                  texture != nullptr ? uint32_t(texture->getKind()) : 0);
 }
 
 Result RecordingDevice::createVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
@@ -157,6 +160,20 @@ Result RecordingDevice::createTexture(uint32_t width, uint32_t height, uint32_t 
                                       uint32_t format, uint32_t pool, Texture** out) {
     return record(Op::CreateTexture, Device::createTexture(width, height, levels, usage, format, pool, out), width,
                   height, usage);
+}
+
+// a: width (edge), b: height, c: depth of a volume, format of a cube.
+Result RecordingDevice::createVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
+                                            uint32_t usage, uint32_t format, uint32_t pool, VolumeTexture** out) {
+    return record(Op::CreateVolumeTexture,
+                  Device::createVolumeTexture(width, height, depth, levels, usage, format, pool, out), width, height,
+                  depth);
+}
+
+Result RecordingDevice::createCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format,
+                                          uint32_t pool, CubeTexture** out) {
+    return record(Op::CreateCubeTexture, Device::createCubeTexture(edge, levels, usage, format, pool, out), edge, edge,
+                  format);
 }
 
 Result RecordingDevice::createVertexDeclaration(const VertexElement* elements, VertexDeclaration** out) {

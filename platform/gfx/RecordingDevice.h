@@ -17,7 +17,7 @@ public:
         SetVertexDeclaration, SetStreamSource, SetIndices, DrawPrimitive, DrawIndexedPrimitive,
         DrawPrimitiveUP, SetRenderTarget, SetDepthStencilSurface, GetRenderTargetData,
         CreateVertexBuffer, CreateIndexBuffer, CreateTexture, CreateVertexDeclaration,
-        SetShaderConstant
+        SetShaderConstant, CreateVolumeTexture, CreateCubeTexture
     };
 
     struct Call {
@@ -40,7 +40,7 @@ public:
         uint32_t renderStates[RS::Count];
         uint32_t stage0[TSS::Count];
         uint32_t sampler0[Samp::Count];
-        const Texture* texture0 = nullptr;
+        const BaseTexture* texture0 = nullptr;
         Material material;
         Rect scissor;
         Viewport viewport;
@@ -77,11 +77,15 @@ public:
     Result setTextureStageState(uint32_t stage, uint32_t type, uint32_t value) override;
     Result setSamplerState(uint32_t sampler, uint32_t type, uint32_t value) override;
     Result setMaterial(const Material& material) override;
-    Result setTexture(uint32_t stage, Texture* texture) override;
+    Result setTexture(uint32_t stage, BaseTexture* texture) override;
     Result createVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool, VertexBuffer** out) override;
     Result createIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool, IndexBuffer** out) override;
     Result createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
                          uint32_t pool, Texture** out) override;
+    Result createVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                               uint32_t format, uint32_t pool, VolumeTexture** out) override;
+    Result createCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
+                             CubeTexture** out) override;
     Result createVertexDeclaration(const VertexElement* elements, VertexDeclaration** out) override;
     Result setVertexDeclaration(VertexDeclaration* declaration) override;
     Result setFVF(uint32_t fvf) override;

@@ -10,19 +10,13 @@ namespace tesk::gfx {
 
 Texture::Texture(Device* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
                  uint32_t pool)
-    : Resource(device), width_(width), height_(height), levels_(levels), usage_(usage), format_(format), pool_(pool) {
+    : BaseTexture(device, Kind::Plain, levels, usage, format, pool), width_(width), height_(height) {
     if (!isRenderTarget()) {
         levelBytes_.resize(levels_);
         for (uint32_t level = 0; level < levels_; ++level) {
             levelBytes_[level].assign(size_t(levelWidth(level)) * levelHeight(level) * 4, 0);
         }
-        dirtyLevels_ = levels_ >= 32 ? ~0u : (1u << levels_) - 1u;
-    }
-}
-
-Texture::~Texture() {
-    if (glName != 0) {
-        device_->retireGlObject(Device::GlObject::Texture, glName);
+        dirtyLevels_ = allLevels();
     }
 }
 
@@ -89,12 +83,6 @@ Result Texture::getSurfaceLevel(uint32_t level, Surface** out) {
     desc.height = levelHeight(level);
     *out = new Surface(device_, Surface::Kind::TextureLevel, desc, this, level);
     return Err::Ok;
-}
-
-uint32_t Texture::takeDirtyLevels() {
-    const uint32_t dirty = dirtyLevels_ & ~lockedLevels_;
-    dirtyLevels_ &= ~dirty;
-    return dirty;
 }
 
 }  // namespace tesk::gfx

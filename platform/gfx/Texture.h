@@ -5,18 +5,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gfx/Resource.h"
+#include "platform/gfx/BaseTexture.h"
 #include "platform/gfx/Types.h"
 
 namespace tesk::gfx {
 
 class Surface;
 
-class Texture : public Resource {
+class Texture : public BaseTexture {
 public:
     Texture(Device* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
             uint32_t pool);
-    ~Texture() override;
 
     // Whether the layer can make a texture of that format (32-bit texels only here).
     static bool isSupportedFormat(uint32_t format);
@@ -30,29 +29,14 @@ public:
 
     uint32_t getWidth() const { return width_; }
     uint32_t getHeight() const { return height_; }
-    uint32_t getLevelCount() const { return levels_; }
-    uint32_t getUsage() const { return usage_; }
-    uint32_t getFormat() const { return format_; }
-    bool isRenderTarget() const { return (usage_ & Usage::RenderTarget) != 0; }
     uint32_t levelWidth(uint32_t level) const;
     uint32_t levelHeight(uint32_t level) const;
     const uint8_t* levelData(uint32_t level) const { return levelBytes_[level].data(); }
 
-    // Upload bookkeeping of the OpenGL device (main thread, under the device lock).
-    uint32_t glName = 0;
-    uint32_t takeDirtyLevels();
-    bool hasDirtyLevels() const { return (dirtyLevels_ & ~lockedLevels_) != 0; }
-
 private:
     uint32_t width_;
     uint32_t height_;
-    uint32_t levels_;
-    uint32_t usage_;
-    uint32_t format_;
-    uint32_t pool_;
     std::vector<std::vector<uint8_t>> levelBytes_;
-    uint32_t lockedLevels_ = 0;
-    uint32_t dirtyLevels_ = 0;
 };
 
 }  // namespace tesk::gfx

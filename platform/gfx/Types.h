@@ -144,12 +144,18 @@ constexpr uint32_t Unknown = 0;
 constexpr uint32_t A8R8G8B8 = 21;
 constexpr uint32_t X8R8G8B8 = 22;
 constexpr uint32_t R5G6B5 = 23;
+constexpr uint32_t A2B10G10R10 = 31;
+constexpr uint32_t A8B8G8R8 = 32;
 constexpr uint32_t L8 = 50;
 constexpr uint32_t A8L8 = 51;
 constexpr uint32_t D24S8 = 75;
 constexpr uint32_t Index16 = 101;
 constexpr uint32_t Index32 = 102;
 constexpr uint32_t A32B32G32R32F = 116;
+// Block-compressed formats carry their four letters, as Direct3D names them.
+constexpr uint32_t DXT1 = 0x31545844u;
+constexpr uint32_t DXT3 = 0x33545844u;
+constexpr uint32_t DXT5 = 0x35545844u;
 }  // namespace Format
 
 namespace Pool {
@@ -232,6 +238,12 @@ struct Rect {
 
 struct LockedRect {
     int32_t pitch = 0;
+    void* bits = nullptr;
+};
+
+struct LockedBox {
+    int32_t rowPitch = 0;
+    int32_t slicePitch = 0;
     void* bits = nullptr;
 };
 

@@ -13,6 +13,7 @@ namespace tesk::test {
 namespace {
 
 using namespace gfx;
+using gfx::Texture;
 
 struct Vertex {
     float x, y, z, u, v;

@@ -22,6 +22,7 @@ namespace tesk::test {
 namespace {
 
 using namespace gfx;
+using gfx::Texture;
 
 struct ColourVertex {
     float x, y, z;

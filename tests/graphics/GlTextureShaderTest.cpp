@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "RenderTestHost.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
@@ -114,15 +116,78 @@ TEST_F(GlTextureShaderTest, RenderTargetSurvivesADeviceReset) {
     drawThroughTarget(0xff00ff00u);
     EXPECT_EQ(pixel(15, 15), (Rgb{0, 255, 0}));
 
-    DirectX9Texture::releaseRenderTargets();
-    EXPECT_EQ(target.getHandle(), nullptr);
+    // The renderer's own reset takes the target through it.
     renderer->resetDevice();
-    DirectX9Texture::restoreRenderTargets();
     ASSERT_NE(target.getHandle(), nullptr);
     EXPECT_TRUE(target.getHandle()->isRenderTarget());
 
     drawThroughTarget(0xffff0000u);
     EXPECT_EQ(pixel(15, 15), (Rgb{255, 0, 0}));
+    EXPECT_EQ(log.entries().find("error"), std::string::npos) << log.entries();
+}
+
+// A DDS file of 32-bit texels (bytes B, G, R, A) given as red, green, blue triples.
+std::string ddsOf(DdsSpec spec, const std::vector<Rgb>& texels) {
+    spec.bitCount = 32;
+    spec.masks[3] = 0xFF000000u;
+    std::string file = encodeDdsHeader(spec);
+    for (const Rgb& t : texels) {
+        file += std::string{char(t[2]), char(t[1]), char(t[0]), char(255)};
+    }
+    return file;
+}
+
+TEST_F(GlTextureShaderTest, CubeMapAndVolumeTexturesAreSampledByDirection) {
+    struct Vertex3 {
+        float x, y, z;
+        uint32_t colour;
+        float s, t, r;
+    };
+    constexpr uint32_t kFormat3 = gfx::Fvf::Xyz | gfx::Fvf::Diffuse | gfx::Fvf::tex(1) | gfx::Fvf::texCoordSize3(0);
+    // A square of pixels whose every corner samples the same texture coordinate.
+    auto square = [&](float left, float top, float s, float t, float r) {
+        const float right = left + 6, bottom = top + 6;
+        const Vertex3 v[6] = {{left, top, 0, 0xffffffffu, s, t, r},    {right, top, 0, 0xffffffffu, s, t, r},
+                              {left, bottom, 0, 0xffffffffu, s, t, r}, {left, bottom, 0, 0xffffffffu, s, t, r},
+                              {right, top, 0, 0xffffffffu, s, t, r},   {right, bottom, 0, 0xffffffffu, s, t, r}};
+        renderer->drawTrianglesUP(kFormat3, v, 2, sizeof(Vertex3));
+    };
+    // Faces +x, -x, +y, -y, +z, -z of one texel each.
+    const std::vector<Rgb> faces = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    DdsSpec cubeSpec{1, 1};
+    cubeSpec.caps2 = 0xFE00;
+    DirectX9Texture cube(*renderer, false);
+    ResourceData cubeRecord("sky.dds", ddsOf(cubeSpec, faces));
+    ASSERT_TRUE(cube.LoadCubeMap(cubeRecord)) << log.entries();
+    // Two slices of a 1 x 1 volume.
+    DdsSpec volumeSpec{1, 1};
+    volumeSpec.depth = 2;
+    DirectX9Texture volume(*renderer, false);
+    volume.setFilter(Texture::kFilterPoint);
+    ResourceData volumeRecord("fog.dds", ddsOf(volumeSpec, {{200, 100, 0}, {0, 100, 200}}));
+    ASSERT_TRUE(volume.LoadTexture3D(volumeRecord)) << log.entries();
+
+    const float directions[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    frame([&] {
+        renderer->setOrthoPixel(kWidth, kHeight, -1.0f, 1.0f);
+        renderer->setRenderState(DirectX9SceneManager::kTexturing, 1);
+        renderer->setRenderState(DirectX9SceneManager::kCullNone, 1);
+        renderer->setRenderState(DirectX9SceneManager::kLighting, 0);
+        renderer->setRenderState(DirectX9SceneManager::kMaterialColours, 0);
+        cube.bindFirstStage();
+        for (int face = 0; face < 6; ++face) {
+            square(float(10 * face), 10, directions[face][0], directions[face][1], directions[face][2]);
+        }
+        volume.bindFirstStage();
+        square(10, 30, 0.5f, 0.5f, 0.25f);
+        square(20, 30, 0.5f, 0.5f, 0.75f);
+        renderer->getDevice()->setTexture(0, nullptr);
+    });
+    for (int face = 0; face < 6; ++face) {
+        EXPECT_EQ(pixel(10 * face + 3, 13), faces[size_t(face)]) << "face " << face;
+    }
+    EXPECT_EQ(pixel(13, 33), (Rgb{200, 100, 0}));
+    EXPECT_EQ(pixel(23, 33), (Rgb{0, 100, 200}));
     EXPECT_EQ(log.entries().find("error"), std::string::npos) << log.entries();
 }
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "RecordingRendererFixture.h"
+#include "graphics/win32/directx9/DirectX9Texture.h"
+#include "graphics/win32/directx9/ShaderDirectX.h"
 
 namespace tesk::test {
 namespace {
@@ -177,7 +179,39 @@ TEST(RendererFactories, TypeNoneGivesNullWithoutLogging) {
     EXPECT_EQ(none.createStaticGeometry(), nullptr);
     EXPECT_EQ(none.createSphere(), nullptr);
     EXPECT_EQ(none.createCylinder(), nullptr);
+    EXPECT_EQ(none.createTexture(true), nullptr);
+    EXPECT_EQ(none.createShaderProgram(), nullptr);
+    EXPECT_EQ(none.getShaderProgramCount(), 0u);
     EXPECT_EQ(log.entries().find("Unknown render"), std::string::npos);
+}
+
+TEST(RendererFactories, UnknownTypeLogsAndGivesNull) {
+    CapturedLog log;
+    class OddRenderer : public DirectX9SceneManager {
+    public:
+        OddRenderer() : DirectX9SceneManager(nullptr) { type_ = 7; }
+    } odd;
+    EXPECT_EQ(odd.createTexture(false), nullptr);
+    EXPECT_EQ(odd.createShaderProgram(), nullptr);
+    EXPECT_EQ(odd.getShaderProgramCount(), 0u);
+    const std::string entries = log.entries();
+    EXPECT_NE(entries.find("Renderer::createTexture() Unknown render"), std::string::npos) << entries;
+    EXPECT_NE(entries.find("Renderer::createShaderProgram() Unknown render"), std::string::npos) << entries;
+}
+
+TEST(RendererFactories, Direct3DTypeMakesTexturesAndKeepsItsPrograms) {
+    DirectX9SceneManager renderer(nullptr);
+    std::unique_ptr<tesk::Texture> texture(renderer.createTexture(false));
+    ASSERT_NE(dynamic_cast<DirectX9Texture*>(texture.get()), nullptr);
+    EXPECT_FALSE(texture->isReducible());
+    tesk::Shader* first = renderer.createShaderProgram();
+    tesk::Shader* second = renderer.createShaderProgram();
+    ASSERT_NE(dynamic_cast<ShaderDirectX*>(first), nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(renderer.getShaderProgramCount(), 2u);
+    EXPECT_EQ(renderer.getShaderProgram(0), first);
+    EXPECT_EQ(renderer.getShaderProgram(1), second);
+    EXPECT_EQ(renderer.getShaderProgram(2), nullptr);
 }
 
 }  // namespace

@@ -204,6 +204,10 @@ TEST_F(ShaderTest, CacheGivesOneProgramPerNameAndNullForAFailedOneEveryTime) {
     EXPECT_EQ(cache.load(half), nullptr);
     EXPECT_EQ(cache.load(half), nullptr);
     EXPECT_EQ(cache.size(), 2u);
+    // The renderer made both and keeps them, the failed one too; the cache only finds them.
+    ASSERT_EQ(renderer->getShaderProgramCount(), 2u);
+    EXPECT_EQ(renderer->getShaderProgram(0), first);
+    EXPECT_NE(renderer->getShaderProgram(1), nullptr);
     const std::string entries = log.entries();
     const std::string line = "ShaderProgramCache::load() Program '" + half + "' could not be loaded";
     const size_t at = entries.find(line);

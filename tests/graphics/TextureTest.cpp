@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <tuple>
 
 #include "RecordingRendererFixture.h"
 #include "graphics/win32/directx9/DDSTextureData.h"
 #include "graphics/win32/directx9/DirectX9Texture.h"
 #include "graphics/win32/directx9/TextureLoader.h"
+#include "platform/gfx/CubeTexture.h"
 #include "platform/gfx/Texture.h"
+#include "platform/gfx/VolumeTexture.h"
 #include "resource/ContentManager.h"
 #include "resource/ResourceData.h"
 #include "support/ImageFixtures.h"
@@ -30,8 +34,12 @@ std::string gradientPng(uint32_t width, uint32_t height) {
     return test::encodePng(test::PngSpec(width, height, 2, 8, rows));
 }
 
+// The 2-D device texture of a 2-D or render-target texture.
+gfx::Texture* plainHandle(Texture& texture) { return static_cast<gfx::Texture*>(texture.getHandle()); }
+
 // The B, G, R, A bytes of texel (x, y) of a level.
-Bytes texel(gfx::Texture* texture, uint32_t level, uint32_t x, uint32_t y) {
+Bytes texel(gfx::BaseTexture* handle, uint32_t level, uint32_t x, uint32_t y) {
+    auto* texture = static_cast<gfx::Texture*>(handle);
     const uint8_t* p = texture->levelData(level) + (size_t(y) * texture->levelWidth(level) + x) * 4;
     return Bytes(p, p + 4);
 }
@@ -82,7 +90,7 @@ TEST_F(TextureTest, ReducedPictureFillsEveryLevelByNearestSample) {
     EXPECT_EQ(texture->getWidth(), 512);
     EXPECT_EQ(texture->getHeight(), 256);
     EXPECT_EQ(texture->getMipCount(), 3);
-    gfx::Texture* handle = texture->getHandle();
+    gfx::Texture* handle = plainHandle(*texture);
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle->getLevelCount(), 4u);
     EXPECT_EQ(handle->levelWidth(3), 64u);
@@ -180,11 +188,10 @@ TEST_F(TextureTest, GenTextureKindsAndRenderTargetsAcrossAReset) {
 
     DirectX9Texture::releaseRenderTargets();
     EXPECT_EQ(target.getHandle(), nullptr);
-    renderer->resetDevice();
     DirectX9Texture::restoreRenderTargets();
     ASSERT_NE(target.getHandle(), nullptr);
-    EXPECT_EQ(target.getHandle()->getWidth(), 32u);
-    EXPECT_EQ(target.getHandle()->getHeight(), 16u);
+    EXPECT_EQ(plainHandle(target)->getWidth(), 32u);
+    EXPECT_EQ(plainHandle(target)->getHeight(), 16u);
     EXPECT_EQ(log.entries().find("ref > 0"), std::string::npos) << log.entries();
 }
 
@@ -246,6 +253,122 @@ TEST(DDSTextureData, VolumeChainEndsAtOneTexelAndSwapsBlueAndRed) {
     EXPECT_EQ(dds.data[2], 1);
 }
 
+TEST_F(TextureTest, VolumeTextureFromDdsHoldsEveryLevelAndBinds) {
+    // 4 x 2 x 2 then 2 x 1 x 1, texels B, G, R, A = (index, level, 100 + index, 200).
+    test::DdsSpec spec{4, 2};
+    spec.depth = 2;
+    spec.mipCount = 2;
+    spec.bitCount = 32;
+    spec.masks[3] = 0xFF000000u;
+    std::string file = test::encodeDdsHeader(spec);
+    const uint32_t texels[] = {16, 2};
+    for (uint32_t level = 0; level < 2; ++level) {
+        for (uint32_t i = 0; i < texels[level]; ++i) {
+            file += std::string{char(i), char(level), char(100 + i), char(200)};
+        }
+    }
+    DirectX9Texture volume(*renderer, false);
+    ResourceData record("fog.dds", file);
+    ASSERT_TRUE(volume.LoadTexture3D(record)) << log.entries();
+    EXPECT_EQ(volume.getType(), Texture::kType3D);
+    EXPECT_EQ(volume.getMipCount(), 1);
+    ASSERT_NE(volume.getHandle(), nullptr);
+    ASSERT_EQ(volume.getHandle()->getKind(), gfx::BaseTexture::Kind::Volume);
+    auto* handle = static_cast<gfx::VolumeTexture*>(volume.getHandle());
+    EXPECT_EQ(handle->getFormat(), gfx::Format::A8B8G8R8);
+    ASSERT_EQ(handle->getLevelCount(), 2u);
+    EXPECT_EQ(handle->levelDepth(1), 1u);
+    for (uint32_t level = 0; level < 2; ++level) {
+        const Bytes& bytes = handle->levelData(level);
+        ASSERT_EQ(bytes.size(), texels[level] * 4u);
+        for (uint32_t i = 0; i < texels[level]; ++i) {
+            EXPECT_EQ(Bytes(bytes.begin() + i * 4, bytes.begin() + i * 4 + 4),
+                      (Bytes{uint8_t(100 + i), uint8_t(level), uint8_t(i), 200}))
+                << "level " << level << " texel " << i;
+        }
+    }
+    const auto created = device->callsOf(gfx::RecordingDevice::Op::CreateVolumeTexture);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(std::tuple(created[0].a, created[0].b, created[0].c), std::tuple(4u, 2u, 2u));
+
+    volume.bind(2);
+    EXPECT_EQ(device->getState().textures[2], volume.getHandle());
+    const auto set = device->callsOf(gfx::RecordingDevice::Op::SetTexture);
+    ASSERT_FALSE(set.empty());
+    EXPECT_EQ(set.back().c, uint32_t(gfx::BaseTexture::Kind::Volume));
+    renderer->setRenderState(DirectX9SceneManager::kTexturing, 0);
+    volume.bind(2);
+    EXPECT_EQ(device->getState().textures[2], nullptr);
+}
+
+TEST_F(TextureTest, CubeMapFromDdsFillsEveryFaceOfEveryLevel) {
+    // A DXT1 cube of 8 texels in 4 levels; every byte says its face and level.
+    test::DdsSpec spec{8, 8};
+    spec.fourCC = "DXT1";
+    spec.mipCount = 4;
+    spec.caps2 = 0xFE00;
+    std::string file = test::encodeDdsHeader(spec);
+    const size_t blocks[] = {4, 1, 1, 1};
+    for (int face = 0; face < 6; ++face) {
+        for (uint32_t level = 0; level < 4; ++level) {
+            file.append(blocks[level] * 8, char(face * 16 + level));
+        }
+    }
+    DirectX9Texture cube(*renderer, true);
+    ResourceData record("sky.dds", file);
+    ASSERT_TRUE(cube.LoadCubeMap(record)) << log.entries();
+    EXPECT_EQ(cube.getType(), Texture::kTypeCubeMap);
+    ASSERT_NE(cube.getHandle(), nullptr);
+    ASSERT_EQ(cube.getHandle()->getKind(), gfx::BaseTexture::Kind::Cube);
+    auto* handle = static_cast<gfx::CubeTexture*>(cube.getHandle());
+    EXPECT_EQ(handle->getFormat(), gfx::Format::DXT1);
+    ASSERT_EQ(handle->getLevelCount(), 4u);
+    for (uint32_t face = 0; face < 6; ++face) {
+        for (uint32_t level = 0; level < 4; ++level) {
+            EXPECT_EQ(handle->faceData(face, level), Bytes(blocks[level] * 8, uint8_t(face * 16 + level)))
+                << "face " << face << " level " << level;
+        }
+    }
+    cube.bindFirstStage();
+    EXPECT_EQ(device->getState().textures[0], cube.getHandle());
+    EXPECT_EQ(device->getState().samplerStates[0][gfx::Samp::MipFilter], gfx::Filter::Linear);
+    EXPECT_EQ(log.entries().find("Failed to load texture from memory"), std::string::npos);
+}
+
+TEST_F(TextureTest, VolumeAndCubeLoadsRefuseWhatTheDeviceCannotHold) {
+    struct Case {
+        const char* what;
+        test::DdsSpec spec;
+        bool cube;
+    };
+    test::DdsSpec rgb24{4, 4};  // 24-bit texels: no device format
+    rgb24.caps2 = 0xFE00;
+    test::DdsSpec wide{8, 4};  // cube faces must be square
+    wide.fourCC = "DXT1";
+    wide.caps2 = 0xFE00;
+    test::DdsSpec flat{4, 4};  // a volume file is no cube map, and a cube file no volume
+    flat.depth = 2;
+    flat.bitCount = 32;
+    test::DdsSpec sky{4, 4};
+    sky.bitCount = 32;
+    sky.caps2 = 0xFE00;
+    const Case cases[] = {{"24-bit cube", rgb24, true}, {"non-square cube", wide, true},
+                          {"volume as cube", flat, true}, {"cube as volume", sky, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::CapturedLog caseLog;
+        std::string file = test::encodeDdsHeader(c.spec);
+        file.append(4096, '\0');
+        DirectX9Texture texture(*renderer, false);
+        ResourceData record("bad.dds", file);
+        EXPECT_FALSE(c.cube ? texture.LoadCubeMap(record) : texture.LoadTexture3D(record));
+        EXPECT_EQ(texture.getHandle(), nullptr);
+        EXPECT_NE(caseLog.entries().find("DirectX9Texture::LoadCubeMap() Failed to load texture from memory"),
+                  std::string::npos)
+            << caseLog.entries();
+    }
+}
+
 TEST_F(TextureTest, LoaderBuildsTexturesForTheContentManager) {
     test::TempDir root("content");
     { std::ofstream(root / "field.png", std::ios::binary) << gradientPng(256, 256); }
@@ -297,6 +420,69 @@ public:
 private:
     uint32_t limit_;
 };
+
+// A recording device that lets a test look at the textures at the moment of a reset.
+class ResetWatchingDevice : public gfx::RecordingDevice {
+public:
+    using RecordingDevice::RecordingDevice;
+    gfx::Result reset(gfx::PresentParameters& parameters) override {
+        if (onReset) {
+            onReset();
+        }
+        return RecordingDevice::reset(parameters);
+    }
+    std::function<void()> onReset;
+};
+
+class ResetWatchingInterface : public gfx::RecordingInterface {
+public:
+    gfx::Result createDevice(uint32_t, uint32_t, void*, uint32_t, gfx::PresentParameters& parameters,
+                             gfx::Device** out) override {
+        *out = new ResetWatchingDevice(parameters);
+        return gfx::Err::Ok;
+    }
+};
+
+TEST(RenderTargetReset, RendererReleasesTargetsBeforeItsResetAndRemakesThemAfter) {
+    test::CapturedLog log;
+    test::RenderTestHost host(800, 600);
+    DirectX9SceneManager renderer(&host, new ResetWatchingInterface);
+    ASSERT_TRUE(renderer.loadDirect3D());
+    ASSERT_TRUE(renderer.onApplicationInit());
+    auto* device = static_cast<ResetWatchingDevice*>(renderer.getDevice());
+    DirectX9Texture target(renderer, false);
+    ASSERT_TRUE(target.GenTexture(32, 16, DirectX9Texture::kGenRenderTarget));
+    DirectX9Texture picture(renderer, false);
+    ASSERT_TRUE(picture.GenTexture(8, 8, DirectX9Texture::kGenPlain));
+    gfx::BaseTexture* const pictureHandle = picture.getHandle();
+
+    bool targetReleasedAtReset = false;
+    bool pictureKeptAtReset = false;
+    device->onReset = [&] {
+        targetReleasedAtReset = target.getHandle() == nullptr;
+        pictureKeptAtReset = picture.getHandle() == pictureHandle;
+    };
+    device->clearRecords();
+    renderer.resetDevice();
+    EXPECT_EQ(device->getResetCount(), 1);
+    EXPECT_TRUE(targetReleasedAtReset);
+    EXPECT_TRUE(pictureKeptAtReset) << "only render targets go through the reset";
+    EXPECT_EQ(picture.getHandle(), pictureHandle);
+    ASSERT_NE(target.getHandle(), nullptr);
+    EXPECT_TRUE(target.getHandle()->isRenderTarget());
+    EXPECT_EQ(plainHandle(target)->getWidth(), 32u);
+    EXPECT_EQ(plainHandle(target)->getHeight(), 16u);
+    // Made again after the reset, on the reset device.
+    const auto& calls = device->getCalls();
+    const auto resetAt = std::find_if(calls.begin(), calls.end(),
+                                      [](const auto& call) { return call.op == gfx::RecordingDevice::Op::Reset; });
+    const auto createdAt = std::find_if(calls.begin(), calls.end(), [](const auto& call) {
+        return call.op == gfx::RecordingDevice::Op::CreateTexture && (call.c & gfx::Usage::RenderTarget) != 0;
+    });
+    ASSERT_NE(createdAt, calls.end());
+    EXPECT_LT(resetAt, createdAt);
+    EXPECT_EQ(log.entries().find("ref > 0"), std::string::npos) << log.entries();
+}
 
 TEST(TextureCreation, FailedCreationHalvesOnceThenGivesUp) {
     for (const auto& [limit, loaded, side] : {std::tuple{256u, true, 256}, std::tuple{64u, false, 0}}) {

@@ -6,16 +6,24 @@
 
 #include "core/Log.h"
 #include "core/PerformanceTimers.h"
+#include "graphics/Shader.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
+#include "graphics/win32/directx9/DirectX9Texture.h"
 #include "graphics/win32/directx9/DirectXCylinder.h"
 #include "graphics/win32/directx9/DirectXGeometry.h"
 #include "graphics/win32/directx9/DirectXSphere.h"
+#include "graphics/win32/directx9/ShaderDirectX.h"
 
 namespace tesk {
 
 Renderer::Renderer(IRenderHost* host, int32_t type) : VideoMemory(this), type_(type), host_(host) {}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() { deleteShaderPrograms(); }
+
+void Renderer::deleteShaderPrograms() {
+    std::lock_guard<std::mutex> guard(shaderProgramsLock_);
+    shaderPrograms_.clear();
+}
 
 void Renderer::setOptionFloat(int id, float value) {
     if (id == kOptionParticles) {
@@ -136,6 +144,38 @@ double Renderer::ramTest() {
         total += timer.stop();
     }
     return total / kRuns;
+}
+
+Texture* Renderer::createTexture(bool reducible) {
+    if (type_ == kTypeDirect3D9) {
+        return new DirectX9Texture(*this, reducible);
+    }
+    if (type_ != kTypeNone) {
+        Log::error("Renderer::createTexture() Unknown render\n");
+    }
+    return nullptr;
+}
+
+Shader* Renderer::createShaderProgram() {
+    if (type_ != kTypeDirect3D9) {
+        if (type_ != kTypeNone) {
+            Log::error("Renderer::createShaderProgram() Unknown render\n");
+        }
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> guard(shaderProgramsLock_);
+    shaderPrograms_.push_back(std::make_unique<ShaderDirectX>(*this));
+    return shaderPrograms_.back().get();
+}
+
+size_t Renderer::getShaderProgramCount() {
+    std::lock_guard<std::mutex> guard(shaderProgramsLock_);
+    return shaderPrograms_.size();
+}
+
+Shader* Renderer::getShaderProgram(size_t index) {
+    std::lock_guard<std::mutex> guard(shaderProgramsLock_);
+    return index < shaderPrograms_.size() ? shaderPrograms_[index].get() : nullptr;
 }
 
 }  // namespace tesk

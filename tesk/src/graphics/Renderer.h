@@ -2,10 +2,13 @@
 // The abstract renderer: the frame, clearing, camera and projections, the world-matrix stack,
 // render states, immediate drawing, device resources and picking transforms. The device
 // manager owns the one renderer; drawing code reaches it through the device manager. The
-// renderer owns its adapter name and the draw queue (its VideoMemory base); cameras, lights,
-// textures and geometry belong to whoever created them.
+// renderer owns its adapter name, the draw queue (its VideoMemory base) and every shader program
+// it made; cameras, lights, textures and geometry belong to whoever created them.
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/Matrix4f.h"
 #include "core/Vector3f.h"
@@ -19,12 +22,15 @@ class Cylinder;
 class IParticleStep;
 class IRenderHost;
 class Lights;
+class Shader;
 class Sphere;
 class StaticGeometry;
+class Texture;
 class VertexBatch;
 class VertexFormat;
 
 namespace gfx {
+class BaseTexture;
 class Device;
 class IndexBuffer;
 class Texture;
@@ -128,7 +134,7 @@ public:
     virtual int getEmitterCount() const = 0;
     virtual int getActiveEmitterCount() const = 0;
     // target must have been made as a render target.
-    virtual void setRenderTarget(gfx::Texture* target) = 0;
+    virtual void setRenderTarget(gfx::BaseTexture* target) = 0;
     virtual void resetRenderTarget() = 0;
     virtual void setScissorRect(float left, float top, float right, float bottom);
     virtual void getScissorRect(float& left, float& top, float& right, float& bottom) const;
@@ -146,6 +152,14 @@ public:
     StaticGeometry* createStaticGeometry();
     Sphere* createSphere();
     Cylinder* createCylinder();
+    // An empty texture for this renderer's type; the caller owns it. Any thread.
+    Texture* createTexture(bool reducible = true);
+    // An empty shader program for this renderer's type, kept in the renderer's program list and
+    // owned by the renderer. Any thread (the loader thread loads materials).
+    Shader* createShaderProgram();
+    // The renderer's program list, in the order the programs were made.
+    size_t getShaderProgramCount();
+    Shader* getShaderProgram(size_t index);
 
     int32_t getType() const { return type_; }
     IRenderHost* getHost() const { return host_; }
@@ -161,6 +175,9 @@ public:
     void setParticleStep(IParticleStep* step) { particleStep_ = step; }
 
 protected:
+    // Programs hold device objects: the implementation deletes them before its device goes.
+    void deleteShaderPrograms();
+
     int32_t type_;
     IRenderHost* host_;
     Camera* camera_ = nullptr;
@@ -172,6 +189,10 @@ protected:
     float up_[3] = {0.0f, 1.0f, 0.0f};
     std::string adapterName_;
     IParticleStep* particleStep_ = nullptr;
+
+private:
+    std::mutex shaderProgramsLock_;
+    std::vector<std::unique_ptr<Shader>> shaderPrograms_;
 };
 
 }  // namespace tesk

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's shader program: a vertex and a pixel program loaded from precompiled files,
 // with constants set by name. Materials get programs from the shared program cache
-// (ShaderProgramCache), which owns them; ShaderDirectX is the implementation.
+// (ShaderProgramCache); the renderer that made them owns them. ShaderDirectX is the implementation.
 #include <cstdint>
 #include <string>
 

@@ -12,7 +12,7 @@ namespace tesk {
 class ResourceData;
 
 namespace gfx {
-class Texture;
+class BaseTexture;
 }
 
 class Texture : public IContent {
@@ -39,7 +39,7 @@ public:
     virtual void onResetDevice() {}
     virtual void bind(uint32_t /*stage*/) {}
     // The device texture in use for the type (not a new reference); null when there is none.
-    virtual gfx::Texture* getHandle() { return nullptr; }
+    virtual gfx::BaseTexture* getHandle() { return nullptr; }
 
     int32_t getType() const { return type_; }
     int32_t getWidth() const { return width_; }

@@ -12,6 +12,8 @@
 #include "graphics/IRenderHost.h"
 #include "graphics/win32/directx9/D3DXVertexBatch.h"
 #include "graphics/win32/directx9/D3DXVertexFormat.h"
+#include "graphics/win32/directx9/DirectX9Texture.h"
+#include "graphics/win32/directx9/ShaderProgramCache.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/ErrorText.h"
 #include "platform/gfx/GlInterface.h"
@@ -60,9 +62,15 @@ constexpr uint32_t kTexturedFormat = gfx::Fvf::Xyz | gfx::Fvf::tex(1);
 
 DirectX9SceneManager::DirectX9SceneManager(IRenderHost* host, gfx::Interface* deviceInterface)
     : Renderer(host, kTypeDirect3D9), interface_(deviceInterface),
-      processors_(int(std::thread::hardware_concurrency())) {}
+      processors_(int(std::thread::hardware_concurrency())) {
+    ShaderProgramCache::getInstance().setRenderer(this);
+}
 
-DirectX9SceneManager::~DirectX9SceneManager() { releaseDevice(); }
+DirectX9SceneManager::~DirectX9SceneManager() {
+    ShaderProgramCache::getInstance().forgetRenderer(this);
+    deleteShaderPrograms();
+    releaseDevice();
+}
 
 // ---- device life -------------------------------------------------------------------------
 
@@ -260,6 +268,9 @@ void DirectX9SceneManager::resetDevice() {
         return;
     }
     release(readBackSurface_);
+    // A target still drawn into would keep its texture alive through the reset.
+    releaseTargetSurfaces();
+    DirectX9Texture::releaseRenderTargets();
     if (!host_->updateWindowSize()) {
         host_->setFullScreen(true);
     }
@@ -267,7 +278,6 @@ void DirectX9SceneManager::resetDevice() {
     parameters_.backBufferWidth = uint32_t(host_->getWindowWidth());
     parameters_.backBufferHeight = uint32_t(host_->getWindowHeight());
     host_->fitWindow(int(parameters_.backBufferWidth), int(parameters_.backBufferHeight), !parameters_.windowed);
-    releaseTargetSurfaces();
     const gfx::Result result = device_->reset(parameters_);
     if (gfx::failed(result)) {
         Log::error("DirectX9SceneManager::resetDevice() Device reset failed. Error (%s): %s\n",
@@ -276,6 +286,7 @@ void DirectX9SceneManager::resetDevice() {
     }
     inScene_ = false;
     createReadBackSurface();
+    DirectX9Texture::restoreRenderTargets();
     setDefaultStates();
     sendWorld();
 }
@@ -726,11 +737,13 @@ VertexBatch* DirectX9SceneManager::createVertexBatch() { return new D3DXVertexBa
 
 // ---- render targets and read-back --------------------------------------------------------
 
-void DirectX9SceneManager::setRenderTarget(gfx::Texture* target) {
-    if (device_ == nullptr || target == nullptr || !target->isRenderTarget()) {
+void DirectX9SceneManager::setRenderTarget(gfx::BaseTexture* handle) {
+    if (device_ == nullptr || handle == nullptr || handle->getKind() != gfx::BaseTexture::Kind::Plain ||
+        !handle->isRenderTarget()) {
         Log::warning("DirectX9SceneManager::setRenderTarget() Texture is not a render target\n");
         return;
     }
+    auto* target = static_cast<gfx::Texture*>(handle);
     releaseTargetSurfaces();
     if (gfx::failed(device_->getRenderTarget(0, &savedBackBuffer_)) ||
         gfx::failed(device_->getDepthStencilSurface(&savedDepthStencil_))) {

@@ -94,7 +94,7 @@ public:
     const char* getAdapterName() const override { return adapterName_.c_str(); }
     int getEmitterCount() const override;
     int getActiveEmitterCount() const override;
-    void setRenderTarget(gfx::Texture* target) override;
+    void setRenderTarget(gfx::BaseTexture* target) override;
     void resetRenderTarget() override;
     void setScissorRect(float left, float top, float right, float bottom) override;
     void setupCamera(Camera* camera) override;

@@ -9,9 +9,11 @@
 #include "graphics/Renderer.h"
 #include "graphics/win32/directx9/DDSTextureData.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
+#include "platform/gfx/CubeTexture.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/ErrorText.h"
 #include "platform/gfx/Texture.h"
+#include "platform/gfx/VolumeTexture.h"
 #include "resource/ImageData.h"
 #include "resource/ResourceData.h"
 
@@ -48,6 +50,8 @@ DirectX9Texture::DirectX9Texture(Renderer& renderer, bool reducible)
 }
 
 DirectX9Texture::~DirectX9Texture() {
+    releaseDeviceTexture(cube_);
+    releaseDeviceTexture(volume_);
     releaseDeviceTexture(texture_);
     if (live_) {
         std::lock_guard<std::mutex> guard(liveLock());
@@ -77,7 +81,8 @@ int32_t DirectX9Texture::mipLevelsFor(int32_t width, int32_t height, bool reduci
     return levels;
 }
 
-void DirectX9Texture::releaseDeviceTexture(gfx::Texture*& texture) {
+template <typename T>
+void DirectX9Texture::releaseDeviceTexture(T*& texture) {
     if (texture == nullptr) {
         return;
     }
@@ -287,6 +292,22 @@ bool DirectX9Texture::LoadTexture2D(int32_t width, int32_t height, int32_t pixel
     return true;
 }
 
+uint32_t DirectX9Texture::deviceFormatOf(int32_t ddsFormat) {
+    switch (ddsFormat) {
+        case DDSTextureData::kDXT1: return gfx::Format::DXT1;
+        case DDSTextureData::kDXT3: return gfx::Format::DXT3;
+        case DDSTextureData::kDXT5: return gfx::Format::DXT5;
+        case DDSTextureData::kFourCC116: return gfx::Format::A32B32G32R32F;
+        case DDSTextureData::kA8L8: return gfx::Format::A8L8;
+        case DDSTextureData::kL8: return gfx::Format::L8;
+        case DDSTextureData::kA2B10G10R10: return gfx::Format::A2B10G10R10;
+        case DDSTextureData::kR5G6B5: return gfx::Format::R5G6B5;
+        // The reader leaves 32-bit texels in the order red, green, blue, alpha.
+        case DDSTextureData::kBGRA8: return gfx::Format::A8B8G8R8;
+        default: return 0;
+    }
+}
+
 bool DirectX9Texture::LoadTexture3D(ResourceData& record) {
     type_ = kType3D;
     if (record.getKind() != ResourceKind::Dds) {
@@ -296,9 +317,34 @@ bool DirectX9Texture::LoadTexture3D(ResourceData& record) {
     if (!dds.read(record)) {
         return false;
     }
-    // The device layer has no volume textures.
-    Log::warning("DirectX9Texture::LoadCubeMap() Failed to load texture from memory\n");
-    return false;
+    gfx::Device* device = renderer_.getDevice();
+    const uint32_t format = deviceFormatOf(dds.format);
+    const bool ex = renderer_.isDirect3D9Ex();
+    gfx::VolumeTexture* volume = nullptr;
+    if (device == nullptr || format == 0 || dds.isCubeMap() ||
+        gfx::failed(device->createVolumeTexture(dds.width, dds.height, dds.depth, dds.mipCount,
+                                                ex ? gfx::Usage::Dynamic : 0, format,
+                                                ex ? gfx::Pool::Default : gfx::Pool::Managed, &volume))) {
+        Log::warning("DirectX9Texture::LoadCubeMap() Failed to load texture from memory\n");
+        return false;
+    }
+    for (uint32_t level = 0; level < dds.mipCount; ++level) {
+        gfx::LockedBox locked;
+        if (gfx::failed(volume->lockBox(level, &locked, 0))) {
+            Log::error("DirectX9Texture::LoadTexture3D() LockBox failed for '%s'\n", record.getName());
+            volume->release();
+            return false;
+        }
+        const uint64_t size = volume->levelData(level).size();
+        std::memcpy(locked.bits, dds.data.data() + dds.levelOffset(level), size_t(size));
+        volume->unlockBox(level);
+    }
+    releaseDeviceTexture(volume_);
+    volume_ = volume;
+    width_ = int32_t(dds.width);
+    height_ = int32_t(dds.height);
+    mipCount_ = int32_t(dds.mipCount) - 1;
+    return true;
 }
 
 bool DirectX9Texture::LoadCubeMap(ResourceData& record) {
@@ -310,9 +356,36 @@ bool DirectX9Texture::LoadCubeMap(ResourceData& record) {
     if (!dds.read(record)) {
         return false;
     }
-    // The device layer has no cube textures.
-    Log::warning("DirectX9Texture::LoadCubeMap() Failed to load texture from memory\n");
-    return false;
+    gfx::Device* device = renderer_.getDevice();
+    const uint32_t format = deviceFormatOf(dds.format);
+    const bool ex = renderer_.isDirect3D9Ex();
+    gfx::CubeTexture* cube = nullptr;
+    // Cube faces are square: a file with other sides would not fit the faces.
+    if (device == nullptr || format == 0 || !dds.isCubeMap() || dds.width != dds.height ||
+        gfx::failed(device->createCubeTexture(dds.width, dds.mipCount, ex ? gfx::Usage::Dynamic : 0, format,
+                                              ex ? gfx::Pool::Default : gfx::Pool::Managed, &cube))) {
+        Log::warning("DirectX9Texture::LoadCubeMap() Failed to load texture from memory\n");
+        return false;
+    }
+    for (uint32_t level = 0; level < dds.mipCount; ++level) {
+        const size_t faceSize = cube->faceData(0, level).size();
+        for (uint32_t face = 0; face < gfx::CubeTexture::kFaces; ++face) {
+            gfx::LockedRect locked;
+            if (gfx::failed(cube->lockRect(face, level, &locked, 0))) {
+                Log::error("DirectX9Texture::LoadCubeMap() LockRect failed for '%s'\n", record.getName());
+                cube->release();
+                return false;
+            }
+            std::memcpy(locked.bits, dds.data.data() + dds.levelOffset(level) + faceSize * face, faceSize);
+            cube->unlockRect(face, level);
+        }
+    }
+    releaseDeviceTexture(cube_);
+    cube_ = cube;
+    width_ = int32_t(dds.width);
+    height_ = int32_t(dds.height);
+    mipCount_ = int32_t(dds.mipCount) - 1;
+    return true;
 }
 
 void DirectX9Texture::onLostDevice() {
@@ -327,7 +400,9 @@ void DirectX9Texture::onResetDevice() {
 void DirectX9Texture::releaseRenderTargets() {
     std::lock_guard<std::mutex> guard(liveLock());
     for (DirectX9Texture* texture : liveTextures()) {
-        texture->onLostDevice();
+        if (texture->getType() == kTypeRenderTarget) {
+            texture->onLostDevice();
+        }
     }
 }
 
@@ -338,16 +413,21 @@ void DirectX9Texture::restoreRenderTargets() {
         targets = liveTextures();
     }
     for (DirectX9Texture* texture : targets) {
-        texture->onResetDevice();
+        if (texture->getType() == kTypeRenderTarget) {
+            texture->onResetDevice();
+        }
     }
 }
 
-gfx::Texture* DirectX9Texture::getHandle() {
+gfx::BaseTexture* DirectX9Texture::getHandle() {
     if (type_ == kType2D || type_ == kTypeRenderTarget) {
         return texture_;
     }
-    if (type_ == kType3D || type_ == kTypeCubeMap) {
-        return nullptr;
+    if (type_ == kType3D) {
+        return volume_;
+    }
+    if (type_ == kTypeCubeMap) {
+        return cube_;
     }
     Log::warning("DirectX9Texture::getHandle() Unknown texture type. Result is NULL\n");
     return nullptr;
@@ -362,7 +442,14 @@ void DirectX9Texture::bind(uint32_t stage) {
         device->setTexture(stage, nullptr);
         return;
     }
-    gfx::Texture* texture = (type_ == kType2D || type_ == kTypeRenderTarget) ? texture_ : nullptr;
+    gfx::BaseTexture* texture = nullptr;
+    if (type_ == kType2D || type_ == kTypeRenderTarget) {
+        texture = texture_;
+    } else if (type_ == kType3D) {
+        texture = volume_;
+    } else if (type_ == kTypeCubeMap) {
+        texture = cube_;
+    }
     if (texture == nullptr) {
         device->setTexture(stage, nullptr);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The texture over the Direct3D-9-shaped device: 2-D textures from pictures (reduced by the
-// texture quality, nearest-sample mip levels), raw pixels, empty textures and render targets.
+// texture quality, nearest-sample mip levels), raw pixels, empty textures, render targets, and
+// volume and cube-map textures from DDS files.
 // Owns its device textures. Render targets are kept in one process-wide list so that the
 // renderer can release them before a device reset and recreate them after it.
 // Loads may run on the loader thread; render targets, binding and resets belong to the main thread.
@@ -10,6 +11,12 @@
 #include "platform/gfx/Types.h"
 
 namespace tesk {
+
+namespace gfx {
+class CubeTexture;
+class Texture;
+class VolumeTexture;
+}  // namespace gfx
 
 class Renderer;
 
@@ -32,10 +39,13 @@ public:
     void onLostDevice() override;
     void onResetDevice() override;
     void bind(uint32_t stage) override;
-    gfx::Texture* getHandle() override;
+    gfx::BaseTexture* getHandle() override;
 
     // The device configuration's texture quality for the next picture load (-1: none).
     void setTextureQuality(int32_t quality) { textureQuality_ = quality; }
+
+    // The device format for a DDS internal format; 0 when the layer cannot hold it.
+    static uint32_t deviceFormatOf(int32_t ddsFormat);
 
     // The divisor of both sides by the texture quality (1 = none).
     static int32_t reductionDivisor(int32_t width, int32_t height, bool reducible, bool exempt,
@@ -51,11 +61,14 @@ public:
 private:
     gfx::Texture* createLevels(int32_t width, int32_t height, int32_t levels, bool autoMips,
                                gfx::Result* result = nullptr);
-    void releaseDeviceTexture(gfx::Texture*& texture);
+    template <typename T>
+    void releaseDeviceTexture(T*& texture);
     void addToLiveList();
 
     Renderer& renderer_;
     gfx::Texture* texture_ = nullptr;
+    gfx::VolumeTexture* volume_ = nullptr;
+    gfx::CubeTexture* cube_ = nullptr;
     int32_t textureQuality_ = -1;
     bool live_ = false;
 };

@@ -18,7 +18,18 @@ ShaderProgramCache::~ShaderProgramCache() = default;
 
 void ShaderProgramCache::setRenderer(Renderer* renderer) {
     std::lock_guard<std::mutex> guard(lock_);
+    if (renderer != renderer_) {
+        programs_.clear();
+    }
     renderer_ = renderer;
+}
+
+void ShaderProgramCache::forgetRenderer(Renderer* renderer) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (renderer == renderer_) {
+        programs_.clear();
+        renderer_ = nullptr;
+    }
 }
 
 size_t ShaderProgramCache::size() {
@@ -30,21 +41,24 @@ Shader* ShaderProgramCache::load(const std::string& name) {
     std::lock_guard<std::mutex> guard(lock_);
     const auto found = programs_.find(name);
     if (found != programs_.end()) {
-        return found->second.get();
+        return found->second;
     }
     if (renderer_ == nullptr) {
         Log::error("ShaderProgramCache::load() No renderer, can't load program '%s'\n", name);
         return nullptr;
     }
-    auto program = std::make_unique<ShaderDirectX>(*renderer_);
-    const bool loaded = program->loadPixelShader(name) && program->loadVertexShader(name);
-    if (!loaded) {
-        Log::error("ShaderProgramCache::load() Program '%s' could not be loaded\n", name);
-        program.reset();
+    auto* program = static_cast<ShaderDirectX*>(renderer_->createShaderProgram());
+    if (program == nullptr) {
+        return nullptr;
     }
-    Shader* result = program.get();
-    programs_.emplace(name, std::move(program));
-    return result;
+    // Entered at once: a failed program is not tried again.
+    Shader*& entry = programs_[name];
+    if (program->loadPixelShader(name) && program->loadVertexShader(name)) {
+        entry = program;
+    } else {
+        Log::error("ShaderProgramCache::load() Program '%s' could not be loaded\n", name);
+    }
+    return entry;
 }
 
 Shader* loadShaderProgram(ResourceData& record) {

@@ -65,7 +65,7 @@ IContent* TextureLoader::create(const std::string& /*name*/, const LoadOptions& 
     if (!rendererReady("create")) {
         return nullptr;
     }
-    return new DirectX9Texture(*renderer_, true);
+    return renderer_->createTexture(true);
 }
 
 }  // namespace tesk
