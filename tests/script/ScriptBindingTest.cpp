@@ -132,6 +132,11 @@ TEST_F(ScriptBindingTest, ObjectsOfAnotherClassOrDeletedOnesAreRefused) {
     EXPECT_NE(errorOf("Counter.delete(Other.new())").find("Type mismatch: 'Counter' was expected"), std::string::npos);
     EXPECT_NE(errorOf("Counter.delete()").find("Type mismatch: 'Counter' was expected but 'nil' was found."),
               std::string::npos);
+    // The metatable decides as well as the record: a Counter given another class's table is refused.
+    const std::string swapped = errorOf(
+        "local c = Counter.new() local own = getmetatable(c) debug.setmetatable(c, getmetatable(Other.new())) "
+        "local ok, message = pcall(Counter.get, c) debug.setmetatable(c, own) c:delete() error(message, 0)");
+    EXPECT_NE(swapped.find("Type mismatch: 'Counter' was expected but 'Other' was found."), std::string::npos) << swapped;
     // Extra arguments to delete do not change which object it releases.
     EXPECT_NO_THROW(lua.runString("local c = Counter.new() c:delete(Other.new())"));
     lua.runString("collectgarbage()");

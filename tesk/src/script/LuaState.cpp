@@ -107,7 +107,13 @@ ScriptValueList callTop(const Arguments& arguments, lua_State* state) {
             throw LuaError("Lua stack overflow while pushing the arguments of a call.");
         }
         for (size_t i = 0; i < arguments.size(); ++i) {
-            PushLuaValue(state, argumentAt(arguments, i));
+            const ScriptValue& argument = argumentAt(arguments, i);
+            // Numbers are the common argument; the room for them is already checked.
+            if (argument.type() == ScriptValue::Number) {
+                lua_pushnumber(state, argument.asNumber());
+            } else {
+                PushLuaValue(state, argument);
+            }
         }
     } catch (...) {
         lua_settop(state, base - 1);
@@ -119,7 +125,11 @@ ScriptValueList callTop(const Arguments& arguments, lua_State* state) {
     results.reserve(count);
     try {
         for (int i = base; i < base + count; ++i) {
-            results.push_back(ToLuaValue(state, i));
+            if (lua_type(state, i) == LUA_TNUMBER) {
+                results.emplace_back(static_cast<double>(lua_tonumber(state, i)));
+            } else {
+                results.push_back(ToLuaValue(state, i));
+            }
         }
     } catch (...) {
         lua_settop(state, base - 1);

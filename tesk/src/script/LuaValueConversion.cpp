@@ -177,6 +177,17 @@ ScriptValue ToLuaValue(lua_State* state, int index) {
 }
 
 void PushLuaValue(lua_State* state, const ScriptValue& value) {
+    // Plain values push in one step and leave nothing to undo.
+    switch (value.type()) {
+        case ScriptValue::Nil:
+        case ScriptValue::Boolean:
+        case ScriptValue::Number:
+        case ScriptValue::String:
+            pushValue(state, value);
+            return;
+        default:
+            break;
+    }
     const int top = lua_gettop(state);
     try {
         pushValue(state, value);

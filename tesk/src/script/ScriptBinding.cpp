@@ -54,13 +54,19 @@ int pushResults(lua_State* state, const ScriptValueList& results) {
         throw LuaError("Lua stack overflow while pushing results.");
     }
     for (const ScriptValue& result : results) {
-        PushLuaValue(state, result);
+        // Numbers are the common result; the room for them is already checked.
+        if (result.type() == ScriptValue::Number) {
+            lua_pushnumber(state, result.asNumber());
+        } else {
+            PushLuaValue(state, result);
+        }
     }
     return static_cast<int>(results.size());
 }
 
 UserDataRecord& instanceRecord(lua_State* state, const ScriptClassTable& table, size_t objectSize) {
-    if (!table.isInstance(state, 1)) {
+    UserDataRecord* record = table.instanceRecord(state, 1);
+    if (record == nullptr) {
         std::string found = luaTypeName(lua_type(state, 1));
         if (lua_type(state, 1) == LUA_TUSERDATA && lua_getmetatable(state, 1)) {
             lua_pushstring(state, "classname");
@@ -72,7 +78,6 @@ UserDataRecord& instanceRecord(lua_State* state, const ScriptClassTable& table, 
         }
         throw TypeMismatchError(table.className(), found);
     }
-    auto* record = static_cast<UserDataRecord*>(lua_touserdata(state, 1));
     if (objectSize == 0) {
         return *record;
     }

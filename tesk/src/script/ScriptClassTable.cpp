@@ -40,26 +40,41 @@ void ScriptClassTable::registerInto(const ScriptVariable& target, lua_CFunction 
     ScriptVariable classEntry = metatables[ScriptValue(className_)];
     classEntry = ScriptValue(methods_);
 
-    // Remember this state's class table, so that objects can be told apart by metatable
-    // without a string lookup per call.
+    // Remember this state's class table both ways, so that an object's metatable leads to its
+    // class in one lookup per call; a table replaced by a new registration no longer counts.
     classEntry.pushValue();
     lua_pushlightuserdata(L, this);
-    lua_insert(L, -2);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+        lua_pushnil(L);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    } else {
+        lua_pop(L, 1);
+    }
+    lua_pushlightuserdata(L, this);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_pushlightuserdata(L, this);
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
 bool ScriptClassTable::isInstance(lua_State* state, int index) const {
-    if (lua_type(state, index) != LUA_TUSERDATA || lua_objlen(state, index) < sizeof(UserDataRecord)) {
-        return false;
+    return instanceRecord(state, index) != nullptr;
+}
+
+UserDataRecord* ScriptClassTable::instanceRecord(lua_State* state, int index) const {
+    // Null for anything but userdata; a light userdata has length 0.
+    auto* record = static_cast<UserDataRecord*>(lua_touserdata(state, index));
+    if (record == nullptr || lua_objlen(state, index) < sizeof(UserDataRecord)) {
+        return nullptr;
     }
-    if (!lua_getmetatable(state, index)) {
-        return false;
+    if (record->classTag != tag_ || !lua_getmetatable(state, index)) {
+        return nullptr;
     }
-    lua_pushlightuserdata(state, const_cast<ScriptClassTable*>(this));
     lua_rawget(state, LUA_REGISTRYINDEX);
-    const bool sameTable = lua_rawequal(state, -1, -2) != 0;
-    lua_pop(state, 2);
-    return sameTable && static_cast<const UserDataRecord*>(lua_touserdata(state, index))->classTag == tag_;
+    const bool sameTable = lua_touserdata(state, -1) == this;
+    lua_pop(state, 1);
+    return sameTable ? record : nullptr;
 }
 
 }  // namespace Diluculum

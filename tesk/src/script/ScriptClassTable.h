@@ -9,6 +9,7 @@
 
 #include <lua.hpp>
 
+#include "script/LuaValueConversion.h"
 #include "script/ScriptValue.h"
 #include "script/ScriptVariable.h"
 
@@ -37,6 +38,8 @@ public:
     // Whether the value at index is a userdata made for this class (its metatable is the
     // class table this state registered and its record carries the class's tag).
     bool isInstance(lua_State* state, int index) const;
+    // The record of the value at index when it is such an instance, else null.
+    UserDataRecord* instanceRecord(lua_State* state, int index) const;
 
 private:
     std::string className_;

@@ -83,6 +83,10 @@ ScriptValue::TableBox::~TableBox() = default;
 ScriptValue::ScriptValue(const ScriptValueMap& table) : type_(Table), payload_(TableBox(table)) {}
 ScriptValue::ScriptValue(ScriptValueMap&& table) : type_(Table), payload_(TableBox(std::move(table))) {}
 
+void ScriptValue::throwMismatch(const char* needed) const {
+    throw TypeMismatchError(needed, typeName());
+}
+
 std::string ScriptValue::typeName() const {
     switch (type_) {
         case Nil:
@@ -104,13 +108,6 @@ std::string ScriptValue::typeName() const {
     }
 }
 
-double ScriptValue::asNumber() const {
-    if (type_ != Number) {
-        throw TypeMismatchError("number", typeName());
-    }
-    return std::get<double>(payload_);
-}
-
 int32_t ScriptValue::asInteger() const {
     const double value = asNumber();
     if (std::isnan(value)) {
@@ -130,13 +127,6 @@ const std::string& ScriptValue::asString() const {
         throw TypeMismatchError("string", typeName());
     }
     return std::get<std::string>(payload_);
-}
-
-bool ScriptValue::asBoolean() const {
-    if (type_ != Boolean) {
-        throw TypeMismatchError("boolean", typeName());
-    }
-    return std::get<bool>(payload_);
 }
 
 const ScriptValueMap& ScriptValue::asTable() const {

@@ -20,7 +20,7 @@
 namespace Diluculum {
 
 class ScriptValue;
-using ScriptValueList = std::vector<ScriptValue>;
+class ScriptValueList;
 using ScriptValueMap = std::map<ScriptValue, ScriptValue>;
 
 class ScriptValue {
@@ -60,11 +60,21 @@ public:
     std::string typeName() const;
 
     // Typed reads; each throws TypeMismatchError naming the needed and the actual type.
-    double asNumber() const;
+    double asNumber() const {
+        if (type_ != Number) {
+            throwMismatch("number");
+        }
+        return *std::get_if<double>(&payload_);
+    }
     // The number truncated toward zero; out of range saturates, NaN gives 0.
     int32_t asInteger() const;
     const std::string& asString() const;
-    bool asBoolean() const;
+    bool asBoolean() const {
+        if (type_ != Boolean) {
+            throwMismatch("boolean");
+        }
+        return *std::get_if<bool>(&payload_);
+    }
     const ScriptValueMap& asTable() const;
     ScriptValueMap& asTable();
     const ScriptFunction& asFunction() const;
@@ -83,6 +93,9 @@ public:
     bool operator>(const ScriptValue& other) const { return other < *this; }
 
 private:
+    // Throws TypeMismatchError naming the needed type and this value's type.
+    [[noreturn]] void throwMismatch(const char* needed) const;
+
     // A table owned by pointer (a map cannot hold its own incomplete value type), copied deeply.
     class TableBox {
     public:
@@ -109,3 +122,6 @@ extern const ScriptValueMap EmptyScriptValueMap;
 extern const ScriptValue EmptyScriptTable;
 
 }  // namespace Diluculum
+
+// The list needs the complete value type.
+#include "script/ScriptValueList.h"

@@ -92,6 +92,16 @@ void ScriptVariable::pushValue() const {
         if (!lua_checkstack(state_, 4)) {
             throw LuaError("Lua stack overflow while reading a variable.");
         }
+        // A global named by a string, the common case, read straight from a plain global table.
+        if (parents_.empty() && key_.type() == ScriptValue::String) {
+            if (!lua_getmetatable(state_, LUA_GLOBALSINDEX)) {
+                const std::string& name = key_.asString();
+                lua_pushlstring(state_, name.data(), name.size());
+                lua_rawget(state_, LUA_GLOBALSINDEX);
+                return;
+            }
+            lua_pop(state_, 1);
+        }
         lua_pushvalue(state_, LUA_GLOBALSINDEX);
         for (const ScriptValue& key : parents_) {
             PushLuaValue(state_, key);

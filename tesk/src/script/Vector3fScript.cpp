@@ -33,6 +33,13 @@ float oneNumber(const ScriptValueList& arguments, const char* countError) {
     return static_cast<float>(arguments[0].asNumber());
 }
 
+// Built in place: the getters are the hottest script methods.
+ScriptValueList oneResult(float value) {
+    ScriptValueList results;
+    results.emplace_back(value);
+    return results;
+}
+
 }  // namespace
 
 Diluculum::ScriptClassTable& Vector3fScript::table() {
@@ -40,9 +47,9 @@ Diluculum::ScriptClassTable& Vector3fScript::table() {
     return classTable;
 }
 
-ScriptValueList Vector3fScript::luaGetX(Vector3f& self, const ScriptValueList&) { return {self.x}; }
-ScriptValueList Vector3fScript::luaGetY(Vector3f& self, const ScriptValueList&) { return {self.y}; }
-ScriptValueList Vector3fScript::luaGetZ(Vector3f& self, const ScriptValueList&) { return {self.z}; }
+ScriptValueList Vector3fScript::luaGetX(Vector3f& self, const ScriptValueList&) { return oneResult(self.x); }
+ScriptValueList Vector3fScript::luaGetY(Vector3f& self, const ScriptValueList&) { return oneResult(self.y); }
+ScriptValueList Vector3fScript::luaGetZ(Vector3f& self, const ScriptValueList&) { return oneResult(self.z); }
 
 ScriptValueList Vector3fScript::luaSetX(Vector3f& self, const ScriptValueList& arguments) {
     self.x = oneNumber(arguments, "Vector3::luaSetX() Exactly one parameter was expected.");
