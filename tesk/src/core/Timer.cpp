@@ -48,15 +48,17 @@ uint32_t Timer::now() const {
 }
 
 void Timer::update() {
+    // One reading for all clocks: time between readings would otherwise be lost.
+    const uint32_t now = systemTicks() - startTick_;
     for (Clock& c : clocks_) {
         if (c.running) {
-            const uint32_t elapsed = systemTicks() - startTick_ - c.lastTick;
+            const uint32_t elapsed = now - c.lastTick;
             c.delta = static_cast<uint32_t>(static_cast<double>(elapsed) * c.speed);
             c.total += c.delta;
         } else {
             c.delta = 0;
         }
-        c.lastTick = systemTicks() - startTick_;
+        c.lastTick = now;
     }
 }
 

@@ -32,6 +32,8 @@ public:
         depthWrite_ = write ? 1 : 0;
     }
     void setLighting(bool on) { lighting_ = on ? 1 : 0; }
+    void setTexturing(bool on) { texturing_ = on ? 1 : 0; }
+    void setStageColourOp(bool on) { stageColourOp_ = on ? 1 : 0; }
     void setFog(bool on) { fog_ = on ? 1 : 0; }
     void setVertexColourMaterial(bool on) { vertexColourMaterial_ = on ? 1 : 0; }
     // Read as 0xAABBGGRR.

@@ -47,6 +47,9 @@ public:
     int32_t getFilter() const { return filter_; }
     void setFilter(int32_t filter) { filter_ = filter; }
     bool isReducible() const { return reducible_; }
+    void setReducible(bool reducible) { reducible_ = reducible; }
+    // Whether an image was loaded into it.
+    bool hasImage() const { return width_ > 0 && height_ > 0; }
     bool isRenderTarget() const { return renderTarget_; }
     int32_t getAddressMode() const { return addressMode_; }
     void setAddressMode(int32_t mode) { addressMode_ = mode; }

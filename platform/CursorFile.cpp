@@ -1,0 +1,274 @@
+#include "platform/CursorFile.h"
+
+#include <png.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "core/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr size_t kDirectorySize = 6;
+constexpr size_t kEntrySize = 16;
+constexpr size_t kInfoHeaderSize = 40;
+constexpr uint16_t kTypeCursor = 2;
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+uint16_t read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t read32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+struct Entry {
+    int width;
+    int height;
+    int hotspotX;
+    int hotspotY;
+    uint32_t bytes;
+    uint32_t offset;
+};
+
+bool decodePng(const uint8_t* data, size_t size, const Entry& entry, CursorImage& out) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&png, data, size) == 0) {
+        tesk::Log::error("CursorFile::decode() Damaged PNG picture: %s\n", png.message);
+        return false;
+    }
+    if (png.width == 0 || png.height == 0 || png.width > CursorFile::kMaxSide || png.height > CursorFile::kMaxSide) {
+        tesk::Log::error("CursorFile::decode() PNG picture of %ix%i is not a cursor size\n", png.width, png.height);
+        png_image_free(&png);
+        return false;
+    }
+    png.format = PNG_FORMAT_BGRA;
+    std::vector<uint8_t> bgra(PNG_IMAGE_SIZE(png));
+    if (png_image_finish_read(&png, nullptr, bgra.data(), 0, nullptr) == 0) {
+        tesk::Log::error("CursorFile::decode() Damaged PNG picture: %s\n", png.message);
+        png_image_free(&png);
+        return false;
+    }
+    const int width = static_cast<int>(png.width);
+    const int height = static_cast<int>(png.height);
+    out = CursorImage(width, height, entry.hotspotX, entry.hotspotY);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            out.setPixel(x, y, read32(&bgra[(static_cast<size_t>(y) * width + x) * 4]));
+        }
+    }
+    return true;
+}
+
+bool decodeBitmap(const uint8_t* data, size_t size, const Entry& entry, CursorImage& out) {
+    if (size < kInfoHeaderSize || read32(data) < kInfoHeaderSize || read32(data) > size) {
+        tesk::Log::error("CursorFile::decode() Picture header cut short\n");
+        return false;
+    }
+    const size_t headerSize = read32(data);
+    const auto width = static_cast<int32_t>(read32(data + 4));
+    const auto doubledHeight = static_cast<int32_t>(read32(data + 8));
+    const uint16_t bitCount = read16(data + 14);
+    const uint32_t compression = read32(data + 16);
+    uint32_t colours = read32(data + 32);
+    if (width <= 0 || width > CursorFile::kMaxSide || doubledHeight <= 0 || doubledHeight > 2 * CursorFile::kMaxSide ||
+        doubledHeight % 2 != 0) {
+        tesk::Log::error("CursorFile::decode() Picture size %ix%i is not a cursor size\n", width, doubledHeight);
+        return false;
+    }
+    if (compression != 0 || (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)) {
+        tesk::Log::error("CursorFile::decode() Unsupported picture: %i bits per pixel, compression %u\n", bitCount,
+                         compression);
+        return false;
+    }
+    const int height = doubledHeight / 2;
+    if (bitCount <= 8) {
+        const uint32_t most = 1u << bitCount;
+        if (colours == 0 || colours > most) {
+            colours = most;
+        }
+    } else {
+        colours = 0;
+    }
+    const size_t paletteAt = headerSize;
+    const size_t colourStride = ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4;
+    const size_t maskStride = ((static_cast<size_t>(width) + 31) / 32) * 4;
+    const size_t colourAt = paletteAt + static_cast<size_t>(colours) * 4;
+    const size_t maskAt = colourAt + colourStride * height;
+    // A 32-bit picture may come without its mask: its alpha says it all.
+    const bool hasMask = maskAt + maskStride * height <= size;
+    if (maskAt > size || (!hasMask && bitCount != 32)) {
+        tesk::Log::error("CursorFile::decode() Picture data cut short\n");
+        return false;
+    }
+
+    out = CursorImage(width, height, entry.hotspotX, entry.hotspotY);
+    bool anyAlpha = false;
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* line = data + colourAt + colourStride * row;
+        const int y = height - 1 - row;  // stored bottom-up
+        for (int x = 0; x < width; ++x) {
+            uint32_t argb = 0;
+            if (bitCount == 32) {
+                argb = read32(line + x * 4);
+                anyAlpha = anyAlpha || (argb >> 24) != 0;
+            } else if (bitCount == 24) {
+                const uint8_t* p = line + x * 3;
+                argb = 0xFF000000u | (p[2] << 16) | (p[1] << 8) | p[0];
+            } else {
+                const int bitsAt = x * bitCount;
+                const int shift = 8 - bitCount - (bitsAt % 8);
+                const uint32_t index = (line[bitsAt / 8] >> shift) & ((1u << bitCount) - 1);
+                if (index < colours) {
+                    const uint8_t* p = data + paletteAt + index * 4;
+                    argb = 0xFF000000u | (p[2] << 16) | (p[1] << 8) | p[0];
+                }
+            }
+            out.setPixel(x, y, argb);
+        }
+    }
+    if (bitCount == 32 && anyAlpha) {
+        return true;
+    }
+    if (!hasMask) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                out.setPixel(x, y, out.pixel(x, y) | 0xFF000000u);
+            }
+        }
+        return true;
+    }
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* line = data + maskAt + maskStride * row;
+        const int y = height - 1 - row;
+        for (int x = 0; x < width; ++x) {
+            const bool transparent = ((line[x / 8] >> (7 - x % 8)) & 1) != 0;
+            const uint32_t rgb = out.pixel(x, y) & 0x00FFFFFFu;
+            out.setPixel(x, y, transparent ? 0u : (0xFF000000u | rgb));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CursorFile::decode(const uint8_t* data, size_t size, int wanted, CursorImage& out) {
+    if (data == nullptr || size < kDirectorySize || read16(data) != 0 || read16(data + 2) != kTypeCursor) {
+        tesk::Log::error("CursorFile::decode() Not a cursor file\n");
+        return false;
+    }
+    const uint16_t count = read16(data + 4);
+    if (count == 0 || kDirectorySize + static_cast<size_t>(count) * kEntrySize > size) {
+        tesk::Log::error("CursorFile::decode() Cursor directory of %u pictures does not fit the file\n", count);
+        return false;
+    }
+    bool found = false;
+    Entry best{};
+    int bestDistance = 0;
+    for (uint16_t i = 0; i < count; ++i) {
+        const uint8_t* p = data + kDirectorySize + static_cast<size_t>(i) * kEntrySize;
+        Entry entry{p[0] == 0 ? 256 : p[0], p[1] == 0 ? 256 : p[1], read16(p + 4), read16(p + 6), read32(p + 8),
+                    read32(p + 12)};
+        if (entry.offset >= size || entry.bytes == 0 || entry.bytes > size - entry.offset) {
+            continue;
+        }
+        const int distance = std::abs(entry.width - wanted) + std::abs(entry.height - wanted);
+        if (!found || distance < bestDistance) {
+            found = true;
+            best = entry;
+            bestDistance = distance;
+        }
+    }
+    if (!found) {
+        tesk::Log::error("CursorFile::decode() No picture lies inside the file\n");
+        return false;
+    }
+    const uint8_t* image = data + best.offset;
+    if (best.bytes >= sizeof(kPngSignature) && std::equal(std::begin(kPngSignature), std::end(kPngSignature), image)) {
+        return decodePng(image, best.bytes, best, out);
+    }
+    return decodeBitmap(image, best.bytes, best, out);
+}
+
+bool CursorFile::load(const std::string& path, int wanted, CursorImage& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        tesk::Log::error("CursorFile::load() Can not open '%s'\n", path);
+        return false;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decode(bytes.data(), bytes.size(), wanted, out);
+}
+
+std::vector<uint8_t> CursorFile::encode(const CursorImage& image) {
+    std::vector<uint8_t> out;
+    const int width = image.width();
+    const int height = image.height();
+    if (image.empty() || width > kMaxSide || height > kMaxSide) {
+        return out;
+    }
+    const size_t maskStride = ((static_cast<size_t>(width) + 31) / 32) * 4;
+    const size_t pictureBytes = kInfoHeaderSize + static_cast<size_t>(width) * height * 4 + maskStride * height;
+
+    put16(out, 0);
+    put16(out, kTypeCursor);
+    put16(out, 1);
+    out.push_back(static_cast<uint8_t>(width == 256 ? 0 : width));
+    out.push_back(static_cast<uint8_t>(height == 256 ? 0 : height));
+    out.push_back(0);
+    out.push_back(0);
+    put16(out, static_cast<uint32_t>(image.hotspotX()));
+    put16(out, static_cast<uint32_t>(image.hotspotY()));
+    put32(out, static_cast<uint32_t>(pictureBytes));
+    put32(out, static_cast<uint32_t>(kDirectorySize + kEntrySize));
+
+    put32(out, kInfoHeaderSize);
+    put32(out, static_cast<uint32_t>(width));
+    put32(out, static_cast<uint32_t>(height * 2));
+    put16(out, 1);   // planes
+    put16(out, 32);  // bits per pixel
+    put32(out, 0);   // no compression
+    put32(out, static_cast<uint32_t>(width * height * 4 + maskStride * height));
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, 0);
+    for (int row = height - 1; row >= 0; --row) {
+        for (int x = 0; x < width; ++x) {
+            put32(out, image.pixel(x, row));
+        }
+    }
+    for (int row = height - 1; row >= 0; --row) {
+        std::vector<uint8_t> line(maskStride, 0);
+        for (int x = 0; x < width; ++x) {
+            if ((image.pixel(x, row) >> 24) == 0) {
+                line[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        out.insert(out.end(), line.begin(), line.end());
+    }
+    return out;
+}
+
+bool CursorFile::save(const std::string& path, const CursorImage& image) {
+    const std::vector<uint8_t> bytes = encode(image);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (bytes.empty() || !file) {
+        tesk::Log::error("CursorFile::save() Can not write '%s'\n", path);
+        return false;
+    }
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// A skin file (".moss") read into memory: the skinned control records in file order, the
+// default font and the atlas textures by name. Owns the records and the default font; the
+// atlas textures and the glyph sets belong to the content manager that the skin loads from.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "resource/IContent.h"
+
+namespace tesk {
+class ContentManager;
+class ResourceData;
+class Texture;
+}  // namespace tesk
+
+namespace tesk::GUI {
+
+class Font;
+class SkinControl;
+struct SkinState;
+
+class SkinContainer : public IContent {
+public:
+    static constexpr uint32_t kMaxName = 64;
+
+    // content: where atlas textures and glyph sets come from; must outlive the skin.
+    explicit SkinContainer(ContentManager& content);
+    ~SkinContainer() override;
+
+    // Reads a skin file; true on success. The resource stays the caller's.
+    bool LoadFromFile(ResourceData& resource);
+    // Reads one font record and builds its font; null on failure.
+    std::unique_ptr<Font> LoadFontFromResource(ResourceData& resource);
+
+    SkinControl* GetControl(int32_t kind, const std::string& name) const;
+    Font* getDefaultFont() const { return defaultFont_.get(); }
+    bool isLoaded() const { return loaded_; }
+    uint8_t getMajorVersion() const { return version_[0]; }
+    uint8_t getMinorVersion() const { return version_[1]; }
+    const std::vector<std::unique_ptr<SkinControl>>& controls() const { return controls_; }
+    Texture* getAtlas(const std::string& name) const;
+
+private:
+    bool readName(ResourceData& resource, std::string& out, const char* tooLong);
+    bool readState(ResourceData& resource, SkinState& state);
+    bool fits(ResourceData& resource, uint32_t count, int minimumBytes) const;
+
+    ContentManager& content_;
+    uint8_t version_[2] = {0, 0};
+    bool loaded_ = false;
+    std::vector<std::unique_ptr<SkinControl>> controls_;
+    std::unique_ptr<Font> defaultFont_;
+    std::map<std::string, Texture*> atlases_;
+};
+
+}  // namespace tesk::GUI
