@@ -52,8 +52,8 @@ protected:
 };
 
 TEST_F(MenuManagerTest, SwitchTakesEffectAtTheNextDrawOnce) {
+    RecordingHandler a, b;  // outlive the menus that report to them
     MenuManager manager(DeviceManager::getInstance(), 1280, 720);
-    RecordingHandler a, b;
     load(manager, kMenuA, &a);
     load(manager, kMenuB, &b);
     manager.draw();
@@ -85,8 +85,8 @@ TEST_F(MenuManagerTest, SwitchTakesEffectAtTheNextDrawOnce) {
 }
 
 TEST_F(MenuManagerTest, ClickReachesTheHandlerOfTheControlUnderThePointer) {
-    MenuManager manager(DeviceManager::getInstance(), 1280, 720);
     RecordingHandler handler;
+    MenuManager manager(DeviceManager::getInstance(), 1280, 720);
     // Without an active menu the pointer is never over the GUI and keys go nowhere.
     manager.onPointerDown(200, 100, 1);
     EXPECT_FALSE(manager.isPointerOverGui());

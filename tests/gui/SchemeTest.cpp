@@ -69,9 +69,9 @@ const char* kFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
 TEST_F(LayoutTest, FixtureBuildsTheTreeWithItsProperties) {
     // Numbers read with "." even when the user's locale writes "," (the test restores "C").
     const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    int deleted = 0;  // outlives the menu whose handler counts into it
     MenuManager manager(DeviceManager::getInstance(), 1280, 720);
     manager.setSkin(skin);
-    int deleted = 0;
     auto* handler = new CountingHandler(1, &deleted);
     CapturedLog log;
     ASSERT_TRUE(manager.loadScheme(*layout(kFixture), handler, &manager));
@@ -189,9 +189,9 @@ TEST_F(LayoutTest, BrokenLayoutsAreRefusedWithTheirLogLine) {
          true, "Unknown orientation type 'diagonal'"},
     };
     for (const Case& c : cases) {
+        int deleted = 0;
         MenuManager manager(DeviceManager::getInstance(), 1280, 720);
         CapturedLog log;
-        int deleted = 0;
         auto* handler = new CountingHandler(1, &deleted);
         const bool loaded = manager.loadScheme(*layout(c.xml), handler, &manager);
         EXPECT_EQ(loaded, c.loads) << c.name;
