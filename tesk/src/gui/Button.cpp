@@ -1,0 +1,174 @@
+#include "gui/Button.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Log.h"
+#include "core/Utf.h"
+#include "graphics/Renderer.h"
+#include "graphics/Texture.h"
+#include "graphics/win32/directx9/DirectXGeometryChunk.h"
+#include "gui/DirectXWidget.h"
+#include "gui/MaterialColour.h"
+#include "gui/Screen.h"
+#include "gui/font/Font.h"
+#include "gui/skin/SkinContainer.h"
+#include "gui/skin/SkinControl.h"
+#include "gui/skin/SkinState.h"
+#include "platform/gfx/Types.h"
+#include "resource/ContentManager.h"
+
+namespace tesk::GUI {
+
+namespace {
+
+struct Vertex {
+    float x, y, z, u, v;
+};
+
+}  // namespace
+
+Button::Button(const char* name, ParentControl* parent)
+    : SkinnedControl(kKindButton, name, parent, false), widget_(createDirectXWidget(this)) {
+    listener_ = this;
+    set_clickSound("store/sounds/sfx_menu_click");
+    set_disabledSound("store/sounds/sfx_nothing");
+}
+
+Button::~Button() = default;
+
+WString Button::get_caption() const {
+    const char16_t* text = caption_.get_text();
+    return text != nullptr ? WString(text) : WString();
+}
+
+bool Button::set_glyph(const char* path) {
+    regionOn_ = false;
+    if (path == nullptr) {
+        glyph_ = nullptr;
+        return true;
+    }
+    glyph_ = ContentManager::getInstance()->LoadTexture2D(path, false);
+    return glyph_ != nullptr;
+}
+
+bool Button::set_disabledGlyph(const char* path) {
+    disabledGlyph_ = path != nullptr ? ContentManager::getInstance()->LoadTexture2D(path, false) : nullptr;
+    return disabledGlyph_ != nullptr;
+}
+
+bool Button::set_glyphTexture(Texture* texture) {
+    glyph_ = texture;
+    regionOn_ = false;
+    return true;
+}
+
+bool Button::set_glyphRegion(Texture* texture, float left, float top, float right, float bottom) {
+    glyph_ = texture;
+    region_ = Rect(left, top, right, bottom);
+    regionOn_ = true;
+    return texture != nullptr;
+}
+
+void Button::SetProperty(const char* name, const char* value) {
+    if (std::strcmp(name, "caption") == 0) {
+        const WString text = utf8ToWideString(value);
+        caption_.set_text(text.c_str());
+    } else if (std::strcmp(name, "glyph") == 0) {
+        set_glyph(value);
+    } else if (std::strcmp(name, "glyphScale") == 0) {
+        glyphScale_ = std::strtof(value, nullptr);
+    } else if (std::strcmp(name, "glyph-disabled") == 0) {
+        set_disabledGlyph(value);
+    }
+}
+
+void Button::SetSkin(SkinContainer* skin, const char* skinName) {
+    SkinControl* control = skin != nullptr ? skin->GetControl(kKindButton, skinName) : nullptr;
+    if (control == nullptr) {
+        Log::error("GUI::Button::SetSkin() Skin '%s' not found in container\n", skinName);
+        return;
+    }
+    SetElementsSkin(control->GetElement("button-body"));
+}
+
+void Button::Draw() {
+    if (!visible_ || current_ == nullptr) {
+        return;
+    }
+    widget_->Draw();
+    if (glyph_ != nullptr && positioning_ != kWorld) {
+        drawGlyph();
+    }
+    if (positioning_ != kWorld) {
+        drawCaption();
+    }
+}
+
+void Button::DrawColoured(uint32_t argb) { widget_->DrawColoured(argb); }
+
+Rect Button::get_glyphRect() {
+    const Rect r = GetAbsoluteRect();
+    const float w = r.right - r.left;
+    const float h = r.bottom - r.top;
+    const float side = std::min(w, h) * glyphScale_;
+    const float left = r.left + w / 2.0f - side / 2.0f;
+    const float top = r.top + h / 2.0f - side / 2.0f;
+    return Rect(left, top, left + side, top + side);
+}
+
+void Button::drawGlyph() {
+    Texture* texture = enabled_ || disabledGlyph_ == nullptr ? glyph_ : disabledGlyph_;
+    Renderer* renderer = Screen::renderer();
+    if (renderer == nullptr) {
+        return;
+    }
+    DirectXGeometryChunk* chunk = renderer->addChunk();
+    if (chunk == nullptr) {
+        return;
+    }
+    const Rect q = get_glyphRect();
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+    if (regionOn_ && texture->getWidth() > 0 && texture->getHeight() > 0) {
+        const float tw = float(texture->getWidth());
+        const float th = float(texture->getHeight());
+        u0 = region_.left / tw;
+        v0 = region_.top / th;
+        u1 = region_.right / tw;
+        v1 = region_.bottom / th;
+    }
+    const Vertex vertices[4] = {{q.left, q.bottom, 0.0f, u0, v1},
+                                {q.left, q.top, 0.0f, u0, v0},
+                                {q.right, q.top, 0.0f, u1, v0},
+                                {q.right, q.bottom, 0.0f, u1, v1}};
+    static const uint16_t kIndices[6] = {3, 0, 2, 2, 0, 1};
+    chunk->setVertexData(vertices, 0x102, sizeof(Vertex), 4, true);
+    chunk->setIndexData(kIndices, false, 6, true);
+    ChunkMaterial& material = chunk->getDefaultMaterial();
+    material.setTexturing(true);
+    material.setLighting(false);
+    material.setBlend(true);
+    material.setDepth(false, false);
+    texture->setReducible(false);
+    material.setDiffuseTexture(texture->getHandle(), gfx::Address::Clamp);
+    chunk->draw(2);
+}
+
+void Button::drawCaption() {
+    const char16_t* text = caption_.get_text();
+    if (current_->font == nullptr || text == nullptr || *text == 0) {
+        return;
+    }
+    const Rect r = GetAbsoluteRect();
+    const float left = r.left + (r.right - r.left) * innerMargins_.left;
+    const float right = r.right - (r.right - left) * innerMargins_.right;
+    const float top = r.top + (r.bottom - r.top) * innerMargins_.top;
+    const float bottom = r.bottom - (r.bottom - top) * innerMargins_.bottom;
+    Font* font = current_->font;
+    const uint32_t colour = font->get_colour();
+    font->set_colour((colour & 0x00FFFFFFu) | (uint32_t(opacity_ * 255.0f) << 24));
+    caption_.Draw(font, Rect(left, top, right, bottom));
+    font->set_colour(colour);
+}
+
+}  // namespace tesk::GUI

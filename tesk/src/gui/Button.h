@@ -1,0 +1,59 @@
+#pragma once
+// A skinned push button with a caption and an optional picture (the glyph), which its own
+// listener hears. Owns its widget and caption; glyph textures and sounds belong to the content
+// cache.
+#include <memory>
+
+#include "gui/ControlListener.h"
+#include "gui/SkinnedControl.h"
+#include "gui/text/Caption.h"
+
+namespace tesk {
+class Texture;
+}
+
+namespace tesk::GUI {
+
+class Widget;
+
+class Button : public SkinnedControl, public ControlListener {
+public:
+    Button(const char* name, ParentControl* parent);
+    ~Button() override;
+
+    void Draw() override;
+    void DrawColoured(uint32_t argb) override;
+    void SetProperty(const char* name, const char* value) override;
+    void SetSkin(SkinContainer* skin, const char* skinName) override;
+
+    template <class... Args>
+    void set_caption(const char16_t* format, const Args&... args) {
+        caption_.set_textFormat(format, args...);
+    }
+    WString get_caption() const;
+    // A null path clears the glyph; otherwise true when the texture loaded.
+    bool set_glyph(const char* path);
+    bool set_disabledGlyph(const char* path);
+    bool set_glyphTexture(Texture* texture);
+    bool set_glyphRegion(Texture* texture, float left, float top, float right, float bottom);
+    float get_glyphScale() const { return glyphScale_; }
+    Texture* get_glyph() const { return glyph_; }
+    Texture* get_disabledGlyph() const { return disabledGlyph_; }
+    // The pixel square the glyph covers: centred, min(width, height) x glyph scale.
+    Rect get_glyphRect();
+    const Caption& get_captionBlock() const { return caption_; }
+
+private:
+    void drawGlyph();
+    void drawCaption();
+
+    std::unique_ptr<Widget> widget_;
+    Caption caption_;
+    Texture* glyph_ = nullptr;
+    Texture* disabledGlyph_ = nullptr;
+    float glyphScale_ = 1.0f;
+    Rect region_;
+    bool regionOn_ = false;
+};
+
+}  // namespace tesk::GUI

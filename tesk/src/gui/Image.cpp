@@ -1,0 +1,125 @@
+#include "gui/Image.h"
+
+#include <cstring>
+
+#include "graphics/Renderer.h"
+#include "graphics/Texture.h"
+#include "graphics/win32/directx9/DirectXGeometryChunk.h"
+#include "gui/MaterialColour.h"
+#include "gui/ParentControl.h"
+#include "gui/Screen.h"
+#include "platform/gfx/Types.h"
+#include "resource/ContentManager.h"
+
+namespace tesk::GUI {
+
+namespace {
+
+struct Vertex {
+    float x, y, z, u, v;
+};
+
+constexpr std::array<std::array<Vector2f, 4>, 4> kTurns = {{
+    {Vector2f(0, 1), Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1)},
+    {Vector2f(1, 1), Vector2f(0, 1), Vector2f(0, 0), Vector2f(1, 0)},
+    {Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1), Vector2f(0, 0)},
+    {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)},
+}};
+
+}  // namespace
+
+Image::Image(const char* name, ParentControl* parent) : Control(kKindImage, name, parent), corners_(kTurns[0]) {}
+
+bool Image::set_image(const char* path) {
+    regionOn_ = false;
+    texture_ = path != nullptr ? ContentManager::getInstance()->LoadTexture2D(path, false) : nullptr;
+    return texture_ != nullptr;
+}
+
+bool Image::set_texture(Texture* texture) {
+    regionOn_ = false;
+    texture_ = texture;
+    return texture_ != nullptr;
+}
+
+bool Image::set_textureRegion(Texture* texture, float left, float top, float right, float bottom) {
+    region_ = Rect(left, top, right, bottom);
+    regionOn_ = true;
+    texture_ = texture;
+    return texture_ != nullptr;
+}
+
+void Image::set_rotation(int32_t turns) {
+    if (turns >= 0 && turns <= 3) {
+        corners_ = kTurns[size_t(turns)];
+    }
+}
+
+void Image::SetProperty(const char* name, const char* value) {
+    if (std::strcmp(name, "image") == 0) {
+        set_image(value);
+    }
+}
+
+Rect Image::get_drawRect() {
+    if (positioning_ == kPercents) {
+        Rect p;
+        if (parent_ != nullptr) {
+            parent_->getRect(p);
+        }
+        const float pw = p.right - p.left;
+        const float ph = p.bottom - p.top;
+        const float x = x_ * pw + p.left;
+        const float y = y_ * ph + p.top;
+        return Rect(x, y, x + width_ * pw, y + height_ * ph);
+    }
+    if (positioning_ == kAbsolute) {
+        return Rect(x_, y_, x_ + width_, y_ + height_);
+    }
+    return GetAbsoluteRect();
+}
+
+std::array<Vector2f, 4> Image::get_textureCoords() const {
+    if (!regionOn_ || texture_ == nullptr || texture_->getWidth() == 0 || texture_->getHeight() == 0) {
+        return corners_;
+    }
+    const float tw = float(texture_->getWidth());
+    const float th = float(texture_->getHeight());
+    return {Vector2f(region_.left / tw, region_.bottom / th), Vector2f(region_.left / tw, region_.top / th),
+            Vector2f(region_.right / tw, region_.top / th), Vector2f(region_.right / tw, region_.bottom / th)};
+}
+
+void Image::Draw() {
+    if (texture_ == nullptr || !visible_) {
+        return;
+    }
+    Renderer* renderer = Screen::renderer();
+    if (renderer == nullptr) {
+        return;
+    }
+    DirectXGeometryChunk* chunk = renderer->addChunk();
+    if (chunk == nullptr) {
+        return;
+    }
+    const Rect r = get_drawRect();
+    const std::array<Vector2f, 4> uv = get_textureCoords();
+    const Vertex vertices[4] = {{r.left, r.bottom, 0.0f, uv[0].x, uv[0].y},
+                                {r.left, r.top, 0.0f, uv[1].x, uv[1].y},
+                                {r.right, r.top, 0.0f, uv[2].x, uv[2].y},
+                                {r.right, r.bottom, 0.0f, uv[3].x, uv[3].y}};
+    static const uint16_t kIndices[6] = {3, 0, 2, 2, 0, 1};
+    chunk->setVertexData(vertices, 0x102, sizeof(Vertex), 4, true);
+    chunk->setIndexData(kIndices, false, 6, true);
+    ChunkMaterial& material = chunk->getDefaultMaterial();
+    material.setVertexColourMaterial(true);
+    material.setStageColourOp(true);
+    material.setTexturing(true);
+    material.setLighting(false);
+    material.setBlend(true);
+    material.setColour(toMaterialColour((uint32_t(opacity_ * 255.0f) << 24) | 0x00FFFFFFu));
+    material.setDiffuseTexture(texture_->getHandle(), gfx::Address::Clamp);
+    chunk->draw(2);
+    renderer->flush();
+}
+
+}  // namespace tesk::GUI

@@ -1,0 +1,44 @@
+#pragma once
+// An unskinned control that shows one texture as a quad, optionally a pixel region of it and
+// in one of four quarter-turn orientations. The texture belongs to the content cache.
+#include <array>
+
+#include "core/Vector2f.h"
+#include "gui/Control.h"
+
+namespace tesk {
+class Texture;
+}
+
+namespace tesk::GUI {
+
+class Image : public Control {
+public:
+    Image(const char* name, ParentControl* parent);
+
+    void Draw() override;
+    void SetProperty(const char* name, const char* value) override;
+
+    // A null path drops the texture; true when a texture is set.
+    bool set_image(const char* path);
+    bool set_texture(Texture* texture);
+    bool set_textureRegion(Texture* texture, float left, float top, float right, float bottom);
+    // 0 to 3 quarter turns; other values change nothing.
+    void set_rotation(int32_t turns);
+    bool has_texture() const { return texture_ != nullptr; }
+    Texture* get_texture() const { return texture_; }
+    // Bottom-left, top-left, top-right, bottom-right.
+    const std::array<Vector2f, 4>& get_corners() const { return corners_; }
+    // The pixel rectangle the quad covers.
+    Rect get_drawRect();
+    // The texture coordinates of the four corners, the region's when it is on.
+    std::array<Vector2f, 4> get_textureCoords() const;
+
+private:
+    Texture* texture_ = nullptr;
+    Rect region_;
+    bool regionOn_ = false;
+    std::array<Vector2f, 4> corners_;
+};
+
+}  // namespace tesk::GUI

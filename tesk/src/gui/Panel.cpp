@@ -1,0 +1,30 @@
+#include "gui/Panel.h"
+
+#include "core/Log.h"
+#include "gui/DirectXWidget.h"
+#include "gui/skin/SkinContainer.h"
+#include "gui/skin/SkinControl.h"
+
+namespace tesk::GUI {
+
+Panel::Panel(const char* name, ParentControl* parent)
+    : SkinnedControl(kKindPanel, name, parent, false), widget_(createDirectXWidget(this)) {}
+
+Panel::~Panel() = default;
+
+void Panel::Draw() {
+    if (visible_) {
+        widget_->Draw();
+    }
+}
+
+void Panel::SetSkin(SkinContainer* skin, const char* skinName) {
+    SkinControl* control = skin != nullptr ? skin->GetControl(kKindPanel, skinName) : nullptr;
+    if (control == nullptr) {
+        Log::error("GUI::Panel::SetSkin() Skin '%s' not found in container\n", skinName);
+        return;
+    }
+    SetElementsSkin(control->GetElement("panel-body"));
+}
+
+}  // namespace tesk::GUI

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "LayoutFixture.h"
+#include "gui/Button.h"
+#include "gui/Container.h"
+#include "gui/MenuHandler.h"
+#include "gui/MenuManager.h"
+#include "gui/Window.h"
+
+namespace tesk::test {
+namespace {
+
+using namespace tesk::GUI;
+
+struct Event {
+    std::string control;
+    int32_t event;
+};
+
+class RecordingHandler : public MenuHandler {
+public:
+    RecordingHandler() : MenuHandler(0) {}
+    void onShow() override { ++shows; }
+    void onHide() override { ++hides; }
+    void update(Container*) override { ++updates; }
+    void onControlEvent(Control* control, int32_t event, int32_t, int32_t, int32_t) override {
+        const char* name = control != nullptr ? control->get_name() : nullptr;
+        events.push_back({name != nullptr ? name : "", event});
+    }
+    int shows = 0, hides = 0, updates = 0;
+    std::vector<Event> events;
+};
+
+const char* kMenuA = R"(<ui version="0.1"><widget class="TESKWindow" name="a"><item>
+  <widget class="TESKButton" name="play"><property><rect><x>0.1</x><y>0.1</y><width>0.2</width><height>0.1</height></rect>
+  <skin>default</skin></property></widget>
+  <widget class="TESKButton" name="quit"><property><rect><x>0.5</x><y>0.1</y><width>0.2</width><height>0.1</height></rect>
+  <skin>default</skin></property></widget>
+</item></widget></ui>)";
+const char* kMenuB = R"(<ui version="0.1"><widget class="TESKWindow" name="b"/></ui>)";
+
+class MenuManagerTest : public LayoutTest {
+protected:
+    void load(MenuManager& manager, const char* xml, MenuHandler* handler) {
+        manager.setSkin(skin);
+        ASSERT_TRUE(manager.loadScheme(*layout(xml), handler, &manager));
+    }
+};
+
+TEST_F(MenuManagerTest, SwitchTakesEffectAtTheNextDrawOnce) {
+    RecordingHandler a, b;  // outlive the menus that report to them
+    MenuManager manager(DeviceManager::getInstance(), 1280, 720);
+    load(manager, kMenuA, &a);
+    load(manager, kMenuB, &b);
+    manager.draw();
+    EXPECT_EQ(manager.getActive(), nullptr);
+    manager.switchMenu("b");
+    manager.switchMenu("a");
+    EXPECT_EQ(manager.getActive(), nullptr) << "nothing changes before the draw";
+    manager.draw();
+    EXPECT_EQ(manager.getActive(), manager.getWindow("a"));
+    EXPECT_EQ(a.shows, 1);
+    EXPECT_EQ(b.shows, 0) << "only the last request counts";
+    EXPECT_EQ(a.updates, 1);
+    // Switching to the active menu cancels a pending switch instead of restarting it.
+    manager.switchMenu("b");
+    manager.switchMenu("a");
+    EXPECT_EQ(manager.getPending(), nullptr);
+    manager.draw();
+    EXPECT_EQ(a.shows, 1);
+    EXPECT_EQ(a.hides, 0);
+    manager.switchMenu("b");
+    manager.draw();
+    EXPECT_EQ(a.hides, 1);
+    EXPECT_EQ(b.shows, 1);
+    CapturedLog log;
+    manager.switchMenu("nothing");
+    EXPECT_EQ(manager.getWindow("never"), nullptr);
+    EXPECT_NE(log.entries().find("MenuManager::switchMenu() Menu 'nothing' not exist"), std::string::npos);
+    EXPECT_NE(log.entries().find("MenuManager::getWindow() Window 'never' not found"), std::string::npos);
+}
+
+TEST_F(MenuManagerTest, ClickReachesTheHandlerOfTheControlUnderThePointer) {
+    RecordingHandler handler;
+    MenuManager manager(DeviceManager::getInstance(), 1280, 720);
+    // Without an active menu the pointer is never over the GUI and keys go nowhere.
+    manager.onPointerDown(200, 100, 1);
+    EXPECT_FALSE(manager.isPointerOverGui());
+    manager.keyUp(13, 0, u'\r');
+    load(manager, kMenuA, &handler);
+    manager.switchMenu("a");
+    manager.draw();
+    // "quit" covers 640..896 x 72..144 of the 1280x720 layer.
+    manager.onPointerMove(700, 100);
+    manager.onPointerDown(700, 100, 1);
+    manager.onPointerUp(700, 100, 1);
+    EXPECT_TRUE(manager.isPointerOverGui());
+    bool clicked = false;
+    for (const Event& e : handler.events) {
+        EXPECT_NE(e.control, "play");
+        clicked = clicked || (e.control == "quit" && e.event == 1);
+    }
+    EXPECT_TRUE(clicked);
+    handler.events.clear();
+    manager.onPointerMove(10, 700);
+    EXPECT_FALSE(manager.isPointerOverGui());
+}
+
+TEST_F(MenuManagerTest, LayerSizeRefusesZero) {
+    MenuManager manager(DeviceManager::getInstance(), 800, 600);
+    CapturedLog log;
+    manager.setLayerSize(1024, 0);
+    EXPECT_EQ(manager.getLayerWidth(), 800);
+    EXPECT_EQ(manager.getLayerHeight(), 600);
+    EXPECT_NE(log.entries().find("Layer::SetSize() GUILayer::SetSize() Size can not be null."), std::string::npos);
+    Rect r;
+    manager.getRect(r);
+    EXPECT_EQ(r.right, 1280.0f) << "the layer follows the window";
+    EXPECT_EQ(r.bottom, 720.0f);
+}
+
+TEST_F(MenuManagerTest, LayoutsForTheWindowSizeWinWhenPresent) {
+    namespace fs = std::filesystem;
+    const fs::path general = "store/gui/size_probe_test.ui";
+    const fs::path sized = "store/gui/1280x720/size_probe_test.ui";
+    fs::create_directories(sized.parent_path());
+    std::ofstream(general) << R"(<ui version="0.1"><widget class="TESKWindow" name="general"/></ui>)";
+    RecordingHandler handler;
+    MenuManager manager(DeviceManager::getInstance(), 1280, 720);
+    EXPECT_EQ(manager.resolveLayoutPath("store\\gui\\size_probe_test.ui"), "store\\gui\\size_probe_test.ui");
+    EXPECT_TRUE(manager.loadMenu(general.string(), &handler));
+    std::ofstream(sized) << R"(<ui version="0.1"><widget class="TESKWindow" name="sized"/></ui>)";
+    EXPECT_EQ(manager.resolveLayoutPath("store\\gui\\size_probe_test.ui"), sized.string());
+    EXPECT_EQ(manager.resolveLayoutPath("size_probe_test.ui"), sized.string());
+    EXPECT_TRUE(manager.loadMenu(general.string(), &handler));
+    EXPECT_NE(manager.findMenu("general"), nullptr);
+    EXPECT_NE(manager.findMenu("sized"), nullptr);
+    fs::remove(sized);
+    fs::remove(general);
+    CapturedLog log;
+    EXPECT_FALSE(manager.loadMenu(general.string(), nullptr));
+    EXPECT_NE(log.entries().find("MenuManager::loadMenu() Scheme file not found 'store/gui/"),
+              std::string::npos) << log.entries();
+}
+
+}  // namespace
+}  // namespace tesk::test

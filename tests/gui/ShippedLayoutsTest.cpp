@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "LayoutFixture.h"
+#include "gui/Container.h"
+#include "gui/MenuHandler.h"
+#include "gui/MenuManager.h"
+#include "gui/Window.h"
+
+namespace tesk::test {
+namespace {
+
+using namespace tesk::GUI;
+
+class NullHandler : public MenuHandler {
+public:
+    NullHandler() : MenuHandler(0) {}
+    void update(Container*) override {}
+    void onControlEvent(Control*, int32_t, int32_t, int32_t, int32_t) override {}
+};
+
+struct Lookup {
+    std::vector<const char*> path;  // window names from the root, then the control
+    int32_t kind;
+};
+
+// What the game's code looks up in each shipped layout (grows as screens land).
+const std::map<std::string, std::pair<const char*, std::vector<Lookup>>>& contracts() {
+    static const std::map<std::string, std::pair<const char*, std::vector<Lookup>>> table = {
+        {"confirmation.ui",
+         {"confirmation",
+          {{{"confirmation-window"}, kKindWindow},
+           {{"confirmation-window", "text-confirmation"}, kKindLabel},
+           {{"confirmation-window", "button-ok-confirmation"}, kKindButton},
+           {{"confirmation-window", "button-cancel-confirmation"}, kKindButton},
+           {{"confirmation-window", "button-okone-confirmation"}, kKindButton}}}},
+    };
+    return table;
+}
+
+TEST_F(LayoutTest, EveryShippedLayoutBuildsCleanlyWithTheControlsTheCodeNeeds) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator("store/gui")) {
+        if (entry.path().extension() == ".ui") {
+            files.push_back(entry.path());
+        }
+    }
+    ASSERT_FALSE(files.empty());
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
+        SCOPED_TRACE(name);
+        auto contract = contracts().find(name);
+        ASSERT_NE(contract, contracts().end()) << "every shipped layout has its contract row";
+        NullHandler handler;
+        MenuManager manager(DeviceManager::getInstance(), 1280, 720);
+        manager.setSkin(skin);
+        CapturedLog log;
+        ASSERT_TRUE(manager.loadMenu("store/gui/" + name, &handler));
+        const std::string entries = log.entries();
+        // Sounds have no loader in this test; every layout and skin line counts.
+        for (const char* fault : {"Scheme::", "SetSkin", "Skip empty", "MenuManager::", "Skin for control"}) {
+            EXPECT_EQ(entries.find(fault), std::string::npos) << entries;
+        }
+        Window* root = manager.getWindow(contract->second.first);
+        ASSERT_NE(root, nullptr);
+        for (const Lookup& lookup : contract->second.second) {
+            Container* container = root;
+            Control* control = nullptr;
+            for (const char* step : lookup.path) {
+                ASSERT_NE(container, nullptr) << step;
+                control = container->findControl(step);
+                ASSERT_NE(control, nullptr) << step;
+                container = control->GetContainer();
+            }
+            EXPECT_EQ(control->get_kind(), lookup.kind) << lookup.path.back();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tesk::test
