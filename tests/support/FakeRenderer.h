@@ -93,7 +93,7 @@ public:
     const char* getAdapterName() const override { return "fake"; }
     int getEmitterCount() const override { return 0; }
     int getActiveEmitterCount() const override { return 0; }
-    void setRenderTarget(gfx::Texture*) override {}
+    void setRenderTarget(gfx::BaseTexture*) override {}
     void resetRenderTarget() override {}
     void setupCamera(Camera*) override {}
     int32_t getMultiSampleType() const override { return 0; }

@@ -2,11 +2,11 @@
 
 #include "graphics/Renderer.h"
 #include "platform/gfx/Device.h"
-#include "platform/gfx/Texture.h"
+#include "platform/gfx/BaseTexture.h"
 
 namespace tesk {
 
-void ChunkMaterial::setDiffuseTexture(gfx::Texture* texture, uint32_t address) {
+void ChunkMaterial::setDiffuseTexture(gfx::BaseTexture* texture, uint32_t address) {
     texture_ = texture;
     address_ = address;
 }
@@ -32,7 +32,7 @@ void ChunkMaterial::bind(Renderer& renderer) {
         return;
     }
     // Without a texture the stage must not keep the previous chunk's.
-    gfx::Texture* texture = texturing_ == 1 ? texture_ : nullptr;
+    gfx::BaseTexture* texture = texturing_ == 1 ? texture_ : nullptr;
     if (texture != nullptr) {
         const uint32_t* sampler = device->getState().samplerStates[0];
         const uint32_t wanted[][2] = {{gfx::Samp::AddressU, address_},

@@ -9,7 +9,7 @@
 namespace tesk {
 
 namespace gfx {
-class Texture;
+class BaseTexture;
 }
 
 class ChunkMaterial : public IMaterial {
@@ -21,7 +21,7 @@ public:
     void unbind(Renderer& renderer) override {}
 
     // texture is not owned and must outlive the draw; address: gfx::Address::Wrap or Clamp.
-    void setDiffuseTexture(gfx::Texture* texture, uint32_t address);
+    void setDiffuseTexture(gfx::BaseTexture* texture, uint32_t address);
     void setBlend(bool on) { blend_ = on ? 1 : 0; }
     void setAlphaTest(bool on, uint32_t reference) {
         alphaTest_ = on ? 1 : 0;
@@ -55,7 +55,7 @@ private:
     uint32_t depthBias_ = 0;
     float highlight_;
     uint32_t colour_ = 0xFFFFFFFFu;
-    gfx::Texture* texture_ = nullptr;
+    gfx::BaseTexture* texture_ = nullptr;
     uint32_t address_ = 1;
 };
 

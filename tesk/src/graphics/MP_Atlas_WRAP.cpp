@@ -16,8 +16,9 @@ MP_Atlas_WRAP::MP_Atlas_WRAP(MP_Device_WRAP& device, ContentManager& content, in
         // The content manager keeps the texture object with its group; the atlas keeps the
         // device texture alive with its own reference.
         Texture* texture = content.LoadTexture2D("store/textures/particles/" + fileName, true);
-        if (texture != nullptr && texture->getHandle() != nullptr) {
-            texture_ = texture->getHandle();
+        gfx::BaseTexture* handle = texture != nullptr ? texture->getHandle() : nullptr;
+        if (handle != nullptr && handle->getKind() == gfx::BaseTexture::Kind::Plain) {
+            texture_ = static_cast<gfx::Texture*>(handle);
             texture_->addRef();
         }
     } else if (width > 0 && height > 0 && device.getDevice() != nullptr) {
