@@ -50,9 +50,14 @@ bool number(const std::string& cell, double& out) {
     return end == cell.c_str() + cell.size() && errno == 0 && std::isfinite(out);
 }
 
+// Kept within the int range: thresholds and budgets become integers, and a huge or
+// non-finite cell must not make that conversion undefined.
 double numberOr0(const std::string& cell) {
     double value = 0.0;
-    return number(cell, value) ? value : 0.0;
+    if (!number(cell, value) || !std::isfinite(value)) {
+        return 0.0;
+    }
+    return std::clamp(value, -2147483648.0, 2147483647.0);
 }
 
 // The leading level of a state cell ("2" -> 2; "X", "" -> 0).
