@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a build folder for a few seconds over its seed corpus
 # (fuzz/corpus/<name>/, plus the build's generated content for that target when listed).
+# A fixed seed (FUZZ_SEED) keeps CI runs repeatable; change it to explore further.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-asan}
@@ -25,7 +26,7 @@ for target in "${targets[@]}"; do
         done <"fuzz/corpus/$name.content"
     fi
     echo "-- fuzz $name (${seconds}s)"
-    if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+    if ! "$target" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
         "$work" "${seeds[@]}" >"$work.log" 2>&1; then
         tail -n 40 "$work.log"
         echo "fuzz $name FAILED"
