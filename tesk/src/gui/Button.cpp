@@ -12,6 +12,7 @@
 #include "gui/MaterialColour.h"
 #include "gui/Screen.h"
 #include "gui/font/Font.h"
+#include "gui/layout/Scheme.h"
 #include "gui/skin/SkinContainer.h"
 #include "gui/skin/SkinControl.h"
 #include "gui/skin/SkinState.h"
@@ -28,8 +29,10 @@ struct Vertex {
 
 }  // namespace
 
-Button::Button(const char* name, ParentControl* parent)
-    : SkinnedControl(kKindButton, name, parent, false), widget_(createDirectXWidget(this)) {
+Button::Button(const char* name, ParentControl* parent) : Button(kKindButton, name, parent) {}
+
+Button::Button(int32_t kind, const char* name, ParentControl* parent)
+    : SkinnedControl(kind, name, parent, false), widget_(createDirectXWidget(this)) {
     listener_ = this;
     set_clickSound("store/sounds/sfx_menu_click");
     set_disabledSound("store/sounds/sfx_nothing");
@@ -77,7 +80,7 @@ void Button::SetProperty(const char* name, const char* value) {
     } else if (std::strcmp(name, "glyph") == 0) {
         set_glyph(value);
     } else if (std::strcmp(name, "glyphScale") == 0) {
-        glyphScale_ = std::strtof(value, nullptr);
+        glyphScale_ = Scheme::parseNumber(value);
     } else if (std::strcmp(name, "glyph-disabled") == 0) {
         set_disabledGlyph(value);
     }
@@ -96,16 +99,23 @@ void Button::Draw() {
     if (!visible_ || current_ == nullptr) {
         return;
     }
-    widget_->Draw();
-    if (glyph_ != nullptr && positioning_ != kWorld) {
-        drawGlyph();
+    if (widget_ != nullptr) {
+        widget_->Draw();
     }
-    if (positioning_ != kWorld) {
-        drawCaption();
+    if (positioning_ == kWorld) {
+        return;
     }
+    if (glyph_ != nullptr) {
+        drawGlyph(enabled_ || disabledGlyph_ == nullptr ? glyph_ : disabledGlyph_, regionOn_, true);
+    }
+    drawCaption(true);
 }
 
-void Button::DrawColoured(uint32_t argb) { widget_->DrawColoured(argb); }
+void Button::DrawColoured(uint32_t argb) {
+    if (widget_ != nullptr) {
+        widget_->DrawColoured(argb);
+    }
+}
 
 Rect Button::get_glyphRect() {
     const Rect r = GetAbsoluteRect();
@@ -117,8 +127,7 @@ Rect Button::get_glyphRect() {
     return Rect(left, top, left + side, top + side);
 }
 
-void Button::drawGlyph() {
-    Texture* texture = enabled_ || disabledGlyph_ == nullptr ? glyph_ : disabledGlyph_;
+void Button::drawGlyph(Texture* texture, bool useRegion, bool clearReducible) {
     Renderer* renderer = Screen::renderer();
     if (renderer == nullptr) {
         return;
@@ -129,7 +138,7 @@ void Button::drawGlyph() {
     }
     const Rect q = get_glyphRect();
     float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
-    if (regionOn_ && texture->getWidth() > 0 && texture->getHeight() > 0) {
+    if (useRegion && texture != nullptr && texture->getWidth() > 0 && texture->getHeight() > 0) {
         const float tw = float(texture->getWidth());
         const float th = float(texture->getHeight());
         u0 = region_.left / tw;
@@ -145,16 +154,20 @@ void Button::drawGlyph() {
     chunk->setVertexData(vertices, 0x102, sizeof(Vertex), 4, true);
     chunk->setIndexData(kIndices, false, 6, true);
     ChunkMaterial& material = chunk->getDefaultMaterial();
-    material.setTexturing(true);
+    material.setTexturing(texture != nullptr);
     material.setLighting(false);
     material.setBlend(true);
     material.setDepth(false, false);
-    texture->setReducible(false);
-    material.setDiffuseTexture(texture->getHandle(), gfx::Address::Clamp);
+    if (texture != nullptr) {
+        if (clearReducible) {
+            texture->setReducible(false);
+        }
+        material.setDiffuseTexture(texture->getHandle(), gfx::Address::Clamp);
+    }
     chunk->draw(2);
 }
 
-void Button::drawCaption() {
+void Button::drawCaption(bool fadeWithOpacity) {
     const char16_t* text = caption_.get_text();
     if (current_->font == nullptr || text == nullptr || *text == 0) {
         return;
@@ -165,6 +178,10 @@ void Button::drawCaption() {
     const float top = r.top + (r.bottom - r.top) * innerMargins_.top;
     const float bottom = r.bottom - (r.bottom - top) * innerMargins_.bottom;
     Font* font = current_->font;
+    if (!fadeWithOpacity) {
+        caption_.Draw(font, Rect(left, top, right, bottom));
+        return;
+    }
     const uint32_t colour = font->get_colour();
     font->set_colour((colour & 0x00FFFFFFu) | (uint32_t(opacity_ * 255.0f) << 24));
     caption_.Draw(font, Rect(left, top, right, bottom));

@@ -43,9 +43,12 @@ public:
     Rect get_glyphRect();
     const Caption& get_captionBlock() const { return caption_; }
 
-private:
-    void drawGlyph();
-    void drawCaption();
+protected:
+    // For the check button, which shares the look under its own kind.
+    Button(int32_t kind, const char* name, ParentControl* parent);
+    // A null texture gives an untextured quad.
+    void drawGlyph(Texture* texture, bool useRegion, bool clearReducible);
+    void drawCaption(bool fadeWithOpacity);
 
     std::unique_ptr<Widget> widget_;
     Caption caption_;

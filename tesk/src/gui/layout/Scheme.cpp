@@ -8,10 +8,16 @@
 
 #include "core/Log.h"
 #include "gui/Button.h"
+#include "gui/CheckBox.h"
+#include "gui/CheckButton.h"
+#include "gui/Edit.h"
 #include "gui/Image.h"
 #include "gui/Label.h"
+#include "gui/List.h"
 #include "gui/Panel.h"
+#include "gui/ProgressBar.h"
 #include "gui/Screen.h"
+#include "gui/TrackBar.h"
 #include "gui/Window.h"
 #include "gui/layout/ControlFactory.h"
 #include "gui/skin/SkinContainer.h"
@@ -21,25 +27,6 @@
 namespace tesk::GUI {
 
 namespace {
-
-// Layout numbers always use "." whatever the user's locale; unreadable text is 0.
-float parseNumber(const char* text) {
-    if (text == nullptr) {
-        return 0.0f;
-    }
-    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r') {
-        ++text;
-    }
-    if (*text == '+') {
-        ++text;
-    }
-    float value = 0.0f;
-    const char* end = text + std::strlen(text);
-    if (std::from_chars(text, end, value).ec != std::errc()) {
-        return 0.0f;
-    }
-    return value;
-}
 
 // The first child element of either name; null when neither is present.
 const tinyxml2::XMLElement* either(const tinyxml2::XMLElement* element, const char* a, const char* b) {
@@ -54,7 +41,7 @@ bool readFour(const tinyxml2::XMLElement* element, const char* const names[4][2]
         if (part == nullptr) {
             return false;
         }
-        out[i] = parseNumber(part->GetText());
+        out[i] = Scheme::parseNumber(part->GetText());
     }
     return true;
 }
@@ -183,12 +170,36 @@ Window* Scheme::loadSchemeTemplate(ResourceData& resource) {
     return static_cast<Window*>(root);
 }
 
+float Scheme::parseNumber(const char* text) {
+    if (text == nullptr) {
+        return 0.0f;
+    }
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r') {
+        ++text;
+    }
+    if (*text == '+') {
+        ++text;
+    }
+    float value = 0.0f;
+    const char* end = text + std::strlen(text);
+    if (std::from_chars(text, end, value).ec != std::errc()) {
+        return 0.0f;
+    }
+    return value;
+}
+
 Control* Scheme::createControl(ParentControl* parent, const char* className, const char* name) {
     const std::string type = className != nullptr ? className : "";
     if (type == "TESKButton") return new Button(name, parent);
+    if (type == "TESKCheckButton") return new CheckButton(name, parent);
+    if (type == "TESKEdit") return new Edit(name, parent);
+    if (type == "TESKProgressBar") return new ProgressBar(name, parent);
     if (type == "TESKImage") return new Image(name, parent);
     if (type == "TESKLabel") return new Label(name, parent);
+    if (type == "TESKList") return new List(name, parent);
     if (type == "TESKWindow") return new Window(name, parent);
+    if (type == "TESKTrackBar") return new TrackBar(name, parent);
+    if (type == "TESKCheckBox") return new CheckBox(name, parent);
     if (type == "TESKPanel") return new Panel(name, parent);
     Control* control = ControlFactory::getInstance()->create(type, name, parent);
     if (control == nullptr) {

@@ -28,6 +28,8 @@ class Window;
 class Scheme {
 public:
     static constexpr const char* kVersion = "0.1";
+    // Layout numbers always use "." whatever the user's locale; unreadable text is 0.
+    static float parseNumber(const char* text);
 
     Scheme();
     virtual ~Scheme();
