@@ -15,6 +15,8 @@ namespace tesk::GUI {
 class Control;
 class MenuHandler;
 
+// Event 13 carries the track bar's new value as the bits of a float in its first argument
+// (TrackBar::eventValue reads it back).
 enum ControlEvent : int32_t {
     kEventClick = 1, kEventPress = 2, kEventEnter = 3, kEventLeave = 4, kEventMove = 5,
     kEventDisabledClick = 6, kEventDisabledPress = 7, kEventDisabledEnter = 8, kEventDisabledLeave = 9,
