@@ -6,7 +6,7 @@
 
 #include "graphics/Renderer.h"
 #include "gui/Screen.h"
-#include "platform/gfx/Types.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
 
 namespace tesk::GUI {
 
@@ -135,7 +135,7 @@ void List::Draw() {
     if (renderer != nullptr) {
         renderer->flush();
         renderer->setScissorRect(r.left, r.top, r.right, r.bottom);
-        renderer->setRenderState(gfx::RS::ScissorTestEnable, 1);
+        renderer->setRenderState(DirectX9SceneManager::kScissorTest, 1);
     }
     // A 20-pixel bar, 10 pixels in from the right, top and bottom edges.
     scrollBar_.set_x(1.0f - 30.0f / width);
@@ -169,7 +169,7 @@ void List::Draw() {
     }
     if (renderer != nullptr) {
         renderer->flush();
-        renderer->setRenderState(gfx::RS::ScissorTestEnable, 0);
+        renderer->setRenderState(DirectX9SceneManager::kScissorTest, 0);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "gui/Window.h"
 #include "gui/font/Font.h"
 #include "gui/skin/SkinContainer.h"
-#include "platform/gfx/Types.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "resource/ContentManager.h"
 #include "resource/ResourceData.h"
 
@@ -171,8 +171,8 @@ void MenuManager::restoreCamera() {
 void MenuManager::draw() {
     Renderer* renderer = device_ != nullptr ? device_->getRenderer() : nullptr;
     if (renderer != nullptr) {
-        renderer->setRenderState(int32_t(gfx::RS::Lighting), 0);
-        renderer->setRenderState(int32_t(gfx::RS::ZWriteEnable), 0);
+        renderer->setRenderState(DirectX9SceneManager::kLighting, 0);
+        renderer->setRenderState(DirectX9SceneManager::kDepthWrite, 0);
     }
     if (pending_ != nullptr) {
         if (active_ != nullptr) {
