@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "LayoutFixture.h"
@@ -145,6 +148,42 @@ TEST_F(MenuManagerTest, LayoutsForTheWindowSizeWinWhenPresent) {
     EXPECT_FALSE(manager.loadMenu(general.string(), nullptr));
     EXPECT_NE(log.entries().find("MenuManager::loadMenu() Scheme file not found 'store/gui/"),
               std::string::npos) << log.entries();
+}
+
+TEST_F(MenuManagerTest, MarkerFileTurnsOnTheFiveOverlayLinesInTheTopRightCorner) {
+    namespace fs = std::filesystem;
+    struct QuadVertex {
+        float x, y, z, u, v;
+    };
+    auto lineStarts = [&](bool marker) {
+        if (marker) {
+            std::ofstream("plumtoffeeko.mads") << "";
+        }
+        RecordingHandler handler;
+        MenuManager manager(DeviceManager::getInstance(), 1280, 720);
+        fs::remove("plumtoffeeko.mads");
+        load(manager, kMenuB, &handler);
+        manager.switchMenu("b");
+        device->clearRecords();
+        manager.draw();
+        DeviceManager::getInstance()->getRenderer()->flush();
+        std::vector<std::pair<float, float>> starts;
+        for (const auto& draw : device->getDraws()) {
+            QuadVertex first{};
+            if (draw.vertices.size() >= sizeof first) {
+                std::memcpy(&first, draw.vertices.data(), sizeof first);
+                starts.emplace_back(first.x, first.y);
+            }
+        }
+        return starts;
+    };
+    EXPECT_TRUE(lineStarts(false).empty()) << "an empty menu without the marker draws nothing";
+    const auto starts = lineStarts(true);
+    for (const auto& expected : {std::pair{980.0f, 120.0f}, std::pair{1080.0f, 150.0f}, std::pair{1080.0f, 180.0f},
+                                 std::pair{1080.0f, 210.0f}, std::pair{1080.0f, 240.0f}}) {
+        EXPECT_NE(std::find(starts.begin(), starts.end(), expected), starts.end())
+            << expected.first << "," << expected.second;
+    }
 }
 
 }  // namespace

@@ -164,6 +164,11 @@ TEST_F(LayoutTest, BrokenLayoutsAreRefusedWithTheirLogLine) {
         {"nameless root", R"(<ui version="0.1"><widget class="TESKWindow"/></ui>)", false, "nameless root"},
         {"root no window", R"(<ui version="0.1"><widget class="TESKButton" name="b"/></ui>)", false,
          "root that is no window"},
+        // The children built under it have nowhere to go and must not leak (the sanitizer build checks).
+        {"root no window with children", R"(<ui version="0.1"><widget class="TESKButton" name="b"><item>
+              <widget class="TESKButton" name="c"/><widget class="TESKWindow" name="d"/><widget class="TESKList" name="e"/>
+              </item></widget></ui>)",
+         false, "root that is no window"},
         {"unknown root class", R"(<ui version="0.1"><widget class="Nope" name="w"/></ui>)", false,
          "Undefined control class 'Nope'"},
         {"unknown child class skipped with its subtree",

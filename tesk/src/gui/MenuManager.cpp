@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include "core/BuildNumber.h"
 #include "core/DeviceManager.h"
+#include "core/FeatureConfig.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "graphics/Renderer.h"
@@ -201,10 +203,12 @@ void MenuManager::drawOverlay() {
         return;
     }
     const Font* font = skin->getDefaultFont();
+    font->Print(float(layerWidth_ - 300), 120.0f, u"v. %d.%d.%d #%05d", 1, 0, 0, getBuildNumber());
     const float x = float(layerWidth_ - 200);
     font->Print(x, 150.0f, u"FPS: %.2f", device_->getFps());
     font->Print(x, 180.0f, u"%dx%d", device_->getWindowWidth(), device_->getWindowHeight());
     font->Print(x, 210.0f, u"%d %d", pointerX_, pointerY_);
+    font->Print(x, 240.0f, u"Q:%d%s", FeatureConfig::getInstance()->getQualityGraphic(), u"%");
 }
 
 }  // namespace tesk::GUI

@@ -232,7 +232,10 @@ Control* Scheme::loadWidget(tinyxml2::XMLElement* element, ParentControl* parent
         } else if (std::strcmp(child->Name(), "item") == 0) {
             for (tinyxml2::XMLElement* widget = child->FirstChildElement("widget"); widget != nullptr;
                  widget = widget->NextSiblingElement("widget")) {
-                loadWidget(widget, parent, children, handler);
+                Control* built = loadWidget(widget, parent, children, handler);
+                if (children == nullptr) {
+                    delete built;  // under a root that is no window: nowhere to attach it
+                }
             }
         }
     }
