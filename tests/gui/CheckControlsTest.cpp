@@ -20,7 +20,9 @@ class ClickCounter : public MenuHandler {
 public:
     ClickCounter() : MenuHandler(0) {}
     void update(Container*) override {}
-    void onControlEvent(Control*, int32_t event, int32_t, int32_t, int32_t) override { events.push_back(event); }
+    void onControlEvent(Control*, int32_t event, int32_t, int32_t, int32_t) override {
+        events.push_back(event);
+    }
     std::vector<int32_t> events;
 };
 
@@ -40,8 +42,11 @@ struct Sequence {
 const std::vector<Sequence>& sequences() {
     static const std::vector<Sequence> table = {
         {"hover, press, release inside", {{2, true, 1}, {0, true, 2}, {1, true, 1}, {2, false, 0}}, true},
-        {"press inside, drag out, release outside", {{2, true, 1}, {0, true, 2}, {2, false, 0}, {1, false, 0}}, false},
-        {"press, leave and come back still pressed", {{2, true, 1}, {0, true, 2}, {2, false, 0}, {2, true, 2}, {1, true, 1}},
+        {"press inside, drag out, release outside",
+         {{2, true, 1}, {0, true, 2}, {2, false, 0}, {1, false, 0}},
+         false},
+        {"press, leave and come back still pressed",
+         {{2, true, 1}, {0, true, 2}, {2, false, 0}, {2, true, 2}, {1, true, 1}},
          true},
         {"press outside, release inside", {{0, false, 0}, {2, true, 1}, {1, true, 1}}, false},
     };
@@ -80,7 +85,8 @@ TEST_F(CheckControlsTest, ButtonStatesFollowPressAndReleaseInsideAndOutside) {
             EXPECT_EQ(button->get_state(), sequence.steps[i].state) << "after step " << i;
             EXPECT_EQ(button->get_current(), button->get_element()->GetState(sequence.steps[i].state));
         }
-        const bool clicked = std::find(handler.events.begin(), handler.events.end(), kEventClick) != handler.events.end();
+        const bool clicked =
+            std::find(handler.events.begin(), handler.events.end(), kEventClick) != handler.events.end();
         EXPECT_EQ(clicked, sequence.clicked);
     }
 }

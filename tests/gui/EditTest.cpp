@@ -47,12 +47,18 @@ TEST_F(EditTest, OnlyLettersAndDigitsAreTypedUpToElevenCharacters) {
     };
     const Case cases[] = {
         {"letters and digits", u"", {{65, u'a'}, {66, u'B'}, {49, u'1'}}, u"aB1"},
-        {"letters of other scripts", u"", {{0, u'\u0416'}, {0, u'\u00E9'}, {0, u'\u0491'}}, u"\u0416\u00E9\u0491"},
+        {"letters of other scripts",
+         u"",
+         {{0, u'\u0416'}, {0, u'\u00E9'}, {0, u'\u0491'}},
+         u"\u0416\u00E9\u0491"},
         {"full stop, space and punctuation are ignored",
          u"ab",
          {{190, u'.'}, {32, u' '}, {189, u'-'}, {0, u'!'}, {0, u'_'}},
          u"ab"},
-        {"the delete key changes nothing, whatever it types", u"ab", {{46, 0}, {46, u'.'}, {46, u'x'}}, u"ab"},
+        {"the delete key changes nothing, whatever it types",
+         u"ab",
+         {{46, 0}, {46, u'.'}, {46, u'x'}},
+         u"ab"},
         {"no character, no text", u"ab", {{65, 0}}, u"ab"},
         {"backspace erases the last character", u"abc", {{8, 0}, {8, 8}}, u"a"},
         {"backspace on an empty field", u"", {{8, 0}}, u""},
@@ -99,7 +105,8 @@ TEST_F(EditTest, CaretBlinksEveryHalfSecondWhileFocusedAndGoesOnBlur) {
         bool shown;
     };
     // It turns at the first frame more than 500 ms after its last change.
-    for (const Frame& f : {Frame{10500, true}, Frame{10501, false}, Frame{10900, false}, Frame{11002, true}}) {
+    for (const Frame& f :
+         {Frame{10500, true}, Frame{10501, false}, Frame{10900, false}, Frame{11002, true}}) {
         clock().total = f.now;
         edit->Draw();
         EXPECT_EQ(edit->isCaretShown(), f.shown) << f.now;

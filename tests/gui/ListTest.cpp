@@ -58,11 +58,9 @@ TEST_F(ListTest, GridRowsAndScrollExtent) {
         bool sliderDrawn;
     };
     const Case cases[] = {
-        {10, 0.25f, 4, 0.75f, false},
-        {20, 0.25f, 4, 1.25f, true},
+        {10, 0.25f, 4, 0.75f, false}, {20, 0.25f, 4, 1.25f, true},
         {3, 1.5f, 1, 0.75f, false},  // a cell wider than the list still makes one column
-        {5, 0.0f, 1, 1.25f, true},
-        {0, 0.25f, 4, 0.0f, false},
+        {5, 0.0f, 1, 1.25f, true},    {0, 0.25f, 4, 0.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.items << " items, cell " << c.cellWidth);
@@ -199,7 +197,8 @@ TEST_F(ListTest, DraggingTheSliderFollowsThePointerNearTheBar) {
         float position;
     };
     // Half way; 60 pixels above (too far: no change); 40 above (top); 40 below (bottom); 110 below.
-    for (const Case& c : {Case{300, 0.5f}, Case{50, 0.5f}, Case{70, 0.0f}, Case{530, 1.0f}, Case{600, 1.0f}}) {
+    for (const Case& c :
+         {Case{300, 0.5f}, Case{50, 0.5f}, Case{70, 0.0f}, Case{530, 1.0f}, Case{600, 1.0f}}) {
         device->dispatchPointerMove(480, c.pointerY);
         list->Draw();
         EXPECT_FLOAT_EQ(bar.get_position(), c.position) << c.pointerY;

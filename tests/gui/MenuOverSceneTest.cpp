@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "../graphics/RenderTestHost.h"
 #include "GuiFixture.h"
 #include "graphics/Camera.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
@@ -21,7 +22,6 @@
 #include "platform/gfx/Types.h"
 #include "resource/ContentManager.h"
 #include "support/CapturedLog.h"
-#include "../graphics/RenderTestHost.h"
 
 namespace tesk::test {
 namespace {
@@ -94,10 +94,12 @@ TEST(MenuOverSceneTest, MenuPixelsLandOverTheLitScene) {
         renderer->setCamera(&camera);
         host.onDraw = [&] {
             // A lit triangle across the middle, in material red.
-            const ColourVertex v[3] = {{-3, -3, -5, 0xffffffffu, 0, 1}, {3, -3, -5, 0xffffffffu, 1, 1},
+            const ColourVertex v[3] = {{-3, -3, -5, 0xffffffffu, 0, 1},
+                                       {3, -3, -5, 0xffffffffu, 1, 1},
                                        {0, 3, -5, 0xffffffffu, 0.5f, 0}};
             DirectXGeometryChunk* chunk = renderer->addChunk();
-            chunk->setVertexData(v, gfx::Fvf::Xyz | gfx::Fvf::Diffuse | gfx::Fvf::tex(1), sizeof(ColourVertex), 3, true);
+            chunk->setVertexData(v, gfx::Fvf::Xyz | gfx::Fvf::Diffuse | gfx::Fvf::tex(1),
+                                 sizeof(ColourVertex), 3, true);
             chunk->getDefaultMaterial().setVertexColourMaterial(true);
             chunk->getDefaultMaterial().setColour(0xff0000ffu);
             chunk->draw(2);
@@ -113,8 +115,8 @@ TEST(MenuOverSceneTest, MenuPixelsLandOverTheLitScene) {
         EXPECT_EQ(pixel(60, 80), (Rgb{255, 0, 0})) << "the scene where no menu covers it";
         for (const auto& [x, y] : {std::pair{120, 60}, std::pair{100, 80}}) {
             const Rgb p = pixel(x, y);
-            EXPECT_TRUE(near(p, panelFill)) << "the panel over the triangle at " << x << "," << y << ": " << p[0]
-                                            << " " << p[1] << " " << p[2];
+            EXPECT_TRUE(near(p, panelFill)) << "the panel over the triangle at " << x << "," << y << ": "
+                                            << p[0] << " " << p[1] << " " << p[2];
         }
         EXPECT_EQ(pixel(4, 4), (Rgb{0, 0, 0})) << "clear colour elsewhere";
         EXPECT_EQ(log.entries().find("SetSkin"), std::string::npos) << log.entries();

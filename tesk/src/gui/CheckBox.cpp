@@ -7,7 +7,9 @@
 namespace tesk::GUI {
 
 CheckBox::CheckBox(const char* name, ParentControl* parent)
-    : SkinnedControl(kKindCheckBox, name, parent, false), body_(kKindCheckBox, this), select_(kKindCheckBox, this) {
+    : SkinnedControl(kKindCheckBox, name, parent, false),
+      body_(kKindCheckBox, this),
+      select_(kKindCheckBox, this) {
     set_clickSound("store/sounds/sfx_menu_click");
     set_disabledSound("store/sounds/sfx_nothing");
 }
@@ -24,7 +26,9 @@ void CheckBox::Draw() {
     }
 }
 
-void CheckBox::OnPointerUp(int32_t, int32_t, int32_t) { checked_ = !checked_; }
+void CheckBox::OnPointerUp(int32_t, int32_t, int32_t) {
+    checked_ = !checked_;
+}
 
 void CheckBox::SetSkin(SkinContainer* skin, const char* skinName) {
     SkinControl* control = skin != nullptr ? skin->GetControl(kKindCheckBox, skinName) : nullptr;

@@ -1,9 +1,9 @@
 #include "gui/Edit.h"
 
+#include <locale.h>
 #include <clocale>
 #include <cstring>
 #include <cwctype>
-#include <locale.h>
 
 #include "core/Log.h"
 #include "core/Timer.h"
@@ -29,7 +29,9 @@ struct Vertex {
     float x, y, z, u, v;
 };
 
-uint32_t realTimeMs() { return Timer::getInstance()->clock(Timer::kRealClock).total; }
+uint32_t realTimeMs() {
+    return Timer::getInstance()->clock(Timer::kRealClock).total;
+}
 
 // Letters of every script count, whatever locale the player's system runs in.
 locale_t letterLocale() {
@@ -146,7 +148,8 @@ Rect Edit::get_caretRect() {
         return Rect(x - 16.0f, y - h / 2.0f, x + 16.0f, y + h / 2.0f);
     }
     const int alignment = caption_.get_alignment();
-    const Rect m = caret_ > 0 ? font->GetTextRect(area, text_, alignment, caret_) : font->GetTextRect(area, text_, alignment, 1);
+    const Rect m = caret_ > 0 ? font->GetTextRect(area, text_, alignment, caret_)
+                              : font->GetTextRect(area, text_, alignment, 1);
     const float x = caret_ > 0 ? m.right : m.left;
     const float h = m.bottom - m.top;
     return Rect(x - h / 2.0f, m.top, x + h / 2.0f, m.bottom);

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "graphics/Renderer.h"
-#include "gui/Screen.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
+#include "gui/Screen.h"
 
 namespace tesk::GUI {
 
@@ -62,7 +62,9 @@ void List::SetProperty(const char* name, const char* value) {
     }
 }
 
-void List::SetSkin(SkinContainer* skin, const char*) { scrollBar_.SetSkin(skin, "scrollbar-default"); }
+void List::SetSkin(SkinContainer* skin, const char*) {
+    scrollBar_.SetSkin(skin, "scrollbar-default");
+}
 
 bool List::overScrollBar(int32_t x, int32_t y) {
     if (!scrollBarShown_) {

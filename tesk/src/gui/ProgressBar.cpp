@@ -118,7 +118,10 @@ void ProgressBar::placeScale(float fraction, float verticalStart) {
 
 void ProgressBar::set_value(float fraction) {
     fraction = std::min(fraction, 1.0f);
-    percent_ = uint8_t(int32_t(fraction * 100.0f));
+    // Below zero the byte wraps (-0.2 gives 236); values beyond any int give 0 rather than undefined
+    // behaviour.
+    const float scaled = fraction * 100.0f;
+    percent_ = scaled > -2.0e9f ? uint8_t(int32_t(scaled)) : 0;
     placeScale(fraction, 0.0f);
 }
 

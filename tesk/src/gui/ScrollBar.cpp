@@ -10,26 +10,40 @@
 namespace tesk::GUI {
 
 ScrollBar::ScrollBar(ParentControl* parent)
-    : SkinnedControl(kKindScrollBar, nullptr, parent, false), body_(kKindTrackBar, this), slider_(kKindTrackBar, this) {}
+    : SkinnedControl(kKindScrollBar, nullptr, parent, false),
+      body_(kKindTrackBar, this),
+      slider_(kKindTrackBar, this) {}
 
 ScrollBar::~ScrollBar() = default;
 
-void ScrollBar::set_contentSize(float pixels) { content_ = std::max(pixels, 0.0f); }
+void ScrollBar::set_contentSize(float pixels) {
+    content_ = std::max(pixels, 0.0f);
+}
 
-void ScrollBar::set_viewSize(float pixels) { view_ = std::max(pixels, 0.0f); }
+void ScrollBar::set_viewSize(float pixels) {
+    view_ = std::max(pixels, 0.0f);
+}
 
-float ScrollBar::viewFraction() const { return content_ > 0.0f ? std::clamp(view_ / content_, 0.0f, 1.0f) : 1.0f; }
+float ScrollBar::viewFraction() const {
+    return content_ > 0.0f ? std::clamp(view_ / content_, 0.0f, 1.0f) : 1.0f;
+}
 
 void ScrollBar::moveTo(float position) {
     position_ = std::clamp(position, 0.0f, 1.0f);
     slider_->set_y((1.0f - viewFraction()) * position_);
 }
 
-void ScrollBar::ScrollUp() { moveTo(position_ - kStep); }
+void ScrollBar::ScrollUp() {
+    moveTo(position_ - kStep);
+}
 
-void ScrollBar::ScrollDown() { moveTo(position_ + kStep); }
+void ScrollBar::ScrollDown() {
+    moveTo(position_ + kStep);
+}
 
-float ScrollBar::getOffset() const { return position_ == 0.0f ? 0.0f : (content_ - view_) * position_; }
+float ScrollBar::getOffset() const {
+    return position_ == 0.0f ? 0.0f : (content_ - view_) * position_;
+}
 
 void ScrollBar::reset() {
     slider_->set_y(0.0f);
@@ -37,9 +51,13 @@ void ScrollBar::reset() {
     position_ = content_ = view_ = 0.0f;
 }
 
-void ScrollBar::OnPointerDown(int32_t, int32_t, int32_t) { dragging_ = true; }
+void ScrollBar::OnPointerDown(int32_t, int32_t, int32_t) {
+    dragging_ = true;
+}
 
-void ScrollBar::OnPointerUp(int32_t, int32_t, int32_t) { dragging_ = false; }
+void ScrollBar::OnPointerUp(int32_t, int32_t, int32_t) {
+    dragging_ = false;
+}
 
 void ScrollBar::Draw() {
     if (content_ == 0.0f && view_ == 0.0f) {

@@ -19,7 +19,9 @@ TrackBar::TrackBar(const char* name, ParentControl* parent)
 
 TrackBar::~TrackBar() = default;
 
-float TrackBar::eventValue(int32_t argument) { return std::bit_cast<float>(argument); }
+float TrackBar::eventValue(int32_t argument) {
+    return std::bit_cast<float>(argument);
+}
 
 void TrackBar::set_value(float value) {
     const Rect r = GetAbsoluteRect();
@@ -35,13 +37,21 @@ void TrackBar::set_value(float value) {
     }
 }
 
-float TrackBar::get_pointRight() const { return std::clamp(value_ + pointWidth_, 0.0f, 1.0f); }
+float TrackBar::get_pointRight() const {
+    return std::clamp(value_ + pointWidth_, 0.0f, 1.0f);
+}
 
-void TrackBar::OnPointerDown(int32_t, int32_t, int32_t) { dragging_ = true; }
+void TrackBar::OnPointerDown(int32_t, int32_t, int32_t) {
+    dragging_ = true;
+}
 
-void TrackBar::OnPointerUp(int32_t, int32_t, int32_t) { dragging_ = false; }
+void TrackBar::OnPointerUp(int32_t, int32_t, int32_t) {
+    dragging_ = false;
+}
 
-void TrackBar::OnPointerMove(int32_t, int32_t, int32_t) { moved_ = true; }
+void TrackBar::OnPointerMove(int32_t, int32_t, int32_t) {
+    moved_ = true;
+}
 
 void TrackBar::follow() {
     DeviceManager* device = DeviceManager::getInstance();
@@ -55,7 +65,8 @@ void TrackBar::follow() {
         return;
     }
     const Rect p = point_->GetAbsoluteRect();
-    const float value = point_->get_width() / 2.0f + (float(device->getPointerX()) - r.left - (p.right - p.left)) / width;
+    const float value =
+        point_->get_width() / 2.0f + (float(device->getPointerX()) - r.left - (p.right - p.left)) / width;
     value_ = std::clamp(value, 0.0f, 1.0f - 0.95f * pointWidth_);
     if (parent_ != nullptr && parent_->isWindow() && moved_) {
         parent_->sendEvent(this, kEventTrackValue, std::bit_cast<int32_t>(value_), 0, 0);
