@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
+#include <utility>
 
 #include "LayoutFixture.h"
 #include "gui/Button.h"
@@ -131,8 +133,8 @@ TEST_F(LayoutTest, WindowsWidenOnFourThreeAndFiveFourScreens) {
         int width, height;
         float left, right;
     };
-    for (const Case& c : {Case{1024, 768, 0.0f, 1.0f}, Case{1280, 1024, 0.0f, 1.0f}, Case{1280, 720, 0.1f, 0.9f},
-                          Case{1600, 900, 0.1f, 0.9f}}) {
+    for (const Case& c : {Case{1024, 768, 0.0f, 1.0f}, Case{1280, 1024, 0.0f, 1.0f},
+                          Case{1280, 720, 0.1f, 0.9f}, Case{1600, 900, 0.1f, 0.9f}}) {
         DeviceManager::getInstance()->setWindowSize(c.width, c.height);
         MenuManager manager(DeviceManager::getInstance(), c.width, c.height);
         ASSERT_TRUE(manager.loadScheme(*layout(xml), new CountingHandler(1), &manager));
@@ -160,7 +162,8 @@ TEST_F(LayoutTest, BrokenLayoutsAreRefusedWithTheirLogLine) {
          "UI scheme 'fixture.ui' parsing error("},
         {"wrong version", R"(<ui version="0.2"><widget class="TESKWindow" name="w"/></ui>)", false,
          "Wrong scheme version '0.2'. Only '0.1' supported by this build"},
-        {"first child not widget", R"(<ui version="0.1"><panel/></ui>)", false, "Unknown element type 'panel'"},
+        {"first child not widget", R"(<ui version="0.1"><panel/></ui>)", false,
+         "Unknown element type 'panel'"},
         {"nameless root", R"(<ui version="0.1"><widget class="TESKWindow"/></ui>)", false, "nameless root"},
         {"root no window", R"(<ui version="0.1"><widget class="TESKButton" name="b"/></ui>)", false,
          "root that is no window"},
@@ -265,6 +268,31 @@ TEST_F(LayoutTest, TemplatesAreDetachedCopies) {
     EXPECT_EQ(a->getHandler(), nullptr);
     EXPECT_NE(a->findControl("button-profile-select"), nullptr);
     EXPECT_TRUE(manager.getMenus().empty()) << "templates are not menus";
+}
+
+TEST_F(LayoutTest, EveryBuiltInClassIsMadeWithItsKindAndTakesItsDefaultSkin) {
+    const std::pair<const char*, int32_t> classes[] = {
+        {"TESKButton", kKindButton},     {"TESKCheckButton", kKindCheckButton},
+        {"TESKEdit", kKindEdit},         {"TESKProgressBar", kKindProgressBar},
+        {"TESKImage", kKindImage},       {"TESKLabel", kKindLabel},
+        {"TESKList", kKindList},         {"TESKWindow", kKindWindow},
+        {"TESKTrackBar", kKindTrackBar}, {"TESKCheckBox", kKindCheckBox},
+        {"TESKPanel", kKindPanel},
+    };
+    for (const auto& [className, kind] : classes) {
+        MenuManager manager(DeviceManager::getInstance(), 1280, 720);
+        manager.setSkin(skin);
+        const std::string xml =
+            std::string(R"(<ui version="0.1"><widget class="TESKWindow" name="w"><item><widget class=")") +
+            className +
+            R"(" name="c"><property><skin>default</skin></property></widget></item></widget></ui>)";
+        CapturedLog log;
+        ASSERT_TRUE(manager.loadScheme(*layout(xml), nullptr, &manager)) << className;
+        Control* control = manager.findMenu("w")->findControl("c");
+        ASSERT_NE(control, nullptr) << className;
+        EXPECT_EQ(control->get_kind(), kind) << className;
+        EXPECT_EQ(log.entries().find("Skin"), std::string::npos) << className << ": " << log.entries();
+    }
 }
 
 TEST(ControlFactoryTest, RegisteredClassesAreCreatedAndTheFirstRegistrationStays) {
