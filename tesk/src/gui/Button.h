@@ -1,7 +1,7 @@
 #pragma once
 // A skinned push button with a caption and an optional picture (the glyph), which its own
-// listener hears. Owns its widget and caption; glyph textures and sounds belong to the content
-// cache.
+// listener hears; also the look the check button shares. Owns its widget and caption; glyph
+// textures and sounds belong to the content cache.
 #include <memory>
 
 #include "gui/ControlListener.h"
