@@ -113,13 +113,46 @@ TEST_F(MenuManagerTest, ClickReachesTheHandlerOfTheControlUnderThePointer) {
     EXPECT_FALSE(manager.isPointerOverGui());
 }
 
+TEST_F(MenuManagerTest, ClicksGoToTheHandlerOfTheActiveMenuOnly) {
+    // Two menus with a button at the same place, each with its own handler.
+    const char* kFirst = R"(<ui version="0.1"><widget class="TESKWindow" name="first"><item>
+      <widget class="TESKButton" name="ok-first"><property><rect><x>0.1</x><y>0.1</y><width>0.2</width>
+      <height>0.1</height></rect><skin>default</skin></property></widget></item></widget></ui>)";
+    const char* kSecond = R"(<ui version="0.1"><widget class="TESKWindow" name="second"><item>
+      <widget class="TESKCheckButton" name="ok-second"><property><rect><x>0.1</x><y>0.1</y><width>0.2</width>
+      <height>0.1</height></rect><skin>default</skin></property></widget></item></widget></ui>)";
+    RecordingHandler first, second;
+    MenuManager manager(DeviceManager::getInstance(), 1280, 720);
+    load(manager, kFirst, &first);
+    load(manager, kSecond, &second);
+    auto click = [&] {
+        manager.onPointerMove(200, 100);
+        manager.onPointerDown(200, 100, 1);
+        manager.onPointerUp(200, 100, 1);
+    };
+    auto clicks = [](const RecordingHandler& handler, const std::string& name) {
+        return std::count_if(handler.events.begin(), handler.events.end(),
+                             [&](const Event& e) { return e.control == name && e.event == kEventClick; });
+    };
+    for (const char* menu : {"second", "first"}) {
+        manager.switchMenu(menu);
+        manager.draw();
+        click();
+    }
+    EXPECT_EQ(clicks(second, "ok-second"), 1);
+    EXPECT_EQ(clicks(first, "ok-first"), 1);
+    EXPECT_EQ(clicks(first, "ok-second") + clicks(second, "ok-first"), 0);
+    EXPECT_EQ(second.hides, 1);
+}
+
 TEST_F(MenuManagerTest, LayerSizeRefusesZero) {
     MenuManager manager(DeviceManager::getInstance(), 800, 600);
     CapturedLog log;
     manager.setLayerSize(1024, 0);
     EXPECT_EQ(manager.getLayerWidth(), 800);
     EXPECT_EQ(manager.getLayerHeight(), 600);
-    EXPECT_NE(log.entries().find("Layer::SetSize() GUILayer::SetSize() Size can not be null."), std::string::npos);
+    EXPECT_NE(log.entries().find("Layer::SetSize() GUILayer::SetSize() Size can not be null."),
+              std::string::npos);
     Rect r;
     manager.getRect(r);
     EXPECT_EQ(r.right, 1280.0f) << "the layer follows the window";
@@ -147,7 +180,8 @@ TEST_F(MenuManagerTest, LayoutsForTheWindowSizeWinWhenPresent) {
     CapturedLog log;
     EXPECT_FALSE(manager.loadMenu(general.string(), nullptr));
     EXPECT_NE(log.entries().find("MenuManager::loadMenu() Scheme file not found 'store/gui/"),
-              std::string::npos) << log.entries();
+              std::string::npos)
+        << log.entries();
 }
 
 TEST_F(MenuManagerTest, MarkerFileTurnsOnTheFiveOverlayLinesInTheTopRightCorner) {
@@ -179,8 +213,9 @@ TEST_F(MenuManagerTest, MarkerFileTurnsOnTheFiveOverlayLinesInTheTopRightCorner)
     };
     EXPECT_TRUE(lineStarts(false).empty()) << "an empty menu without the marker draws nothing";
     const auto starts = lineStarts(true);
-    for (const auto& expected : {std::pair{980.0f, 120.0f}, std::pair{1080.0f, 150.0f}, std::pair{1080.0f, 180.0f},
-                                 std::pair{1080.0f, 210.0f}, std::pair{1080.0f, 240.0f}}) {
+    for (const auto& expected :
+         {std::pair{980.0f, 120.0f}, std::pair{1080.0f, 150.0f}, std::pair{1080.0f, 180.0f},
+          std::pair{1080.0f, 210.0f}, std::pair{1080.0f, 240.0f}}) {
         EXPECT_NE(std::find(starts.begin(), starts.end(), expected), starts.end())
             << expected.first << "," << expected.second;
     }
