@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "RecordingRendererFixture.h"
 #include "graphics/win32/directx9/DirectXGeometryChunk.h"
 #include "platform/gfx/Texture.h"
-#include "RecordingRendererFixture.h"
 
 namespace tesk::test {
 namespace {
@@ -27,11 +27,25 @@ const Vertex kQuad[4] = {{0, 0, 0, 0, 0}, {8, 0, 0, 1, 0}, {0, 8, 0, 0, 1}, {8, 
 const uint16_t kIndices[6] = {0, 1, 2, 2, 1, 3};
 
 // Device states a chunk's own material decides.
-constexpr uint32_t kLookStates[] = {
-    RS::ZWriteEnable, RS::ZEnable, RS::SlopeScaleDepthBias, RS::DepthBias, RS::AlphaBlendEnable,
-    RS::SrcBlend, RS::DestBlend, RS::BlendOp, RS::Lighting, RS::Ambient, RS::ShadeMode, RS::FogEnable,
-    RS::DiffuseMaterialSource, RS::AmbientMaterialSource, RS::EmissiveMaterialSource, RS::AlphaRef,
-    RS::AlphaTestEnable, RS::AlphaFunc, RS::TextureFactor};
+constexpr uint32_t kLookStates[] = {RS::ZWriteEnable,
+                                    RS::ZEnable,
+                                    RS::SlopeScaleDepthBias,
+                                    RS::DepthBias,
+                                    RS::AlphaBlendEnable,
+                                    RS::SrcBlend,
+                                    RS::DestBlend,
+                                    RS::BlendOp,
+                                    RS::Lighting,
+                                    RS::Ambient,
+                                    RS::ShadeMode,
+                                    RS::FogEnable,
+                                    RS::DiffuseMaterialSource,
+                                    RS::AmbientMaterialSource,
+                                    RS::EmissiveMaterialSource,
+                                    RS::AlphaRef,
+                                    RS::AlphaTestEnable,
+                                    RS::AlphaFunc,
+                                    RS::TextureFactor};
 constexpr uint32_t kLookStages[] = {TSS::ColorOp, TSS::AlphaOp, TSS::ColorArg1, TSS::ColorArg2};
 constexpr uint32_t kLookSamplers[] = {Samp::AddressU, Samp::AddressV, Samp::MagFilter, Samp::MinFilter,
                                       Samp::MipFilter};
@@ -149,7 +163,8 @@ protected:
             }
             const bool state = call.op == Op::SetRenderState || call.op == Op::SetTextureStageState ||
                                call.op == Op::SetSamplerState || call.op == Op::SetMaterial ||
-                               call.op == Op::SetTexture || call.op == Op::SetTransform || call.op == Op::SetFvf;
+                               call.op == Op::SetTexture || call.op == Op::SetTransform ||
+                               call.op == Op::SetFvf;
             if (state && draws == from + 1) {
                 found.push_back(call);
             }
@@ -161,14 +176,16 @@ protected:
 };
 
 TEST_F(DrawQueueStateTest, BindingOverThePreviousLookLeavesWhatAWholeBindLeaves) {
-    using Setup = std::function<void(ChunkMaterial&, Texture* one, Texture* mipped)>;
+    using Setup = std::function<void(ChunkMaterial&, Texture * one, Texture * mipped)>;
     struct Case {
         const char* name;
         Setup previous;
         Setup next;
     };
     const Setup plain = [](ChunkMaterial&, Texture*, Texture*) {};
-    const Setup textured = [](ChunkMaterial& m, Texture* one, Texture*) { m.setDiffuseTexture(one, Address::Clamp); };
+    const Setup textured = [](ChunkMaterial& m, Texture* one, Texture*) {
+        m.setDiffuseTexture(one, Address::Clamp);
+    };
     const Setup gui = [](ChunkMaterial& m, Texture* one, Texture*) {
         m.setDiffuseTexture(one, Address::Clamp);
         m.setBlend(true);
@@ -190,7 +207,8 @@ TEST_F(DrawQueueStateTest, BindingOverThePreviousLookLeavesWhatAWholeBindLeaves)
          }},
         {"lighting only (material colours decide it last)", plain,
          [](ChunkMaterial& m, Texture*, Texture*) { m.setLighting(true); }},
-        {"lighting off with material colours on", [](ChunkMaterial& m, Texture*, Texture*) { m.setLighting(true); },
+        {"lighting off with material colours on",
+         [](ChunkMaterial& m, Texture*, Texture*) { m.setLighting(true); },
          [](ChunkMaterial& m, Texture*, Texture*) { m.setVertexColourMaterial(true); }},
         {"material colours only", plain,
          [](ChunkMaterial& m, Texture*, Texture*) { m.setVertexColourMaterial(true); }},
@@ -208,7 +226,8 @@ TEST_F(DrawQueueStateTest, BindingOverThePreviousLookLeavesWhatAWholeBindLeaves)
              gui(m, one, mipped);
              m.setAlphaTest(true, 50);
          }},
-        {"alpha test on with the old reference", [](ChunkMaterial& m, Texture*, Texture*) { m.setAlphaTest(false, 70); },
+        {"alpha test on with the old reference",
+         [](ChunkMaterial& m, Texture*, Texture*) { m.setAlphaTest(false, 70); },
          [](ChunkMaterial& m, Texture*, Texture*) { m.setAlphaTest(true, 70); }},
         {"colour only", plain, [](ChunkMaterial& m, Texture*, Texture*) { m.setColour(0xFF00FF00u); }},
         {"another texture with mip levels", textured,
@@ -349,7 +368,7 @@ TEST_F(DrawQueueStateTest, VertexReservationsStartOnAMultipleOfTheirStride) {
     renderer->requestVertexBytes(400);
     renderer->prepareBuffers();
     // bytes, stride, expected first vertex, expected byte offset
-    const uint32_t steps[][4] = {{10, 4, 0, 0},  {8, 4, 3, 12},   {20, 20, 1, 20},
+    const uint32_t steps[][4] = {{10, 4, 0, 0},   {8, 4, 3, 12},  {20, 20, 1, 20},
                                  {20, 20, 2, 40}, {8, 4, 15, 60}, {24, 24, 3, 72}};
     uint8_t* start = nullptr;
     for (const auto& step : steps) {
