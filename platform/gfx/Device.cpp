@@ -76,6 +76,8 @@ void Device::releaseBindings() {
 }
 
 void Device::setDefaultStates() {
+    ++stateRevision_;
+    ++transformRevision_;
     releaseBindings();
     uint32_t* rs = state_.renderStates;
     std::memset(rs, 0, sizeof state_.renderStates);
@@ -184,6 +186,7 @@ Result Device::setTransform(uint32_t kind, const float matrix[16]) {
         return Err::InvalidCall;
     }
     std::memcpy(slot, matrix, 16 * sizeof(float));
+    ++transformRevision_;
     return Err::Ok;
 }
 
@@ -224,6 +227,7 @@ Result Device::setRenderState(uint32_t state, uint32_t value) {
         return Err::InvalidCall;
     }
     state_.renderStates[state] = value;
+    ++stateRevision_;
     return Err::Ok;
 }
 
@@ -240,6 +244,7 @@ Result Device::setTextureStageState(uint32_t stage, uint32_t type, uint32_t valu
         return Err::InvalidCall;
     }
     state_.stageStates[stage][type] = value;
+    ++stateRevision_;
     return Err::Ok;
 }
 
@@ -256,6 +261,7 @@ Result Device::setSamplerState(uint32_t sampler, uint32_t type, uint32_t value) 
         return Err::InvalidCall;
     }
     state_.samplerStates[sampler][type] = value;
+    ++stateRevision_;
     return Err::Ok;
 }
 
@@ -269,6 +275,7 @@ Result Device::getSamplerState(uint32_t sampler, uint32_t type, uint32_t& value)
 
 Result Device::setMaterial(const Material& material) {
     state_.material = material;
+    ++stateRevision_;
     return Err::Ok;
 }
 
@@ -278,6 +285,7 @@ Result Device::setTexture(uint32_t stage, BaseTexture* texture) {
     }
     if (state_.textures[stage] != texture) {
         replace<BaseTexture>(state_.textures[stage], texture);
+        ++stateRevision_;
     }
     return Err::Ok;
 }

@@ -143,6 +143,11 @@ public:
     virtual Result setPixelShader(Shader* shader);
 
     const State& getState() const { return state_; }
+    // Move with every call that sets render, stage or sampler states, the material, a texture or
+    // a program (state revision) or a transform (transform revision), and with every reset:
+    // an unchanged revision means nothing of that kind was set in between.
+    uint64_t getStateRevision() const { return stateRevision_; }
+    uint64_t getTransformRevision() const { return transformRevision_; }
     const PresentParameters& getPresentParameters() const { return parameters_; }
     bool isInScene() const { return inScene_; }
     // The device lock, for resource locks from other threads.
@@ -163,6 +168,8 @@ protected:
     uint32_t currentStride() const;
 
     State state_;
+    uint64_t stateRevision_ = 0;
+    uint64_t transformRevision_ = 0;
     PresentParameters parameters_;
     bool inScene_ = false;
     Surface* backBuffer_ = nullptr;

@@ -48,6 +48,7 @@ Result Device::setVertexShader(Shader* shader) {
         return Err::InvalidCall;
     }
     replaceShader(state_.vertexShader, shader);
+    ++stateRevision_;
     return Err::Ok;
 }
 
@@ -56,6 +57,7 @@ Result Device::setPixelShader(Shader* shader) {
         return Err::InvalidCall;
     }
     replaceShader(state_.pixelShader, shader);
+    ++stateRevision_;
     return Err::Ok;
 }
 

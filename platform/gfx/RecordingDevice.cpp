@@ -1,5 +1,6 @@
 #include "platform/gfx/RecordingDevice.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gfx/BaseTexture.h"
@@ -9,6 +10,23 @@
 #include "platform/gfx/VertexLayout.h"
 
 namespace tesk::gfx {
+
+namespace {
+
+// Whether every index of the range lies in [low, end): the lowest and highest are found in one
+// pass without a branch per index.
+template <typename Index>
+bool indicesWithin(const Index* indices, uint32_t count, uint32_t low, uint64_t end) {
+    Index lowest = ~Index(0);
+    Index highest = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        lowest = std::min(lowest, indices[i]);
+        highest = std::max(highest, indices[i]);
+    }
+    return count == 0 || (lowest >= low && highest < end);
+}
+
+}  // namespace
 
 void RecordingDevice::clearRecords() {
     calls_.clear();
@@ -211,18 +229,12 @@ Result RecordingDevice::drawIndexedPrimitive(uint32_t type, int32_t baseVertex, 
         // Every index must stay inside the declared vertex range.
         const uint32_t count = vertexCountOf(type, primitiveCount);
         const uint64_t end = uint64_t(minIndex) + vertexCount;
-        auto outside = [&](const auto* indices) {
-            for (uint32_t i = 0; i < count; ++i) {
-                if (indices[startIndex + i] < minIndex || indices[startIndex + i] >= end) {
-                    return true;
-                }
-            }
-            return false;
-        };
         const uint8_t* data = state_.indices->getData();
-        const bool bad = state_.indices->getIndexSize() == 2 ? outside(reinterpret_cast<const uint16_t*>(data))
-                                                             : outside(reinterpret_cast<const uint32_t*>(data));
-        if (bad) {
+        const bool within =
+            state_.indices->getIndexSize() == 2
+                ? indicesWithin(reinterpret_cast<const uint16_t*>(data) + startIndex, count, minIndex, end)
+                : indicesWithin(reinterpret_cast<const uint32_t*>(data) + startIndex, count, minIndex, end);
+        if (!within) {
             result = Err::InvalidCall;
         }
     }

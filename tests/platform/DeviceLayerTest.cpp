@@ -148,6 +148,8 @@ TEST(DeviceDraws, ReadsPastTheBuffersAreRefused) {
     EXPECT_EQ(device.drawIndexedPrimitive(Prim::TriangleList, 1, 0, 4, 0, 2), Err::InvalidCall);
     EXPECT_EQ(device.drawIndexedPrimitive(Prim::TriangleList, 0, 0, 3, 0, 2), Err::InvalidCall)
         << "an index outside the declared range";
+    EXPECT_EQ(device.drawIndexedPrimitive(Prim::TriangleList, 0, 1, 3, 0, 2), Err::InvalidCall)
+        << "an index below the declared range";
     device.setStreamSource(0, nullptr, 0, 0);
     device.setIndices(nullptr);
     vertices->release();

@@ -6,37 +6,66 @@
 
 namespace tesk {
 
-void ChunkMaterial::setDiffuseTexture(gfx::BaseTexture* texture, uint32_t address) {
-    texture_ = texture;
-    address_ = address;
+uint32_t ChunkMaterial::Look::textureFactor() const {
+    const int32_t level = highlight > 0.0f ? int32_t(highlight) : 0;
+    return uint32_t(level) * 0x22222222u;
 }
 
-void ChunkMaterial::bind(Renderer& renderer) {
-    renderer.setRenderState(12, depthWrite_);
-    renderer.setRenderState(11, depthTest_);
-    renderer.setRenderState(18, slopeScale_);
-    renderer.setRenderState(17, depthBias_);
-    renderer.setRenderState(10, blend_);
-    renderer.setRenderState(13, texturing_);
-    renderer.setRenderState(14, lighting_);
-    renderer.setRenderState(15, fog_);
-    renderer.setRenderState(20, vertexColourMaterial_);
-    renderer.setRenderState(19, stageColourOp_);
-    renderer.setRenderState(21, alphaTest_);
-    renderer.setRenderState(22, alphaRef_);
-    renderer.setMaterialColour(colour_);
-    const int32_t level = highlight_ > 0.0f ? int32_t(highlight_) : 0;
-    renderer.setRenderState(30, uint32_t(level) * 0x22222222u);
+void ChunkMaterial::setDiffuseTexture(gfx::BaseTexture* texture, uint32_t address) {
+    look_.texture = texture;
+    look_.address = address;
+}
+
+void ChunkMaterial::bind(Renderer& renderer) { apply(renderer, nullptr); }
+
+void ChunkMaterial::bindOver(Renderer& renderer, const ChunkMaterial& previous) {
+    if (!sameLook(previous)) {
+        apply(renderer, &previous.look_);
+    }
+}
+
+// With a previous look, a step is sent when it or a step sharing device state with it differs:
+// engine states 14 and 20 both set lighting (20 last), 19 and 30 the stage's colour operation
+// (30 last), 21 and 22 the alpha reference. Sent in the same order, the result is what the whole
+// sequence would give.
+void ChunkMaterial::apply(Renderer& renderer, const Look* previous) const {
+    const Look& l = look_;
+    const Look* p = previous;
+    const bool all = p == nullptr;
+    const bool lighting = all || l.lighting != p->lighting || l.vertexColourMaterial != p->vertexColourMaterial;
+    const bool stage = all || l.stageColourOp != p->stageColourOp || l.textureFactor() != p->textureFactor();
+    const bool alpha = all || l.alphaTest != p->alphaTest || l.alphaRef != p->alphaRef;
+    auto send = [&renderer](bool needed, int32_t id, uint32_t value) {
+        if (needed) {
+            renderer.setRenderState(id, value);
+        }
+    };
+    send(all || l.depthWrite != p->depthWrite, 12, l.depthWrite);
+    send(all || l.depthTest != p->depthTest, 11, l.depthTest);
+    send(all || l.slopeScale != p->slopeScale, 18, l.slopeScale);
+    send(all || l.depthBias != p->depthBias, 17, l.depthBias);
+    send(all || l.blend != p->blend, 10, l.blend);
+    send(all || l.texturing != p->texturing, 13, l.texturing);
+    send(lighting, 14, l.lighting);
+    send(all || l.fog != p->fog, 15, l.fog);
+    send(lighting, 20, l.vertexColourMaterial);
+    send(stage, 19, l.stageColourOp);
+    send(alpha, 21, l.alphaTest);
+    send(alpha, 22, l.alphaRef);
+    if (all || l.colour != p->colour) {
+        renderer.setMaterialColour(l.colour);
+    }
+    send(stage, 30, l.textureFactor());
     gfx::Device* device = renderer.getDevice();
-    if (device == nullptr) {
+    gfx::BaseTexture* texture = l.boundTexture();
+    if (device == nullptr || (!all && texture == p->boundTexture() && l.address == p->address)) {
         return;
     }
     // Without a texture the stage must not keep the previous chunk's.
-    gfx::BaseTexture* texture = texturing_ == 1 ? texture_ : nullptr;
     if (texture != nullptr) {
         const uint32_t* sampler = device->getState().samplerStates[0];
-        const uint32_t wanted[][2] = {{gfx::Samp::AddressU, address_},
-                                      {gfx::Samp::AddressV, address_},
+        const uint32_t wanted[][2] = {{gfx::Samp::AddressU, l.address},
+                                      {gfx::Samp::AddressV, l.address},
                                       {gfx::Samp::MagFilter, gfx::Filter::Linear},
                                       {gfx::Samp::MinFilter, gfx::Filter::Linear},
                                       {gfx::Samp::MipFilter,

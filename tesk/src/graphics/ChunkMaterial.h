@@ -15,48 +15,62 @@ class BaseTexture;
 class ChunkMaterial : public IMaterial {
 public:
     // highlight: 1 where the renderer has shader support, else 0.
-    explicit ChunkMaterial(float highlight = 0.0f) : highlight_(highlight) {}
+    explicit ChunkMaterial(float highlight = 0.0f) { look_.highlight = highlight; }
 
     void bind(Renderer& renderer) override;
     void unbind(Renderer& renderer) override {}
+    // Binds over what binding previous left, sending only the steps that would change it.
+    // Precondition: nothing has set a render state, device state or the renderer's state cache
+    // since previous was bound (Renderer::getStateRevision unchanged).
+    void bindOver(Renderer& renderer, const ChunkMaterial& previous);
+    bool sameLook(const ChunkMaterial& other) const { return look_ == other.look_; }
 
     // texture is not owned and must outlive the draw; address: gfx::Address::Wrap or Clamp.
     void setDiffuseTexture(gfx::BaseTexture* texture, uint32_t address);
-    void setBlend(bool on) { blend_ = on ? 1 : 0; }
+    void setBlend(bool on) { look_.blend = on ? 1 : 0; }
     void setAlphaTest(bool on, uint32_t reference) {
-        alphaTest_ = on ? 1 : 0;
-        alphaRef_ = reference;
+        look_.alphaTest = on ? 1 : 0;
+        look_.alphaRef = reference;
     }
     void setDepth(bool test, bool write) {
-        depthTest_ = test ? 1 : 0;
-        depthWrite_ = write ? 1 : 0;
+        look_.depthTest = test ? 1 : 0;
+        look_.depthWrite = write ? 1 : 0;
     }
-    void setLighting(bool on) { lighting_ = on ? 1 : 0; }
-    void setTexturing(bool on) { texturing_ = on ? 1 : 0; }
-    void setStageColourOp(bool on) { stageColourOp_ = on ? 1 : 0; }
-    void setFog(bool on) { fog_ = on ? 1 : 0; }
-    void setVertexColourMaterial(bool on) { vertexColourMaterial_ = on ? 1 : 0; }
+    void setLighting(bool on) { look_.lighting = on ? 1 : 0; }
+    void setTexturing(bool on) { look_.texturing = on ? 1 : 0; }
+    void setStageColourOp(bool on) { look_.stageColourOp = on ? 1 : 0; }
+    void setFog(bool on) { look_.fog = on ? 1 : 0; }
+    void setVertexColourMaterial(bool on) { look_.vertexColourMaterial = on ? 1 : 0; }
     // Read as 0xAABBGGRR.
-    void setColour(uint32_t colour) { colour_ = colour; }
-    void setHighlight(float highlight) { highlight_ = highlight; }
+    void setColour(uint32_t colour) { look_.colour = colour; }
+    void setHighlight(float highlight) { look_.highlight = highlight; }
 
 private:
-    uint32_t alphaTest_ = 0;
-    uint32_t alphaRef_ = 0;
-    uint32_t blend_ = 0;
-    uint32_t depthWrite_ = 1;
-    uint32_t depthTest_ = 1;
-    uint32_t lighting_ = 0;
-    uint32_t texturing_ = 1;
-    uint32_t fog_ = 0;
-    uint32_t vertexColourMaterial_ = 0;
-    uint32_t stageColourOp_ = 1;
-    uint32_t slopeScale_ = 0;
-    uint32_t depthBias_ = 0;
-    float highlight_;
-    uint32_t colour_ = 0xFFFFFFFFu;
-    gfx::BaseTexture* texture_ = nullptr;
-    uint32_t address_ = 1;
+    struct Look {
+        uint32_t alphaTest = 0;
+        uint32_t alphaRef = 0;
+        uint32_t blend = 0;
+        uint32_t depthWrite = 1;
+        uint32_t depthTest = 1;
+        uint32_t lighting = 0;
+        uint32_t texturing = 1;
+        uint32_t fog = 0;
+        uint32_t vertexColourMaterial = 0;
+        uint32_t stageColourOp = 1;
+        uint32_t slopeScale = 0;
+        uint32_t depthBias = 0;
+        float highlight = 0.0f;
+        uint32_t colour = 0xFFFFFFFFu;
+        gfx::BaseTexture* texture = nullptr;
+        uint32_t address = 1;
+        bool operator==(const Look&) const = default;
+        uint32_t textureFactor() const;
+        gfx::BaseTexture* boundTexture() const { return texturing == 1 ? texture : nullptr; }
+    };
+
+    void apply(Renderer& renderer, const Look* previous) const;
+
+    Look look_;
 };
 
 }  // namespace tesk

@@ -58,6 +58,8 @@ void Renderer::setScissorRect(float left, float top, float right, float bottom) 
     scissor_[3] = static_cast<int32_t>(bottom);
 }
 
+uint64_t Renderer::getStateRevision() const { return ++untrackedRevision_; }
+
 void Renderer::getScissorRect(float& left, float& top, float& right, float& bottom) const {
     left = static_cast<float>(scissor_[0]);
     top = static_cast<float>(scissor_[1]);

@@ -118,6 +118,10 @@ public:
     virtual void setRenderState(int32_t id, uint32_t value) = 0;
     virtual void setTextureAddress(int32_t id, uint32_t mode) = 0;
     virtual uint32_t getRenderState(int32_t id) const = 0;
+    // Moves whenever the render-state cache or the device's render, stage or sampler states,
+    // material, textures or programs may have changed; an unchanged value means nothing was set
+    // in between. A renderer that keeps no such count reports a new value on every call.
+    virtual uint64_t getStateRevision() const;
     // colour is read as 0xAABBGGRR (red in the lowest byte).
     virtual void setMaterialColour(uint32_t colour) = 0;
     // Reads the back-buffer pixel (x, y) into out as red, green, blue, 0; false when refused.
@@ -191,6 +195,7 @@ protected:
     IParticleStep* particleStep_ = nullptr;
 
 private:
+    mutable uint64_t untrackedRevision_ = 0;
     std::mutex shaderProgramsLock_;
     std::vector<std::unique_ptr<Shader>> shaderPrograms_;
 };

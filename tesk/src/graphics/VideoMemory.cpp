@@ -1,6 +1,7 @@
 #include "graphics/VideoMemory.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "core/Log.h"
@@ -36,6 +37,11 @@ bool primitiveOf(int32_t kind, uint32_t n, uint32_t& type, uint32_t& count) {
 
 VideoMemory::VideoMemory(Renderer* renderer) : renderer_(renderer) {
     blocks_.push_back(std::make_unique<Block>());
+    Transforms identity{};
+    for (int i = 0; i < 16; i += 5) {
+        identity.world[i] = identity.view[i] = identity.projection[i] = 1.0f;
+    }
+    transforms_.push_back(identity);
 }
 
 VideoMemory::~VideoMemory() {
@@ -61,9 +67,8 @@ DirectXGeometryChunk* VideoMemory::addChunk() {
     return chunk;
 }
 
-void* VideoMemory::allocateFrameBytes(size_t bytes) {
+void* VideoMemory::allocateFrameBlock(size_t bytes) {
     constexpr size_t kArenaBlockBytes = 1 << 20;
-    bytes = (bytes + 15) & ~size_t(15);
     while (arenaBlock_ < arena_.size() && arenaUsed_ + bytes > arena_[arenaBlock_].second) {
         ++arenaBlock_;
         arenaUsed_ = 0;
@@ -82,7 +87,72 @@ void* VideoMemory::allocateFrameBytes(size_t bytes) {
     return at;
 }
 
+uint32_t VideoMemory::recordTransforms(const gfx::Device& device) {
+    const uint64_t revision = device.getTransformRevision();
+    if (recordedHeld_ && revision == recordedRevision_) {
+        return recordedIndex_;
+    }
+    const gfx::Device::State& state = device.getState();
+    const Transforms& last = transforms_[recordedIndex_];
+    if (std::memcmp(last.world, state.world, sizeof last.world) != 0 ||
+        std::memcmp(last.view, state.view, sizeof last.view) != 0 ||
+        std::memcmp(last.projection, state.projection, sizeof last.projection) != 0) {
+        Transforms current;
+        std::memcpy(current.world, state.world, sizeof current.world);
+        std::memcpy(current.view, state.view, sizeof current.view);
+        std::memcpy(current.projection, state.projection, sizeof current.projection);
+        transforms_.push_back(current);
+        recordedIndex_ = uint32_t(transforms_.size() - 1);
+    }
+    recordedHeld_ = true;
+    recordedRevision_ = revision;
+    return recordedIndex_;
+}
+
+void VideoMemory::sendTransforms(gfx::Device& device, uint32_t index) {
+    if (sentHeld_ && index == sentIndex_ && device.getTransformRevision() == sentRevision_) {
+        return;
+    }
+    const Transforms& wanted = transforms_[index];
+    const gfx::Device::State& state = device.getState();
+    if (std::memcmp(state.world, wanted.world, sizeof wanted.world) != 0) {
+        device.setTransform(gfx::Transform::World, wanted.world);
+    }
+    if (std::memcmp(state.projection, wanted.projection, sizeof wanted.projection) != 0) {
+        device.setTransform(gfx::Transform::Projection, wanted.projection);
+    }
+    if (std::memcmp(state.view, wanted.view, sizeof wanted.view) != 0) {
+        device.setTransform(gfx::Transform::View, wanted.view);
+    }
+    sentHeld_ = true;
+    sentIndex_ = index;
+    sentRevision_ = device.getTransformRevision();
+}
+
+void VideoMemory::bindOwnMaterial(ChunkMaterial& material) {
+    if (boundHeld_ && renderer_->getStateRevision() == boundRevision_) {
+        if (material.sameLook(bound_)) {
+            return;
+        }
+        material.bindOver(*renderer_, bound_);
+    } else {
+        material.bind(*renderer_);
+    }
+    bound_ = material;
+    boundHeld_ = true;
+    boundRevision_ = renderer_->getStateRevision();
+}
+
+void VideoMemory::setCulling(uint32_t value) {
+    const bool held = boundHeld_ && renderer_->getStateRevision() == boundRevision_;
+    renderer_->setRenderState(27, value);
+    if (held) {
+        boundRevision_ = renderer_->getStateRevision();
+    }
+}
+
 void VideoMemory::releaseBuffers() {
+    boundHeld_ = false;
     unlockBuffers();
     if (vertexBuffer_ != nullptr) {
         vertexBuffer_->release();
@@ -111,6 +181,8 @@ void VideoMemory::unlockBuffers() {
 
 void VideoMemory::prepareBuffers() {
     vertexBytesReserved_ = 0;
+    reservedStride_ = 0;
+    reservedVertices_ = 0;
     indexBytesReserved_ = 0;
     buffersBound_ = false;
     const uint32_t vertexBytes = requestedVertexBytes_;
@@ -157,12 +229,21 @@ uint8_t* VideoMemory::reserveVertices(uint32_t bytes, uint32_t stride, uint32_t&
         return nullptr;
     }
     // Vertices start on a whole multiple of their stride, so chunks of different strides mix.
-    const uint64_t start = (uint64_t(vertexBytesReserved_) + stride - 1) / stride * stride;
+    // After a reservation of the same stride the next free byte is such a multiple already.
+    uint64_t start = vertexBytesReserved_;
+    uint32_t first = reservedVertices_;
+    if (stride != reservedStride_) {
+        first = uint32_t((start + stride - 1) / stride);
+        start = uint64_t(first) * stride;
+    }
     if (start + bytes > vertexCapacity_) {
         return nullptr;
     }
-    base = uint32_t(start / stride);
+    base = first;
     vertexBytesReserved_ = uint32_t(start + bytes);
+    const uint32_t count = bytes / stride;
+    reservedStride_ = count * stride == bytes ? stride : 0;
+    reservedVertices_ = first + count;
     return vertexWrite_ + start;
 }
 
@@ -219,7 +300,8 @@ void VideoMemory::flush() {
         return;
     }
     flushing_ = true;
-    renderer_->setRenderState(27, 0);
+    sentHeld_ = false;
+    setCulling(0);
     if (renderer_->getDevice() != nullptr) {
         prepareBuffers();
         for (int i = 0; i < queuedCount_; ++i) {
@@ -243,8 +325,11 @@ void VideoMemory::flush() {
             slot(i)->~DirectXGeometryChunk();
         }
     }
-    renderer_->setRenderState(27, 1);
+    setCulling(1);
     queuedCount_ = 0;
+    transforms_.resize(1);
+    recordedHeld_ = false;
+    recordedIndex_ = kIdentityTransforms;
     arenaBlock_ = 0;
     arenaUsed_ = 0;
     requestedVertexBytes_ = 0;

@@ -8,12 +8,15 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/ChunkMaterial.h"
+
 namespace tesk {
 
 class DirectXGeometryChunk;
 class Renderer;
 
 namespace gfx {
+class Device;
 class IndexBuffer;
 class VertexBuffer;
 }  // namespace gfx
@@ -22,6 +25,15 @@ class VideoMemory {
 public:
     // Chunk records made at construction; a busier frame adds another block of this size.
     static constexpr int kChunkBlockSize = 1512;
+
+    // The world, view and projection transforms a chunk was queued with.
+    struct Transforms {
+        float world[16];
+        float view[16];
+        float projection[16];
+    };
+    // The entry every chunk starts with: identity transforms.
+    static constexpr uint32_t kIdentityTransforms = 0;
 
     explicit VideoMemory(Renderer* renderer);
     virtual ~VideoMemory();
@@ -52,7 +64,27 @@ public:
 
     // Memory for a chunk's copy of its data, valid until the end of the next flush (16-byte
     // aligned; null when out of memory).
-    void* allocateFrameBytes(size_t bytes);
+    void* allocateFrameBytes(size_t bytes) {
+        bytes = (bytes + 15) & ~size_t(15);
+        if (arenaBlock_ < arena_.size() && arenaUsed_ + bytes <= arena_[arenaBlock_].second) {
+            void* at = arena_[arenaBlock_].first.get() + arenaUsed_;
+            arenaUsed_ += bytes;
+            return at;
+        }
+        return allocateFrameBlock(bytes);
+    }
+
+    // The device's current transforms as an entry of this frame's table, valid until the flush
+    // ends; chunks queued under the same transforms share one entry.
+    uint32_t recordTransforms(const gfx::Device& device);
+    const Transforms& getTransforms(uint32_t index) const { return transforms_[index]; }
+    // During a flush: sends the entry's transforms that the device does not hold.
+    void sendTransforms(gfx::Device& device, uint32_t index);
+    // During a flush: binds a chunk's own material, sending only what differs from the own
+    // material bound before it as long as nothing else has set render state since.
+    void bindOwnMaterial(ChunkMaterial& material);
+    // Another material is bound: the next own material is bound whole.
+    void forgetBoundMaterial() { boundHeld_ = false; }
 
     // Called by chunks when they receive data.
     void requestVertexBytes(uint32_t bytes) { requestedVertexBytes_ += bytes; }
@@ -68,6 +100,10 @@ private:
     struct Block;
     DirectXGeometryChunk* slot(int index);
     void unlockBuffers();
+    void* allocateFrameBlock(size_t bytes);
+    // Engine render state 27 for the flush, keeping a held material valid across it: culling is
+    // no part of what a material binds.
+    void setCulling(uint32_t value);
 
     Renderer* renderer_;
     bool vertexLocked_ = false;
@@ -90,6 +126,22 @@ private:
     std::vector<std::pair<std::unique_ptr<uint8_t[]>, size_t>> arena_;
     size_t arenaBlock_ = 0;
     size_t arenaUsed_ = 0;
+    // Vertex reservations in a row with one stride start where the last ended.
+    uint32_t reservedStride_ = 0;
+    uint32_t reservedVertices_ = 0;
+    // Transforms of this frame's chunks (entry 0: identity) and the device's transforms as
+    // last recorded and last sent, with the device's transform revision at that time.
+    std::vector<Transforms> transforms_;
+    bool recordedHeld_ = false;
+    uint32_t recordedIndex_ = 0;
+    uint64_t recordedRevision_ = 0;
+    bool sentHeld_ = false;
+    uint32_t sentIndex_ = 0;
+    uint64_t sentRevision_ = 0;
+    // The own material bound last and the renderer's state revision right after.
+    ChunkMaterial bound_;
+    bool boundHeld_ = false;
+    uint64_t boundRevision_ = 0;
 };
 
 }  // namespace tesk

@@ -232,12 +232,15 @@ void DirectX9SceneManager::releaseDevice() {
     shapes_.release();
     releaseTargetSurfaces();
     release(readBackSurface_);
+    // The next device counts from zero again: keep the revision moving forward.
+    stateRevision_ = getStateRevision() + 1;
     delete device_;
     device_ = nullptr;
     interface_.reset();
 }
 
 void DirectX9SceneManager::setDefaultStates() {
+    ++stateRevision_;
     cache_[kBlend] = 0;
     cache_[kDepthTest] = 1;
     cache_[kDepthWrite] = 1;
@@ -571,6 +574,7 @@ void DirectX9SceneManager::setRenderState(int32_t id, uint32_t value) {
         return;
     }
     using namespace gfx;
+    ++stateRevision_;
     if (id != kTextureFactor) {
         cache_[id] = value;
     }
@@ -647,6 +651,10 @@ uint32_t DirectX9SceneManager::getRenderState(int32_t id) const {
     return id >= 0 && id < kStateCacheSize ? cache_[id] : 0;
 }
 
+uint64_t DirectX9SceneManager::getStateRevision() const {
+    return stateRevision_ + (device_ != nullptr ? device_->getStateRevision() : 0);
+}
+
 void DirectX9SceneManager::setTextureAddress(int32_t id, uint32_t mode) {
     // Ids 24, 25 and 26 address U, V and W of the first sampler.
     if (device_ == nullptr || id < kAddressU || id > kAddressW) {
@@ -670,7 +678,9 @@ void DirectX9SceneManager::setMaterialColour(uint32_t colour) {
     material.emissive = value;
     material.specular = gfx::ColorValue{0.0f, 0.0f, 0.0f, 0.0f};
     material.power = 0.0f;
-    device_->setMaterial(material);
+    if (std::memcmp(&material, &device_->getState().material, sizeof material) != 0) {
+        device_->setMaterial(material);
+    }
 }
 
 void DirectX9SceneManager::setFog(float start, float end, uint32_t argb) {

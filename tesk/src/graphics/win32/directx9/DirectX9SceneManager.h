@@ -83,6 +83,7 @@ public:
     void setRenderState(int32_t id, uint32_t value) override;
     void setTextureAddress(int32_t id, uint32_t mode) override;
     uint32_t getRenderState(int32_t id) const override;
+    uint64_t getStateRevision() const override;
     void setMaterialColour(uint32_t colour) override;
     bool readBackBufferPixels(int x, int y, int width, int height, uint8_t out[4]) override;
     Vector3f& unproject(const Vector3f& screen, Vector3f& out) override;
@@ -124,6 +125,8 @@ private:
     MatrixStack stack_;
     gfx::PresentParameters parameters_;
     uint32_t cache_[kStateCacheSize] = {};
+    // Moves with every engine render state set; the device's own revision is added to it.
+    uint64_t stateRevision_ = 0;
     bool composition_ = false;
     gfx::Surface* savedBackBuffer_ = nullptr;
     gfx::Surface* savedDepthStencil_ = nullptr;

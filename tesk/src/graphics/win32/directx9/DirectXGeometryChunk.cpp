@@ -1,5 +1,6 @@
 #include "graphics/win32/directx9/DirectXGeometryChunk.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Log.h"
@@ -9,18 +10,8 @@
 
 namespace tesk {
 
-namespace {
-
-constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-}  // namespace
-
 DirectXGeometryChunk::DirectXGeometryChunk(VideoMemory* queue, Renderer* renderer, float highlight)
-    : Geometry(queue, highlight), renderer_(renderer) {
-    std::memcpy(world_, kIdentity, sizeof kIdentity);
-    std::memcpy(view_, kIdentity, sizeof kIdentity);
-    std::memcpy(projection_, kIdentity, sizeof kIdentity);
-}
+    : Geometry(queue, highlight), renderer_(renderer) {}
 
 DirectXGeometryChunk::~DirectXGeometryChunk() = default;
 
@@ -102,32 +93,25 @@ void DirectXGeometryChunk::draw(int32_t kind) {
         if (vertexCount_ == 0 || device == nullptr) {
             return;
         }
-        device->getTransform(gfx::Transform::World, world_);
-        device->getTransform(gfx::Transform::Projection, projection_);
-        device->getTransform(gfx::Transform::View, view_);
+        transforms_ = queue_->recordTransforms(*device);
         queued_ = true;
         return;
     }
     if (!queued_ || !prepared_) {
         return;
     }
-    // Chunks of one layer share their transforms: send only what changes.
+    // Chunks of one layer share their transforms and look: send only what changes.
+    queue_->sendTransforms(*device, transforms_);
     const gfx::Device::State& state = device->getState();
-    if (std::memcmp(state.world, world_, sizeof world_) != 0) {
-        device->setTransform(gfx::Transform::World, world_);
-    }
-    if (std::memcmp(state.projection, projection_, sizeof projection_) != 0) {
-        device->setTransform(gfx::Transform::Projection, projection_);
-    }
-    if (std::memcmp(state.view, view_, sizeof view_) != 0) {
-        device->setTransform(gfx::Transform::View, view_);
-    }
-    uint32_t current = 0;
-    device->getFVF(current);
-    if (current != vertexFormat_ || device->getState().declaration != nullptr) {
+    if (state.fvf != vertexFormat_ || state.declaration != nullptr) {
         device->setFVF(vertexFormat_);
     }
-    material_->bind(*renderer_);
+    if (material_ == &ownMaterial_) {
+        queue_->bindOwnMaterial(ownMaterial_);
+    } else {
+        queue_->forgetBoundMaterial();
+        material_->bind(*renderer_);
+    }
     if (indexCount_ > 0) {
         queue_->drawIndexed(indexCount_, kind_, baseVertex_, vertexCount_, startIndex_);
     } else {
@@ -142,12 +126,14 @@ void DirectXGeometryChunk::prepare() {
         return;
     }
     const uint16_t* indices = static_cast<const uint16_t*>(indexData_);
+    uint32_t highest = 0;
     for (uint32_t i = 0; i < indexCount_; ++i) {
-        if (indices[i] >= vertexCount_) {
-            Log::error("DirectXGeometryChunk::prepare() Index %u beyond the chunk's %u vertices; chunk not drawn\n",
-                       uint32_t(indices[i]), vertexCount_);
-            return;
-        }
+        highest = std::max<uint32_t>(highest, indices[i]);
+    }
+    if (indexCount_ > 0 && highest >= vertexCount_) {
+        Log::error("DirectXGeometryChunk::prepare() Index %u beyond the chunk's %u vertices; chunk not drawn\n",
+                   highest, vertexCount_);
+        return;
     }
     const uint32_t vertexBytes = stride_ * vertexCount_;
     uint8_t* vertices = queue_->reserveVertices(vertexBytes, stride_, baseVertex_);

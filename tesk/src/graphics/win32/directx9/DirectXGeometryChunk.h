@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "graphics/Geometry.h"
+#include "graphics/VideoMemory.h"
 
 namespace tesk {
 
@@ -29,12 +30,12 @@ public:
     uint32_t getIndexCount() const { return indexCount_; }
     uint32_t getStride() const { return stride_; }
     bool isQueued() const { return queued_; }
-    const float* getWorld() const { return world_; }
-    const float* getView() const { return view_; }
-    const float* getProjection() const { return projection_; }
+    // Valid until the flush ends.
+    const float* getWorld() const { return queue_->getTransforms(transforms_).world; }
+    const float* getView() const { return queue_->getTransforms(transforms_).view; }
+    const float* getProjection() const { return queue_->getTransforms(transforms_).projection; }
 
 private:
-
     Renderer* renderer_;
     uint32_t vertexFormat_ = 0;
     uint32_t stride_ = 0;
@@ -47,9 +48,8 @@ private:
     const void* indexData_ = nullptr;
     bool queued_ = false;
     bool prepared_ = false;
-    float world_[16];
-    float view_[16];
-    float projection_[16];
+    // The queue's entry of the transforms recorded when queued.
+    uint32_t transforms_ = VideoMemory::kIdentityTransforms;
 };
 
 }  // namespace tesk
