@@ -28,6 +28,11 @@ void main() {
     vec3 p = gl_Vertex.xyz;
     vec3 skinned = blendWeights.x * byJoint(p, joints.x) + blendWeights.y * byJoint(p, joints.y) +
                    blendWeights.z * byJoint(p, joints.z) + blendWeights.w * byJoint(p, joints.w);
+    // Plain vertices (a mesh not skinned yet, or a model without a skeleton) carry no weights
+    // and are drawn where they are, as without the program.
+    if (dot(blendWeights, vec4(1.0)) == 0.0) {
+        skinned = p;
+    }
     vec4 world = rows(vec4(skinned, 1.0), 0);
     gl_Position = rows(rows(world, 4), 8);
     gl_TexCoord[0] = gl_MultiTexCoord0;

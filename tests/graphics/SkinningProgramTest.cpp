@@ -204,7 +204,8 @@ MOSkeleton fixturePose() {
     return pose;
 }
 
-Picture drawFixture(bool shaders) {
+// posed false: drawn as loaded, never skinned.
+Picture drawFixture(bool shaders, bool posed) {
     Scene scene(shaders);
     EXPECT_TRUE(scene.ready) << scene.log.entries();
     if (!scene.ready) {
@@ -219,8 +220,10 @@ Picture drawFixture(bool shaders) {
     if (!entry) {
         return {};
     }
-    entry->getMesh()->skin(fixturePose(), entry->getMaterial());
-    EXPECT_EQ(entry->getMesh()->isSkinnedByProgram(), shaders);
+    if (posed) {
+        entry->getMesh()->skin(fixturePose(), entry->getMaterial());
+        EXPECT_EQ(entry->getMesh()->isSkinnedByProgram(), shaders);
+    }
     Picture picture = scene.draw(model, 60, 5);
     EXPECT_EQ(scene.log.entries().find("class=\"error\""), std::string::npos) << scene.log.entries();
     return picture;
@@ -250,11 +253,22 @@ Picture drawChicken(bool shaders) {
 }
 
 TEST(SkinningProgram, FixtureGivesTheSamePictureWithAndWithoutShaders) {
-    const Picture processor = drawFixture(false);
-    const Picture program = drawFixture(true);
+    const Picture processor = drawFixture(false, true);
+    const Picture program = drawFixture(true, true);
     ASSERT_FALSE(processor.bytes.empty());
     ASSERT_FALSE(program.bytes.empty());
     ASSERT_GT(processor.coverage(), 200);
+    const Difference difference = compare(processor, program);
+    EXPECT_LE(difference.coverage, processor.coverage() / 50) << "covered pixels differ";
+    EXPECT_LE(difference.colour, processor.coverage() / 50) << "colours differ";
+}
+
+TEST(SkinningProgram, UnskinnedMeshIsDrawnAsLoadedByTheProgramToo) {
+    const Picture processor = drawFixture(false, false);
+    const Picture program = drawFixture(true, false);
+    ASSERT_FALSE(processor.bytes.empty());
+    ASSERT_FALSE(program.bytes.empty());
+    ASSERT_GT(processor.coverage(), 100);
     const Difference difference = compare(processor, program);
     EXPECT_LE(difference.coverage, processor.coverage() / 50) << "covered pixels differ";
     EXPECT_LE(difference.colour, processor.coverage() / 50) << "colours differ";
