@@ -793,11 +793,34 @@ void GlDevice::pointArrays(const VertexLayout& layout, uintptr_t base, uint32_t 
         }
     }
     glClientActiveTexture(GL_TEXTURE0);
+    // Blend data only reaches vertex programs; without it they read zero weights.
+    const VertexLayout::Attribute& indices = layout.blendIndices;
+    if (indices.offset >= 0 && indices.type == DeclType::Color) {
+        glEnableVertexAttribArray(GlShaderPrograms::kBlendIndicesAttribute);
+        glVertexAttribPointer(GlShaderPrograms::kBlendIndicesAttribute, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
+                              GLsizei(stride), at(indices.offset));
+    } else {
+        glDisableVertexAttribArray(GlShaderPrograms::kBlendIndicesAttribute);
+        glVertexAttrib4f(GlShaderPrograms::kBlendIndicesAttribute, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    const VertexLayout::Attribute& weights = layout.blendWeight;
+    if (weights.offset >= 0 && weights.type != DeclType::Color) {
+        glEnableVertexAttribArray(GlShaderPrograms::kBlendWeightsAttribute);
+        glVertexAttribPointer(GlShaderPrograms::kBlendWeightsAttribute, weights.components, GL_FLOAT, GL_FALSE,
+                              GLsizei(stride), at(weights.offset));
+    } else {
+        glDisableVertexAttribArray(GlShaderPrograms::kBlendWeightsAttribute);
+        glVertexAttrib4f(GlShaderPrograms::kBlendWeightsAttribute, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
 }
 
 bool GlDevice::continuesBatch(uint32_t mode, uint32_t indexType) const {
     const Batch& b = batch_;
     const Applied& a = *applied_;
+    // Program constants change between draws without a state the batch could compare.
+    if (b.programmed || state_.vertexShader != nullptr || state_.pixelShader != nullptr) {
+        return false;
+    }
     if (b.counts.empty() || b.mode != mode || b.indexType != indexType || b.fvf != state_.fvf ||
         b.declaration != state_.declaration || b.stream != state_.stream || b.indices != state_.indices ||
         b.offset != state_.streamOffset || b.stride != state_.streamStride || state_.stream->isDirty() ||
@@ -904,6 +927,7 @@ Result GlDevice::drawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_
         b.stride = state_.streamStride;
         b.textures[0] = state_.textures[0];
         b.textures[1] = state_.textures[1];
+        b.programmed = state_.vertexShader != nullptr || state_.pixelShader != nullptr;
         b.mergeable = mode == GL_TRIANGLES || mode == GL_LINES || mode == GL_POINTS;
     }
     const uint32_t count = vertexCountOf(type, primitiveCount);

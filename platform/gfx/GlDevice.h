@@ -48,6 +48,7 @@ private:
         uint32_t offset = 0;
         uint32_t stride = 0;
         const BaseTexture* textures[2] = {};
+        bool programmed = false;  // drawn with shader programs: never continued
         std::vector<int32_t> counts;
         std::vector<const void*> starts;
         std::vector<int32_t> bases;

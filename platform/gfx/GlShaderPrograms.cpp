@@ -18,6 +18,8 @@ const char* const kVertexHeader =
     "uniform vec4 vc[256];\n"
     "uniform ivec4 vi[16];\n"
     "uniform mat4 tesk_fix;\n"
+    "attribute vec4 blendIndices;\n"
+    "attribute vec4 blendWeights;\n"
     "#define main tesk_main\n";
 // The program's clip position is Direct3D's: depth 0..w, pixel centres on whole coordinates.
 const char* const kVertexFooter =
@@ -98,6 +100,8 @@ const GlShaderPrograms::Linked& GlShaderPrograms::link(const Shader* vertex, con
     GLuint program = glCreateProgram();
     if (vertexObject != 0) {
         glAttachShader(program, vertexObject);
+        glBindAttribLocation(program, kBlendIndicesAttribute, "blendIndices");
+        glBindAttribLocation(program, kBlendWeightsAttribute, "blendWeights");
     }
     if (pixelObject != 0) {
         glAttachShader(program, pixelObject);

@@ -13,6 +13,12 @@ namespace tesk::gfx {
 
 class GlShaderPrograms {
 public:
+    // Generic attributes that carry a vertex's blend data to vertex programs, as "blendIndices"
+    // (Direct3D colour order, 0..1) and "blendWeights". Clear of the slots some drivers alias
+    // to the fixed arrays.
+    static constexpr uint32_t kBlendIndicesAttribute = 6;
+    static constexpr uint32_t kBlendWeightsAttribute = 7;
+
     GlShaderPrograms() = default;
     ~GlShaderPrograms();
     GlShaderPrograms(const GlShaderPrograms&) = delete;

@@ -51,7 +51,7 @@ TEST(ShippedModels, ChickenWalks) {
     ASSERT_NE(walk, nullptr);
     EXPECT_EQ(walk->GetName(), "walk");
     ASSERT_TRUE(chicken->AddAnimation(walk));
-    EXPECT_EQ(chicken->getWrappedMeshAt(0)->getMaterialFileName(), "default.mom");
+    EXPECT_EQ(chicken->getWrappedMeshAt(0)->getMaterialFileName(), "skinned.mom");
     EXPECT_GT(chicken->getMaxSizeZ(), 20.0f);
     EXPECT_LT(chicken->getMaxSizeZ(), 40.0f);
     chicken->play("walk");
@@ -61,10 +61,12 @@ TEST(ShippedModels, ChickenWalks) {
     EXPECT_TRUE(chicken->isPlaying());
     EXPECT_NE(chicken->getFirstMesh()->getBufferVertices().back().position, before);
 
-    MOMaterial* material = manager.LoadMaterial("store/models/materials/default.mom");
-    ASSERT_NE(material, nullptr);
-    ASSERT_NE(material->getSlot("diffuse"), nullptr);
-    EXPECT_EQ(material->getSlot("diffuse")->key, "store/textures/models/palette");
+    for (const char* name : {"store/models/materials/default.mom", "store/models/materials/skinned.mom"}) {
+        MOMaterial* material = manager.LoadMaterial(name);
+        ASSERT_NE(material, nullptr) << name;
+        ASSERT_NE(material->getSlot("diffuse"), nullptr) << name;
+        EXPECT_EQ(material->getSlot("diffuse")->key, "store/textures/models/palette") << name;
+    }
     EXPECT_TRUE(std::filesystem::exists("store/textures/models/palette.png"));
 }
 

@@ -122,6 +122,8 @@ TEST(ModelGenerator, MaterialRoundTrip) {
     writer.blend = true;
     writer.alphaReference = 100;
     writer.depthWrite = false;
+    writer.program = "store/shaders/skin.hlsl";
+    writer.uniforms.push_back({"diffuseMap", "texture", "diffuse"});
     tesk::MOMaterial material;
     ASSERT_TRUE(material.LoadFromResource(*record("store/models/materials/m.mom", writer.toText())));
     const tesk::MOMaterial::TextureSlot* slot = material.getSlot("diffuse");
@@ -133,6 +135,8 @@ TEST(ModelGenerator, MaterialRoundTrip) {
     EXPECT_EQ(material.getStates().alphaReference, 100u);
     EXPECT_EQ(material.getStates().depthWrite, 0u);
     EXPECT_EQ(material.getStates().depthTest, 1u);
+    // Without a renderer the program is named but not loaded.
+    EXPECT_EQ(material.getProgramFileName(), "store/shaders/skin.hlsl");
 }
 
 TEST(ModelGenerator, CatalogueModelsAreValid) {

@@ -31,6 +31,15 @@ std::string MaterialWriter::toText() const {
         depth->SetAttribute("test", depthTest ? "true" : "false");
         depth->SetAttribute("write", depthWrite ? "true" : "false");
     }
+    if (!program.empty()) {
+        root->InsertNewChildElement("program")->SetAttribute("filename", program.c_str());
+        for (const Uniform& uniform : uniforms) {
+            tinyxml2::XMLElement* element = root->InsertNewChildElement("uniform");
+            element->SetAttribute("name", uniform.name.c_str());
+            element->SetAttribute("type", uniform.type.c_str());
+            element->SetAttribute("value", uniform.value.c_str());
+        }
+    }
     tinyxml2::XMLPrinter printer;
     document.Print(&printer);
     return printer.CStr();

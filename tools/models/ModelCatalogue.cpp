@@ -29,7 +29,11 @@ std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() 
     MaterialWriter palette;
     // Clamped, without mip-maps: the cells are sampled at their centres and never bleed.
     palette.textures.push_back({"diffuse", kPaletteFile, "clamp", false});
-    return {{"default.mom", palette}};
+    // Skinned models: the same palette, skinned by a program where the device runs programs.
+    MaterialWriter skinned = palette;
+    skinned.program = kSkinProgram;
+    skinned.uniforms.push_back({"diffuseMap", "texture", "diffuse"});
+    return {{"default.mom", palette}, {kSkinnedMaterial, skinned}};
 }
 
 // A white hen about 30 units tall, standing on z = 0 and facing -y (heading 0).
@@ -38,6 +42,7 @@ ModelDescription ModelCatalogue::chicken() {
     ModelDescription model;
     model.file = "chicken.mob";
     model.mesh = "chicken";
+    model.material = kSkinnedMaterial;
     model.joints = {
         {"body", -1, {0, 0, 14}},     {"head", kBody, {0, -6, 20}},    {"leg_l", kBody, {-3.5f, 0, 9}},
         {"leg_r", kBody, {3.5f, 0, 9}}, {"wing_l", kBody, {-7, 0, 16}}, {"wing_r", kBody, {7, 0, 16}},

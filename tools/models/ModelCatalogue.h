@@ -14,6 +14,9 @@ class ModelCatalogue {
 public:
     // The palette picture below the content tree.
     static constexpr const char* kPaletteFile = "store/textures/models/palette.png";
+    // The material of skinned models and the program it names.
+    static constexpr const char* kSkinnedMaterial = "skinned.mom";
+    static constexpr const char* kSkinProgram = "store/shaders/skin.hlsl";
 
     static std::vector<ModelDescription> models();
     // File names below store/models/materials/ with their content.

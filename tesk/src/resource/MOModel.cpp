@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/StringConvert.h"
 #include "graphics/Renderer.h"
+#include "graphics/StaticGeometry.h"
 #include "resource/BinaryRead.h"
 #include "resource/MOMesh.h"
 #include "resource/MOPervertexAnimation.h"
@@ -589,6 +590,35 @@ void MOModel::draw() {
         entry->draw();
     }
     renderer_->popMatrix();
+    if (skeletonLines_ && animated_) {
+        drawSkeletonLines();
+    }
+}
+
+void MOModel::drawSkeletonLines() const {
+    // Positions only; the lines are drawn four times the pose's size.
+    constexpr uint32_t kPositionFormat = 0x002;
+    constexpr float kLineScale = 4.0f;
+    constexpr int32_t kLineList = 1;
+    const std::vector<MOJoint>& joints = animated_->joints;
+    std::vector<Vector3f> points;
+    points.reserve(joints.size() * 2);
+    for (const MOJoint& joint : joints) {
+        // Parents were checked at load; a pose with fewer joints draws what it can.
+        if (joint.parent < 0 || static_cast<size_t>(joint.parent) >= joints.size()) {
+            continue;
+        }
+        points.push_back(joints[static_cast<size_t>(joint.parent)].position * kLineScale);
+        points.push_back(joint.position * kLineScale);
+    }
+    if (points.empty()) {
+        return;
+    }
+    std::unique_ptr<StaticGeometry> lines(renderer_->createStaticGeometry());
+    if (lines && lines->setVertexData(points.data(), kPositionFormat, sizeof(Vector3f),
+                                      static_cast<uint32_t>(points.size()))) {
+        lines->draw(kLineList);
+    }
 }
 
 MOTag* MOModel::getTag(const std::string& name) const {

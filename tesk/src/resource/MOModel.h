@@ -46,7 +46,8 @@ public:
     void resetAnimationFrames();
     // Advances playback by dt seconds and applies the pose to meshes and tags.
     void update(float dt);
-    // Draws every mesh with the model's transform and scale (main thread, with a renderer).
+    // Draws every mesh with the model's transform and scale (main thread, with a renderer);
+    // with the skeleton shown, then the animated skeleton as lines from each joint to its parent.
     void draw();
 
     MOTag* getTag(const std::string& name) const;
@@ -109,6 +110,7 @@ private:
     // Weight joints against the skeleton; false (logged) when a mesh names a missing joint.
     bool checkMeshJoints(ResourceData& record) const;
     float maxExtent(bool x, bool y, bool z) const;
+    void drawSkeletonLines() const;
 
     Renderer* renderer_ = nullptr;
     bool instance_ = false;
