@@ -284,6 +284,18 @@ TEST(ParticleLibraryTest, TheDefaultLibraryHoldsTheGamesEffectsLookingLikeTheirN
         EXPECT_TRUE(finished) << name;
     }
     EXPECT_TRUE(kit.prepareDraw(kit.loadEmitter(file, "item_death")).count == 0);
+    // Earth from a mole hit is thrown up, z being up on the farm.
+    const int hit = kit.loadEmitter(file, "mole_hit");
+    kit.restart(hit);
+    kit.update(hit, 16.0);
+    kit.update(hit, 100.0);
+    float height = 0.0f;
+    for (int i = 0; i < kit.liveCount(hit); ++i) {
+        float p[3];
+        kit.particlePosition(hit, i, p);
+        height += p[2] / static_cast<float>(kit.liveCount(hit));
+    }
+    EXPECT_GT(height, 1.0f);
     // Snow keeps falling: after ten seconds there are many flakes, all moving down.
     const int snow = kit.loadEmitter(file, "snow");
     ASSERT_GT(snow, 0);
@@ -297,7 +309,7 @@ TEST(ParticleLibraryTest, TheDefaultLibraryHoldsTheGamesEffectsLookingLikeTheirN
     kit.update(snow, 100.0);
     float after[3];
     kit.particlePosition(snow, 0, after);
-    EXPECT_LT(after[1], before[1]);
+    EXPECT_LT(after[2], before[2]);
     for (int i = 0; i < 500; ++i) {
         EXPECT_FALSE(kit.update(snow, 16.0));
     }
