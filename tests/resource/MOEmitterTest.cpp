@@ -9,8 +9,8 @@
 #include "ModelFixtures.h"
 #include "graphics/MP_Emitter.h"
 #include "graphics/MP_Manager.h"
-#include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/RenderTestHost.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "platform/gfx/RecordingInterface.h"
 #include "resource/EmitterMap.h"
 #include "resource/MOEmitter.h"
@@ -65,7 +65,9 @@ protected:
                target.AddAnimation(walk.get());
     }
 
-    Vector3f kitPosition(const MOEmitter& emitter) const { return emitter.getParticleEmitter()->getPosition(); }
+    Vector3f kitPosition(const MOEmitter& emitter) const {
+        return emitter.getParticleEmitter()->getPosition();
+    }
     Vector3f firstParticle(const MOEmitter& emitter) {
         float xyz[3] = {-1, -1, -1};
         EXPECT_TRUE(particles.getKit().particlePosition(emitter.getParticleEmitter()->getHandle(), 0, xyz));
@@ -164,7 +166,8 @@ TEST_F(MOEmitterTest, SameNameRestartsUnknownNameStaysSilentAndEmittersAreGivenB
         emitter.setParticlesEffectName("nope");
         EXPECT_EQ(emitter.getParticleEmitter(), nullptr);
         EXPECT_EQ(particles.getEmitterCount(), templates);
-        EXPECT_NE(log.entries().find("MOTag::setParticlesEffectName() Effect 'nope' did not found"), std::string::npos);
+        EXPECT_NE(log.entries().find("MOTag::setParticlesEffectName() Effect 'nope' did not found"),
+                  std::string::npos);
         MOEmitter silent(&model, "head", &particles);
         silent.setParticlesEffectName("nope");
         silent.setActive(true);

@@ -34,6 +34,8 @@ void EmitterMap::updateAll() {
     }
 }
 
-void EmitterMap::deleteAll() { emitters_.clear(); }
+void EmitterMap::deleteAll() {
+    emitters_.clear();
+}
 
 }  // namespace tesk

@@ -73,8 +73,9 @@ void MOEmitter::setMode(int mode) {
     }
     mode_ = mode;
     if (mode == kModeLoop || mode == kModeOnce) {
-        manager_->getKit().setLoopMode(emitter_->getHandle(), mode == kModeLoop ? particles::ParticleKit::kAlwaysLoop
-                                                                                : particles::ParticleKit::kNeverLoop);
+        using Kit = particles::ParticleKit;
+        const int loop = mode == kModeLoop ? Kit::kAlwaysLoop : Kit::kNeverLoop;
+        manager_->getKit().setLoopMode(emitter_->getHandle(), loop);
     }
 }
 
