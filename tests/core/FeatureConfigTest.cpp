@@ -139,11 +139,11 @@ TEST(FeatureConfigTest, AMalformedTableIsRefusedAndEveryFeatureCountsEnabled) {
 }
 
 TEST(FeatureConfigTest, TheShippedTableKeepsEffectsOnADesktopAndShedsThemOnASlowMachine) {
-    const char* const kNames[] = {"SHADER", "TEXTURE_QUALITY", "GAME_PLAY_ANIMAL_DROP", "GAME_PLAY_CLOUD",
-                                  "GAME_PLAY_EFFECT", "GAME_PLAY_GRASS", "GAME_PLAY_TREE", "PLANET_ANIMATION_GRASS",
-                                  "PLANET_ANIMATION_TREE", "PLANET_CLOUD", "PLANET_GRASS", "PLANET_GRASS_LOWER",
-                                  "PLANET_STONE", "PLANET_TREE", "PLANET_TREE_LOWER", "SCENE_BRIEF_CLOUD",
-                                  "SCENE_BRIEF_GRASS", "SCENE_BRIEF_TREE", "SCENE_BRIEF_WIND", "SCENE_MAP_CLOUD"};
+    const char* const kNames[] = {
+        "SHADER", "TEXTURE_QUALITY", "GAME_PLAY_ANIMAL_DROP", "GAME_PLAY_CLOUD", "GAME_PLAY_EFFECT",
+        "GAME_PLAY_GRASS", "GAME_PLAY_TREE", "PLANET_ANIMATION_GRASS", "PLANET_ANIMATION_TREE", "PLANET_CLOUD",
+        "PLANET_GRASS", "PLANET_GRASS_LOWER", "PLANET_STONE", "PLANET_TREE", "PLANET_TREE_LOWER",
+        "SCENE_BRIEF_CLOUD", "SCENE_BRIEF_GRASS", "SCENE_BRIEF_TREE", "SCENE_BRIEF_WIND", "SCENE_MAP_CLOUD"};
     ContentManager content(ContentManager::Settings{.root = "", .startLoader = false});
     {
         FeatureConfig config;

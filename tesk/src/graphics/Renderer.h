@@ -158,7 +158,8 @@ public:
     double ramTest();
     // Draws the animated chicken 36 times a frame with a temporary camera; progress is called
     // once per frame (the caller presents it). 0 (logged) when the model cannot be loaded.
-    virtual double gpuTest(const std::function<void()>& progress, const GpuTestSetup& setup = GpuTestSetup()) = 0;
+    virtual double gpuTest(const std::function<void()>& progress,
+                           const GpuTestSetup& setup = GpuTestSetup()) = 0;
 
     // Retained geometry for this renderer's type; the caller owns the result (null for
     // renderer type 1 or an unknown type).
