@@ -385,12 +385,23 @@ int ParticleKit::setLoopMode(int handle, int mode) {
 
 bool ParticleKit::isLooping(int handle) const {
     const Instance* e = find(handle);
-    return e != nullptr && (e->loopMode == 2 || (e->loopMode == 1 && e->definition->loop));
+    return e != nullptr && (e->loopMode == kAlwaysLoop || (e->loopMode == kLoopAsLibrary && e->definition->loop));
 }
 
 bool ParticleKit::playedToEnd(int handle) const {
     const Instance* e = find(handle);
-    return e != nullptr && !isLooping(handle) && e->emissionTime >= e->definition->duration;
+    return e != nullptr && !isLooping(handle) && e->emissionTime >= e->definition->duration && e->particles.empty();
+}
+
+int ParticleKit::setTimePosition(int handle, double seconds) {
+    Instance* e = find(handle);
+    if (e == nullptr || !(seconds >= 0.0) || !std::isfinite(seconds)) {
+        return kFailure;
+    }
+    e->emissionTime = seconds;
+    e->spawnCarry = 0.0;
+    e->burstPending = seconds == 0.0 && e->definition->burst > 0;
+    return kSuccess;
 }
 
 int ParticleKit::setPositionMode(int handle, bool on) {

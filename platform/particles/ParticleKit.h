@@ -90,11 +90,14 @@ public:
     bool followsCallerTime(int handle) const { return exists(handle); }
     double ownFrameTime(int /*handle*/) const { return 1000.0 / 60.0; }
     int setInterpolation(int handle, bool on);
-    // 0 never loop, 1 as the library says, 2 always loop.
+    // Loop modes of setLoopMode.
+    enum LoopMode : int { kNeverLoop = 0, kLoopAsLibrary = 1, kAlwaysLoop = 2 };
     int setLoopMode(int handle, int mode);
     bool isLooping(int handle) const;
-    // Emission time has passed the duration of a run that does not loop.
+    // A run that does not loop has emitted all it will and its last particle has died.
     bool playedToEnd(int handle) const;
+    // Moves the emission clock to the given second of the run; live particles stay.
+    int setTimePosition(int handle, double seconds);
     int setPositionMode(int handle, bool on);
     bool getPositionMode(int handle) const;
     int setDirectionMode(int handle, bool on);

@@ -139,26 +139,50 @@ TEST(FeatureConfigTest, AMalformedTableIsRefusedAndEveryFeatureCountsEnabled) {
 }
 
 TEST(FeatureConfigTest, TheShippedTableKeepsEffectsOnADesktopAndShedsThemOnASlowMachine) {
+    const char* const kNames[] = {
+        "SHADER", "TEXTURE_QUALITY", "GAME_PLAY_ANIMAL_DROP", "GAME_PLAY_CLOUD", "GAME_PLAY_EFFECT",
+        "GAME_PLAY_GRASS", "GAME_PLAY_TREE", "PLANET_ANIMATION_GRASS", "PLANET_ANIMATION_TREE", "PLANET_CLOUD",
+        "PLANET_GRASS", "PLANET_GRASS_LOWER", "PLANET_STONE", "PLANET_TREE", "PLANET_TREE_LOWER",
+        "SCENE_BRIEF_CLOUD", "SCENE_BRIEF_GRASS", "SCENE_BRIEF_TREE", "SCENE_BRIEF_WIND", "SCENE_MAP_CLOUD"};
     ContentManager content(ContentManager::Settings{.root = "", .startLoader = false});
-    FeatureConfig config;
-    ASSERT_TRUE(config.load(content));
-    for (const char* name : {"SHADER", "TEXTURE_QUALITY", "GAME_PLAY_ANIMAL_DROP", "GAME_PLAY_CLOUD", "GAME_PLAY_EFFECT",
-                             "GAME_PLAY_GRASS", "GAME_PLAY_TREE", "PLANET_ANIMATION_GRASS", "PLANET_ANIMATION_TREE",
-                             "PLANET_CLOUD", "PLANET_GRASS", "PLANET_GRASS_LOWER", "PLANET_STONE", "PLANET_TREE",
-                             "PLANET_TREE_LOWER", "SCENE_BRIEF_CLOUD", "SCENE_BRIEF_GRASS", "SCENE_BRIEF_TREE",
-                             "SCENE_BRIEF_WIND", "SCENE_MAP_CLOUD"}) {
-        EXPECT_GE(config.findRow(config.findColumn("Feature type"), name), 1) << name;
+    {
+        FeatureConfig config;
+        ASSERT_TRUE(config.load(content));
+        for (const char* name : kNames) {
+            EXPECT_GE(config.findRow(config.findColumn("Feature type"), name), 1) << name;
+        }
     }
-    config.score(60, 250, 1200, true);
-    EXPECT_TRUE(config.isEnabled("GAME_PLAY_EFFECT"));
-    EXPECT_TRUE(config.isEnabled("SHADER"));
-    EXPECT_EQ(config.getTextureQuality(), 0);
-    FeatureConfig slow;
-    ASSERT_TRUE(slow.load(content));
-    slow.score(900, 4000, 15000, true);
-    EXPECT_FALSE(slow.isEnabled("SHADER"));
-    EXPECT_GT(slow.getTextureQuality(), 0);
-    EXPECT_LT(slow.getQualityGraphic(), config.getQualityGraphic());
+    // Times as the three tests report them (the mean of five runs, in ms). The reference is an
+    // eight-core machine drawing through llvmpipe without shader support, measured under load.
+    const struct {
+        const char* machine;
+        double cpu, ram, gpu;
+        bool shaders;
+        bool keepsEverything;
+    } cases[] = {
+        {"the reference machine, software drawing", 82, 442, 3053, false, true},
+        {"a desktop with a graphics card", 60, 300, 400, true, true},
+        {"half as fast as the reference", 160, 900, 6000, false, true},
+        {"four times slower than the reference", 330, 1800, 12000, false, false},
+        {"far too slow", 5000, 20000, 60000, false, false},
+    };
+    for (const auto& c : cases) {
+        FeatureConfig config;
+        ASSERT_TRUE(config.load(content));
+        config.score(c.cpu, c.ram, c.gpu, c.shaders);
+        int enabled = 0;
+        for (const char* name : kNames) {
+            enabled += config.isEnabled(name) ? 1 : 0;
+        }
+        if (c.keepsEverything) {
+            EXPECT_EQ(enabled, 20) << c.machine;
+            EXPECT_EQ(config.getTextureQuality(), 0) << c.machine;
+        } else {
+            EXPECT_FALSE(config.isEnabled("GAME_PLAY_EFFECT")) << c.machine;
+            EXPECT_FALSE(config.isEnabled("SHADER")) << c.machine;
+            EXPECT_LT(enabled, 18) << c.machine;
+        }
+    }
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ TEST_F(ParticleKitTest, EmitsMovesAndDiesAsItsParametersSay) {
         kit.update(h, 125.0);
     }
     EXPECT_EQ(kit.liveCount(h), 4);
+    EXPECT_FALSE(kit.playedToEnd(h)) << "emission is over, its particles still fly";
     // Emission ends at 1 s; the last particle dies 0.5 s later and the emitter reports finished.
     bool finished = false;
     int steps = 0;
@@ -133,6 +134,30 @@ TEST_F(ParticleKitTest, StopCopyFindAndHandles) {
     float got[3];
     kit.getPosition(b, got);
     EXPECT_FLOAT_EQ(got[2], 3.0f);
+}
+
+TEST_F(ParticleKitTest, LoopModesAndTimePositionRunEmissionAgainWithoutKillingParticles) {
+    const int h = kit.loadEmitter(file, "fountain");
+    kit.restart(h);
+    for (int i = 0; i < 8; ++i) {
+        kit.update(h, 125.0);  // to the end of its one second of emission
+    }
+    ASSERT_EQ(kit.liveCount(h), 4);
+    EXPECT_EQ(kit.setTimePosition(h, 0.0), ParticleKit::kSuccess);
+    EXPECT_EQ(kit.liveCount(h), 4) << "the particles in flight stay";
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(kit.update(h, 125.0)) << "emitting again instead of dying out, step " << i;
+    }
+    EXPECT_EQ(kit.liveCount(h), 4);
+    EXPECT_EQ(kit.setTimePosition(h, -1.0), ParticleKit::kFailure);
+    EXPECT_EQ(kit.setTimePosition(999, 0.0), ParticleKit::kFailure);
+
+    EXPECT_FALSE(kit.isLooping(h));
+    kit.setLoopMode(h, ParticleKit::kAlwaysLoop);
+    EXPECT_TRUE(kit.isLooping(h));
+    const int l = kit.loadEmitter(file, "loop");
+    kit.setLoopMode(l, ParticleKit::kNeverLoop);
+    EXPECT_FALSE(kit.isLooping(l));
 }
 
 TEST_F(ParticleKitTest, WalksFoldersAndQueuesOneAtlasPerTexture) {
@@ -259,6 +284,18 @@ TEST(ParticleLibraryTest, TheDefaultLibraryHoldsTheGamesEffectsLookingLikeTheirN
         EXPECT_TRUE(finished) << name;
     }
     EXPECT_TRUE(kit.prepareDraw(kit.loadEmitter(file, "item_death")).count == 0);
+    // Earth from a mole hit is thrown up, z being up on the farm.
+    const int hit = kit.loadEmitter(file, "mole_hit");
+    kit.restart(hit);
+    kit.update(hit, 16.0);
+    kit.update(hit, 100.0);
+    float height = 0.0f;
+    for (int i = 0; i < kit.liveCount(hit); ++i) {
+        float p[3];
+        kit.particlePosition(hit, i, p);
+        height += p[2] / static_cast<float>(kit.liveCount(hit));
+    }
+    EXPECT_GT(height, 1.0f);
     // Snow keeps falling: after ten seconds there are many flakes, all moving down.
     const int snow = kit.loadEmitter(file, "snow");
     ASSERT_GT(snow, 0);
@@ -272,7 +309,7 @@ TEST(ParticleLibraryTest, TheDefaultLibraryHoldsTheGamesEffectsLookingLikeTheirN
     kit.update(snow, 100.0);
     float after[3];
     kit.particlePosition(snow, 0, after);
-    EXPECT_LT(after[1], before[1]);
+    EXPECT_LT(after[2], before[2]);
     for (int i = 0; i < 500; ++i) {
         EXPECT_FALSE(kit.update(snow, 16.0));
     }

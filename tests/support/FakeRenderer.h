@@ -99,6 +99,7 @@ public:
     int32_t getMultiSampleType() const override { return 0; }
     int32_t getMultiSampleQuality() const override { return 0; }
     void applyLights(Lights*) override {}
+    double gpuTest(const std::function<void()>&, const GpuTestSetup&) override { return 0.0; }
 
 private:
     bool startsUp_;

@@ -5,6 +5,7 @@
 // renderer owns its adapter name, the draw queue (its VideoMemory base) and every shader program
 // it made; cameras, lights, textures and geometry belong to whoever created them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +19,7 @@
 namespace tesk {
 
 class Camera;
+class ContentManager;
 class Cylinder;
 class IParticleStep;
 class IRenderHost;
@@ -36,6 +38,14 @@ class IndexBuffer;
 class Texture;
 class VertexBuffer;
 }  // namespace gfx
+
+// Where the renderer's GPU timing test loads its model from (null: the game's content manager)
+// and how long it runs; only tests change the counts.
+struct GpuTestSetup {
+    ContentManager* content = nullptr;
+    int runs = 5;
+    int framesPerRun = 300;
+};
 
 class Renderer : public SceneGraph, public VideoMemory {
 public:
@@ -150,6 +160,10 @@ public:
     // Hardware timing tests for the feature scoring: the mean milliseconds of five runs.
     double cpuTest();
     double ramTest();
+    // Draws the animated chicken 36 times a frame with a temporary camera; progress is called
+    // once per frame (the caller presents it). 0 (logged) when the model cannot be loaded.
+    virtual double gpuTest(const std::function<void()>& progress,
+                           const GpuTestSetup& setup = GpuTestSetup()) = 0;
 
     // Retained geometry for this renderer's type; the caller owns the result (null for
     // renderer type 1 or an unknown type).

@@ -72,6 +72,8 @@ public:
 
     bool isInstance() const { return instance_; }
     const MOModel* getMaster() const { return master_; }
+    // The renderer the model draws with; null for models loaded without one.
+    Renderer* getRenderer() const { return renderer_; }
     MOAnimation* getCurrentAnimation() const { return current_; }
     MOAnimation* getAnimation(const std::string& name) const;
     const std::map<std::string, MOAnimation*>& getAnimations() const { return animations_; }

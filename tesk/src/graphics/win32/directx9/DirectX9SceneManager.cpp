@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/Log.h"
+#include "core/PerformanceTimers.h"
 #include "core/Projection.h"
 #include "graphics/BillboardCorners.h"
 #include "graphics/Camera.h"
@@ -20,6 +21,9 @@
 #include "platform/gfx/Interface.h"
 #include "platform/gfx/Surface.h"
 #include "platform/gfx/Texture.h"
+#include "resource/ContentManager.h"
+#include "resource/MOAnimation.h"
+#include "resource/MOModel.h"
 
 namespace tesk {
 
@@ -1001,6 +1005,71 @@ void DirectX9SceneManager::drawBox(float halfX, float halfY, float halfZ) {
         }
         device_->drawPrimitiveUP(gfx::Prim::TriangleStrip, 2, vertices, sizeof(BoxVertex));
     }
+}
+
+// ---- hardware timing ---------------------------------------------------------------------
+
+double DirectX9SceneManager::gpuTest(const std::function<void()>& progress, const GpuTestSetup& setup) {
+    constexpr float kGrid[6] = {-144.0f, -96.0f, -48.0f, 0.0f, 48.0f, 96.0f};
+    ContentManager* content = setup.content != nullptr ? setup.content : ContentManager::getInstance();
+    MOModel* model = content->LoadModel("store/models/chicken.mob");
+    // Timing empty frames would measure nothing: no time, so the features keep their defaults.
+    if (model == nullptr || model->getMeshCount() == 0) {
+        Log::error("DirectX9SceneManager::gpuTest() The test model could not be loaded\n");
+        return 0.0;
+    }
+    model->AddAnimation(content->LoadAnimation("store/models/animation/chicken_walk.mobsa"));
+    model->play("walk");
+    model->setLoop(true);
+    model->transform = Matrix4f();
+
+    Camera* const previousCamera = camera_;
+    const uint32_t previousClear = clearColour_;
+    float previousUp[3];
+    getUpDirection(previousUp[0], previousUp[1], previousUp[2]);
+    const int width = host_ != nullptr ? host_->getWindowWidth() : 0;
+    const int height = host_ != nullptr ? host_->getWindowHeight() : 0;
+    Camera camera(width, height > 0 ? height : 1);
+    camera.setPosition(Vector3f(0.0f, 100.0f, 300.0f));
+    camera.setNear(1.0f);
+    camera.setFar(7071.0f);
+    setCamera(&camera);
+    setClearColour(0xff000000u);
+    setUpDirection(0.0f, 1.0f, 0.0f);
+    begin3D();
+    pushMatrix();
+
+    ProfileTimer& timer = PerformanceTimers::getInstance()->get("gpuTest", __LINE__);
+    double total = 0.0;
+    for (int run = 0; run < setup.runs; ++run) {
+        timer.start();
+        for (int frame = 0; frame < setup.framesPerRun; ++frame) {
+            if (device_ != nullptr && !inScene_) {
+                inScene_ = !gfx::failed(device_->beginScene());
+            }
+            clear();
+            model->update(0.001f);
+            for (const float x : kGrid) {
+                for (const float y : kGrid) {
+                    pushMatrix();
+                    translate(x, y, 0.0f);
+                    model->draw();
+                    popMatrix();
+                }
+            }
+            if (progress) {
+                progress();
+            }
+        }
+        total += timer.stop();
+    }
+
+    popMatrix();
+    // The scene that follows must not inherit the test's view.
+    setUpDirection(previousUp[0], previousUp[1], previousUp[2]);
+    setClearColour(previousClear);
+    setCamera(previousCamera);
+    return setup.runs > 0 ? total / setup.runs : 0.0;
 }
 
 }  // namespace tesk

@@ -102,6 +102,8 @@ public:
     int32_t getMultiSampleType() const override { return multiSampleType_; }
     int32_t getMultiSampleQuality() const override { return multiSampleQuality_; }
     void applyLights(Lights* lights) override {}
+    double gpuTest(const std::function<void()>& progress,
+                   const GpuTestSetup& setup = GpuTestSetup()) override;
 
     SharedShapes& getSharedShapes() { return shapes_; }
     MatrixStack& getMatrixStack() { return stack_; }

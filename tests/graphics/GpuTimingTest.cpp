@@ -1,0 +1,141 @@
+// The GPU timing test under llvmpipe, shortened to a few frames: it draws the walking chicken on
+// its 6 by 6 grid through a temporary camera, reports every frame, and leaves the renderer's
+// camera, view settings and matrix stack as it found them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "RenderTestHost.h"
+#include "graphics/Camera.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
+#include "graphics/win32/directx9/TextureLoader.h"
+#include "platform/gfx/OffscreenWindow.h"
+#include "resource/ContentManager.h"
+#include "resource/MOAnimation.h"
+#include "resource/MOModel.h"
+#include "resource/ModelLoader.h"
+#include "support/CapturedLog.h"
+#include "support/TempDir.h"
+
+namespace tesk::test {
+namespace {
+
+constexpr int kWidth = 192;
+constexpr int kHeight = 144;
+using Rgb = std::array<int, 3>;
+constexpr Rgb kBlack = {0, 0, 0};
+
+class GpuTimingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<gfx::OffscreenWindow>(kWidth, kHeight);
+        ASSERT_NE(window->getNativeWindow(), nullptr) << window->error();
+        host = std::make_unique<RenderTestHost>(kWidth, kHeight, window->getNativeWindow());
+        renderer = std::make_unique<DirectX9SceneManager>(host.get());
+        ASSERT_TRUE(renderer->loadDirect3D());
+        ASSERT_TRUE(renderer->onApplicationInit()) << log.entries();
+        TextureLoader::registerWith(manager, renderer.get(), [] { return -1; });
+        ModelLoader::registerAll(manager, renderer.get());
+    }
+    void TearDown() override {
+        manager.PopGroup();
+        renderer.reset();
+        window.reset();
+    }
+
+    Rgb pixel(int x, int y) {
+        uint8_t out[4] = {};
+        EXPECT_TRUE(renderer->readBackBufferPixels(x, y, 1, 1, out)) << x << "," << y;
+        return {out[0], out[1], out[2]};
+    }
+
+    CapturedLog log;
+    ContentManager manager{ContentManager::Settings{"", nullptr, false}};
+    std::unique_ptr<gfx::OffscreenWindow> window;
+    std::unique_ptr<RenderTestHost> host;
+    std::unique_ptr<DirectX9SceneManager> renderer;
+};
+
+TEST_F(GpuTimingTest, DrawsTheGridEveryFrameAndRestoresTheRenderer) {
+    Camera sceneCamera(kWidth, kHeight);
+    sceneCamera.setPosition(Vector3f(5, -500, 80));
+    renderer->setCamera(&sceneCamera);
+    renderer->setUpDirection(0, 0, 1);
+    renderer->setClearColour(0xff102030u);
+    renderer->pushMatrix();
+    const size_t depth = renderer->getMatrixStack().size();
+
+    int calls = 0;
+    bool tempCamera = true;
+    int chickensSeen = 0;
+    Rgb corner{};
+    const int kRuns = 2;
+    const int kFrames = 3;
+    const auto progress = [&] {
+        ++calls;
+        const Camera* camera = renderer->getCamera();
+        tempCamera = tempCamera && camera != &sceneCamera && camera->getPosition().x == 0.0f &&
+                     camera->getPosition().y == 100.0f && camera->getPosition().z == 300.0f &&
+                     camera->getNear() == 1.0f && camera->getFar() == 7071.0f;
+        if (calls != kRuns * kFrames) {
+            return;
+        }
+        // The last frame: every chicken's body shows at its grid place on black.
+        const Matrix4f identity;
+        for (const float x : {-144.0f, -96.0f, -48.0f, 0.0f, 48.0f, 96.0f}) {
+            for (const float y : {-144.0f, -96.0f, -48.0f, 0.0f, 48.0f, 96.0f}) {
+                Vector3f screen;
+                renderer->project(Vector3f(x, y, 14), screen, &identity, nullptr, nullptr);
+                if (pixel(static_cast<int>(screen.x), static_cast<int>(screen.y)) != kBlack) {
+                    ++chickensSeen;
+                }
+            }
+        }
+        corner = pixel(0, 0);
+    };
+
+    const double ms = renderer->gpuTest(progress, {&manager, kRuns, kFrames});
+
+    EXPECT_EQ(calls, kRuns * kFrames);
+    EXPECT_TRUE(tempCamera) << "each frame is drawn through the test's own camera";
+    EXPECT_EQ(chickensSeen, 36);
+    EXPECT_EQ(corner, kBlack);
+    EXPECT_GE(ms, 0.0);
+
+    EXPECT_EQ(renderer->getCamera(), &sceneCamera);
+    EXPECT_EQ(renderer->getMatrixStack().size(), depth);
+    float up[3];
+    renderer->getUpDirection(up[0], up[1], up[2]);
+    EXPECT_EQ(up[2], 1.0f);
+    EXPECT_EQ(renderer->getClearColour(), 0xff102030u);
+    // The chicken walks: six frames of a millisecond each.
+    MOModel* chicken = manager.LoadModel("store/models/chicken.mob");
+    ASSERT_NE(chicken, nullptr);
+    ASSERT_NE(chicken->getCurrentAnimation(), nullptr);
+    EXPECT_EQ(std::string(chicken->getCurrentAnimation()->GetName()), "walk");
+    EXPECT_TRUE(chicken->isLooping());
+    EXPECT_NEAR(chicken->getTime(), 0.006f, 1e-5f);
+    EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
+}
+
+TEST_F(GpuTimingTest, WithoutTheModelItLogsAndDrawsNothing) {
+    TempDir empty("gpu-empty");
+    ContentManager elsewhere{ContentManager::Settings{empty.path(), nullptr, false}};
+    ModelLoader::registerAll(elsewhere, renderer.get());
+    Camera sceneCamera(kWidth, kHeight);
+    renderer->setCamera(&sceneCamera);
+    int calls = 0;
+
+    EXPECT_EQ(renderer->gpuTest([&] { ++calls; }, {&elsewhere, 1, 2}), 0.0);
+
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(renderer->getCamera(), &sceneCamera);
+    EXPECT_NE(log.entries().find("DirectX9SceneManager::gpuTest() The test model could not be loaded"),
+              std::string::npos)
+        << log.entries();
+}
+
+}  // namespace
+}  // namespace tesk::test
