@@ -1,8 +1,9 @@
 // Entry of quorlund: runs from its own folder, where the content tree store/ lies.
-#include <unistd.h>
-
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "StartGame.h"
 #include "core/Log.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     if (!error) {
         std::filesystem::current_path(exe.parent_path(), error);
     }
-    tesk::Log::info("Quorlund started\n");
+    quorlund::StartGame::startGame(std::vector<std::string>(argv + 1, argv + argc));
+    tesk::Log::warning("Execution finished.\n");
     return 0;
 }
