@@ -1,0 +1,98 @@
+// The real game, started headless from the build folder.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "GameProcess.h"
+#include "support/TempDir.h"
+
+namespace quorlund::test {
+namespace {
+
+constexpr int kStartMs = 20000;
+constexpr const char* kFirstFrame = "First frame after";
+constexpr const char* kQuitAfterFrames = "QUORLUND_QUIT_AFTER_FRAMES";
+
+// The window size the device manager logs when it opens the window: "WxH", or "" when absent.
+std::string windowSize(const std::string& log) {
+    std::smatch match;
+    static const std::regex pattern("DeviceManager window: (\\d+x\\d+) and native");
+    return std::regex_search(log, match, pattern) ? match[1].str() : "";
+}
+
+bool hasErrors(const std::string& log) { return log.find("class=\"error\"") != std::string::npos; }
+
+TEST(StartupTest, TheGameRunsFramesAndAWindowCloseEndsItWithCodeZero) {
+    tesk::test::TempDir runtime("runtime");
+    GameProcess game(runtime.path());
+    ASSERT_TRUE(game.start({}));
+    ASSERT_TRUE(game.waitForLog(kFirstFrame, kStartMs)) << game.log();
+    ASSERT_TRUE(game.isRunning()) << "the loop goes on after the first frame";
+    // SDL turns the termination request into the window's close message.
+    ASSERT_TRUE(game.signal(SIGTERM));
+    EXPECT_EQ(0, game.waitExit(kStartMs));
+    const std::string log = game.log();
+    EXPECT_FALSE(hasErrors(log)) << log;
+    EXPECT_NE("", windowSize(log)) << log;
+    EXPECT_EQ(std::string::npos, log.find("Execution finished.")) << log;
+}
+
+TEST(StartupTest, ASecondCopyEndsAtOnceAndTheFirstKeepsRunning) {
+    tesk::test::TempDir runtime("runtime");
+    GameProcess first(runtime.path());
+    ASSERT_TRUE(first.start({}));
+    ASSERT_TRUE(first.waitForLog(kFirstFrame, kStartMs)) << first.log();
+
+    GameProcess second(runtime.path());
+    ASSERT_TRUE(second.start({}));
+    EXPECT_EQ(0, second.waitExit(kStartMs));
+    const std::string log = second.log();
+    EXPECT_NE(std::string::npos, log.find("Execution finished.")) << log;
+    EXPECT_EQ("", windowSize(log)) << "the second copy opens no window";
+    EXPECT_FALSE(hasErrors(log)) << log;
+
+    EXPECT_TRUE(first.isRunning());
+    ASSERT_TRUE(first.signal(SIGINT));
+    EXPECT_EQ(0, first.waitExit(kStartMs));
+    EXPECT_FALSE(hasErrors(first.log())) << first.log();
+}
+
+TEST(StartupTest, TheResolutionOptionSetsTheWindowSizeAndOtherOptionsChangeNothing) {
+    tesk::test::TempDir runtime("runtime");
+    auto sizeWith = [&runtime](const std::vector<std::string>& args) {
+        GameProcess game(runtime.path());
+        EXPECT_TRUE(game.start(args, {{kQuitAfterFrames, "2"}}));
+        EXPECT_EQ(0, game.waitExit(kStartMs));
+        const std::string log = game.log();
+        EXPECT_FALSE(hasErrors(log)) << log;
+        EXPECT_NE(std::string::npos, log.find(kFirstFrame)) << log;
+        return windowSize(log);
+    };
+    const std::string usual = sizeWith({});
+    ASSERT_NE("", usual);
+    struct Case {
+        std::vector<std::string> args;
+        std::string size;
+    };
+    const Case cases[] = {
+        {{"--resolution", "1024x768"}, "1024x768"},
+        {{"--resolution", "1024"}, "1024x1024"},
+        {{"--resolution", "800x600", "--opengl", "--level", "x", "--unknown"}, "800x600"},
+        {{"--opengl", "--level", "x", "--unknown", "--no-log"}, usual},
+        {{"--resolution"}, usual},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& arg : c.args) {
+            line += arg + " ";
+        }
+        EXPECT_EQ(c.size, sizeWith(c.args)) << line;
+    }
+}
+
+}  // namespace
+}  // namespace quorlund::test
