@@ -91,6 +91,7 @@ void StartGame::startGame(const std::vector<std::string>& args) {
 
     auto* services = new vek::EngineProfileServices(*device, *content);
     vek::ProfileManager* profile = vek::ProfileManager::createInstance(services);
+    callbacks->keepVolumes(services, profile->getMusicVolume(), profile->getSoundVolume());
     device->setFullScreen(profile->isFullScreen());
 
     selectLanguage(*content);

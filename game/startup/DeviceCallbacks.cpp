@@ -13,6 +13,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/win32/directx9/TextureLoader.h"
 #include "resource/ContentManager.h"
+#include "model/IProfileServices.h"
 #include "resource/ModelLoader.h"
 #include "screens/UserMenuManager.h"
 #include "sound/SoundLoader.h"
@@ -35,6 +36,12 @@ void DeviceCallbacks::registerWith() {
     device_.registerCallback([this](const Args& a) { onDevicePointerMove(a); }, tesk::kDeviceEventPointerMove, true);
     device_.registerCallback([this](const Args& a) { onDevicePointerDown(a); }, tesk::kDeviceEventPointerDown, true);
     device_.registerCallback([this](const Args& a) { onDevicePointerUp(a); }, tesk::kDeviceEventPointerUp, true);
+}
+
+void DeviceCallbacks::keepVolumes(IProfileServices* services, float music, float sound) {
+    volumeServices_ = services;
+    musicVolume_ = music;
+    soundVolume_ = sound;
 }
 
 void DeviceCallbacks::registerDeviceLoaders() {
@@ -65,6 +72,10 @@ void DeviceCallbacks::startParticles() {
 
 void DeviceCallbacks::onDeviceInit(const tesk::DeviceEventArgs&) {
     registerDeviceLoaders();
+    // Otherwise the sound manager's own defaults would be saved over the player's volumes.
+    if (volumeServices_ != nullptr && volumeServices_->hasSound()) {
+        volumeServices_->setVolumes(musicVolume_, soundVolume_);
+    }
     startParticles();
     tesk::Random::getInstance()->seed(static_cast<uint32_t>(std::time(nullptr)));
     tesk::Timer::getInstance()->start(tesk::Timer::kWorldClock);

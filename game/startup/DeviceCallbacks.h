@@ -18,6 +18,7 @@ class MP_Device_WRAP;
 
 namespace vek {
 
+class IProfileServices;
 class UserMenuManager;
 
 class DeviceCallbacks {
@@ -34,6 +35,9 @@ public:
     // pointer move, pointer down and pointer up each at the front, so that they run before
     // every listener registered later and the game's init runs before the GUI root's.
     void registerWith();
+    // The player's volumes, read before the sound manager existed: the init callback hands
+    // them to it once it is up (services are borrowed).
+    void keepVolumes(IProfileServices* services, float music, float sound);
 
     void onDeviceInit(const tesk::DeviceEventArgs& args);
     void onDeviceFrame(const tesk::DeviceEventArgs& args);
@@ -55,6 +59,9 @@ private:
     tesk::DeviceManager& device_;
     tesk::ContentManager& content_;
     ScreenFactory screenFactory_;
+    IProfileServices* volumeServices_ = nullptr;
+    float musicVolume_ = 0.0f;
+    float soundVolume_ = 0.0f;
     std::unique_ptr<tesk::MP_Device_WRAP> particleDevice_;
     std::unique_ptr<UserMenuManager> screens_;
 };

@@ -7,6 +7,7 @@
 #include "core/DeviceManager.h"
 #include "core/IListener.h"
 #include "core/Timer.h"
+#include "model/IProfileServices.h"
 #include "resource/ContentManager.h"
 #include "screens/UserMenuManager.h"
 #include "startup/DeviceCallbacks.h"
@@ -127,6 +128,45 @@ TEST_F(DeviceCallbacksTest, InitStartsTheWorldClockAndMakesTheScreenManagerEvenW
     // The game's own screen manager draws the GUI root, which this device has none of.
     device.dispatchDraw();
     device.dispatchKey(tesk::KeyRecord{});
+}
+
+// The sound manager as the profile sees it, coming up with the device.
+class SoundServices : public IProfileServices {
+public:
+    bool hasSound() const override { return up; }
+    float getMusicVolume() const override { return music; }
+    float getSoundVolume() const override { return effects; }
+    void setVolumes(float m, float s) override {
+        music = m;
+        effects = s;
+    }
+    void playSound(const std::string&) override {}
+    uint8_t getSystemCursor() const override { return 0; }
+    void setSystemCursor(uint8_t) override {}
+    bool isFullScreen() const override { return false; }
+    void setFullScreen(bool) override {}
+
+    bool up = false;
+    float music = 0.7f;
+    float effects = 1.0f;
+};
+
+TEST_F(DeviceCallbacksTest, TheSavedVolumesReachTheSoundManagerOnceItIsUp) {
+    SoundServices services;
+    DeviceCallbacks callbacks(device, content, journalScreens());
+    callbacks.registerWith();
+    callbacks.keepVolumes(&services, 0.25f, 0.5f);
+    services.up = true;
+    device.dispatchInit();
+    EXPECT_EQ(0.25f, services.music);
+    EXPECT_EQ(0.5f, services.effects);
+
+    // Without sound nothing is handed over.
+    SoundServices silent;
+    DeviceCallbacks quiet(device, content, journalScreens());
+    quiet.keepVolumes(&silent, 0.25f, 0.5f);
+    quiet.onDeviceInit(tesk::DeviceEventArgs{});
+    EXPECT_EQ(0.7f, silent.music);
 }
 
 }  // namespace
