@@ -3,11 +3,13 @@
 
 #include <signal.h>
 
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "GameProcess.h"
+#include "support/PrivateXServer.h"
 #include "support/TempDir.h"
 
 namespace quorlund::test {
@@ -57,6 +59,34 @@ TEST(StartupTest, ASecondCopyEndsAtOnceAndTheFirstKeepsRunning) {
 
     EXPECT_TRUE(first.isRunning());
     ASSERT_TRUE(first.signal(SIGINT));
+    EXPECT_EQ(0, first.waitExit(kStartMs));
+    EXPECT_FALSE(hasErrors(first.log())) << first.log();
+}
+
+TEST(StartupTest, ASecondCopyBringsTheFirstCopysWindowToTheFront) {
+    tesk::test::PrivateXServer server;
+    if (server.display() == nullptr) {
+        GTEST_SKIP() << "no Xvfb to run an X server";
+    }
+    const std::map<std::string, std::string> onX11{{"SDL_VIDEODRIVER", "x11"}};
+    tesk::test::TempDir runtime("runtime");
+    GameProcess first(runtime.path());
+    ASSERT_TRUE(first.start({}, onX11));
+    ASSERT_TRUE(first.waitForLog(kFirstFrame, kStartMs)) << first.log();
+    const ::Window game = server.findWindow("TeskWnd");
+    ASSERT_NE(0u, game) << "the game's window carries its class";
+    const ::Window cover = server.makeWindow("Other", "cover", 0, 0, 1024, 768);
+    ASSERT_EQ(cover, server.topWindow());
+
+    GameProcess second(runtime.path());
+    ASSERT_TRUE(second.start({}, onX11));
+    EXPECT_EQ(0, second.waitExit(kStartMs));
+    EXPECT_NE(std::string::npos, second.log().find("Execution finished.")) << second.log();
+    XSync(server.display(), False);
+    EXPECT_EQ(game, server.topWindow());
+
+    EXPECT_TRUE(first.isRunning());
+    ASSERT_TRUE(first.signal(SIGTERM));
     EXPECT_EQ(0, first.waitExit(kStartMs));
     EXPECT_FALSE(hasErrors(first.log())) << first.log();
 }
