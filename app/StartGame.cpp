@@ -40,6 +40,12 @@ constexpr const char* kFallbackLanguage = "English";
 // Test and benchmark seam: the number of frames after which the game ends by itself.
 constexpr const char* kQuitAfterFramesVariable = "QUORLUND_QUIT_AFTER_FRAMES";
 
+// What start-up makes lives until the process ends; these keep it reachable.
+vek::DeviceCallbacks* callbacks = nullptr;
+vek::EngineProfileServices* profileServices = nullptr;
+platform::InstanceLock* instanceLock = nullptr;
+tesk::GUI::MenuManager* guiRoot = nullptr;
+
 void selectLanguage(tesk::ContentManager& content) {
     tesk::LocaleManager* locale = tesk::LocaleManager::getInstance();
     locale->loadTable(content);
@@ -59,7 +65,7 @@ void watchFrames(tesk::DeviceManager& device) {
     device.registerCallback(
         [&device, frames, limit](const tesk::DeviceEventArgs&) {
             if (++*frames == 1) {
-                tesk::Log::info("startGame() First frame after %u ms\n", tesk::Timer::getInstance()->now());
+                tesk::Log::info("StartGame::startGame() First frame drawn\n");
             }
             if (limit > 0 && *frames >= limit) {
                 device.setQuit(true);
@@ -81,7 +87,7 @@ void StartGame::startGame(const std::vector<std::string>& args) {
         tesk::Log::getInstance()->setConsoleEcho(false);
     }
 
-    auto* callbacks = new vek::DeviceCallbacks(*device, *content);
+    callbacks = new vek::DeviceCallbacks(*device, *content);
     callbacks->registerWith();
 
     // Loaders that need neither the renderer nor the sound manager: the profile reads scripts.
@@ -89,9 +95,9 @@ void StartGame::startGame(const std::vector<std::string>& args) {
     tesk::GUI::FontLoader::registerWith(*content);
     tesk::GUI::SkinLoader::registerWith(*content);
 
-    auto* services = new vek::EngineProfileServices(*device, *content);
-    vek::ProfileManager* profile = vek::ProfileManager::createInstance(services);
-    callbacks->keepVolumes(services, profile->getMusicVolume(), profile->getSoundVolume());
+    profileServices = new vek::EngineProfileServices(*device, *content);
+    vek::ProfileManager* profile = vek::ProfileManager::createInstance(profileServices);
+    callbacks->keepVolumes(profileServices, profile->getMusicVolume(), profile->getSoundVolume());
     device->setFullScreen(profile->isFullScreen());
 
     selectLanguage(*content);
@@ -104,14 +110,13 @@ void StartGame::startGame(const std::vector<std::string>& args) {
 
     const tesk::WString title = tesk::LocaleManager::getInstance()->getText("window_name");
 
-    // Held until the process ends.
-    auto* instanceLock = new platform::InstanceLock();
+    instanceLock = new platform::InstanceLock();
     if (instanceLock->acquire(kInstanceName, kInstanceWaitMs) == platform::InstanceLock::Result::HeldElsewhere) {
         platform::ForeignWindow::bringToFront(platform::Video::kWindowClass, tesk::toNarrowString(title));
         return;
     }
 
-    auto* guiRoot = new tesk::GUI::MenuManager(device, width, height);
+    guiRoot = new tesk::GUI::MenuManager(device, width, height);
     guiRoot->registerListeners();
     guiRoot->setGameSkin();
 

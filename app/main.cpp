@@ -5,6 +5,7 @@
 
 #include "StartGame.h"
 #include "core/Log.h"
+#include "core/ProcessEnd.h"
 
 int main(int argc, char** argv) {
     std::error_code error;
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     }
     quorlund::StartGame::startGame(std::vector<std::string>(argv + 1, argv + argc));
     tesk::Log::warning("Execution finished.\n");
-    return 0;
+    // Like every other end of the game: no teardown of what the libraries brought up.
+    tesk::ProcessEnd::now(0);
 }

@@ -17,6 +17,7 @@ UserMenuManager::~UserMenuManager() = default;
 
 tesk::GUI::MenuManager* UserMenuManager::gui() const { return device_->getGuiRoot(); }
 
+// Nothing fades while there is no loading window.
 void UserMenuManager::updateFades() {}
 
 void UserMenuManager::update() {

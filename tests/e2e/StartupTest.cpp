@@ -16,7 +16,7 @@ namespace quorlund::test {
 namespace {
 
 constexpr int kStartMs = 20000;
-constexpr const char* kFirstFrame = "First frame after";
+constexpr const char* kFirstFrame = "First frame drawn";
 constexpr const char* kQuitAfterFrames = "QUORLUND_QUIT_AFTER_FRAMES";
 
 // The window size the device manager logs when it opens the window: "WxH", or "" when absent.
