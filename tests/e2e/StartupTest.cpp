@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -92,35 +93,46 @@ TEST(StartupTest, ASecondCopyBringsTheFirstCopysWindowToTheFront) {
 }
 
 TEST(StartupTest, TheResolutionOptionSetsTheWindowSizeAndOtherOptionsChangeNothing) {
-    tesk::test::TempDir runtime("runtime");
-    auto sizeWith = [&runtime](const std::vector<std::string>& args) {
-        GameProcess game(runtime.path());
-        EXPECT_TRUE(game.start(args, {{kQuitAfterFrames, "2"}}));
-        EXPECT_EQ(0, game.waitExit(kStartMs));
-        const std::string log = game.log();
-        EXPECT_FALSE(hasErrors(log)) << log;
-        EXPECT_NE(std::string::npos, log.find(kFirstFrame)) << log;
-        return windowSize(log);
-    };
-    const std::string usual = sizeWith({});
-    ASSERT_NE("", usual);
     struct Case {
         std::vector<std::string> args;
-        std::string size;
+        std::string size;  // "" for the size the game chooses without options
     };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
+        {{}, ""},
         {{"--resolution", "1024x768"}, "1024x768"},
         {{"--resolution", "1024"}, "1024x1024"},
         {{"--resolution", "800x600", "--opengl", "--level", "x", "--unknown"}, "800x600"},
-        {{"--opengl", "--level", "x", "--unknown", "--no-log"}, usual},
-        {{"--resolution"}, usual},
+        {{"--opengl", "--level", "x", "--unknown", "--no-log"}, ""},
+        {{"--resolution"}, ""},
     };
+    // The copies run side by side, each with its own lock folder so that none is the second.
+    std::vector<std::unique_ptr<tesk::test::TempDir>> runtimes;
+    std::vector<std::unique_ptr<GameProcess>> games;
     for (const Case& c : cases) {
+        runtimes.push_back(std::make_unique<tesk::test::TempDir>("runtime"));
+        games.push_back(std::make_unique<GameProcess>(runtimes.back()->path()));
+        ASSERT_TRUE(games.back()->start(c.args, {{kQuitAfterFrames, "2"}}));
+    }
+    std::vector<std::string> sizes;
+    for (size_t i = 0; i < cases.size(); ++i) {
         std::string line;
-        for (const std::string& arg : c.args) {
+        for (const std::string& arg : cases[i].args) {
             line += arg + " ";
         }
-        EXPECT_EQ(c.size, sizeWith(c.args)) << line;
+        EXPECT_EQ(0, games[i]->waitExit(kStartMs)) << line;
+        const std::string log = games[i]->log();
+        EXPECT_FALSE(hasErrors(log)) << line << log;
+        EXPECT_NE(std::string::npos, log.find(kFirstFrame)) << line << log;
+        sizes.push_back(windowSize(log));
+    }
+    const std::string usual = sizes[0];
+    ASSERT_NE("", usual);
+    for (size_t i = 1; i < cases.size(); ++i) {
+        std::string line;
+        for (const std::string& arg : cases[i].args) {
+            line += arg + " ";
+        }
+        EXPECT_EQ(cases[i].size.empty() ? usual : cases[i].size, sizes[i]) << line;
     }
 }
 
