@@ -4,12 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "core/Log.h"
-#include "core/Paths.h"
 #include "resource/AnimationLoader.h"
 #include "resource/MOMesh.h"
 #include "resource/MOModel.h"
@@ -17,15 +14,12 @@
 #include "resource/MOSkeletalAnimation.h"
 #include "resource/ModelWriter.h"
 #include "resource/ResourceData.h"
+#include "support/QuietProcess.h"
 
 using namespace tesk;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const std::string appData = getTempPath() + "fuzz_animation";
-    setenv("APPDATA", appData.c_str(), 1);
-    Log::getInstance()->reopen("/dev/null");
-    std::error_code error;
-    std::filesystem::remove_all(appData, error);
+    quietProcess("fuzz_animation");
     return 0;
 }
 

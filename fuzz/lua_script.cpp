@@ -4,17 +4,16 @@
 // loading are opened: what is fuzzed is the bridge, not LuaJIT's byte-code loader.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <lua.hpp>
 
-#include "core/Log.h"
 #include "core/Strings.h"
 #include "resource/ContentManager.h"
 #include "script/LuaState.h"
 #include "script/LuaValueConversion.h"
 #include "script/ScriptGlobals.h"
+#include "support/QuietProcess.h"
 
 using namespace tesk;
 
@@ -69,12 +68,7 @@ ContentManager& emptyContent() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Keep the log out of the player's profile folder and off the disk.
-    const std::string appData = getTempPath() + "fuzz_lua_script";
-    setenv("APPDATA", appData.c_str(), 1);
-    Log::getInstance()->reopen("/dev/null");
-    std::error_code error;
-    std::filesystem::remove_all(appData, error);
+    quietProcess("fuzz_lua_script");
     return 0;
 }
 

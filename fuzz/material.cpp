@@ -1,22 +1,16 @@
 // Feeds arbitrary bytes to the material reader.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "core/Log.h"
-#include "core/Paths.h"
 #include "resource/MOMaterial.h"
 #include "resource/ResourceData.h"
+#include "support/QuietProcess.h"
 
 using namespace tesk;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const std::string appData = getTempPath() + "fuzz_material";
-    setenv("APPDATA", appData.c_str(), 1);
-    Log::getInstance()->reopen("/dev/null");
-    std::error_code error;
-    std::filesystem::remove_all(appData, error);
+    quietProcess("fuzz_material");
     return 0;
 }
 

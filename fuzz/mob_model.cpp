@@ -1,43 +1,16 @@
-// Feeds arbitrary bytes to the binary model reader; a model that loads is measured, instanced
-// and skinned with its own skeleton, which must stay within its arrays.
+// Feeds arbitrary bytes to the binary model reader.
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
-#include "core/Log.h"
-#include "core/Paths.h"
-#include "resource/MOMesh.h"
-#include "resource/MOModel.h"
-#include "resource/ResourceData.h"
-
-using namespace tesk;
+#include "support/ExerciseModel.h"
+#include "support/QuietProcess.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const std::string appData = getTempPath() + "fuzz_mob_model";
-    setenv("APPDATA", appData.c_str(), 1);
-    Log::getInstance()->reopen("/dev/null");
-    std::error_code error;
-    std::filesystem::remove_all(appData, error);
+    quietProcess("fuzz_mob_model");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ResourceData record("store/models/fuzz.mob", std::string(reinterpret_cast<const char*>(data), size));
-    MOModel model;
-    if (!model.loadFromResource(record)) {
-        return 0;
-    }
-    model.getMaxSize();
-    auto instance = model.createInstance();
-    for (int index = 0; index < model.getMeshCount(); ++index) {
-        if (MOMesh* mesh = model.getWrappedMeshAt(index)->getMesh(); mesh && model.getAnimatedSkeleton()) {
-            mesh->skin(*model.getAnimatedSkeleton());
-        }
-    }
-    for (MOTag* tag : model.getTagsByPrefix("")) {
-        Matrix4f matrix;
-        tag->getMatrix(matrix);
-    }
+    exerciseModel("store/models/fuzz.mob", data, size);
     return 0;
 }

@@ -5,14 +5,13 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
 #include "core/Strings.h"
 #include "resource/ResourcePackage.h"
+#include "support/QuietProcess.h"
 
 using namespace tesk;
 
@@ -21,11 +20,7 @@ std::string archivePath;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const std::string appData = getTempPath() + "fuzz_package";
-    setenv("APPDATA", appData.c_str(), 1);
-    Log::getInstance()->reopen("/dev/null");
-    std::error_code error;
-    std::filesystem::remove_all(appData, error);
+    quietProcess("fuzz_package");
     archivePath = getTempPath() + "fuzz_package_" + std::to_string(getpid()) + ".zip";
     return 0;
 }

@@ -2,23 +2,18 @@
 // records and the XML walk, as the engine's decoders do with content files.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <tinyxml2.h>
 
-#include "core/Log.h"
 #include "core/Strings.h"
 #include "resource/ResourceData.h"
+#include "support/QuietProcess.h"
 
 using namespace tesk;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const std::string appData = getTempPath() + "fuzz_resource_data";
-    setenv("APPDATA", appData.c_str(), 1);
-    Log::getInstance()->reopen("/dev/null");
-    std::error_code error;
-    std::filesystem::remove_all(appData, error);
+    quietProcess("fuzz_resource_data");
     return 0;
 }
 

@@ -2,22 +2,16 @@
 // checks that measuring, converting and converting back agree.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
 #include "core/Strings.h"
+#include "support/QuietProcess.h"
 
 using namespace tesk;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Keep the log out of the player's profile folder and off the disk.
-    const std::string appData = getTempPath() + "fuzz_string_convert";
-    setenv("APPDATA", appData.c_str(), 1);
-    Log::getInstance()->reopen("/dev/null");
-    std::error_code error;
-    std::filesystem::remove_all(appData, error);
+    quietProcess("fuzz_string_convert");
     return 0;
 }
 

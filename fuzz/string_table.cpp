@@ -2,22 +2,17 @@
 // language it lists; a table it refuses must leave no language behind.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "core/Log.h"
 #include "core/Strings.h"
 #include "resource/LocaleManager.h"
 #include "resource/ResourceData.h"
+#include "support/QuietProcess.h"
 
 using namespace tesk;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const std::string appData = getTempPath() + "fuzz_string_table";
-    setenv("APPDATA", appData.c_str(), 1);
-    Log::getInstance()->reopen("/dev/null");
-    std::error_code error;
-    std::filesystem::remove_all(appData, error);
+    quietProcess("fuzz_string_table");
     return 0;
 }
 

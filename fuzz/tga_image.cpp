@@ -3,21 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "core/Log.h"
-#include "core/Strings.h"
 #include "resource/ImageData.h"
 #include "resource/ResourceData.h"
+#include "support/QuietProcess.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Keep the log out of the player's profile folder and off the disk.
-    const std::string appData = tesk::getTempPath() + "fuzz_tga_image";
-    setenv("APPDATA", appData.c_str(), 1);
-    tesk::Log::getInstance()->reopen("/dev/null");
-    std::error_code error;
-    std::filesystem::remove_all(appData, error);
+    quietProcess("fuzz_tga_image");
     return 0;
 }
 

@@ -2,13 +2,11 @@
 // an OpenAL buffer) and plays what decodes; the silent null driver stands in for a sound card.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "core/Log.h"
-#include "core/Paths.h"
 #include "sound/Sound.h"
 #include "sound/al/OpenALSoundManager.h"
+#include "support/QuietProcess.h"
 
 using namespace tesk;
 
@@ -17,12 +15,8 @@ OpenALSoundManager* manager = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const std::string appData = getTempPath() + "fuzz_wav_sound";
-    setenv("APPDATA", appData.c_str(), 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
-    Log::getInstance()->reopen("/dev/null");
-    std::error_code error;
-    std::filesystem::remove_all(appData, error);
+    quietProcess("fuzz_wav_sound");
     manager = new OpenALSoundManager();
     return 0;
 }

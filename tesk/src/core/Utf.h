@@ -34,6 +34,9 @@ std::ptrdiff_t utf8ToUtf16Length(const char* text, size_t byteCount);
 // Precondition: out holds at least capacity units.
 std::ptrdiff_t utf8ToUtf16(const char* text, size_t byteCount, WChar* out, size_t capacity);
 
+// Appends the UTF-8 bytes of one code point (at most 0x10FFFF; surrogates are the caller's).
+void appendUtf8CodePoint(std::string& out, uint32_t codePoint);
+
 // The UTF-16 form of UTF-8 text; empty when the text is not valid UTF-8.
 WString utf8ToWideString(std::string_view text);
 

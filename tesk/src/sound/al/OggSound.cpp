@@ -56,7 +56,7 @@ long OggSound::tellStream(void* source) {
 }
 
 OggSound::OggSound(const std::string& name, const uint8_t* data, size_t size, CriticalSection& lock)
-    : lock_(lock) {
+    : SourcedSound(lock) {
     category_ = SoundManager::kCategoryMusic;
     if (data != nullptr) {
         memory_.bytes.assign(data, data + size);
@@ -120,24 +120,6 @@ bool OggSound::loadOgg(const std::string& name) {
     format_ = channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     totalFrames_ = std::max<int64_t>(0, ov_pcm_total(file, -1));
     return true;
-}
-
-int OggSound::sourceState() const {
-    ALint state = AL_INITIAL;
-    if (source_ != 0) {
-        alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    }
-    return state;
-}
-
-void OggSound::applyGain() {
-    if (source_ == 0) {
-        return;
-    }
-    const float gain = std::max(0.0f, categoryVolume_ * volume_);
-    // OpenAL clamps the gain at the source's maximum, 1 by default: the game may ask for more.
-    alSourcef(source_, AL_MAX_GAIN, std::max(1.0f, gain));
-    alSourcef(source_, AL_GAIN, gain);
 }
 
 size_t OggSound::fillDecodeArea() {
@@ -280,48 +262,6 @@ int OggSound::getLength() const {
         return 0;
     }
     return static_cast<int>(totalFrames_ * 1000 / frequency_);
-}
-
-void OggSound::setVolume(float volume) {
-    ScopedLock lock(lock_);
-    volume_ = volume;
-    applyGain();
-}
-
-float OggSound::getVolume() const {
-    ScopedLock lock(lock_);
-    return volume_;
-}
-
-void OggSound::setPosition(float x, float y, float z) {
-    ScopedLock lock(lock_);
-    position_ = Vector3f(x, y, z);
-    if (source_ != 0) {
-        alSource3f(source_, AL_POSITION, x, y, z);
-    }
-}
-
-void OggSound::setVelocity(float x, float y, float z) {
-    ScopedLock lock(lock_);
-    velocity_ = Vector3f(x, y, z);
-    if (source_ != 0) {
-        alSource3f(source_, AL_VELOCITY, x, y, z);
-    }
-}
-
-bool OggSound::queryPlaying() const {
-    ScopedLock lock(lock_);
-    return sourceState() == AL_PLAYING;
-}
-
-float OggSound::getGain() const {
-    ScopedLock lock(lock_);
-    ALfloat gain = 0.0f, maxGain = 0.0f;
-    if (source_ != 0) {
-        alGetSourcef(source_, AL_GAIN, &gain);
-        alGetSourcef(source_, AL_MAX_GAIN, &maxGain);
-    }
-    return std::min(gain, maxGain);
 }
 
 uint64_t OggSound::getDecodedBytes() const {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/Sound.h"
+#include "sound/al/SourcedSound.h"
 
 struct OggVorbis_File;
 
@@ -17,7 +17,7 @@ namespace tesk {
 
 class CriticalSection;
 
-class OggSound : public Sound {
+class OggSound : public SourcedSound {
 public:
     // Bytes of decoded samples per stream buffer.
     static constexpr size_t kStreamBufferBytes = 65536;
@@ -38,14 +38,7 @@ public:
     void stop() override;
     // The whole track's length in milliseconds.
     int getLength() const override;
-    void setVolume(float volume) override;
-    float getVolume() const override;
-    void setPosition(float x, float y, float z) override;
-    void setVelocity(float x, float y, float z) override;
-    bool queryPlaying() const override;
 
-    // The gain OpenAL plays the source at now (category volume x volume, within its maximum).
-    float getGain() const;
     int getChannels() const { return channels_; }
     int getFrequency() const { return frequency_; }
     // Decoded samples handed to OpenAL since the sound was made; for the stream's checks.
@@ -69,25 +62,20 @@ private:
     static long tellStream(void* source);
 
     bool loadOgg(const std::string& name);
-    int sourceState() const;
-    void applyGain();
     void startStream(bool looping);
     size_t fillDecodeArea();
     bool fillAndQueue(unsigned int buffer);
     void rewind();
     void resetQueue();
 
-    CriticalSection& lock_;
     MemoryStream memory_;
     std::unique_ptr<OggVorbis_File, StreamCloser> stream_;
     std::vector<char> decodeArea_;
     unsigned int buffers_[2] = {0, 0};
-    unsigned int source_ = 0;
     int format_ = 0;
     int frequency_ = 0;
     int channels_ = 0;
     int64_t totalFrames_ = 0;
-    float volume_ = 1.0f;
     bool loaded_ = false;
     bool looping_ = false;
     // Between play and the stream's end or a stop; the sound thread refills only then.

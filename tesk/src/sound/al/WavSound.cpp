@@ -13,7 +13,7 @@
 namespace tesk {
 
 WavSound::WavSound(const std::string& name, const uint8_t* data, size_t size, CriticalSection& lock)
-    : lock_(lock) {
+    : SourcedSound(lock) {
     category_ = SoundManager::kCategoryEffect;
     WavDecoder::Pcm pcm;
     std::string error;
@@ -65,24 +65,6 @@ WavSound::~WavSound() {
     if (buffer_ != 0) {
         alDeleteBuffers(1, &buffer_);
     }
-}
-
-int WavSound::sourceState() const {
-    ALint state = AL_INITIAL;
-    if (source_ != 0) {
-        alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    }
-    return state;
-}
-
-void WavSound::applyGain() {
-    if (source_ == 0) {
-        return;
-    }
-    const float gain = std::max(0.0f, categoryVolume_ * volume_ * fade_);
-    // OpenAL clamps the gain at the source's maximum, 1 by default: the game may ask for more.
-    alSourcef(source_, AL_MAX_GAIN, std::max(1.0f, gain));
-    alSourcef(source_, AL_GAIN, gain);
 }
 
 void WavSound::startPlaying(bool looping) {
@@ -179,48 +161,6 @@ int WavSound::getLength() const {
     }
     const int64_t frames = static_cast<int64_t>(size) * 8 / (static_cast<int64_t>(channels) * bits);
     return static_cast<int>(frames * 1000 / frequency);
-}
-
-void WavSound::setVolume(float volume) {
-    ScopedLock lock(lock_);
-    volume_ = volume;
-    applyGain();
-}
-
-float WavSound::getVolume() const {
-    ScopedLock lock(lock_);
-    return volume_;
-}
-
-void WavSound::setPosition(float x, float y, float z) {
-    ScopedLock lock(lock_);
-    position_ = Vector3f(x, y, z);
-    if (source_ != 0) {
-        alSource3f(source_, AL_POSITION, x, y, z);
-    }
-}
-
-void WavSound::setVelocity(float x, float y, float z) {
-    ScopedLock lock(lock_);
-    velocity_ = Vector3f(x, y, z);
-    if (source_ != 0) {
-        alSource3f(source_, AL_VELOCITY, x, y, z);
-    }
-}
-
-bool WavSound::queryPlaying() const {
-    ScopedLock lock(lock_);
-    return sourceState() == AL_PLAYING;
-}
-
-float WavSound::getGain() const {
-    ScopedLock lock(lock_);
-    ALfloat gain = 0.0f, maxGain = 0.0f;
-    if (source_ != 0) {
-        alGetSourcef(source_, AL_GAIN, &gain);
-        alGetSourcef(source_, AL_MAX_GAIN, &maxGain);
-    }
-    return std::min(gain, maxGain);
 }
 
 float WavSound::getFade() const {

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "sound/Sound.h"
+#include "sound/al/SourcedSound.h"
 
 namespace tesk {
 
 class CriticalSection;
 
-class WavSound : public Sound {
+class WavSound : public SourcedSound {
 public:
     // The share of the length over which playFadeOut() fades to silence, at the end.
     static constexpr float kFadeOutShare = 0.35f;
@@ -33,25 +33,16 @@ public:
     void resume() override;
     void stop() override;
     int getLength() const override;
-    void setVolume(float volume) override;
-    float getVolume() const override;
-    void setPosition(float x, float y, float z) override;
-    void setVelocity(float x, float y, float z) override;
-    bool queryPlaying() const override;
 
-    // The gain OpenAL plays the source at now (category volume x volume x fade, within its maximum).
-    float getGain() const;
     float getFade() const;
 
+protected:
+    float fadeFactor() const override { return fade_; }
+
 private:
-    int sourceState() const;
-    void applyGain();
     void startPlaying(bool looping);
 
-    CriticalSection& lock_;
     unsigned int buffer_ = 0;
-    unsigned int source_ = 0;
-    float volume_ = 1.0f;
     float fade_ = 1.0f;
     bool fadeOut_ = false;
 };
