@@ -2,21 +2,14 @@
 // that any size it accepts is one a window can have.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
-#include "core/Strings.h"
 #include "startup/CommandLine.h"
+#include "support/QuietProcess.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Keep the log out of the player's profile folder and off the disk.
-    const std::string appData = tesk::getTempPath() + "fuzz_command_line";
-    setenv("APPDATA", appData.c_str(), 1);
-    tesk::Log::getInstance()->reopen("/dev/null");
-    std::error_code error;
-    std::filesystem::remove_all(appData, error);
+    quietProcess("fuzz_command_line");
     return 0;
 }
 
