@@ -94,9 +94,12 @@ bool GameProcess::waitForLog(const std::string& text, int timeoutMs) {
     return false;
 }
 
+std::string GameProcess::profileFolder() const {
+    return (std::filesystem::path(appData_.path()) / tesk::AppData::kProductPath).string();
+}
+
 std::string GameProcess::log() const {
-    const std::filesystem::path page =
-        std::filesystem::path(appData_.path()) / tesk::AppData::kProductPath / "game.html";
+    const std::filesystem::path page = std::filesystem::path(profileFolder()) / "game.html";
     std::ifstream in(page);
     std::stringstream text;
     text << in.rdbuf();

@@ -28,6 +28,8 @@ public:
     bool waitForLog(const std::string& text, int timeoutMs);
     // The log page "game.html" of this copy's profile folder ("" while there is none).
     std::string log() const;
+    // This copy's profile folder (it may not exist before the first start).
+    std::string profileFolder() const;
 
 private:
     tesk::test::TempDir appData_{"appdata"};

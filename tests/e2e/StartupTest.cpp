@@ -3,6 +3,7 @@
 
 #include <signal.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <regex>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "GameProcess.h"
+#include "model/ProfileManager.h"
 #include "support/PrivateXServer.h"
 #include "support/TempDir.h"
 
@@ -41,6 +43,7 @@ TEST(StartupTest, TheGameRunsFramesAndAWindowCloseEndsItWithCodeZero) {
     const std::string log = game.log();
     EXPECT_FALSE(hasErrors(log)) << log;
     EXPECT_NE("", windowSize(log)) << log;
+    EXPECT_NE(std::string::npos, log.find("d3dpp.Windowed:false")) << "a new player starts in full screen";
     EXPECT_EQ(std::string::npos, log.find("Execution finished.")) << log;
 }
 
@@ -90,6 +93,24 @@ TEST(StartupTest, ASecondCopyBringsTheFirstCopysWindowToTheFront) {
     ASSERT_TRUE(first.signal(SIGTERM));
     EXPECT_EQ(0, first.waitExit(kStartMs));
     EXPECT_FALSE(hasErrors(first.log())) << first.log();
+}
+
+TEST(StartupTest, TheSavedFullScreenChoiceOfTheLastPlayerIsApplied) {
+    tesk::test::TempDir runtime("runtime");
+    GameProcess game(runtime.path());
+    std::filesystem::create_directories(game.profileFolder());
+    {
+        vek::ProfileManager profile;
+        profile.initialize(game.profileFolder());
+        ASSERT_TRUE(profile.createProfile(u"Ann"));
+        profile.setFullScreen(0);
+        ASSERT_TRUE(profile.save());
+    }
+    ASSERT_TRUE(game.start({}, {{kQuitAfterFrames, "2"}}));
+    EXPECT_EQ(0, game.waitExit(kStartMs));
+    const std::string log = game.log();
+    EXPECT_NE(std::string::npos, log.find("d3dpp.Windowed:true")) << log;
+    EXPECT_FALSE(hasErrors(log)) << log;
 }
 
 TEST(StartupTest, TheResolutionOptionSetsTheWindowSizeAndOtherOptionsChangeNothing) {
