@@ -6,9 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 namespace tesk::test {
@@ -34,22 +32,34 @@ PrivateXServer::PrivateXServer() {
     if (::access("/usr/bin/Xvfb", X_OK) != 0) {
         return;
     }
-    number_ = 90 + ::getpid() % 400;
-    const std::string display = ":" + std::to_string(number_);
+    // Xvfb picks a free display itself and writes its number to the pipe once it listens.
+    int ready[2] = {-1, -1};
+    if (::pipe(ready) != 0) {
+        return;
+    }
     pid_ = ::fork();
     if (pid_ == 0) {
-        ::execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+        ::close(ready[0]);
+        const std::string fd = std::to_string(ready[1]);
+        ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number_);
-    for (int i = 0; i < 250 && ::access(socket.c_str(), F_OK) != 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::close(ready[1]);
+    std::string number;
+    char c = 0;
+    while (::read(ready[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    ::close(ready[0]);
+    if (pid_ < 0 || number.empty()) {
+        return;
     }
     const char* old = std::getenv("DISPLAY");
     oldDisplay_ = old != nullptr ? old : "";
     hadDisplay_ = old != nullptr;
-    ::setenv("DISPLAY", display.c_str(), 1);
+    ::setenv("DISPLAY", (":" + number).c_str(), 1);
+    changedDisplay_ = true;
     display_ = XOpenDisplay(nullptr);
 }
 
@@ -60,6 +70,9 @@ PrivateXServer::~PrivateXServer() {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
+    }
+    if (!changedDisplay_) {
+        return;
     }
     if (hadDisplay_) {
         ::setenv("DISPLAY", oldDisplay_.c_str(), 1);

@@ -25,11 +25,11 @@ public:
     ::Window findWindow(const char* className) const;
 
 private:
-    int number_ = 0;
     pid_t pid_ = -1;
     Display* display_ = nullptr;
     std::string oldDisplay_;
     bool hadDisplay_ = false;
+    bool changedDisplay_ = false;
 };
 
 }  // namespace tesk::test
