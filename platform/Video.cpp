@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "core/Log.h"
 
 namespace platform {
@@ -14,6 +16,8 @@ bool Video::start() {
     // Alt+F4 and the close button come as messages; SDL must not turn focus loss into a
     // minimised full-screen window behind the game's back.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The X11 driver reads the window class once, when it starts.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         tesk::Log::error("Video::start() No video driver: %s\n", SDL_GetError());
         return false;

@@ -27,8 +27,6 @@ bool Window::create(const std::string& title, int x, int y, int clientWidth, int
         tesk::Log::warning("Window::create() No OpenGL library: %s\n", SDL_GetError());
     }
     tesk::gfx::GlInterface::prepareWindowAttributes();
-    // Read by the X11 driver when it makes a window, whoever started the video system.
-    setenv("SDL_VIDEO_X11_WMCLASS", Video::kWindowClass, 1);
     // Never resizable: see the class comment.
     uint32_t flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     if (popup) {

@@ -7,9 +7,9 @@ packages=(
   # toolchain
   cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb
   # platform
-  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  libsdl2-dev libx11-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libopenal-dev libalut-dev
   # content
   zlib1g-dev libminizip-dev libpng-dev libjpeg-dev libfreetype-dev

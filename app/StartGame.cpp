@@ -1,0 +1,148 @@
+#include "StartGame.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/DeviceEvent.h"
+#include "core/DeviceManager.h"
+#include "core/FeatureConfig.h"
+#include "core/Log.h"
+#include "core/ProcessEnd.h"
+#include "core/Timer.h"
+#include "core/Utf.h"
+#include "gui/MenuManager.h"
+#include "gui/font/FontLoader.h"
+#include "gui/layout/ControlFactory.h"
+#include "gui/skin/SkinLoader.h"
+#include "hud/Combometer.h"
+#include "hud/GoalsPanel.h"
+#include "hud/Popup.h"
+#include "model/ProfileManager.h"
+#include "platform/ForeignWindow.h"
+#include "platform/InstanceLock.h"
+#include "platform/Video.h"
+#include "resource/ContentManager.h"
+#include "resource/LocaleManager.h"
+#include "resource/ResourceData.h"
+#include "script/ScriptLoader.h"
+#include "startup/CommandLine.h"
+#include "startup/DeviceCallbacks.h"
+#include "startup/EngineProfileServices.h"
+
+namespace quorlund {
+
+namespace {
+
+constexpr const char* kInstanceName = "Global\\VEK";
+constexpr uint32_t kInstanceWaitMs = 50;
+constexpr const char* kLocaleFile = "store/locale.ini";
+constexpr const char* kFallbackLanguage = "English";
+// Test and benchmark seam: the number of frames after which the game ends by itself.
+constexpr const char* kQuitAfterFramesVariable = "QUORLUND_QUIT_AFTER_FRAMES";
+
+// What start-up makes lives until the process ends; these keep it reachable.
+vek::DeviceCallbacks* callbacks = nullptr;
+vek::EngineProfileServices* profileServices = nullptr;
+platform::InstanceLock* instanceLock = nullptr;
+tesk::GUI::MenuManager* guiRoot = nullptr;
+
+void selectLanguage(tesk::ContentManager& content) {
+    tesk::LocaleManager* locale = tesk::LocaleManager::getInstance();
+    locale->loadTable(content);
+    std::unique_ptr<tesk::ResourceData> record = content.FindResource(kLocaleFile);
+    const char* text = record->data();
+    const std::string name = text != nullptr ? std::string(text, static_cast<size_t>(record->getSize())) : "";
+    if (!locale->setLanguage(name)) {
+        locale->setLanguage(kFallbackLanguage);
+    }
+}
+
+// Logs the first frame (the loop runs) and, when asked, ends the loop after a number of frames.
+void watchFrames(tesk::DeviceManager& device) {
+    const char* limitText = std::getenv(kQuitAfterFramesVariable);
+    const long limit = limitText != nullptr ? std::strtol(limitText, nullptr, 10) : 0;
+    auto frames = std::make_shared<long>(0);
+    device.registerCallback(
+        [&device, frames, limit](const tesk::DeviceEventArgs&) {
+            if (++*frames == 1) {
+                tesk::Log::info("StartGame::startGame() First frame drawn\n");
+            }
+            if (limit > 0 && *frames >= limit) {
+                device.setQuit(true);
+            }
+        },
+        tesk::kDeviceEventApplicationDraw, false);
+}
+
+}  // namespace
+
+void StartGame::startGame(const std::vector<std::string>& args) {
+    tesk::DeviceManager* device = tesk::DeviceManager::getInstance();
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+
+    const vek::CommandLine options = vek::CommandLine::parse(args);
+    if (options.noLog()) {
+        tesk::Log::getInstance()->setConsoleEcho(false);
+    }
+
+    callbacks = new vek::DeviceCallbacks(*device, *content);
+    callbacks->registerWith();
+
+    // Loaders that need neither the renderer nor the sound manager: the profile reads scripts.
+    tesk::ScriptLoader::registerWith(*content);
+    tesk::GUI::FontLoader::registerWith(*content);
+    tesk::GUI::SkinLoader::registerWith(*content);
+
+    profileServices = new vek::EngineProfileServices(*device, *content);
+    vek::ProfileManager* profile = vek::ProfileManager::createInstance(profileServices);
+    callbacks->keepVolumes(profileServices, profile->getMusicVolume(), profile->getSoundVolume());
+    device->setFullScreen(profile->isFullScreen());
+
+    selectLanguage(*content);
+
+    device->updateWindowSize(width, height);
+    if (options.hasResolution()) {
+        width = options.width();
+        height = options.height();
+    }
+
+    const tesk::WString title = tesk::LocaleManager::getInstance()->getText("window_name");
+
+    instanceLock = new platform::InstanceLock();
+    if (instanceLock->acquire(kInstanceName, kInstanceWaitMs) == platform::InstanceLock::Result::HeldElsewhere) {
+        platform::ForeignWindow::bringToFront(platform::Video::kWindowClass, tesk::toNarrowString(title));
+        return;
+    }
+
+    guiRoot = new tesk::GUI::MenuManager(device, width, height);
+    guiRoot->registerListeners();
+    guiRoot->setGameSkin();
+
+    tesk::Timer::getInstance()->start(tesk::Timer::kRealClock);
+
+    tesk::GUI::ControlFactory* factory = tesk::GUI::ControlFactory::getInstance();
+    factory->registerClass(vek::Popup::kClassName, vek::createPopup);
+    factory->registerClass(vek::GoalsPanel::kClassName, vek::createGoalsPanel);
+    factory->registerClass(vek::Combometer::kClassName, vek::createCombometer);
+
+    device->setGuiRoot(guiRoot);
+
+    if (device->isRendererReady()) {
+        device->setWidth(width);
+        device->setHeight(height);
+    } else {
+        device->setWindowSize(width, height);
+    }
+
+    // The renderer's start-up reads the graphics features; their table is read first.
+    tesk::FeatureConfig::getInstance()->load(*content);
+    device->setShaderFeatureTest([] { return tesk::FeatureConfig::getInstance()->isEnabled("SHADER"); });
+    watchFrames(*device);
+
+    device->Init();
+    tesk::ProcessEnd::now(0);
+}
+
+}  // namespace quorlund

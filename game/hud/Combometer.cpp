@@ -1,0 +1,9 @@
+#include "hud/Combometer.h"
+
+namespace vek {
+
+Combometer::Combometer(const char* name, tesk::GUI::ParentControl* parent) : tesk::GUI::Panel(name, parent) {}
+
+tesk::GUI::Control* createCombometer(const char* name, tesk::GUI::ParentControl* parent) { return new Combometer(name, parent); }
+
+}  // namespace vek

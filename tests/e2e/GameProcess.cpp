@@ -1,0 +1,109 @@
+#include "GameProcess.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "core/AppData.h"
+
+namespace quorlund::test {
+
+namespace {
+
+constexpr int kPollMs = 20;
+
+}  // namespace
+
+GameProcess::GameProcess(const std::string& runtime) : runtime_(runtime) {}
+
+GameProcess::~GameProcess() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status_, 0);
+    }
+}
+
+bool GameProcess::start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+    std::vector<std::string> argv{"./quorlund"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::map<std::string, std::string> variables{{"APPDATA", appData_.path()},
+                                                 {"XDG_RUNTIME_DIR", runtime_},
+                                                 {"SDL_VIDEODRIVER", "offscreen"},
+                                                 {"ALSOFT_DRIVERS", "null"}};
+    for (const auto& [name, value] : env) {
+        variables[name] = value;
+    }
+    pid_ = ::fork();
+    if (pid_ < 0) {
+        return false;
+    }
+    if (pid_ == 0) {
+        for (const auto& [name, value] : variables) {
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        std::vector<char*> list;
+        for (std::string& arg : argv) {
+            list.push_back(arg.data());
+        }
+        list.push_back(nullptr);
+        ::execv(list[0], list.data());
+        ::_exit(127);
+    }
+    return true;
+}
+
+int GameProcess::waitExit(int timeoutMs) {
+    for (int waited = 0; pid_ > 0; waited += kPollMs) {
+        const pid_t done = ::waitpid(pid_, &status_, WNOHANG);
+        if (done == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+        }
+        if (waited >= timeoutMs) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status_, 0);
+            pid_ = -1;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+    return -1;
+}
+
+bool GameProcess::isRunning() { return pid_ > 0 && ::waitpid(pid_, &status_, WNOHANG) == 0; }
+
+bool GameProcess::signal(int number) { return pid_ > 0 && ::kill(pid_, number) == 0; }
+
+bool GameProcess::waitForLog(const std::string& text, int timeoutMs) {
+    for (int waited = 0; waited <= timeoutMs; waited += kPollMs) {
+        if (log().find(text) != std::string::npos) {
+            return true;
+        }
+        if (!isRunning()) {
+            return log().find(text) != std::string::npos;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+    return false;
+}
+
+std::string GameProcess::profileFolder() const {
+    return (std::filesystem::path(appData_.path()) / tesk::AppData::kProductPath).string();
+}
+
+std::string GameProcess::log() const {
+    const std::filesystem::path page = std::filesystem::path(profileFolder()) / "game.html";
+    std::ifstream in(page);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace quorlund::test

@@ -1,0 +1,41 @@
+#pragma once
+// The real game started headless as a child process from the build folder, with its own
+// profile folder and lock folder, and its log read back.
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace quorlund::test {
+
+class GameProcess {
+public:
+    // runtime: the folder of the single-instance lock (shared by copies that must meet).
+    explicit GameProcess(const std::string& runtime);
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    bool start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {});
+    // The exit code, or -1 when it did not end in time (it is then killed) or ended by a signal.
+    int waitExit(int timeoutMs);
+    bool isRunning();
+    bool signal(int number);
+    // Waits until the log holds the text; false after the timeout.
+    bool waitForLog(const std::string& text, int timeoutMs);
+    // The log page "game.html" of this copy's profile folder ("" while there is none).
+    std::string log() const;
+    // This copy's profile folder (it may not exist before the first start).
+    std::string profileFolder() const;
+
+private:
+    tesk::test::TempDir appData_{"appdata"};
+    std::string runtime_;
+    pid_t pid_ = -1;
+    int status_ = 0;
+};
+
+}  // namespace quorlund::test

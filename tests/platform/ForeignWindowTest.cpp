@@ -1,0 +1,46 @@
+// Finding and raising another program's window, on a private X server when Xvfb is installed.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/ForeignWindow.h"
+#include "support/PrivateXServer.h"
+
+namespace platform {
+namespace {
+
+TEST(ForeignWindowTest, TheWindowOfThatClassAndTitleIsFoundAndRaised) {
+    tesk::test::PrivateXServer server;
+    if (server.display() == nullptr) {
+        GTEST_SKIP() << "no Xvfb to run an X server";
+    }
+    const std::string title = "Quorlund – Farm";  // not only ASCII
+    const ::Window game = server.makeWindow("TeskWnd", title);
+    const ::Window other = server.makeWindow("Other", title);
+    ASSERT_EQ(other, server.topWindow());
+
+    EXPECT_FALSE(ForeignWindow::bringToFront("TeskWnd", "Another title"));
+    EXPECT_FALSE(ForeignWindow::bringToFront("Missing", title));
+    EXPECT_EQ(other, server.topWindow());
+    EXPECT_TRUE(ForeignWindow::bringToFront("TeskWnd", title));
+    XSync(server.display(), False);
+    EXPECT_EQ(game, server.topWindow());
+}
+
+TEST(ForeignWindowTest, WithoutADisplayNothingIsFound) {
+    const char* old = std::getenv("DISPLAY");
+    const std::string saved = old != nullptr ? old : "";
+    ::setenv("DISPLAY", ":4711", 1);
+    EXPECT_FALSE(ForeignWindow::bringToFront("TeskWnd", "VEK"));
+    if (old != nullptr) {
+        ::setenv("DISPLAY", saved.c_str(), 1);
+    } else {
+        ::unsetenv("DISPLAY");
+    }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "core/DeviceManager.h"
+#include "core/DeviceMessage.h"
+#include "core/Timer.h"
+#include "gui/MenuManager.h"
+#include "screens/UserMenuManager.h"
+#include "support/CapturedLog.h"
+
+namespace vek {
+namespace {
+
+class UserMenuManagerTest : public testing::Test {
+protected:
+    UserMenuManagerTest() {
+        uint32_t* now = &ticks;
+        tesk::Timer::getInstance()->setTickSource([now] { return *now; });
+    }
+    ~UserMenuManagerTest() override { tesk::Timer::getInstance()->reset(); }
+
+    void advance(uint32_t ms) {
+        ticks += ms;
+        tesk::Timer::getInstance()->update();
+    }
+
+    tesk::test::CapturedLog log;
+    tesk::DeviceManager device;
+    uint32_t ticks = 1000;
+};
+
+TEST_F(UserMenuManagerTest, DeactivationAndLockStopWorldAndLevelClocksButNeverRealTime) {
+    tesk::Timer* timer = tesk::Timer::getInstance();
+    UserMenuManager screens(&device);
+    EXPECT_EQ(1u, device.getDeviceMessageListenerCount());
+    for (int clock = 0; clock < tesk::Timer::kClockCount; ++clock) {
+        timer->start(clock);
+    }
+    struct Step {
+        int32_t code;
+        bool running;
+    };
+    const Step steps[] = {{tesk::kDeviceMessageDeactivated, false},
+                          {tesk::kDeviceMessageActivated, true},
+                          {tesk::kDeviceMessageLocked, false},
+                          {tesk::kDeviceMessageUnlocked, true}};
+    for (const Step& step : steps) {
+        const uint32_t world = timer->clock(tesk::Timer::kWorldClock).total;
+        const uint32_t real = timer->clock(tesk::Timer::kRealClock).total;
+        screens.onDeviceMessage(step.code);
+        advance(100);
+        EXPECT_EQ(step.running, timer->clock(tesk::Timer::kWorldClock).running) << step.code;
+        EXPECT_EQ(step.running, timer->clock(tesk::Timer::kLevelClock).running) << step.code;
+        EXPECT_EQ(world + (step.running ? 100u : 0u), timer->clock(tesk::Timer::kWorldClock).total) << step.code;
+        EXPECT_EQ(real + 100u, timer->clock(tesk::Timer::kRealClock).total) << step.code;
+    }
+}
+
+TEST_F(UserMenuManagerTest, RestartedClocksDoNotGainTheTimeTheGameWasAway) {
+    tesk::Timer* timer = tesk::Timer::getInstance();
+    UserMenuManager screens(&device);
+    timer->start(tesk::Timer::kWorldClock);
+    screens.onDeviceMessage(tesk::kDeviceMessageDeactivated);
+    ticks += 5000;
+    screens.onDeviceMessage(tesk::kDeviceMessageActivated);
+    advance(20);
+    EXPECT_EQ(20u, timer->clock(tesk::Timer::kWorldClock).total);
+}
+
+TEST_F(UserMenuManagerTest, LeavesTheDeviceListWhenDestroyedAndWorksWithoutGuiRoot) {
+    {
+        UserMenuManager screens(&device);
+        screens.updateFades();
+        screens.update();
+        screens.onResize(640, 480);
+        screens.onKey(tesk::KeyRecord{});
+    }
+    EXPECT_EQ(0u, device.getDeviceMessageListenerCount());
+}
+
+TEST_F(UserMenuManagerTest, ResizesReachTheGuiRootLayer) {
+    tesk::GUI::MenuManager gui(nullptr, 800, 600);
+    device.setGuiRoot(&gui);
+    UserMenuManager screens(&device);
+    screens.onResize(1024, 768);
+    EXPECT_EQ(1024, gui.getLayerWidth());
+    EXPECT_EQ(768, gui.getLayerHeight());
+    device.setGuiRoot(nullptr);
+}
+
+}  // namespace
+}  // namespace vek

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "startup/CommandLine.h"
+#include "support/CapturedLog.h"
+
+namespace vek {
+namespace {
+
+struct ResolutionCase {
+    std::vector<std::string> args;
+    bool hasResolution;
+    int width;
+    int height;
+};
+
+TEST(CommandLineTest, ResolutionIsReadAfterItsOptionOrIgnored) {
+    tesk::test::CapturedLog log;
+    const ResolutionCase cases[] = {
+        {{"--resolution", "1024x768"}, true, 1024, 768},
+        {{"--resolution", "1024"}, true, 1024, 1024},
+        {{"--opengl", "--resolution", "800x600", "--level", "x"}, true, 800, 600},
+        // The last "--resolution" wins.
+        {{"--resolution", "640x480", "--resolution", "1920x1080"}, true, 1920, 1080},
+        // Every "x" separates; the height is the number after the first one.
+        {{"--resolution", "1024x768x5"}, true, 1024, 768},
+        // Nothing after the option: ignored, nothing read past the end.
+        {{"--resolution"}, false, 0, 0},
+        {{"--opengl", "--resolution"}, false, 0, 0},
+        // Sizes that would make no window.
+        {{"--resolution", "0x0"}, false, 0, 0},
+        {{"--resolution", "-5x9"}, false, 0, 0},
+        {{"--resolution", "abc"}, false, 0, 0},
+        {{"--resolution", "1024x"}, false, 0, 0},
+        {{"--resolution", "99999x768"}, false, 0, 0},
+        {{}, false, 0, 0},
+        {{"--opengl", "--level", "5", "--unknown", "1024x768"}, false, 0, 0},
+    };
+    for (const ResolutionCase& c : cases) {
+        std::string line;
+        for (const std::string& arg : c.args) {
+            line += arg + " ";
+        }
+        const CommandLine parsed = CommandLine::parse(c.args);
+        EXPECT_EQ(c.hasResolution, parsed.hasResolution()) << line;
+        if (c.hasResolution) {
+            EXPECT_EQ(c.width, parsed.width()) << line;
+            EXPECT_EQ(c.height, parsed.height()) << line;
+        }
+        EXPECT_FALSE(parsed.noLog()) << line;
+    }
+    EXPECT_NE(std::string::npos, log.entries().find("Resolution '0x0' is not usable"));
+}
+
+TEST(CommandLineTest, NoLogIsFoundAnywhereAndUnknownOptionsChangeNothing) {
+    EXPECT_TRUE(CommandLine::parse({"--opengl", "--no-log"}).noLog());
+    EXPECT_TRUE(CommandLine::parse({"--no-log", "--resolution", "800x600"}).noLog());
+    // "--no-log" given as the size is the size, not the option.
+    const CommandLine asSize = CommandLine::parse({"--resolution", "--no-log"});
+    EXPECT_FALSE(asSize.noLog());
+    EXPECT_FALSE(asSize.hasResolution());
+    EXPECT_FALSE(CommandLine::parse({"--NO-LOG", "-no-log", "--no-log=1"}).noLog());
+}
+
+}  // namespace
+}  // namespace vek
