@@ -2,7 +2,7 @@
 
 namespace vek {
 
-Combometer::Combometer(const char* name, tesk::GUI::ParentControl* parent) : tesk::GUI::Panel(name, parent) {}
+Combometer::Combometer(const char* name, tesk::GUI::ParentControl* parent) : tesk::GUI::ProgressBar(name, parent) {}
 
 tesk::GUI::Control* createCombometer(const char* name, tesk::GUI::ParentControl* parent) { return new Combometer(name, parent); }
 

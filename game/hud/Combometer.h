@@ -1,8 +1,8 @@
 #pragma once
-// The HUD's combo bar.
+// The HUD's combo bar: a progress bar (its graduation lines come with the HUD).
 // Layouts create it under the class name "VEKCombometer"
 // (registered at start-up with createCombometer). Owned by its parent container; main thread only.
-#include "gui/Panel.h"
+#include "gui/ProgressBar.h"
 
 namespace tesk::GUI {
 class Control;
@@ -11,7 +11,7 @@ class ParentControl;
 
 namespace vek {
 
-class Combometer : public tesk::GUI::Panel {
+class Combometer : public tesk::GUI::ProgressBar {
 public:
     static constexpr const char* kClassName = "VEKCombometer";
 
