@@ -58,8 +58,8 @@ ScriptValueList LuaState::call(const ScriptFunction& function, const ScriptValue
     return callStackTopFunction(arguments, state_);
 }
 
-ScriptVariable LuaState::operator[](const std::string& name) {
-    return ScriptVariable(state_, ScriptValue(name));
+ScriptVariable LuaState::operator[](std::string_view name) {
+    return ScriptVariable(state_, name);
 }
 
 ScriptValueMap LuaState::globals() {
@@ -95,7 +95,7 @@ const ScriptValue& argumentAt(const ScriptValueList& arguments, size_t i) { retu
 const ScriptValue& argumentAt(std::span<const ScriptValue* const> arguments, size_t i) { return *arguments[i]; }
 
 template <typename Arguments>
-ScriptValueList callTop(const Arguments& arguments, lua_State* state) {
+ScriptValueList callTop(const Arguments& arguments, lua_State* state, bool hasRoom) {
     const int base = lua_gettop(state);  // the function's slot
     if (!lua_isfunction(state, -1)) {
         const std::string found = luaTypeName(lua_type(state, -1));
@@ -103,7 +103,7 @@ ScriptValueList callTop(const Arguments& arguments, lua_State* state) {
         throw TypeMismatchError("function", found);
     }
     try {
-        if (!lua_checkstack(state, static_cast<int>(arguments.size()) + 1)) {
+        if (!hasRoom && !lua_checkstack(state, static_cast<int>(arguments.size()) + 1)) {
             throw LuaError("Lua stack overflow while pushing the arguments of a call.");
         }
         for (size_t i = 0; i < arguments.size(); ++i) {
@@ -142,11 +142,23 @@ ScriptValueList callTop(const Arguments& arguments, lua_State* state) {
 }  // namespace
 
 ScriptValueList callStackTopFunction(const ScriptValueList& arguments, lua_State* state) {
-    return callTop(arguments, state);
+    return callTop(arguments, state, false);
 }
 
 ScriptValueList callStackTopFunction(std::span<const ScriptValue* const> arguments, lua_State* state) {
-    return callTop(arguments, state);
+    return callTop(arguments, state, false);
 }
+
+namespace Impl {
+
+ScriptValueList callStackTopFunctionInRoom(std::span<const ScriptValue* const> arguments, lua_State* state) {
+    return callTop(arguments, state, true);
+}
+
+ScriptValueList callStackTopFunctionInRoom(const ScriptValueList& arguments, lua_State* state) {
+    return callTop(arguments, state, true);
+}
+
+}  // namespace Impl
 
 }  // namespace Diluculum

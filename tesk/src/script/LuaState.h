@@ -5,6 +5,7 @@
 // one leaves it open, so several short-lived borrowers may wrap the same state.
 #include <span>
 #include <string>
+#include <string_view>
 
 #include <lua.hpp>
 
@@ -31,7 +32,7 @@ public:
     // Calls a function value with the arguments and returns its results.
     ScriptValueList call(const ScriptFunction& function, const ScriptValueList& arguments);
     // The global of that name, as a place to read, write or call.
-    ScriptVariable operator[](const std::string& name);
+    ScriptVariable operator[](std::string_view name);
     // Every global but "_G" and "package", converted; throws LuaError for a global table
     // that reaches itself.
     ScriptValueMap globals();
@@ -48,5 +49,11 @@ private:
 ScriptValueList callStackTopFunction(const ScriptValueList& arguments, lua_State* state);
 // The same with the arguments given by address (no list to build).
 ScriptValueList callStackTopFunction(std::span<const ScriptValue* const> arguments, lua_State* state);
+
+namespace Impl {
+// callStackTopFunction for a caller that has already made room for the arguments.
+ScriptValueList callStackTopFunctionInRoom(std::span<const ScriptValue* const> arguments, lua_State* state);
+ScriptValueList callStackTopFunctionInRoom(const ScriptValueList& arguments, lua_State* state);
+}  // namespace Impl
 
 }  // namespace Diluculum

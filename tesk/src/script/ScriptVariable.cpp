@@ -21,6 +21,8 @@ int protectedSet(lua_State* state) {
     return 0;
 }
 
+constexpr size_t kMaxArguments = 1000000;
+
 bool plainTable(lua_State* state, int index) {
     if (!lua_istable(state, index)) {
         return false;
@@ -72,6 +74,8 @@ void requireTable(lua_State* state) {
 
 ScriptVariable::ScriptVariable(lua_State* state, ScriptValue key) : state_(state), key_(std::move(key)) {}
 
+ScriptVariable::ScriptVariable(lua_State* state, std::string_view name) : state_(state), key_(name) {}
+
 ScriptVariable::ScriptVariable(lua_State* state, const ScriptValueList& keys)
     : state_(state), parents_(keys.begin(), keys.end() - 1), key_(keys.back()) {}
 
@@ -86,10 +90,10 @@ ScriptVariable ScriptVariable::operator[](const ScriptValue& key) const {
     return ScriptVariable(state_, std::move(parents), key);
 }
 
-void ScriptVariable::pushValue() const {
+void ScriptVariable::pushValue(int extraSlots) const {
     const int base = lua_gettop(state_);
     try {
-        if (!lua_checkstack(state_, 4)) {
+        if (!lua_checkstack(state_, 4 + extraSlots)) {
             throw LuaError("Lua stack overflow while reading a variable.");
         }
         // A global named by a string, the common case, read straight from a plain global table.
@@ -167,13 +171,17 @@ const ScriptValue& ScriptVariable::operator=(const ScriptValue& value) {
 }
 
 ScriptValueList ScriptVariable::call(std::span<const ScriptValue* const> arguments) const {
-    pushValue();
-    return callStackTopFunction(arguments, state_);
+    pushValue(static_cast<int>(arguments.size()));
+    return Impl::callStackTopFunctionInRoom(arguments, state_);
 }
 
 ScriptValueList ScriptVariable::operator()(const ScriptValueList& arguments) const {
-    pushValue();
-    return callStackTopFunction(arguments, state_);
+    // Far more than any Lua stack holds; keeps the count within an int.
+    if (arguments.size() > kMaxArguments) {
+        throw LuaError("Lua stack overflow while pushing the arguments of a call.");
+    }
+    pushValue(static_cast<int>(arguments.size()));
+    return Impl::callStackTopFunctionInRoom(arguments, state_);
 }
 
 ScriptValueList ScriptVariable::operator()() const {

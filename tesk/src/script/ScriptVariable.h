@@ -4,6 +4,7 @@
 // read, written or called, and every access walks the path again. Borrows the state: use a
 // variable only while its state is open. After a failure the Lua stack is as before.
 #include <span>
+#include <string_view>
 
 #include <lua.hpp>
 
@@ -14,6 +15,8 @@ namespace Diluculum {
 class ScriptVariable {
 public:
     ScriptVariable(lua_State* state, ScriptValue key);
+    // A global of that name.
+    ScriptVariable(lua_State* state, std::string_view name);
     // keys must not be empty.
     ScriptVariable(lua_State* state, const ScriptValueList& keys);
 
@@ -42,7 +45,8 @@ public:
                                const ScriptValue& a4, const ScriptValue& a5) const;
 
     // Push the value itself, or the table that holds it; one slot on success, none on failure.
-    void pushValue() const;
+    // pushValue leaves room for extraSlots more values above it.
+    void pushValue(int extraSlots = 0) const;
     void pushOwnerTable() const;
 
     lua_State* getState() const { return state_; }
