@@ -51,9 +51,10 @@ ScriptValueList callStackTopFunction(const ScriptValueList& arguments, lua_State
 ScriptValueList callStackTopFunction(std::span<const ScriptValue* const> arguments, lua_State* state);
 
 namespace Impl {
-// callStackTopFunction for a caller that has already made room for the arguments.
-ScriptValueList callStackTopFunctionInRoom(std::span<const ScriptValue* const> arguments, lua_State* state);
-ScriptValueList callStackTopFunctionInRoom(const ScriptValueList& arguments, lua_State* state);
+// callStackTopFunction for a caller that has checked that the top, at functionIndex, is a
+// function and made room for the arguments.
+ScriptValueList callFunctionAt(std::span<const ScriptValue* const> arguments, lua_State* state, int functionIndex);
+ScriptValueList callFunctionAt(const ScriptValueList& arguments, lua_State* state, int functionIndex);
 }  // namespace Impl
 
 }  // namespace Diluculum

@@ -116,15 +116,17 @@ inline UserDataRecord* boundInstanceRecord(lua_State* state, uint32_t tag, size_
 
 template <typename Object, ScriptClassTable& (*Table)(), auto Method>
 int methodWrapper(lua_State* state) {
-    // Called with a dot instead of a colon: Lua's own argument error, before anything is read.
-    luaL_checktype(state, 1, LUA_TUSERDATA);
-    return Impl::runWrapped(state, [](lua_State* L) __attribute__((always_inline)) -> int {
-        static const uint32_t tag = Table().tag();
-        const int top = lua_gettop(L);
-        UserDataRecord* record = Impl::boundInstanceRecord(L, tag, sizeof(Object));
-        if (record == nullptr) {
-            record = &Impl::instanceRecord(L, Table(), sizeof(Object));
-        }
+    static const uint32_t tag = Table().tag();
+    const int top = lua_gettop(state);
+    // The quick check raises nothing. A value that fails it and is no userdata at all (called
+    // with a dot instead of a colon) gets Lua's own argument error before anything is read;
+    // outside the try block, since a Lua error unwinds through C++ frames.
+    UserDataRecord* quick = Impl::boundInstanceRecord(state, tag, sizeof(Object));
+    if (quick == nullptr) {
+        luaL_checktype(state, 1, LUA_TUSERDATA);
+    }
+    return Impl::runWrapped(state, [quick, top](lua_State* L) __attribute__((always_inline)) -> int {
+        UserDataRecord* record = quick != nullptr ? quick : &Impl::instanceRecord(L, Table(), sizeof(Object));
         Object& object = *static_cast<Object*>(record->object);
         // The arguments stay on the stack until the method is done: they keep its object alive.
         const ScriptValueList arguments = top > 1 ? Impl::readArguments(L, 2, top) : ScriptValueList();

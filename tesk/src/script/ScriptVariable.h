@@ -35,14 +35,29 @@ public:
 
     // Calls the function stored at the place and returns all its results.
     ScriptValueList operator()(const ScriptValueList& arguments) const;
-    ScriptValueList operator()() const;
-    ScriptValueList operator()(const ScriptValue& a1) const;
-    ScriptValueList operator()(const ScriptValue& a1, const ScriptValue& a2) const;
-    ScriptValueList operator()(const ScriptValue& a1, const ScriptValue& a2, const ScriptValue& a3) const;
+    ScriptValueList operator()() const { return call({}); }
+    ScriptValueList operator()(const ScriptValue& a1) const {
+        const ScriptValue* arguments[] = {&a1};
+        return call(arguments);
+    }
+    ScriptValueList operator()(const ScriptValue& a1, const ScriptValue& a2) const {
+        const ScriptValue* arguments[] = {&a1, &a2};
+        return call(arguments);
+    }
+    ScriptValueList operator()(const ScriptValue& a1, const ScriptValue& a2, const ScriptValue& a3) const {
+        const ScriptValue* arguments[] = {&a1, &a2, &a3};
+        return call(arguments);
+    }
     ScriptValueList operator()(const ScriptValue& a1, const ScriptValue& a2, const ScriptValue& a3,
-                               const ScriptValue& a4) const;
+                               const ScriptValue& a4) const {
+        const ScriptValue* arguments[] = {&a1, &a2, &a3, &a4};
+        return call(arguments);
+    }
     ScriptValueList operator()(const ScriptValue& a1, const ScriptValue& a2, const ScriptValue& a3,
-                               const ScriptValue& a4, const ScriptValue& a5) const;
+                               const ScriptValue& a4, const ScriptValue& a5) const {
+        const ScriptValue* arguments[] = {&a1, &a2, &a3, &a4, &a5};
+        return call(arguments);
+    }
 
     // Push the value itself, or the table that holds it; one slot on success, none on failure.
     // pushValue leaves room for extraSlots more values above it.
@@ -54,6 +69,9 @@ public:
 private:
     ScriptVariable(lua_State* state, ScriptValueList parents, ScriptValue key);
     ScriptValueList call(std::span<const ScriptValue* const> arguments) const;
+    // Pushes the function to call with room for its arguments and returns its index; throws
+    // TypeMismatchError ("function") for any other value, leaving the stack as it was.
+    int pushFunction(size_t argumentCount) const;
 
     lua_State* state_;
     // The path is parents_ then key_: a global needs no list (and no allocation).
