@@ -89,10 +89,11 @@ inline int pushResults(lua_State* state, const ScriptValueList& results) {
 UserDataRecord& instanceRecord(lua_State* state, const ScriptClassTable& table, size_t objectSize);
 
 // The quick form for a wrapper that carries its class table as upvalue 1 (registerInto binds
-// them so): the record of argument 1 (a full userdata) when its metatable is that very table,
-// it carries the tag and holds a live object of at least objectSize. The metatable is then
-// left on top of the stack (results pushed above it are all Lua takes). Otherwise null with
-// the stack unchanged, and the caller takes instanceRecord, which decides and names the fault.
+// them so): the record of argument 1 (a full userdata) when its metatable is that very table
+// and it carries the tag; with an objectSize it must also hold a live object of at least that
+// size (0 accepts a deleted one). The metatable is then left on top of the stack (results
+// pushed above it are all Lua takes). Otherwise null with the stack unchanged, and the caller
+// takes instanceRecord, which decides and names the fault.
 inline UserDataRecord* boundInstanceRecord(lua_State* state, uint32_t tag, size_t objectSize) {
     // A wrapper without upvalues reads none as upvalue 1, which equals nothing.
     if (!lua_getmetatable(state, 1)) {
@@ -104,8 +105,9 @@ inline UserDataRecord* boundInstanceRecord(lua_State* state, uint32_t tag, size_
     }
     const size_t length = lua_objlen(state, 1);
     auto* record = static_cast<UserDataRecord*>(lua_touserdata(state, 1));
-    if (record == nullptr || length < sizeof(UserDataRecord) || record->classTag != tag || record->object == nullptr ||
-        (record->ownsCopy && length < sizeof(UserDataRecord) + objectSize)) {
+    if (record == nullptr || length < sizeof(UserDataRecord) || record->classTag != tag ||
+        (objectSize > 0 && (record->object == nullptr ||
+                            (record->ownsCopy && length < sizeof(UserDataRecord) + objectSize)))) {
         lua_pop(state, 1);
         return nullptr;
     }
@@ -160,7 +162,10 @@ int newWrapper(lua_State* state) {
 template <typename Object, ScriptClassTable& (*Table)()>
 int deleteWrapper(lua_State* state) {
     return Impl::runWrapped(state, [](lua_State* L) -> int {
-        UserDataRecord& record = Impl::instanceRecord(L, Table(), 0);
+        // Through the carried class table, an object made before the class was registered
+        // again in this state is still released.
+        UserDataRecord* quick = Impl::boundInstanceRecord(L, Table().tag(), 0);
+        UserDataRecord& record = quick != nullptr ? *quick : Impl::instanceRecord(L, Table(), 0);
         if (record.ownsObject) {
             record.ownsObject = 0;
             Object* object = static_cast<Object*>(record.object);

@@ -175,7 +175,7 @@ const ScriptValue& ScriptVariable::operator=(const ScriptValue& value) {
     return value;
 }
 
-int ScriptVariable::pushFunction(size_t argumentCount) const {
+[[gnu::always_inline]] inline int ScriptVariable::pushFunction(size_t argumentCount) const {
     // Far more than any Lua stack holds; keeps the count within an int.
     if (argumentCount > kMaxArguments) {
         throw LuaError("Lua stack overflow while pushing the arguments of a call.");
@@ -183,8 +183,11 @@ int ScriptVariable::pushFunction(size_t argumentCount) const {
     const int base = lua_gettop(state_);
     const int room = static_cast<int>(argumentCount) + 4;
     // A global function named by a string, the common case: one raw read. Anything else, a
-    // raw miss among them (metamethods may answer it), walks the path in full.
-    if (parents_.empty() && key_.type() == ScriptValue::String && lua_checkstack(state_, room)) {
+    // raw miss among them (metamethods may answer it), walks the path in full. A stack holds
+    // LUA_MINSTACK slots from the start (and from the base of a C function), so a short call
+    // near the bottom needs no check.
+    if (parents_.empty() && key_.type() == ScriptValue::String &&
+        (base + room <= LUA_MINSTACK || lua_checkstack(state_, room))) {
         const std::string& name = key_.asString();
         lua_pushlstring(state_, name.data(), name.size());
         lua_rawget(state_, LUA_GLOBALSINDEX);
