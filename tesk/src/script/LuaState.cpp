@@ -58,10 +58,6 @@ ScriptValueList LuaState::call(const ScriptFunction& function, const ScriptValue
     return callStackTopFunction(arguments, state_);
 }
 
-ScriptVariable LuaState::operator[](std::string_view name) {
-    return ScriptVariable(state_, name);
-}
-
 ScriptValueMap LuaState::globals() {
     const int base = lua_gettop(state_);
     ScriptValueMap result;

@@ -10,10 +10,9 @@
 #include <lua.hpp>
 
 #include "script/ScriptValue.h"
+#include "script/ScriptVariable.h"
 
 namespace Diluculum {
-
-class ScriptVariable;
 
 class LuaState {
 public:
@@ -32,7 +31,7 @@ public:
     // Calls a function value with the arguments and returns its results.
     ScriptValueList call(const ScriptFunction& function, const ScriptValueList& arguments);
     // The global of that name, as a place to read, write or call.
-    ScriptVariable operator[](std::string_view name);
+    ScriptVariable operator[](std::string_view name) { return ScriptVariable(state_, name); }
     // Every global but "_G" and "package", converted; throws LuaError for a global table
     // that reaches itself.
     ScriptValueMap globals();

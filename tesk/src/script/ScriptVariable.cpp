@@ -74,8 +74,6 @@ void requireTable(lua_State* state) {
 
 ScriptVariable::ScriptVariable(lua_State* state, ScriptValue key) : state_(state), key_(std::move(key)) {}
 
-ScriptVariable::ScriptVariable(lua_State* state, std::string_view name) : state_(state), key_(name) {}
-
 ScriptVariable::ScriptVariable(lua_State* state, const ScriptValueList& keys)
     : state_(state), parents_(keys.begin(), keys.end() - 1), key_(keys.back()) {}
 

@@ -16,7 +16,7 @@ class ScriptVariable {
 public:
     ScriptVariable(lua_State* state, ScriptValue key);
     // A global of that name.
-    ScriptVariable(lua_State* state, std::string_view name);
+    ScriptVariable(lua_State* state, std::string_view name) : state_(state), key_(name) {}
     // keys must not be empty.
     ScriptVariable(lua_State* state, const ScriptValueList& keys);
 
