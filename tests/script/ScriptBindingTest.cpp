@@ -213,3 +213,47 @@ TEST_F(ScriptBindingTest, GlobalFunctionsAndScriptObjectArguments) {
     lua.runString("c:delete()");
     EXPECT_THROW(scriptObject<Counter>(lua["c"].value(), counterTable()), LuaError);
 }
+
+// Methods carry their class table; whichever way a script reaches a method (the object, the
+// class global, a copy that went through the program and lost it, one whose carried table a
+// script replaced), a userdata of another class, a deleted object or a forged one is refused.
+TEST_F(ScriptBindingTest, EveryWayToAMethodKeepsTheClassCheck) {
+    lua["plainGet"] = lua["Counter"]["get"].value();
+    lua.runString(
+        "mine = Counter.new(3) other = Other.new() gone = Counter.new() gone:delete() "
+        "forged = newproxy() debug.setmetatable(forged, getmetatable(mine)) "
+        "swappedGet = getmetatable(mine).__index.get "
+        "debug.setupvalue(swappedGet, 1, getmetatable(other))");
+    const std::string otherFound = "Type mismatch: 'Counter' was expected but 'Other' was found.";
+    const std::string deleted = "The object of class 'Counter' was deleted.";
+    const std::pair<const char*, std::string> cases[] = {
+        {"mine:get()", "3"},
+        {"Counter.get(mine)", "3"},
+        {"plainGet(mine)", "3"},
+        {"swappedGet(mine)", "3"},
+        {"Counter.get(other)", otherFound},
+        {"plainGet(other)", otherFound},
+        {"swappedGet(other)", otherFound},
+        {"gone:get()", deleted},
+        {"plainGet(gone)", deleted},
+        {"forged:get()", "Type mismatch: 'Counter' was expected but 'Counter' was found."},
+    };
+    for (const auto& [call, expected] : cases) {
+        const ScriptValueList result =
+            lua.runString(std::string("local ok, r = pcall(function() return ") + call +
+                          " end) return ok and tostring(r) or r:gsub('^.-: ', '', 1)");
+        EXPECT_EQ(result.at(0), ScriptValue(expected)) << call;
+    }
+    EXPECT_EQ(lua_gettop(lua.getState()), 0);
+    lua.runString("mine:delete()");
+}
+
+// Registering the class again gives it new tables; objects made before keep their methods.
+TEST_F(ScriptBindingTest, ObjectsOutliveARegistrationAgain) {
+    lua.runString("early = Counter.new(2)");
+    registerScriptClass<Counter, counterTable>(lua["Counter"]);
+    EXPECT_EQ(lua.runString("local late = Counter.new(5) local v = early:get() + late:get() late:delete() "
+                            "early:delete() return v"),
+              (ScriptValueList{7}));
+    EXPECT_EQ(Counter::alive, 0);
+}

@@ -96,3 +96,34 @@ TEST_F(ScriptVariableTest, MetamethodErrorsBecomeExceptions) {
     lua.runString("rawset(_G, 'declared', 4)");
     EXPECT_EQ(lua["declared"].value(), ScriptValue(4));
 }
+
+// A call reads a global raw first; what the global table's metamethods supply, values that are
+// no function, and values already on the stack below (near the stack's first slots or far
+// above them) all come out as a plain indexed read would have it.
+TEST_F(ScriptVariableTest, GlobalCallsWhateverTheStackAndGlobalTable) {
+    lua.runString(
+        "function add(a, b) return a + b end callable = setmetatable({}, {__call = function() return 1 end}) "
+        "setmetatable(_G, {__index = function(_, k) if k == 'late' then return add end end})");
+    lua_State* L = lua.getState();
+    for (const int below : {0, 3, 15, 17, 200}) {
+        for (int i = 0; i < below; ++i) {
+            lua_pushinteger(L, i);
+        }
+        EXPECT_EQ(lua["add"](1, 2, 3, 4, 5), (ScriptValueList{3})) << below;
+        EXPECT_EQ(lua["late"](20, 22), (ScriptValueList{42})) << below;
+        for (const auto& [name, found] : {std::pair{"callable", "table"}, std::pair{"missing", "nil"}}) {
+            try {
+                lua[name](1);
+                ADD_FAILURE() << name;
+            } catch (const TypeMismatchError& error) {
+                EXPECT_EQ(error.expectedType(), "function");
+                EXPECT_EQ(error.foundType(), found);
+            }
+        }
+        ASSERT_EQ(lua_gettop(L), below);
+        if (below > 0) {
+            EXPECT_EQ(lua_tointeger(L, -1), below - 1);
+        }
+        lua_settop(L, 0);
+    }
+}

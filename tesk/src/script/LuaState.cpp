@@ -58,10 +58,6 @@ ScriptValueList LuaState::call(const ScriptFunction& function, const ScriptValue
     return callStackTopFunction(arguments, state_);
 }
 
-ScriptVariable LuaState::operator[](const std::string& name) {
-    return ScriptVariable(state_, ScriptValue(name));
-}
-
 ScriptValueMap LuaState::globals() {
     const int base = lua_gettop(state_);
     ScriptValueMap result;
@@ -94,21 +90,14 @@ namespace {
 const ScriptValue& argumentAt(const ScriptValueList& arguments, size_t i) { return arguments[i]; }
 const ScriptValue& argumentAt(std::span<const ScriptValue* const> arguments, size_t i) { return *arguments[i]; }
 
+// Calls the function at base (the top) with the arguments and returns its results; room for
+// the arguments is made.
 template <typename Arguments>
-ScriptValueList callTop(const Arguments& arguments, lua_State* state) {
-    const int base = lua_gettop(state);  // the function's slot
-    if (!lua_isfunction(state, -1)) {
-        const std::string found = luaTypeName(lua_type(state, -1));
-        lua_pop(state, 1);
-        throw TypeMismatchError("function", found);
-    }
+[[gnu::always_inline]] inline ScriptValueList callFunction(const Arguments& arguments, lua_State* state, int base) {
     try {
-        if (!lua_checkstack(state, static_cast<int>(arguments.size()) + 1)) {
-            throw LuaError("Lua stack overflow while pushing the arguments of a call.");
-        }
         for (size_t i = 0; i < arguments.size(); ++i) {
             const ScriptValue& argument = argumentAt(arguments, i);
-            // Numbers are the common argument; the room for them is already checked.
+            // Numbers are the common argument; the room for them is already made.
             if (argument.type() == ScriptValue::Number) {
                 lua_pushnumber(state, argument.asNumber());
             } else {
@@ -139,6 +128,21 @@ ScriptValueList callTop(const Arguments& arguments, lua_State* state) {
     return results;
 }
 
+template <typename Arguments>
+ScriptValueList callTop(const Arguments& arguments, lua_State* state) {
+    const int base = lua_gettop(state);  // the function's slot
+    if (!lua_isfunction(state, -1)) {
+        const std::string found = luaTypeName(lua_type(state, -1));
+        lua_pop(state, 1);
+        throw TypeMismatchError("function", found);
+    }
+    if (!lua_checkstack(state, static_cast<int>(arguments.size()) + 1)) {
+        lua_pop(state, 1);
+        throw LuaError("Lua stack overflow while pushing the arguments of a call.");
+    }
+    return callFunction(arguments, state, base);
+}
+
 }  // namespace
 
 ScriptValueList callStackTopFunction(const ScriptValueList& arguments, lua_State* state) {
@@ -148,5 +152,17 @@ ScriptValueList callStackTopFunction(const ScriptValueList& arguments, lua_State
 ScriptValueList callStackTopFunction(std::span<const ScriptValue* const> arguments, lua_State* state) {
     return callTop(arguments, state);
 }
+
+namespace Impl {
+
+ScriptValueList callFunctionAt(std::span<const ScriptValue* const> arguments, lua_State* state, int functionIndex) {
+    return callFunction(arguments, state, functionIndex);
+}
+
+ScriptValueList callFunctionAt(const ScriptValueList& arguments, lua_State* state, int functionIndex) {
+    return callFunction(arguments, state, functionIndex);
+}
+
+}  // namespace Impl
 
 }  // namespace Diluculum

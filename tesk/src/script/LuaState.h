@@ -5,14 +5,14 @@
 // one leaves it open, so several short-lived borrowers may wrap the same state.
 #include <span>
 #include <string>
+#include <string_view>
 
 #include <lua.hpp>
 
 #include "script/ScriptValue.h"
+#include "script/ScriptVariable.h"
 
 namespace Diluculum {
-
-class ScriptVariable;
 
 class LuaState {
 public:
@@ -31,7 +31,7 @@ public:
     // Calls a function value with the arguments and returns its results.
     ScriptValueList call(const ScriptFunction& function, const ScriptValueList& arguments);
     // The global of that name, as a place to read, write or call.
-    ScriptVariable operator[](const std::string& name);
+    ScriptVariable operator[](std::string_view name) { return ScriptVariable(state_, name); }
     // Every global but "_G" and "package", converted; throws LuaError for a global table
     // that reaches itself.
     ScriptValueMap globals();
@@ -48,5 +48,12 @@ private:
 ScriptValueList callStackTopFunction(const ScriptValueList& arguments, lua_State* state);
 // The same with the arguments given by address (no list to build).
 ScriptValueList callStackTopFunction(std::span<const ScriptValue* const> arguments, lua_State* state);
+
+namespace Impl {
+// callStackTopFunction for a caller that has checked that the top, at functionIndex, is a
+// function and made room for the arguments.
+ScriptValueList callFunctionAt(std::span<const ScriptValue* const> arguments, lua_State* state, int functionIndex);
+ScriptValueList callFunctionAt(const ScriptValueList& arguments, lua_State* state, int functionIndex);
+}  // namespace Impl
 
 }  // namespace Diluculum

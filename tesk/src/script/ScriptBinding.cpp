@@ -1,12 +1,10 @@
 #include "script/ScriptBinding.h"
 
-#include <exception>
-
 namespace Diluculum {
 
-namespace {
+namespace Impl {
 
-// Pushes the wrapper's error message; the strings live only inside this frame.
+// The strings live only inside this frame.
 void pushWrapperError(lua_State* state, const char* message) {
     lua_Debug info{};
     const char* name = nullptr;
@@ -17,40 +15,23 @@ void pushWrapperError(lua_State* state, const char* message) {
     lua_pushlstring(state, text.data(), text.size());
 }
 
-}  // namespace
-
-int raiseWrapperError(lua_State* state, const char* message) {
-    pushWrapperError(state, message);
-    return lua_error(state);
-}
-
-namespace Impl {
-
-int runWrapped(lua_State* state, int (*body)(lua_State*)) {
-    try {
-        return body(state);
-    } catch (const std::exception& error) {
-        pushWrapperError(state, error.what());
-    } catch (...) {
-        pushWrapperError(state, "Unknown exception caught by wrapper.");
-    }
-    return lua_error(state);
-}
-
 ScriptValueList readArguments(lua_State* state, int first) {
-    const int top = lua_gettop(state);
+    return readArguments(state, first, lua_gettop(state));
+}
+
+ScriptValueList readArguments(lua_State* state, int first, int last) {
     ScriptValueList arguments;
-    if (top >= first) {
-        arguments.reserve(top - first + 1);
-        for (int i = first; i <= top; ++i) {
+    if (last >= first) {
+        arguments.reserve(last - first + 1);
+        for (int i = first; i <= last; ++i) {
             arguments.push_back(ToLuaValue(state, i));
         }
     }
     return arguments;
 }
 
-int pushResults(lua_State* state, const ScriptValueList& results) {
-    if (!lua_checkstack(state, static_cast<int>(results.size()))) {
+int pushResultList(lua_State* state, const ScriptValueList& results) {
+    if (results.size() >= LUA_MINSTACK && !lua_checkstack(state, static_cast<int>(results.size()))) {
         throw LuaError("Lua stack overflow while pushing results.");
     }
     for (const ScriptValue& result : results) {
@@ -91,4 +72,10 @@ UserDataRecord& instanceRecord(lua_State* state, const ScriptClassTable& table, 
 }
 
 }  // namespace Impl
+
+int raiseWrapperError(lua_State* state, const char* message) {
+    Impl::pushWrapperError(state, message);
+    return lua_error(state);
+}
+
 }  // namespace Diluculum

@@ -1,9 +1,30 @@
 #include "script/ScriptClassTable.h"
 
+#include "script/LuaError.h"
 #include "script/LuaState.h"
 #include "script/LuaValueConversion.h"
 
 namespace Diluculum {
+
+namespace {
+
+// Gives every C function of the table at tableIndex the class table at classIndex as its
+// upvalue, so that a method checks its object's class with one comparison.
+void bindClassTable(lua_State* state, int tableIndex, int classIndex) {
+    lua_pushnil(state);
+    while (lua_next(state, tableIndex) != 0) {
+        const lua_CFunction function = lua_tocfunction(state, -1);
+        lua_pop(state, 1);
+        if (function != nullptr) {
+            lua_pushvalue(state, -1);
+            lua_pushvalue(state, classIndex);
+            lua_pushcclosure(state, function, 1);
+            lua_rawset(state, tableIndex);  // an existing key: the walk goes on
+        }
+    }
+}
+
+}  // namespace
 
 void registerClassMethod(ScriptValueMap& methodTable, const std::string& name, lua_CFunction wrapper) {
     methodTable[ScriptValue(name)] = ScriptValue(wrapper);
@@ -43,6 +64,7 @@ void ScriptClassTable::registerInto(const ScriptVariable& target, lua_CFunction 
     // Remember this state's class table both ways, so that an object's metatable leads to its
     // class in one lookup per call; a table replaced by a new registration no longer counts.
     classEntry.pushValue();
+    const int classIndex = lua_gettop(L);
     lua_pushlightuserdata(L, this);
     lua_rawget(L, LUA_REGISTRYINDEX);
     if (lua_istable(L, -1)) {
@@ -52,10 +74,35 @@ void ScriptClassTable::registerInto(const ScriptVariable& target, lua_CFunction 
         lua_pop(L, 1);
     }
     lua_pushlightuserdata(L, this);
-    lua_pushvalue(L, -2);
+    lua_pushvalue(L, classIndex);
     lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_pushvalue(L, classIndex);
     lua_pushlightuserdata(L, this);
     lua_rawset(L, LUA_REGISTRYINDEX);
+
+    // The wrappers in the class table, its "__index" table and the target carry the class
+    // table; methods reached any other way take the registry lookup above.
+    if (!lua_checkstack(L, 6)) {
+        lua_settop(L, classIndex - 1);
+        throw LuaError("Lua stack overflow while registering a class.");
+    }
+    bindClassTable(L, classIndex, classIndex);
+    lua_pushstring(L, "__index");
+    lua_rawget(L, classIndex);
+    if (lua_istable(L, -1)) {
+        bindClassTable(L, lua_gettop(L), classIndex);
+    }
+    lua_pop(L, 1);
+    try {
+        target.pushValue();
+    } catch (...) {
+        lua_settop(L, classIndex - 1);
+        throw;
+    }
+    if (lua_istable(L, -1)) {
+        bindClassTable(L, lua_gettop(L), classIndex);
+    }
+    lua_settop(L, classIndex - 1);
 }
 
 bool ScriptClassTable::isInstance(lua_State* state, int index) const {

@@ -32,7 +32,9 @@ public:
 
     // Makes the class visible in target's state: completes the method table on the first
     // registration in any state ("classname", "new", "delete", "__gc", "__index"), assigns it
-    // to target and to the class's entry in the class metatables. Throws the bridge's errors.
+    // to target and to the class's entry in the class metatables; every wrapper in the class
+    // table, its "__index" and the target carries the class table as upvalue 1 (the quick
+    // instance check of ScriptBinding.h). Throws the bridge's errors.
     void registerInto(const ScriptVariable& target, lua_CFunction newWrapper, lua_CFunction deleteWrapper);
 
     // Whether the value at index is a userdata made for this class (its metatable is the

@@ -122,13 +122,6 @@ int32_t ScriptValue::asInteger() const {
     return static_cast<int32_t>(value);
 }
 
-const std::string& ScriptValue::asString() const {
-    if (type_ != String) {
-        throw TypeMismatchError("string", typeName());
-    }
-    return std::get<std::string>(payload_);
-}
-
 const ScriptValueMap& ScriptValue::asTable() const {
     if (type_ != Table) {
         throw TypeMismatchError("table", typeName());

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     ScriptValue(const std::string& text) : type_(String), payload_(text) {}
     ScriptValue(std::string&& text) : type_(String), payload_(std::move(text)) {}
     ScriptValue(const char* text) : type_(String), payload_(std::string(text ? text : "")) {}
+    // Built in place: a global's name becomes a key without a copy in between.
+    explicit ScriptValue(std::string_view text) : type_(String), payload_(std::in_place_type<std::string>, text) {}
     ScriptValue(const ScriptValueMap& table);
     ScriptValue(ScriptValueMap&& table);
     ScriptValue(lua_CFunction function) : type_(Function), payload_(ScriptFunction(function)) {}
@@ -68,7 +71,12 @@ public:
     }
     // The number truncated toward zero; out of range saturates, NaN gives 0.
     int32_t asInteger() const;
-    const std::string& asString() const;
+    const std::string& asString() const {
+        if (type_ != String) {
+            throwMismatch("string");
+        }
+        return *std::get_if<std::string>(&payload_);
+    }
     bool asBoolean() const {
         if (type_ != Boolean) {
             throwMismatch("boolean");

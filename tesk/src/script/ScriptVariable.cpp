@@ -21,6 +21,8 @@ int protectedSet(lua_State* state) {
     return 0;
 }
 
+constexpr size_t kMaxArguments = 1000000;
+
 bool plainTable(lua_State* state, int index) {
     if (!lua_istable(state, index)) {
         return false;
@@ -86,21 +88,26 @@ ScriptVariable ScriptVariable::operator[](const ScriptValue& key) const {
     return ScriptVariable(state_, std::move(parents), key);
 }
 
-void ScriptVariable::pushValue() const {
+void ScriptVariable::pushValue(int extraSlots) const {
     const int base = lua_gettop(state_);
     try {
-        if (!lua_checkstack(state_, 4)) {
+        if (!lua_checkstack(state_, 4 + extraSlots)) {
             throw LuaError("Lua stack overflow while reading a variable.");
         }
-        // A global named by a string, the common case, read straight from a plain global table.
+        // A global named by a string, the common case, read raw: a value found so is what an
+        // indexed read gives too (__index only answers for absent keys). An absent one is
+        // read again below when the global table has metamethods.
         if (parents_.empty() && key_.type() == ScriptValue::String) {
-            if (!lua_getmetatable(state_, LUA_GLOBALSINDEX)) {
-                const std::string& name = key_.asString();
-                lua_pushlstring(state_, name.data(), name.size());
-                lua_rawget(state_, LUA_GLOBALSINDEX);
+            const std::string& name = key_.asString();
+            lua_pushlstring(state_, name.data(), name.size());
+            lua_rawget(state_, LUA_GLOBALSINDEX);
+            if (!lua_isnil(state_, -1)) {
                 return;
             }
-            lua_pop(state_, 1);
+            if (!lua_getmetatable(state_, LUA_GLOBALSINDEX)) {
+                return;
+            }
+            lua_settop(state_, base);
         }
         lua_pushvalue(state_, LUA_GLOBALSINDEX);
         for (const ScriptValue& key : parents_) {
@@ -166,45 +173,44 @@ const ScriptValue& ScriptVariable::operator=(const ScriptValue& value) {
     return value;
 }
 
+[[gnu::always_inline]] inline int ScriptVariable::pushFunction(size_t argumentCount) const {
+    // Far more than any Lua stack holds; keeps the count within an int.
+    if (argumentCount > kMaxArguments) {
+        throw LuaError("Lua stack overflow while pushing the arguments of a call.");
+    }
+    const int base = lua_gettop(state_);
+    const int room = static_cast<int>(argumentCount) + 4;
+    // A global function named by a string, the common case: one raw read. Anything else, a
+    // raw miss among them (metamethods may answer it), walks the path in full. A stack holds
+    // LUA_MINSTACK slots from the start (and from the base of a C function), so a short call
+    // near the bottom needs no check.
+    if (parents_.empty() && key_.type() == ScriptValue::String &&
+        (base + room <= LUA_MINSTACK || lua_checkstack(state_, room))) {
+        const std::string& name = key_.asString();
+        lua_pushlstring(state_, name.data(), name.size());
+        lua_rawget(state_, LUA_GLOBALSINDEX);
+        if (lua_isfunction(state_, -1)) {
+            return base + 1;
+        }
+        lua_settop(state_, base);
+    }
+    pushValue(room - 1);
+    if (!lua_isfunction(state_, -1)) {
+        const std::string found = luaTypeName(lua_type(state_, -1));
+        lua_settop(state_, base);
+        throw TypeMismatchError("function", found);
+    }
+    return base + 1;
+}
+
 ScriptValueList ScriptVariable::call(std::span<const ScriptValue* const> arguments) const {
-    pushValue();
-    return callStackTopFunction(arguments, state_);
+    const int functionIndex = pushFunction(arguments.size());
+    return Impl::callFunctionAt(arguments, state_, functionIndex);
 }
 
 ScriptValueList ScriptVariable::operator()(const ScriptValueList& arguments) const {
-    pushValue();
-    return callStackTopFunction(arguments, state_);
-}
-
-ScriptValueList ScriptVariable::operator()() const {
-    return call({});
-}
-
-ScriptValueList ScriptVariable::operator()(const ScriptValue& a1) const {
-    const ScriptValue* arguments[] = {&a1};
-    return call(arguments);
-}
-
-ScriptValueList ScriptVariable::operator()(const ScriptValue& a1, const ScriptValue& a2) const {
-    const ScriptValue* arguments[] = {&a1, &a2};
-    return call(arguments);
-}
-
-ScriptValueList ScriptVariable::operator()(const ScriptValue& a1, const ScriptValue& a2, const ScriptValue& a3) const {
-    const ScriptValue* arguments[] = {&a1, &a2, &a3};
-    return call(arguments);
-}
-
-ScriptValueList ScriptVariable::operator()(const ScriptValue& a1, const ScriptValue& a2, const ScriptValue& a3,
-                                           const ScriptValue& a4) const {
-    const ScriptValue* arguments[] = {&a1, &a2, &a3, &a4};
-    return call(arguments);
-}
-
-ScriptValueList ScriptVariable::operator()(const ScriptValue& a1, const ScriptValue& a2, const ScriptValue& a3,
-                                           const ScriptValue& a4, const ScriptValue& a5) const {
-    const ScriptValue* arguments[] = {&a1, &a2, &a3, &a4, &a5};
-    return call(arguments);
+    const int functionIndex = pushFunction(arguments.size());
+    return Impl::callFunctionAt(arguments, state_, functionIndex);
 }
 
 }  // namespace Diluculum
