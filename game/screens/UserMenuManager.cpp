@@ -37,10 +37,12 @@ void UserMenuManager::onKey(const tesk::KeyRecord& key) {
     if (root == nullptr) {
         return;
     }
+    // Screens and the GUI take the key word: the virtual-key code in its upper 16 bits.
+    const int32_t keyWord = static_cast<int32_t>(static_cast<uint32_t>(key.keyCode) << 16);
     if (key.isUp != 0) {
-        root->keyUp(key.keyCode, key.alt, key.character);
+        root->keyUp(keyWord, key.alt, key.character);
     } else {
-        root->keyDown(key.keyCode, key.alt, key.character);
+        root->keyDown(keyWord, key.alt, key.character);
     }
 }
 
