@@ -1,6 +1,7 @@
 // The frame loop's own cost: an empty frame (messages, frame rate, clock, activity, a renderer
-// that only raises the draw event) on the headless video driver, beside the least loop the
-// window system allows. Both report frames per second (wall clock) and CPU time per frame.
+// that only raises the draw event to one empty game callback) on the headless video driver,
+// beside the least loop the window system allows doing the same (events, clock, focus, one
+// draw call). Both report frames per second (wall clock) and CPU time per frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -29,6 +30,9 @@ void BM_EngineEmptyFrame(benchmark::State& state) {
     // The base sound manager has no device: the loop measures no sound step.
     device.setSoundFactory([] { return std::make_unique<tesk::SoundManager>(); });
     device.setTextSource([](const std::string& key) { return tesk::WString(key.begin(), key.end()); });
+    uint64_t draws = 0;
+    device.registerCallback([&draws](const tesk::DeviceEventArgs&) { ++draws; },
+                            tesk::kDeviceEventApplicationDraw, false);
     // The frames are run from inside the init event, so that the whole window and loop are up.
     device.registerCallback(
         [&](const tesk::DeviceEventArgs&) {
@@ -41,6 +45,7 @@ void BM_EngineEmptyFrame(benchmark::State& state) {
     if (!device.Init()) {
         state.SkipWithError("the device manager did not start");
     }
+    benchmark::DoNotOptimize(draws);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -53,9 +58,12 @@ void BM_BareWindowSystemFrame(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
+    uint64_t draws = 0;
+    auto draw = [](void* context) { ++*static_cast<uint64_t*>(context); };
     for (auto _ : state) {
-        benchmark::DoNotOptimize(platform::BareFrameLoop::frame(window));
+        benchmark::DoNotOptimize(platform::BareFrameLoop::frame(window, draw, &draws));
     }
+    benchmark::DoNotOptimize(draws);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
