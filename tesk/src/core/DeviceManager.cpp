@@ -201,8 +201,12 @@ void DeviceManager::run() {
 
 void DeviceManager::frame() {
     processMessages();
-    updateFps();
-    Timer::getInstance()->update();
+    // The frame rate and the clocks take the same moment: reading the tick count costs as much
+    // as the rest of an empty frame.
+    Timer* timer = Timer::getInstance();
+    const uint32_t now = timer->now();
+    updateFps(now);
+    timer->update(now);
     if (!isForeground() || sessionLocked_) {
         ++idleFrames_;
     } else {
@@ -246,7 +250,11 @@ void DeviceManager::processMessages() {
 }
 
 void DeviceManager::updateFps() {
-    frameRate_.update(Timer::getInstance()->now(), rendererReady_);
+    updateFps(Timer::getInstance()->now());
+}
+
+void DeviceManager::updateFps(uint32_t now) {
+    frameRate_.update(now, rendererReady_);
 }
 
 void DeviceManager::render() {

@@ -105,6 +105,8 @@ public:
     void frame();
     void processMessages();
     void updateFps();
+    // now: Timer::now() read for this frame.
+    void updateFps(uint32_t now);
     void render();
     // type: 0 for the per-frame check, kSessionLock or kSessionUnlock for a session change.
     void checkActivity(int type);
