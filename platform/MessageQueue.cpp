@@ -115,6 +115,10 @@ bool MessageQueue::translate(const SDL_Event& event, Message& out) {
                 case SDL_WINDOWEVENT_EXPOSED:
                     window_->invalidate();
                     return false;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    window_->setFocused(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+                    return false;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_RESTORED:
