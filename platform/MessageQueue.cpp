@@ -14,7 +14,8 @@ bool MessageQueue::peek(Message& out) {
         posted_.pop_front();
         return true;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    // The video system is never shut down once it runs: ask only until it does.
+    if (videoRunning_ || (videoRunning_ = SDL_WasInit(SDL_INIT_VIDEO) != 0)) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             if (translate(event, out)) {

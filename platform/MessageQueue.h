@@ -35,6 +35,7 @@ private:
     char16_t takeTypedCharacter(int virtualKey);
 
     Window* window_ = nullptr;
+    bool videoRunning_ = false;
     std::deque<Message> posted_;
     Keyboard keyboard_;
     // The character each scan code produced at its last key-down, repeated at its key-up.
