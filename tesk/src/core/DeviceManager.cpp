@@ -201,8 +201,8 @@ void DeviceManager::run() {
 
 void DeviceManager::frame() {
     processMessages();
-    // The frame rate and the clocks take the same moment: reading the tick count costs as much
-    // as the rest of an empty frame.
+    // The frame rate and the clocks take the same moment: one reading of the tick count, a
+    // large part of an empty frame's cost.
     Timer* timer = Timer::getInstance();
     const uint32_t now = timer->now();
     updateFps(now);
