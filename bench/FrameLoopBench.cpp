@@ -84,10 +84,10 @@ void BM_BareWindowSystemFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareWindowSystemFrame)->UseRealTime()->MinTime(1.0);
 
-// Both loops in turns of a few hundred frames within one run, so that a busy machine slows
+// Both loops in turns of a few thousand frames within one run, so that a busy machine slows
 // both alike: per-frame times of each and the median ratio of the turns (engine over bare).
 void BM_EngineBesideBareFrame(benchmark::State& state) {
-    constexpr int kTurnFrames = 256;
+    constexpr int kTurnFrames = 4096;
     using Clock = std::chrono::steady_clock;
     double engineSeconds = 0.0;
     double bareSeconds = 0.0;
