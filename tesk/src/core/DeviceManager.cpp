@@ -534,14 +534,18 @@ void DeviceManager::dispatch(const DeviceEventArgs& args) {
     constexpr size_t kInline = 16;
     std::array<CallbackRecord*, kInline> inlineMatches;
     std::vector<CallbackRecord*> moreMatches;
+    CallbackRecord* const* matches = inlineMatches.data();
     if (count <= kInline) {
-        std::copy(ofEvent.begin(), ofEvent.end(), inlineMatches.begin());
+        for (size_t i = 0; i < count; ++i) {
+            inlineMatches[i] = ofEvent[i];
+        }
     } else {
         moreMatches = ofEvent;
+        matches = moreMatches.data();
     }
     ++dispatchDepth_;
     for (size_t i = 0; i < count; ++i) {
-        CallbackRecord* record = count <= kInline ? inlineMatches[i] : moreMatches[i];
+        CallbackRecord* record = matches[i];
         if (record->removed) {
             continue;
         }
@@ -573,7 +577,7 @@ void DeviceManager::dispatch(const DeviceEventArgs& args) {
                 break;
         }
     }
-    if (--dispatchDepth_ == 0) {
+    if (--dispatchDepth_ == 0 && !removedRecords_.empty()) {
         removedRecords_.clear();
     }
 }
