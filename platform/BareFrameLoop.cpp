@@ -6,7 +6,7 @@
 
 namespace platform {
 
-uint32_t BareFrameLoop::frame(const Window& window) {
+uint32_t BareFrameLoop::frame(const Window& window, DrawFunction draw, void* context) {
     uint32_t events = 0;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -17,6 +17,7 @@ uint32_t BareFrameLoop::frame(const Window& window) {
                             (SDL_GetWindowFlags(window.nativeWindow()) & SDL_WINDOW_INPUT_FOCUS) != 0;
     (void)ticks;
     (void)focused;
+    draw(context);
     return events;
 }
 

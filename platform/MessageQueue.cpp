@@ -14,7 +14,8 @@ bool MessageQueue::peek(Message& out) {
         posted_.pop_front();
         return true;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    // The video system is never shut down once it runs: ask only until it does.
+    if (videoRunning_ || (videoRunning_ = SDL_WasInit(SDL_INIT_VIDEO) != 0)) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             if (translate(event, out)) {
@@ -114,6 +115,10 @@ bool MessageQueue::translate(const SDL_Event& event, Message& out) {
                     return true;
                 case SDL_WINDOWEVENT_EXPOSED:
                     window_->invalidate();
+                    return false;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    window_->setFocused(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
                     return false;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_MAXIMIZED:

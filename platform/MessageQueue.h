@@ -3,8 +3,8 @@
 // window system's events, translated into messages for the attached window. Key-downs carry
 // the character that the keyboard layout produced for them (the text event that follows the
 // key event is merged into it) and key-ups repeat it; the keyboard state is updated as each
-// key event is taken. When nothing else is waiting and the window needs painting, a Paint
-// message comes. Main thread only; the queue does not own the window.
+// key event is taken, and the window's focus as each focus event is taken. When nothing else
+// is waiting and the window needs painting, a Paint message comes. Main thread only; the queue does not own the window.
 #include <array>
 #include <deque>
 
@@ -35,6 +35,7 @@ private:
     char16_t takeTypedCharacter(int virtualKey);
 
     Window* window_ = nullptr;
+    bool videoRunning_ = false;
     std::deque<Message> posted_;
     Keyboard keyboard_;
     // The character each scan code produced at its last key-down, repeated at its key-up.

@@ -76,4 +76,12 @@ void SyntheticInput::close() {
     SDL_PushEvent(&event);
 }
 
+void SyntheticInput::focus(bool gained) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = window_.id();
+    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&event);
+}
+
 }  // namespace platform

@@ -24,6 +24,8 @@ public:
     void key(int scanCode, bool down, const std::string& text = std::string());
     // The window system's close request (the close button, Alt+F4 at the window manager).
     void close();
+    // The window gaining or losing the keyboard focus (another window came to the front).
+    void focus(bool gained);
 
 private:
     const Window& window_;

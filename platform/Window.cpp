@@ -43,6 +43,8 @@ bool Window::create(const std::string& title, int x, int y, int clientWidth, int
         return false;
     }
     id_ = SDL_GetWindowID(window_);
+    headless_ = Video::isHeadless();
+    focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     procedure_ = std::move(procedure);
     invalid_ = visible;
     Message created;
@@ -61,6 +63,7 @@ void Window::destroy() {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     id_ = 0;
+    focused_ = false;
     procedure_ = nullptr;
 }
 
@@ -167,16 +170,6 @@ Window::Rect Window::adjustRect(const Rect& client, bool popup) const {
         outer.bottom += bottom;
     }
     return outer;
-}
-
-bool Window::isForeground() const {
-    if (window_ == nullptr) {
-        return false;
-    }
-    if (Video::isHeadless()) {
-        return true;
-    }
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 }  // namespace platform

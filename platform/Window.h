@@ -66,9 +66,17 @@ public:
     // frame; a framed window takes the window manager's frame of this window when known).
     Rect adjustRect(const Rect& client, bool popup) const;
 
-    // True while this window has the keyboard focus. A window on a headless driver counts as
-    // foreground, so clocks run and the loop never throttles there.
-    bool isForeground() const;
+    // True while this window has the keyboard focus, as the last focus event the MessageQueue
+    // took for it said (asked every frame: a field, not a call into the window system). A window
+    // on a headless driver counts as foreground, so clocks run and the loop never throttles
+    // there, unless a test turns that off.
+    bool isForeground() const {
+        return window_ != nullptr && (focused_ || (headless_ && headlessForeground_));
+    }
+    // The MessageQueue's record of the window system's focus events.
+    void setFocused(bool focused) { focused_ = focused; }
+    // false: a headless window follows its focus events like one on a screen (for tests).
+    void setHeadlessForeground(bool foreground) { headlessForeground_ = foreground; }
 
     // Painting: the client area needs a Paint message (the pump raises it when nothing else
     // is queued) until validated.
@@ -89,6 +97,9 @@ private:
     Procedure procedure_;
     bool invalid_ = false;
     Cursor* classCursor_ = nullptr;
+    bool focused_ = false;
+    bool headless_ = false;
+    bool headlessForeground_ = true;
 };
 
 }  // namespace platform

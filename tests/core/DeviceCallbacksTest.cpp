@@ -64,6 +64,10 @@ TEST_F(DeviceCallbacksTest, FrontAndBackPlacementAndRunningIds) {
     journal.clear();
     device.dispatchResize(1, 1);
     EXPECT_EQ((std::vector<std::string>{"B 7", "A 7", "D 7"}), journal);
+    // An event number that is never raised still takes an id and can be removed.
+    EXPECT_EQ(6, device.registerCallback(recorder("odd"), 42, true));
+    EXPECT_TRUE(device.unregisterCallback(6));
+    EXPECT_EQ(7, device.registerCallback(recorder("odd"), -1, false));
 
     device.clearCallbacks();
     journal.clear();

@@ -143,6 +143,26 @@ TEST_F(DeviceFrameLoopTest, FrameRateIsMeasuredOverTwoHundredMilliseconds) {
     EXPECT_NEAR(208.0f / 12000.0f, device.getFrameTime(), 1e-5f);
 }
 
+TEST_F(DeviceFrameLoopTest, AFrameReadsTheTickCountOnceForTheFrameRateAndTheClocks) {
+    // Every reading moves time on, as a slow machine would between two readings.
+    int reads = 0;
+    timer->setTickSource([&] {
+        ++reads;
+        ticks += 16;
+        return ticks;
+    });
+    timer->start(Timer::kWorldClock);
+    reads = 0;
+    for (int i = 0; i < 13; ++i) {
+        device.frame();
+    }
+    EXPECT_EQ(13, reads);
+    // The clock and the frame rate saw the same 13 moments 16 ms apart: the twelfth, at 208 ms
+    // after the clock's start, measured the 11 frames before it.
+    EXPECT_EQ(13u * 16u, timer->clock(Timer::kWorldClock).total);
+    EXPECT_NEAR(11 * 1000.0f / 208.0f, device.getFps(), 1e-3f);
+}
+
 TEST(FrameRateMeterTest, FiguresOfEachMeasurement) {
     FrameRateMeter meter;
     for (uint32_t t = 0; t < 200; t += 8) {

@@ -6,6 +6,8 @@
 
 #include "FakeDisplay.h"
 #include "core/DeviceManager.h"
+#include "core/DeviceMessage.h"
+#include "core/DeviceMessageListener.h"
 #include "platform/Cursor.h"
 #include "platform/Machine.h"
 #include "platform/ScanCodes.h"
@@ -131,6 +133,46 @@ TEST_F(DeviceManagerHeadlessTest, InputPushedThroughTheWindowSystemReachesTheCal
     EXPECT_EQ(1, device.getLeftButtonState());
     EXPECT_EQ(640, device.getWindowWidth());
     EXPECT_NE(std::string::npos, log.entries().find("DeviceManager window: 640x480 and native: "));
+}
+
+TEST_F(DeviceManagerHeadlessTest, FocusEventsOfTheWindowSystemDeactivateAndActivateTheGame) {
+    struct Recorder : DeviceMessageListener {
+        explicit Recorder(DeviceManager* device) : DeviceMessageListener(device) {}
+        void onDeviceMessage(int32_t code) override { codes.push_back(code); }
+        std::vector<int32_t> codes;
+    } recorder(&device);
+    int draws = 0;
+    uint32_t idleWhileAway = 0;
+    device.registerCallback(
+        [&](const DeviceEventArgs&) {
+            platform::SyntheticInput input(device.getWindow());
+            switch (++draws) {
+                case 1:
+                    input.focus(true);
+                    break;
+                case 2:
+                    device.getWindow().setHeadlessForeground(false);
+                    break;
+                case 3:
+                    input.focus(false);
+                    break;
+                case 6:
+                    idleWhileAway = device.getIdleFrames();
+                    input.focus(true);
+                    break;
+                case 8:
+                    device.setQuit(true);
+                    break;
+                default:
+                    break;
+            }
+        },
+        kDeviceEventApplicationDraw, false);
+    ASSERT_TRUE(device.Init());
+    EXPECT_EQ((std::vector<int32_t>{kDeviceMessageDeactivated, kDeviceMessageActivated}), recorder.codes);
+    EXPECT_EQ(3u, idleWhileAway);
+    EXPECT_TRUE(device.isForegroundFlag());
+    EXPECT_EQ(0u, device.getIdleFrames());
 }
 
 TEST_F(DeviceManagerHeadlessTest, FunctionKeysActOnTheRendererBeforeDispatch) {

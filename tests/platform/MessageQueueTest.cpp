@@ -64,6 +64,33 @@ TEST_F(MessageQueueTest, TheWindowIsCreatedWithItsClassAndCountsAsForegroundHead
     EXPECT_FALSE(window.isForeground());
 }
 
+TEST_F(MessageQueueTest, TheForegroundFollowsTheFocusEventsOfThisWindowOnly) {
+    window.setHeadlessForeground(false);
+    input.focus(true);
+    drain();
+    EXPECT_TRUE(window.isForeground());
+
+    // Another window coming to the front tells this one through its own focus event.
+    Window other;
+    ASSERT_TRUE(other.create("other", 0, 0, 64, 64, false, false, nullptr));
+    SyntheticInput(other).focus(true);
+    drain();
+    EXPECT_TRUE(window.isForeground());
+    input.focus(false);
+    drain();
+    EXPECT_FALSE(window.isForeground());
+    // Focus events raise no message of their own.
+    input.focus(true);
+    EXPECT_TRUE(take().empty());
+    EXPECT_TRUE(window.isForeground());
+
+    // Headless windows count as foreground whatever their focus unless a test says otherwise.
+    input.focus(false);
+    drain();
+    window.setHeadlessForeground(true);
+    EXPECT_TRUE(window.isForeground());
+}
+
 TEST_F(MessageQueueTest, KeyDownsCarryTheTypedCharacterAndKeyUpsRepeatIt) {
     input.key(ScanCodes::A, true, "a");
     input.key(ScanCodes::A, false);

@@ -201,8 +201,12 @@ void DeviceManager::run() {
 
 void DeviceManager::frame() {
     processMessages();
-    updateFps();
-    Timer::getInstance()->update();
+    // The frame rate and the clocks take the same moment: one reading of the tick count, a
+    // large part of an empty frame's cost.
+    Timer* timer = Timer::getInstance();
+    const uint32_t now = timer->now();
+    updateFps(now);
+    timer->update(now);
     if (!isForeground() || sessionLocked_) {
         ++idleFrames_;
     } else {
@@ -246,7 +250,11 @@ void DeviceManager::processMessages() {
 }
 
 void DeviceManager::updateFps() {
-    frameRate_.update(Timer::getInstance()->now(), rendererReady_);
+    updateFps(Timer::getInstance()->now());
+}
+
+void DeviceManager::updateFps(uint32_t now) {
+    frameRate_.update(now, rendererReady_);
 }
 
 void DeviceManager::render() {
@@ -291,15 +299,18 @@ void DeviceManager::checkActivity(int type) {
         activityCode_ = kDeviceMessageUnlocked;
         sessionLocked_ = false;
     }
-    if (activityCode_ == kDeviceMessageNone) {
-        return;
+    if (activityCode_ != kDeviceMessageNone) {
+        tellDeviceMessageListeners(activityCode_);
     }
+}
+
+void DeviceManager::tellDeviceMessageListeners(int32_t code) {
     // A listener may remove itself or another one while being told.
     const std::vector<DeviceMessageListener*> listeners = messageListeners_;
     for (DeviceMessageListener* listener : listeners) {
         if (std::find(messageListeners_.begin(), messageListeners_.end(), listener) !=
             messageListeners_.end()) {
-            listener->onDeviceMessage(activityCode_);
+            listener->onDeviceMessage(code);
         }
     }
 }
@@ -450,6 +461,11 @@ void DeviceManager::handleInputLanguage(int64_t layout) {
 int32_t DeviceManager::addRecord(std::unique_ptr<CallbackRecord> record, bool atFront) {
     record->id = ++nextId_;
     const int32_t id = record->id;
+    // Records of events that are never raised stay out of the per-event lists.
+    if (record->event >= 0 && static_cast<size_t>(record->event) < kEventSlots) {
+        std::vector<CallbackRecord*>& ofEvent = recordsByEvent_[static_cast<size_t>(record->event)];
+        ofEvent.insert(atFront ? ofEvent.begin() : ofEvent.end(), record.get());
+    }
     if (atFront) {
         callbacks_.insert(callbacks_.begin(), std::move(record));
     } else {
@@ -493,6 +509,10 @@ void DeviceManager::clearCallbacks() {
 }
 
 void DeviceManager::retire(std::unique_ptr<CallbackRecord> record) {
+    if (record->event >= 0 && static_cast<size_t>(record->event) < kEventSlots) {
+        std::vector<CallbackRecord*>& ofEvent = recordsByEvent_[static_cast<size_t>(record->event)];
+        ofEvent.erase(std::find(ofEvent.begin(), ofEvent.end(), record.get()));
+    }
     record->removed = true;
     if (dispatchDepth_ > 0) {
         removedRecords_.push_back(std::move(record));
@@ -500,26 +520,32 @@ void DeviceManager::retire(std::unique_ptr<CallbackRecord> record) {
 }
 
 void DeviceManager::dispatch(const DeviceEventArgs& args) {
+    if (args.event < 0 || static_cast<size_t>(args.event) >= kEventSlots) {
+        return;
+    }
+    const std::vector<CallbackRecord*>& ofEvent = recordsByEvent_[static_cast<size_t>(args.event)];
+    const size_t count = ofEvent.size();
+    if (count == 0) {
+        return;
+    }
     // The walk takes the matching entries first: callbacks may add or remove registrations
     // (their own included) on the way. Removed entries are skipped, and their records are only
     // freed once no walk is running. A few entries fit without allocating.
     constexpr size_t kInline = 16;
     std::array<CallbackRecord*, kInline> inlineMatches;
     std::vector<CallbackRecord*> moreMatches;
-    size_t count = 0;
-    for (const auto& record : callbacks_) {
-        if (record->event == args.event) {
-            if (count < kInline) {
-                inlineMatches[count] = record.get();
-            } else {
-                moreMatches.push_back(record.get());
-            }
-            ++count;
+    CallbackRecord* const* matches = inlineMatches.data();
+    if (count <= kInline) {
+        for (size_t i = 0; i < count; ++i) {
+            inlineMatches[i] = ofEvent[i];
         }
+    } else {
+        moreMatches = ofEvent;
+        matches = moreMatches.data();
     }
     ++dispatchDepth_;
     for (size_t i = 0; i < count; ++i) {
-        CallbackRecord* record = i < kInline ? inlineMatches[i] : moreMatches[i - kInline];
+        CallbackRecord* record = matches[i];
         if (record->removed) {
             continue;
         }
@@ -551,7 +577,7 @@ void DeviceManager::dispatch(const DeviceEventArgs& args) {
                 break;
         }
     }
-    if (--dispatchDepth_ == 0) {
+    if (--dispatchDepth_ == 0 && !removedRecords_.empty()) {
         removedRecords_.clear();
     }
 }

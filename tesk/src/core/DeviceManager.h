@@ -8,6 +8,7 @@
 // The services below it are made by default as the game needs them (the Direct3D 9 renderer,
 // the OpenAL sound manager, texts from the locale manager, the real screens); tests hand in
 // their own through the setters and run the loop with fakes. Main thread only.
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -105,6 +106,8 @@ public:
     void frame();
     void processMessages();
     void updateFps();
+    // now: Timer::now() read for this frame.
+    void updateFps(uint32_t now);
     void render();
     // type: 0 for the per-frame check, kSessionLock or kSessionUnlock for a session change.
     void checkActivity(int type);
@@ -207,6 +210,7 @@ private:
     // Marks a removed record; frees it now, or once no dispatch walk can still hold it.
     void retire(std::unique_ptr<CallbackRecord> record);
     void dispatch(const DeviceEventArgs& args);
+    void tellDeviceMessageListeners(int32_t code);
     bool isForeground();
     WString text(const std::string& key) const;
     void showCursorInFullScreen();
@@ -241,6 +245,10 @@ private:
     GUI::MenuManager* guiRoot_ = nullptr;
 
     std::vector<std::unique_ptr<CallbackRecord>> callbacks_;
+    // The records of each device event in registry order, so that a dispatch (a draw every
+    // frame) walks only its own.
+    static constexpr size_t kEventSlots = 8;
+    std::array<std::vector<CallbackRecord*>, kEventSlots> recordsByEvent_;
     std::vector<std::unique_ptr<CallbackRecord>> removedRecords_;
     int dispatchDepth_ = 0;
     int32_t nextId_ = 0;

@@ -49,7 +49,10 @@ uint32_t Timer::now() const {
 
 void Timer::update() {
     // One reading for all clocks: time between readings would otherwise be lost.
-    const uint32_t now = systemTicks() - startTick_;
+    update(now());
+}
+
+void Timer::update(uint32_t now) {
     for (Clock& c : clocks_) {
         if (c.running) {
             const uint32_t elapsed = now - c.lastTick;

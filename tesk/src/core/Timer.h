@@ -31,6 +31,9 @@ public:
 
     // Advances all three clocks; called once per frame by the frame loop.
     void update();
+    // The same, to a reading of now() the caller already took (the frame loop shares its one
+    // reading of the tick count with the frame-rate measurement).
+    void update(uint32_t now);
 
     void start(int clock);
     void stop(int clock);
