@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "BenchRenderHost.h"
 #include "core/Log.h"
-#include "graphics/IRenderHost.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
 #include "platform/gfx/OffscreenWindow.h"
@@ -22,31 +22,12 @@ namespace {
 
 using namespace tesk;
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
-class HardwareBenchHost : public IRenderHost {
-public:
-    explicit HardwareBenchHost(void* window) : window_(window) {}
-    int getWindowWidth() const override { return kWidth; }
-    int getWindowHeight() const override { return kHeight; }
-    bool isFullScreen() const override { return false; }
-    bool updateWindowSize() override { return true; }
-    void setFullScreen(bool) override {}
-    void fitWindow(int, int, bool) override {}
-    bool takeSkipDraw() override { return false; }
-    void dispatchDraw() override {}
-    void pumpMessages() override {}
-    void* getNativeWindow() const override { return window_; }
-    bool isShaderFeatureEnabled() override { return true; }
-
-private:
-    void* window_;
-};
+constexpr int kWidth = BenchRenderHost::kWidth;
+constexpr int kHeight = BenchRenderHost::kHeight;
 
 void BM_CpuTest(benchmark::State& state) {
     Log::getInstance()->reopen("/dev/null");
-    HardwareBenchHost host(nullptr);
+    BenchRenderHost host;
     DirectX9SceneManager renderer(&host, new gfx::RecordingInterface());
     double ms = 0.0;
     for (auto _ : state) {
@@ -58,7 +39,7 @@ BENCHMARK(BM_CpuTest)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMilliseco
 
 void BM_RamTest(benchmark::State& state) {
     Log::getInstance()->reopen("/dev/null");
-    HardwareBenchHost host(nullptr);
+    BenchRenderHost host;
     DirectX9SceneManager renderer(&host, new gfx::RecordingInterface());
     double ms = 0.0;
     for (auto _ : state) {
@@ -77,7 +58,7 @@ void BM_GpuTest(benchmark::State& state) {
         state.SkipWithError(window.error());
         return;
     }
-    HardwareBenchHost host(window.getNativeWindow());
+    BenchRenderHost host(window.getNativeWindow());
     DirectX9SceneManager renderer(&host);
     if (!renderer.loadDirect3D() || !renderer.onApplicationInit()) {
         state.SkipWithError("no renderer");

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "BenchRenderHost.h"
 #include "core/Format.h"
 #include "core/Log.h"
-#include "graphics/IRenderHost.h"
 #include "graphics/MP_Device_WRAP.h"
 #include "graphics/MP_Emitter.h"
 #include "graphics/MP_Manager.h"
@@ -22,27 +22,12 @@ namespace {
 
 using namespace tesk;
 
-class ParticleBenchHost : public IRenderHost {
-public:
-    int getWindowWidth() const override { return 1280; }
-    int getWindowHeight() const override { return 720; }
-    bool isFullScreen() const override { return false; }
-    bool updateWindowSize() override { return true; }
-    void setFullScreen(bool) override {}
-    void fitWindow(int, int, bool) override {}
-    bool takeSkipDraw() override { return false; }
-    void dispatchDraw() override {}
-    void pumpMessages() override {}
-    void* getNativeWindow() const override { return nullptr; }
-    bool isShaderFeatureEnabled() override { return true; }
-};
-
 // emitters x (particles / emitters) live particles that never die, moving under gravity.
 void BM_ParticleFrame(benchmark::State& state) {
     Log::getInstance()->reopen("/dev/null");
     const int emitters = static_cast<int>(state.range(0));
     const int perEmitter = static_cast<int>(state.range(1)) / emitters;
-    ParticleBenchHost host;
+    BenchRenderHost host;
     DirectX9SceneManager renderer(&host, new gfx::RecordingInterface());
     if (!renderer.loadDirect3D() || !renderer.onApplicationInit()) {
         state.SkipWithError("no renderer");

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "BenchRenderHost.h"
 #include "core/Log.h"
 #include "graphics/Camera.h"
-#include "graphics/IRenderHost.h"
 #include "graphics/StaticGeometry.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/DirectXGeometryChunk.h"
@@ -26,35 +26,11 @@ namespace {
 
 using namespace tesk;
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+constexpr int kWidth = BenchRenderHost::kWidth;
+constexpr int kHeight = BenchRenderHost::kHeight;
 constexpr int kGuiQuads = 10000;
 constexpr int kOverlayQuads = 200;
 constexpr uint32_t kQuadFormat = gfx::Fvf::Xyz | gfx::Fvf::tex(1);
-
-class BenchHost : public IRenderHost {
-public:
-    explicit BenchHost(void* window) : window_(window) {}
-    int getWindowWidth() const override { return kWidth; }
-    int getWindowHeight() const override { return kHeight; }
-    bool isFullScreen() const override { return false; }
-    bool updateWindowSize() override { return true; }
-    void setFullScreen(bool) override {}
-    void fitWindow(int, int, bool) override {}
-    bool takeSkipDraw() override { return false; }
-    void dispatchDraw() override {
-        if (onDraw) {
-            onDraw();
-        }
-    }
-    void pumpMessages() override {}
-    void* getNativeWindow() const override { return window_; }
-    bool isShaderFeatureEnabled() override { return true; }
-    std::function<void()> onDraw;
-
-private:
-    void* window_;
-};
 
 // A renderer ready to draw, on the OpenGL device (with a hidden window) or the recording one.
 struct Bench {
@@ -64,7 +40,7 @@ struct Bench {
         if (!recording) {
             window = std::make_unique<gfx::OffscreenWindow>(kWidth, kHeight);
         }
-        host = std::make_unique<BenchHost>(window ? window->getNativeWindow() : nullptr);
+        host = std::make_unique<BenchRenderHost>(window ? window->getNativeWindow() : nullptr);
         renderer = std::make_unique<DirectX9SceneManager>(host.get(),
                                                           recording ? new gfx::RecordingInterface() : nullptr);
         ok = renderer->loadDirect3D() && renderer->onApplicationInit();
@@ -85,7 +61,7 @@ struct Bench {
     }
 
     std::unique_ptr<gfx::OffscreenWindow> window;
-    std::unique_ptr<BenchHost> host;
+    std::unique_ptr<BenchRenderHost> host;
     std::unique_ptr<DirectX9SceneManager> renderer;
     gfx::Texture* texture = nullptr;
     bool ok = false;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "RenderTestHost.h"
+#include "GlRendererFixture.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/DirectX9Texture.h"
 #include "graphics/win32/directx9/ShaderDirectX.h"
@@ -28,28 +28,10 @@ struct TexturedVertex {
     float u, v;
 };
 constexpr uint32_t kFormat = gfx::Fvf::Xyz | gfx::Fvf::Diffuse | gfx::Fvf::tex(1);
-using Rgb = std::array<int, 3>;
 
-class GlTextureShaderTest : public ::testing::Test {
+class GlTextureShaderTest : public GlRendererFixture {
 protected:
-    void SetUp() override {
-        window = std::make_unique<gfx::OffscreenWindow>(kWidth, kHeight);
-        ASSERT_NE(window->getNativeWindow(), nullptr) << window->error();
-        host = std::make_unique<RenderTestHost>(kWidth, kHeight, window->getNativeWindow());
-        renderer = std::make_unique<DirectX9SceneManager>(host.get());
-        ASSERT_TRUE(renderer->loadDirect3D());
-        ASSERT_TRUE(renderer->onApplicationInit()) << log.entries();
-    }
-    void TearDown() override {
-        renderer.reset();
-        window.reset();
-    }
-
-    Rgb pixel(int x, int y) {
-        uint8_t out[4] = {};
-        EXPECT_TRUE(renderer->readBackBufferPixels(x, y, 1, 1, out)) << x << "," << y;
-        return {out[0], out[1], out[2]};
-    }
+    GlTextureShaderTest() : GlRendererFixture(kWidth, kHeight) {}
 
     void frame(std::function<void()> draw) {
         host->onDraw = std::move(draw);
@@ -70,10 +52,6 @@ protected:
 
     static constexpr int kWidth = 96;
     static constexpr int kHeight = 64;
-    CapturedLog log;
-    std::unique_ptr<gfx::OffscreenWindow> window;
-    std::unique_ptr<RenderTestHost> host;
-    std::unique_ptr<DirectX9SceneManager> renderer;
 };
 
 TEST_F(GlTextureShaderTest, PictureTextureShowsItsPixels) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "RenderTestHost.h"
+#include "GlRendererFixture.h"
 #include "graphics/Camera.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
@@ -24,38 +24,11 @@ namespace {
 
 constexpr int kWidth = 192;
 constexpr int kHeight = 144;
-using Rgb = std::array<int, 3>;
 constexpr Rgb kBlack = {0, 0, 0};
 
-class GpuTimingTest : public ::testing::Test {
+class GpuTimingTest : public GlRendererFixture {
 protected:
-    void SetUp() override {
-        window = std::make_unique<gfx::OffscreenWindow>(kWidth, kHeight);
-        ASSERT_NE(window->getNativeWindow(), nullptr) << window->error();
-        host = std::make_unique<RenderTestHost>(kWidth, kHeight, window->getNativeWindow());
-        renderer = std::make_unique<DirectX9SceneManager>(host.get());
-        ASSERT_TRUE(renderer->loadDirect3D());
-        ASSERT_TRUE(renderer->onApplicationInit()) << log.entries();
-        TextureLoader::registerWith(manager, renderer.get(), [] { return -1; });
-        ModelLoader::registerAll(manager, renderer.get());
-    }
-    void TearDown() override {
-        manager.PopGroup();
-        renderer.reset();
-        window.reset();
-    }
-
-    Rgb pixel(int x, int y) {
-        uint8_t out[4] = {};
-        EXPECT_TRUE(renderer->readBackBufferPixels(x, y, 1, 1, out)) << x << "," << y;
-        return {out[0], out[1], out[2]};
-    }
-
-    CapturedLog log;
-    ContentManager manager{ContentManager::Settings{"", nullptr, false}};
-    std::unique_ptr<gfx::OffscreenWindow> window;
-    std::unique_ptr<RenderTestHost> host;
-    std::unique_ptr<DirectX9SceneManager> renderer;
+    GpuTimingTest() : GlRendererFixture(kWidth, kHeight, true) {}
 };
 
 TEST_F(GpuTimingTest, DrawsTheGridEveryFrameAndRestoresTheRenderer) {

@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "RenderTestHost.h"
+#include "GlRendererFixture.h"
 #include "graphics/Camera.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
@@ -25,38 +25,11 @@ namespace {
 constexpr int kWidth = 128;
 constexpr int kHeight = 96;
 constexpr uint32_t kClear = 0xff203040u;
-using Rgb = std::array<int, 3>;
 constexpr Rgb kClearRgb = {0x20, 0x30, 0x40};
 
-class ModelDrawTest : public ::testing::Test {
+class ModelDrawTest : public GlRendererFixture {
 protected:
-    void SetUp() override {
-        window = std::make_unique<gfx::OffscreenWindow>(kWidth, kHeight);
-        ASSERT_NE(window->getNativeWindow(), nullptr) << window->error();
-        host = std::make_unique<RenderTestHost>(kWidth, kHeight, window->getNativeWindow());
-        renderer = std::make_unique<DirectX9SceneManager>(host.get());
-        ASSERT_TRUE(renderer->loadDirect3D());
-        ASSERT_TRUE(renderer->onApplicationInit()) << log.entries();
-        TextureLoader::registerWith(manager, renderer.get(), [] { return -1; });
-        ModelLoader::registerAll(manager, renderer.get());
-    }
-    void TearDown() override {
-        manager.PopGroup();
-        renderer.reset();
-        window.reset();
-    }
-
-    Rgb pixel(int x, int y) {
-        uint8_t out[4] = {};
-        EXPECT_TRUE(renderer->readBackBufferPixels(x, y, 1, 1, out)) << x << "," << y;
-        return {out[0], out[1], out[2]};
-    }
-
-    CapturedLog log;
-    ContentManager manager{ContentManager::Settings{"", nullptr, false}};
-    std::unique_ptr<gfx::OffscreenWindow> window;
-    std::unique_ptr<RenderTestHost> host;
-    std::unique_ptr<DirectX9SceneManager> renderer;
+    ModelDrawTest() : GlRendererFixture(kWidth, kHeight, true) {}
 };
 
 TEST_F(ModelDrawTest, ChickenAppearsWhereTheCameraSaysAndNowhereElse) {

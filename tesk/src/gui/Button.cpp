@@ -74,12 +74,14 @@ bool Button::set_glyphRegion(Texture* texture, float left, float top, float righ
 }
 
 void Button::SetProperty(const char* name, const char* value) {
+    // Layouts spell the check button's key in lower case.
+    const char* glyphScaleKey = kind_ == kKindCheckButton ? "glyphscale" : "glyphScale";
     if (std::strcmp(name, "caption") == 0) {
         const WString text = utf8ToWideString(value);
         caption_.set_text(text.c_str());
     } else if (std::strcmp(name, "glyph") == 0) {
         set_glyph(value);
-    } else if (std::strcmp(name, "glyphScale") == 0) {
+    } else if (std::strcmp(name, glyphScaleKey) == 0) {
         glyphScale_ = Scheme::parseNumber(value);
     } else if (std::strcmp(name, "glyph-disabled") == 0) {
         set_disabledGlyph(value);
@@ -87,7 +89,7 @@ void Button::SetProperty(const char* name, const char* value) {
 }
 
 void Button::SetSkin(SkinContainer* skin, const char* skinName) {
-    SkinControl* control = skin != nullptr ? skin->GetControl(kKindButton, skinName) : nullptr;
+    SkinControl* control = skin != nullptr ? skin->GetControl(kind_, skinName) : nullptr;
     if (control == nullptr) {
         Log::error("GUI::Button::SetSkin() Skin '%s' not found in container\n", skinName);
         return;

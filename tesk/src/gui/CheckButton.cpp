@@ -1,13 +1,6 @@
 #include "gui/CheckButton.h"
 
-#include <cstring>
-
-#include "core/Log.h"
-#include "core/Utf.h"
 #include "gui/Widget.h"
-#include "gui/layout/Scheme.h"
-#include "gui/skin/SkinContainer.h"
-#include "gui/skin/SkinControl.h"
 
 namespace tesk::GUI {
 
@@ -28,28 +21,6 @@ void CheckButton::onKeyUp(int32_t, int32_t, char16_t) {
     if (checked_) {
         SkinnedControl::set_state(kStateChecked);
     }
-}
-
-void CheckButton::SetProperty(const char* name, const char* value) {
-    if (std::strcmp(name, "caption") == 0) {
-        const WString text = utf8ToWideString(value);
-        caption_.set_text(text.c_str());
-    } else if (std::strcmp(name, "glyph") == 0) {
-        set_glyph(value);
-    } else if (std::strcmp(name, "glyphscale") == 0) {
-        glyphScale_ = Scheme::parseNumber(value);
-    } else if (std::strcmp(name, "glyph-disabled") == 0) {
-        set_disabledGlyph(value);
-    }
-}
-
-void CheckButton::SetSkin(SkinContainer* skin, const char* skinName) {
-    SkinControl* control = skin != nullptr ? skin->GetControl(kKindCheckButton, skinName) : nullptr;
-    if (control == nullptr) {
-        Log::error("GUI::Button::SetSkin() Skin '%s' not found in container\n", skinName);
-        return;
-    }
-    SetElementsSkin(control->GetElement("button-body"));
 }
 
 void CheckButton::Draw() {

@@ -12,8 +12,6 @@ public:
 
     void Draw() override;
     void set_state(int32_t state) override;
-    void SetProperty(const char* name, const char* value) override;
-    void SetSkin(SkinContainer* skin, const char* skinName) override;
     void onKeyUp(int32_t key, int32_t altMask, char16_t character) override;
 
     bool set_glyphTexture(Texture* texture);
