@@ -10,6 +10,18 @@ uint32_t monotonicMilliseconds() {
     return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// One clock's step of update(), written out per clock: a loop costs as much as the steps.
+inline void advance(Timer::Clock& c, uint32_t now) {
+    if (c.running) {
+        const uint32_t elapsed = now - c.lastTick;
+        c.delta = static_cast<uint32_t>(static_cast<double>(elapsed) * c.speed);
+        c.total += c.delta;
+    } else {
+        c.delta = 0;
+    }
+    c.lastTick = now;
+}
+
 }  // namespace
 
 Timer* Timer::getInstance() {
@@ -53,16 +65,9 @@ void Timer::update() {
 }
 
 void Timer::update(uint32_t now) {
-    for (Clock& c : clocks_) {
-        if (c.running) {
-            const uint32_t elapsed = now - c.lastTick;
-            c.delta = static_cast<uint32_t>(static_cast<double>(elapsed) * c.speed);
-            c.total += c.delta;
-        } else {
-            c.delta = 0;
-        }
-        c.lastTick = now;
-    }
+    advance(clocks_[kWorldClock], now);
+    advance(clocks_[kRealClock], now);
+    advance(clocks_[kLevelClock], now);
 }
 
 void Timer::start(int clock) {
