@@ -17,7 +17,10 @@ int64_t monotonicNanoseconds() {
 }  // namespace
 
 uint32_t SystemClock::tickCount() {
-    return static_cast<uint32_t>(monotonicNanoseconds() / 1000000);
+    // Read every frame: 32-bit sums wrap exactly as the 64-bit count would, without its division.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint32_t>(now.tv_sec) * 1000u + static_cast<uint32_t>(now.tv_nsec) / 1000000u;
 }
 
 int64_t SystemClock::performanceCounter() {

@@ -544,7 +544,7 @@ inline void DeviceManager::call(CallbackRecord& record, const DeviceEventArgs& a
     }
 }
 
-void DeviceManager::dispatch(const DeviceEventArgs& args) {
+inline void DeviceManager::dispatch(const DeviceEventArgs& args) {
     if (args.event < 0 || static_cast<size_t>(args.event) >= kEventSlots) {
         return;
     }

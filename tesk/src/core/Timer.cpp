@@ -1,14 +1,9 @@
 #include "core/Timer.h"
 
-#include <chrono>
+#include "platform/SystemClock.h"
 
 namespace tesk {
 namespace {
-
-uint32_t monotonicMilliseconds() {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 // One clock's step of update(), written out per clock: a loop costs as much as the steps.
 inline void advance(Timer::Clock& c, uint32_t now) {
@@ -52,7 +47,7 @@ void Timer::setTickSource(TickSource source) {
 }
 
 uint32_t Timer::systemTicks() const {
-    return source_ ? source_() : monotonicMilliseconds();
+    return source_ ? source_() : platform::SystemClock::tickCount();
 }
 
 uint32_t Timer::now() const {
