@@ -214,8 +214,43 @@ void DeviceManager::frame() {
     render();
 }
 
+// Inlined into the per-frame check, where type is 0.
+inline void DeviceManager::checkActivityOf(int type) {
+    activityCode_ = kDeviceMessageNone;
+    if (type == kSessionLock) {
+        if (!sessionLocked_) {
+            activityCode_ = kDeviceMessageLocked;
+            sessionLocked_ = true;
+        }
+    } else if (type == kSessionUnlock) {
+        if (sessionLocked_ && !isSessionLocked()) {
+            activityCode_ = kDeviceMessageUnlocked;
+            sessionLocked_ = false;
+        }
+    }
+    const bool foreground = isForeground();
+    if (!foreground_ && foreground) {
+        activityCode_ = kDeviceMessageActivated;
+        foreground_ = true;
+    } else if (foreground_ && !foreground) {
+        activityCode_ = kDeviceMessageDeactivated;
+        foreground_ = false;
+    }
+    if (!sessionLocked_ && isSessionLocked()) {
+        activityCode_ = kDeviceMessageLocked;
+        sessionLocked_ = true;
+    }
+    if (sessionLocked_ && !isSessionLocked()) {
+        activityCode_ = kDeviceMessageUnlocked;
+        sessionLocked_ = false;
+    }
+    if (activityCode_ != kDeviceMessageNone) {
+        tellDeviceMessageListeners(activityCode_);
+    }
+}
+
 void DeviceManager::processMessages() {
-    checkActivity(0);
+    checkActivityOf(0);
     if (renderer_ && renderer_->isDirect3D9Ex()) {
         repaintCounter_ += static_cast<int32_t>(timer_->clock(Timer::kRealClock).delta);
         if (repaintCounter_ < 0 || (fullScreen_ && repaintCounter_ > 500)) {
@@ -263,37 +298,7 @@ void DeviceManager::render() {
 }
 
 void DeviceManager::checkActivity(int type) {
-    activityCode_ = kDeviceMessageNone;
-    if (type == kSessionLock) {
-        if (!sessionLocked_) {
-            activityCode_ = kDeviceMessageLocked;
-            sessionLocked_ = true;
-        }
-    } else if (type == kSessionUnlock) {
-        if (sessionLocked_ && !isSessionLocked()) {
-            activityCode_ = kDeviceMessageUnlocked;
-            sessionLocked_ = false;
-        }
-    }
-    const bool foreground = isForeground();
-    if (!foreground_ && foreground) {
-        activityCode_ = kDeviceMessageActivated;
-        foreground_ = true;
-    } else if (foreground_ && !foreground) {
-        activityCode_ = kDeviceMessageDeactivated;
-        foreground_ = false;
-    }
-    if (!sessionLocked_ && isSessionLocked()) {
-        activityCode_ = kDeviceMessageLocked;
-        sessionLocked_ = true;
-    }
-    if (sessionLocked_ && !isSessionLocked()) {
-        activityCode_ = kDeviceMessageUnlocked;
-        sessionLocked_ = false;
-    }
-    if (activityCode_ != kDeviceMessageNone) {
-        tellDeviceMessageListeners(activityCode_);
-    }
+    checkActivityOf(type);
 }
 
 void DeviceManager::tellDeviceMessageListeners(int32_t code) {

@@ -217,6 +217,7 @@ private:
     [[gnu::noinline]] void freeRemovedRecords();
     // One entry of a dispatch walk; a removed entry is skipped.
     void call(CallbackRecord& record, const DeviceEventArgs& args);
+    [[gnu::always_inline]] void checkActivityOf(int type);
     void tellDeviceMessageListeners(int32_t code);
     bool isForeground() const { return foregroundTest_ ? foregroundTest_() : window_.isForeground(); }
     WString text(const std::string& key) const;

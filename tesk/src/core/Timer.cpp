@@ -3,21 +3,6 @@
 #include "platform/SystemClock.h"
 
 namespace tesk {
-namespace {
-
-// One clock's step of update(), written out per clock: a loop costs as much as the steps.
-inline void advance(Timer::Clock& c, uint32_t now) {
-    if (c.running) {
-        const uint32_t elapsed = now - c.lastTick;
-        c.delta = static_cast<uint32_t>(static_cast<double>(elapsed) * c.speed);
-        c.total += c.delta;
-    } else {
-        c.delta = 0;
-    }
-    c.lastTick = now;
-}
-
-}  // namespace
 
 Timer* Timer::getInstance() {
     static Timer* instance = new Timer();
@@ -57,12 +42,6 @@ uint32_t Timer::now() const {
 void Timer::update() {
     // One reading for all clocks: time between readings would otherwise be lost.
     update(now());
-}
-
-void Timer::update(uint32_t now) {
-    advance(clocks_[kWorldClock], now);
-    advance(clocks_[kRealClock], now);
-    advance(clocks_[kLevelClock], now);
 }
 
 void Timer::start(int clock) {

@@ -33,7 +33,11 @@ public:
     void update();
     // The same, to a reading of now() the caller already took (the frame loop shares its one
     // reading of the tick count with the frame-rate measurement).
-    void update(uint32_t now);
+    void update(uint32_t now) {
+        advance(clocks_[kWorldClock], now);
+        advance(clocks_[kRealClock], now);
+        advance(clocks_[kLevelClock], now);
+    }
 
     void start(int clock);
     void stop(int clock);
@@ -56,6 +60,17 @@ public:
 
 private:
     Timer();
+    // One clock's step of update(): real time times its speed while running.
+    static void advance(Clock& c, uint32_t now) {
+        if (c.running) {
+            const uint32_t elapsed = now - c.lastTick;
+            c.delta = static_cast<uint32_t>(static_cast<double>(elapsed) * c.speed);
+            c.total += c.delta;
+        } else {
+            c.delta = 0;
+        }
+        c.lastTick = now;
+    }
     uint32_t systemTicks() const;
 
     TickSource source_;
