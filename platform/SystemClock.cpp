@@ -16,13 +16,6 @@ int64_t monotonicNanoseconds() {
 
 }  // namespace
 
-uint32_t SystemClock::tickCount() {
-    // Read every frame: 32-bit sums wrap exactly as the 64-bit count would, without its division.
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint32_t>(now.tv_sec) * 1000u + static_cast<uint32_t>(now.tv_nsec) / 1000000u;
-}
-
 int64_t SystemClock::performanceCounter() {
     return monotonicNanoseconds();
 }

@@ -1,7 +1,5 @@
 #include "core/Timer.h"
 
-#include "platform/SystemClock.h"
-
 namespace tesk {
 
 Timer* Timer::getInstance() {
@@ -29,14 +27,6 @@ void Timer::setTickSource(TickSource source) {
     for (Clock& c : clocks_) {
         c = Clock();
     }
-}
-
-uint32_t Timer::systemTicks() const {
-    return source_ ? source_() : platform::SystemClock::tickCount();
-}
-
-uint32_t Timer::now() const {
-    return systemTicks() - startTick_;
 }
 
 void Timer::update() {

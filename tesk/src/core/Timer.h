@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/SystemClock.h"
+
 namespace tesk {
 
 class Timer {
@@ -49,7 +51,7 @@ public:
     const Clock& clock(int index) const { return clocks_[index]; }
 
     // Milliseconds since the clock was created (or since the tick source was set).
-    uint32_t now() const;
+    uint32_t now() const { return systemTicks() - startTick_; }
     // Seconds in [0, 1) since a reference that jumps to now once more than 1000 ms have passed.
     float secondPhase();
 
@@ -71,7 +73,7 @@ private:
         }
         c.lastTick = now;
     }
-    uint32_t systemTicks() const;
+    uint32_t systemTicks() const { return source_ ? source_() : platform::SystemClock::tickCount(); }
 
     TickSource source_;
     uint32_t startTick_ = 0;
