@@ -31,8 +31,4 @@ std::string Machine::userName(size_t maxLength) {
     return name.substr(0, maxLength);
 }
 
-bool Machine::isSessionLocked() {
-    return false;
-}
-
 }  // namespace platform

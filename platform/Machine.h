@@ -13,7 +13,7 @@ public:
     static std::string userName(size_t maxLength);
     // True when the user's session is locked. This platform tells no session lock, so the
     // answer is always false.
-    static bool isSessionLocked();
+    static bool isSessionLocked() { return false; }
 };
 
 }  // namespace platform

@@ -16,10 +16,6 @@ int64_t monotonicNanoseconds() {
 
 }  // namespace
 
-uint32_t SystemClock::tickCount() {
-    return static_cast<uint32_t>(monotonicNanoseconds() / 1000000);
-}
-
 int64_t SystemClock::performanceCounter() {
     return monotonicNanoseconds();
 }

@@ -215,6 +215,40 @@ TEST_F(DeviceCallbacksTest, RemovingRegistrationsDuringDispatchKeepsTheWalk) {
     EXPECT_EQ((std::vector<std::string>{"third 1", "late 1"}), journal);
 }
 
+TEST_F(DeviceCallbacksTest, ACallbackRemovingItselfStaysWholeUntilItsCallEnds) {
+    // One entry, a few, and more than fit the walk's inline snapshot.
+    for (const int count : {1, 2, 17}) {
+        SCOPED_TRACE(count);
+        device.clearCallbacks();
+        journal.clear();
+        std::vector<std::string> expected;
+        int32_t firstId = 0;
+        const std::string firstName = "first of " + std::to_string(count);
+        firstId = device.registerCallback(
+            [&, firstName](const DeviceEventArgs&) {
+                device.unregisterCallback(firstId);
+                device.registerCallback(recorder("late"), kDeviceEventApplicationDraw, false);
+                // Its own record (this closure) must still be alive here.
+                journal.push_back(firstName);
+            },
+            kDeviceEventApplicationDraw, false);
+        expected.push_back(firstName);
+        for (int i = 1; i < count; ++i) {
+            const std::string name = "n" + std::to_string(i);
+            device.registerCallback(recorder(name), kDeviceEventApplicationDraw, false);
+            expected.push_back(name + " 5");
+        }
+
+        device.dispatchDraw();
+        EXPECT_EQ(expected, journal);
+        journal.clear();
+        device.dispatchDraw();
+        expected.erase(expected.begin());
+        expected.push_back("late 5");
+        EXPECT_EQ(expected, journal);
+    }
+}
+
 class CodeListener : public DeviceMessageListener {
 public:
     explicit CodeListener(std::vector<int32_t>& codes) : codes_(codes) {}

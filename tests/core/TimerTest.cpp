@@ -4,6 +4,7 @@
 
 #include "core/Stopwatch.h"
 #include "core/TimeFormat.h"
+#include "platform/SystemClock.h"
 
 namespace tesk {
 namespace {
@@ -45,6 +46,20 @@ TEST_F(TimerTest, StoppedTimeIsNeverGained) {
     timer->start(2);
     advance(10);
     EXPECT_EQ(50u, timer->clock(2).total);
+}
+
+TEST(TimerSystemTicks, RealTimeRunsOnTheSystemTickCount) {
+    Timer* timer = Timer::getInstance();
+    timer->reset();
+    const uint32_t before = timer->now();
+    EXPECT_LT(before, 50u);
+    timer->start(Timer::kRealClock);
+    platform::SystemClock::sleep(20);
+    timer->update();
+    EXPECT_GE(timer->clock(Timer::kRealClock).delta, 20u);
+    EXPECT_EQ(timer->clock(Timer::kRealClock).delta, timer->clock(Timer::kRealClock).total);
+    EXPECT_EQ(0u, timer->clock(Timer::kWorldClock).delta);
+    timer->reset();
 }
 
 TEST_F(TimerTest, SameMillisecondGivesZeroDeltaAndResyncForgets) {

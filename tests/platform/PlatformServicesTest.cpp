@@ -67,5 +67,17 @@ TEST(SystemClockTest, CountersMoveForward) {
     EXPECT_GE(SystemClock::tickCount() - tick, 1u);
 }
 
+TEST(SystemClockTest, TickCountIsTheCounterInWholeMilliseconds) {
+    // Both read the same clock: the ticks lie between the counter's readings around them.
+    for (int i = 0; i < 100; ++i) {
+        const int64_t before = SystemClock::performanceCounter();
+        const uint32_t tick = SystemClock::tickCount();
+        const int64_t after = SystemClock::performanceCounter();
+        const uint32_t low = static_cast<uint32_t>(before / 1000000);
+        const uint32_t high = static_cast<uint32_t>(after / 1000000);
+        ASSERT_LE(tick - low, high - low) << "tick " << tick << " outside " << low << ".." << high;
+    }
+}
+
 }  // namespace
 }  // namespace platform

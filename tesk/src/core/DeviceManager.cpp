@@ -56,7 +56,7 @@ DeviceManager* DeviceManager::getInstance() {
     return instance;
 }
 
-DeviceManager::DeviceManager() = default;
+DeviceManager::DeviceManager() : timer_(Timer::getInstance()) {}
 
 DeviceManager::~DeviceManager() {
     showCursorInFullScreen();
@@ -82,13 +82,6 @@ WString DeviceManager::text(const std::string& key) const {
         return textSource_(key);
     }
     return LocaleManager::getInstance()->getText(key);
-}
-
-bool DeviceManager::isForeground() {
-    if (foregroundTest_) {
-        return foregroundTest_();
-    }
-    return window_.isForeground();
 }
 
 void DeviceManager::showCursorInFullScreen() {
@@ -203,10 +196,9 @@ void DeviceManager::frame() {
     processMessages();
     // The frame rate and the clocks take the same moment: one reading of the tick count, a
     // large part of an empty frame's cost.
-    Timer* timer = Timer::getInstance();
-    const uint32_t now = timer->now();
+    const uint32_t now = timer_->now();
     updateFps(now);
-    timer->update(now);
+    timer_->update(now);
     if (!isForeground() || sessionLocked_) {
         ++idleFrames_;
     } else {
@@ -222,10 +214,45 @@ void DeviceManager::frame() {
     render();
 }
 
+// Inlined into the per-frame check, where type is 0.
+inline void DeviceManager::checkActivityOf(int type) {
+    activityCode_ = kDeviceMessageNone;
+    if (type == kSessionLock) {
+        if (!sessionLocked_) {
+            activityCode_ = kDeviceMessageLocked;
+            sessionLocked_ = true;
+        }
+    } else if (type == kSessionUnlock) {
+        if (sessionLocked_ && !isSessionLocked()) {
+            activityCode_ = kDeviceMessageUnlocked;
+            sessionLocked_ = false;
+        }
+    }
+    const bool foreground = isForeground();
+    if (!foreground_ && foreground) {
+        activityCode_ = kDeviceMessageActivated;
+        foreground_ = true;
+    } else if (foreground_ && !foreground) {
+        activityCode_ = kDeviceMessageDeactivated;
+        foreground_ = false;
+    }
+    if (!sessionLocked_ && isSessionLocked()) {
+        activityCode_ = kDeviceMessageLocked;
+        sessionLocked_ = true;
+    }
+    if (sessionLocked_ && !isSessionLocked()) {
+        activityCode_ = kDeviceMessageUnlocked;
+        sessionLocked_ = false;
+    }
+    if (activityCode_ != kDeviceMessageNone) {
+        tellDeviceMessageListeners(activityCode_);
+    }
+}
+
 void DeviceManager::processMessages() {
-    checkActivity(0);
+    checkActivityOf(0);
     if (renderer_ && renderer_->isDirect3D9Ex()) {
-        repaintCounter_ += static_cast<int32_t>(Timer::getInstance()->clock(Timer::kRealClock).delta);
+        repaintCounter_ += static_cast<int32_t>(timer_->clock(Timer::kRealClock).delta);
         if (repaintCounter_ < 0 || (fullScreen_ && repaintCounter_ > 500)) {
             repaintCounter_ = 0;
             window_.invalidate();
@@ -271,37 +298,7 @@ void DeviceManager::render() {
 }
 
 void DeviceManager::checkActivity(int type) {
-    activityCode_ = kDeviceMessageNone;
-    if (type == kSessionLock) {
-        if (!sessionLocked_) {
-            activityCode_ = kDeviceMessageLocked;
-            sessionLocked_ = true;
-        }
-    } else if (type == kSessionUnlock) {
-        if (sessionLocked_ && !isSessionLocked()) {
-            activityCode_ = kDeviceMessageUnlocked;
-            sessionLocked_ = false;
-        }
-    }
-    const bool foreground = isForeground();
-    if (!foreground_ && foreground) {
-        activityCode_ = kDeviceMessageActivated;
-        foreground_ = true;
-    } else if (foreground_ && !foreground) {
-        activityCode_ = kDeviceMessageDeactivated;
-        foreground_ = false;
-    }
-    if (!sessionLocked_ && isSessionLocked()) {
-        activityCode_ = kDeviceMessageLocked;
-        sessionLocked_ = true;
-    }
-    if (sessionLocked_ && !isSessionLocked()) {
-        activityCode_ = kDeviceMessageUnlocked;
-        sessionLocked_ = false;
-    }
-    if (activityCode_ != kDeviceMessageNone) {
-        tellDeviceMessageListeners(activityCode_);
-    }
+    checkActivityOf(type);
 }
 
 void DeviceManager::tellDeviceMessageListeners(int32_t code) {
@@ -519,7 +516,40 @@ void DeviceManager::retire(std::unique_ptr<CallbackRecord> record) {
     }
 }
 
-void DeviceManager::dispatch(const DeviceEventArgs& args) {
+inline void DeviceManager::call(CallbackRecord& record, const DeviceEventArgs& args) {
+    if (record.removed) {
+        return;
+    }
+    if (record.kind == kKindFunction) {
+        if (record.function) {
+            record.function(args);
+        }
+        return;
+    }
+    IListener* listener = record.listener;
+    switch (args.event) {
+        case kDeviceEventPointerMove:
+            listener->onPointerMove(args.x, args.y);
+            break;
+        case kDeviceEventPointerUp:
+            listener->onPointerUp(args.x, args.y, args.button);
+            break;
+        case kDeviceEventPointerDown:
+            listener->onPointerDown(args.x, args.y, args.button);
+            break;
+        case kDeviceEventApplicationInit:
+            listener->onApplicationInit();
+            break;
+        case kDeviceEventApplicationDraw:
+            listener->onApplicationDraw();
+            break;
+        default:
+            // Keys and resizes reach plain functions only.
+            break;
+    }
+}
+
+inline void DeviceManager::dispatch(const DeviceEventArgs& args) {
     if (args.event < 0 || static_cast<size_t>(args.event) >= kEventSlots) {
         return;
     }
@@ -530,55 +560,38 @@ void DeviceManager::dispatch(const DeviceEventArgs& args) {
     }
     // The walk takes the matching entries first: callbacks may add or remove registrations
     // (their own included) on the way. Removed entries are skipped, and their records are only
-    // freed once no walk is running. A few entries fit without allocating.
+    // freed once no walk is running.
+    ++dispatchDepth_;
+    if (count == 1) {
+        // The usual case (the game's one draw callback): the snapshot is one pointer.
+        call(*ofEvent.front(), args);
+    } else {
+        walk(ofEvent, args);
+    }
+    if (--dispatchDepth_ == 0 && !removedRecords_.empty()) {
+        freeRemovedRecords();
+    }
+}
+
+void DeviceManager::freeRemovedRecords() {
+    removedRecords_.clear();
+}
+
+void DeviceManager::walk(const std::vector<CallbackRecord*>& ofEvent, const DeviceEventArgs& args) {
+    // A few entries fit without allocating.
     constexpr size_t kInline = 16;
+    const size_t count = ofEvent.size();
     std::array<CallbackRecord*, kInline> inlineMatches;
     std::vector<CallbackRecord*> moreMatches;
     CallbackRecord* const* matches = inlineMatches.data();
     if (count <= kInline) {
-        for (size_t i = 0; i < count; ++i) {
-            inlineMatches[i] = ofEvent[i];
-        }
+        std::copy(ofEvent.begin(), ofEvent.end(), inlineMatches.begin());
     } else {
         moreMatches = ofEvent;
         matches = moreMatches.data();
     }
-    ++dispatchDepth_;
     for (size_t i = 0; i < count; ++i) {
-        CallbackRecord* record = matches[i];
-        if (record->removed) {
-            continue;
-        }
-        if (record->kind == kKindFunction) {
-            if (record->function) {
-                record->function(args);
-            }
-            continue;
-        }
-        IListener* listener = record->listener;
-        switch (args.event) {
-            case kDeviceEventPointerMove:
-                listener->onPointerMove(args.x, args.y);
-                break;
-            case kDeviceEventPointerUp:
-                listener->onPointerUp(args.x, args.y, args.button);
-                break;
-            case kDeviceEventPointerDown:
-                listener->onPointerDown(args.x, args.y, args.button);
-                break;
-            case kDeviceEventApplicationInit:
-                listener->onApplicationInit();
-                break;
-            case kDeviceEventApplicationDraw:
-                listener->onApplicationDraw();
-                break;
-            default:
-                // Keys and resizes reach plain functions only.
-                break;
-        }
-    }
-    if (--dispatchDepth_ == 0 && !removedRecords_.empty()) {
-        removedRecords_.clear();
+        call(*matches[i], args);
     }
 }
 

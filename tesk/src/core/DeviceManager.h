@@ -39,6 +39,7 @@ class DeviceMessageListener;
 class IListener;
 class Renderer;
 class SoundManager;
+class Timer;
 
 namespace GUI {
 class MenuManager;
@@ -210,8 +211,15 @@ private:
     // Marks a removed record; frees it now, or once no dispatch walk can still hold it.
     void retire(std::unique_ptr<CallbackRecord> record);
     void dispatch(const DeviceEventArgs& args);
+    // The walk over a snapshot of several entries (kept out of the one-entry path).
+    [[gnu::noinline]] void walk(const std::vector<CallbackRecord*>& ofEvent, const DeviceEventArgs& args);
+    // Once the last walk ended (kept out of the per-event path).
+    [[gnu::noinline]] void freeRemovedRecords();
+    // One entry of a dispatch walk; a removed entry is skipped.
+    void call(CallbackRecord& record, const DeviceEventArgs& args);
+    [[gnu::always_inline]] void checkActivityOf(int type);
     void tellDeviceMessageListeners(int32_t code);
-    bool isForeground();
+    bool isForeground() const { return foregroundTest_ ? foregroundTest_() : window_.isForeground(); }
     WString text(const std::string& key) const;
     void showCursorInFullScreen();
     void handlePowerBroadcast(int64_t code);
@@ -230,6 +238,8 @@ private:
     std::function<bool()> sessionLockTest_;
     std::function<void(uint32_t)> sleep_;
     std::function<bool()> shaderFeatureTest_;
+    // The engine clock, read every frame.
+    Timer* timer_;
 
     std::vector<DeviceMessageListener*> messageListeners_;
     int32_t activityCode_ = 0;

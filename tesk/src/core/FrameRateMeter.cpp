@@ -4,20 +4,17 @@
 
 namespace tesk {
 
-void FrameRateMeter::update(uint32_t now, bool drawing) {
+void FrameRateMeter::measure(uint32_t now, bool drawing) {
     const uint32_t elapsed = now - lastTick_;
-    if (elapsed >= kWindowMs) {
-        windows_ = static_cast<float>(elapsed / kWindowMs);
-        fps_ = static_cast<float>(frames_) * 1000.0f / static_cast<float>(elapsed);
-        frames_ = 0;
-        lastTick_ = now;
-        if (drawing) {
-            minimum_ = std::min(minimum_, fps_);
-            maximum_ = std::max(maximum_, fps_);
-            average_ = (fps_ + average_) / 2.0f;
-        }
+    windows_ = static_cast<float>(elapsed / kWindowMs);
+    fps_ = static_cast<float>(frames_) * 1000.0f / static_cast<float>(elapsed);
+    frames_ = 0;
+    lastTick_ = now;
+    if (drawing) {
+        minimum_ = std::min(minimum_, fps_);
+        maximum_ = std::max(maximum_, fps_);
+        average_ = (fps_ + average_) / 2.0f;
     }
-    ++frames_;
 }
 
 float FrameRateMeter::frameTime() const {

@@ -11,7 +11,12 @@ public:
     static constexpr uint32_t kWindowMs = 200;
 
     // Once per frame, before the frame is counted. now: milliseconds of the engine clock.
-    void update(uint32_t now, bool drawing);
+    void update(uint32_t now, bool drawing) {
+        if (now - lastTick_ >= kWindowMs) {
+            measure(now, drawing);
+        }
+        ++frames_;
+    }
 
     float fps() const { return fps_; }
     // 1 / fps, within [0, 1].
@@ -22,6 +27,9 @@ public:
     float average() const { return average_; }
 
 private:
+    // Closes a window of at least kWindowMs ending at now.
+    void measure(uint32_t now, bool drawing);
+
     uint32_t lastTick_ = 0;
     uint32_t frames_ = 0;
     float fps_ = 60.0f;

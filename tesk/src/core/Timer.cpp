@@ -1,16 +1,6 @@
 #include "core/Timer.h"
 
-#include <chrono>
-
 namespace tesk {
-namespace {
-
-uint32_t monotonicMilliseconds() {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-}  // namespace
 
 Timer* Timer::getInstance() {
     static Timer* instance = new Timer();
@@ -39,30 +29,9 @@ void Timer::setTickSource(TickSource source) {
     }
 }
 
-uint32_t Timer::systemTicks() const {
-    return source_ ? source_() : monotonicMilliseconds();
-}
-
-uint32_t Timer::now() const {
-    return systemTicks() - startTick_;
-}
-
 void Timer::update() {
     // One reading for all clocks: time between readings would otherwise be lost.
     update(now());
-}
-
-void Timer::update(uint32_t now) {
-    for (Clock& c : clocks_) {
-        if (c.running) {
-            const uint32_t elapsed = now - c.lastTick;
-            c.delta = static_cast<uint32_t>(static_cast<double>(elapsed) * c.speed);
-            c.total += c.delta;
-        } else {
-            c.delta = 0;
-        }
-        c.lastTick = now;
-    }
 }
 
 void Timer::start(int clock) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/SystemClock.h"
+
 namespace tesk {
 
 class Timer {
@@ -33,7 +35,11 @@ public:
     void update();
     // The same, to a reading of now() the caller already took (the frame loop shares its one
     // reading of the tick count with the frame-rate measurement).
-    void update(uint32_t now);
+    void update(uint32_t now) {
+        advance(clocks_[kWorldClock], now);
+        advance(clocks_[kRealClock], now);
+        advance(clocks_[kLevelClock], now);
+    }
 
     void start(int clock);
     void stop(int clock);
@@ -45,7 +51,7 @@ public:
     const Clock& clock(int index) const { return clocks_[index]; }
 
     // Milliseconds since the clock was created (or since the tick source was set).
-    uint32_t now() const;
+    uint32_t now() const { return systemTicks() - startTick_; }
     // Seconds in [0, 1) since a reference that jumps to now once more than 1000 ms have passed.
     float secondPhase();
 
@@ -56,7 +62,18 @@ public:
 
 private:
     Timer();
-    uint32_t systemTicks() const;
+    // One clock's step of update(): real time times its speed while running.
+    static void advance(Clock& c, uint32_t now) {
+        if (c.running) {
+            const uint32_t elapsed = now - c.lastTick;
+            c.delta = static_cast<uint32_t>(static_cast<double>(elapsed) * c.speed);
+            c.total += c.delta;
+        } else {
+            c.delta = 0;
+        }
+        c.lastTick = now;
+    }
+    uint32_t systemTicks() const { return source_ ? source_() : platform::SystemClock::tickCount(); }
 
     TickSource source_;
     uint32_t startTick_ = 0;
