@@ -19,7 +19,8 @@
 
 namespace tesk::test {
 
-class LayoutTest : public ::testing::Test {
+// A 1280x720 device manager holding a Direct3D renderer on a recording device.
+class RecordingGuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DeviceManager* dm = DeviceManager::getInstance();
@@ -30,22 +31,33 @@ protected:
         device = static_cast<gfx::RecordingDevice*>(renderer->getDevice());
         dm->setRenderer(std::move(renderer));
         dm->setRendererType(DeviceManager::kRendererDirect3D9);
-        ContentManager* content = ContentManager::getInstance();
-        GUI::FontLoader::registerWith(*content);
-        GUI::SkinLoader::registerWith(*content);
-        skin = content->LoadSkin("store/gui/vek.moss");
-        ASSERT_NE(skin, nullptr);
     }
     void TearDown() override {
         DeviceManager::getInstance()->setWindowSize(1280, 720);
         DeviceManager::getInstance()->setRenderer(nullptr);
         DeviceManager::getInstance()->setRendererType(DeviceManager::kRendererUndefined);
     }
+
+    gfx::RecordingDevice* device = nullptr;
+};
+
+class LayoutTest : public RecordingGuiTest {
+protected:
+    void SetUp() override {
+        RecordingGuiTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ContentManager* content = ContentManager::getInstance();
+        GUI::FontLoader::registerWith(*content);
+        GUI::SkinLoader::registerWith(*content);
+        skin = content->LoadSkin("store/gui/vek.moss");
+        ASSERT_NE(skin, nullptr);
+    }
     static std::unique_ptr<ResourceData> layout(const std::string& xml, const char* name = "fixture.ui") {
         return std::make_unique<ResourceData>(name, xml);
     }
 
-    gfx::RecordingDevice* device = nullptr;
     GUI::SkinContainer* skin = nullptr;
 };
 

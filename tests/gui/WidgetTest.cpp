@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "GuiFixture.h"
+#include "LayoutFixture.h"
 #include "graphics/Texture.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "gui/Container.h"
@@ -18,18 +18,11 @@ namespace {
 
 using namespace tesk::GUI;
 
-// A Direct3D renderer on a recording device, handed to the device manager.
-class WidgetTest : public ::testing::Test {
+// The recording renderer with one skin element of known borders and texture coordinates.
+class WidgetTest : public RecordingGuiTest {
 protected:
     void SetUp() override {
-        DeviceManager* dm = DeviceManager::getInstance();
-        dm->setWindowSize(1280, 720);
-        auto renderer = std::make_unique<DirectX9SceneManager>(dm, new gfx::RecordingInterface());
-        ASSERT_TRUE(renderer->loadDirect3D());
-        ASSERT_TRUE(renderer->onApplicationInit());
-        device = static_cast<gfx::RecordingDevice*>(renderer->getDevice());
-        dm->setRenderer(std::move(renderer));
-        dm->setRendererType(DeviceManager::kRendererDirect3D9);
+        RecordingGuiTest::SetUp();
         SkinState& normal = *element.GetState(0);
         normal.described = true;
         const int32_t borders[4] = {10, 8, 12, 6};
@@ -39,10 +32,6 @@ protected:
             normal.uv[k][1] = float(k / 4) / 3.0f;
         }
     }
-    void TearDown() override {
-        DeviceManager::getInstance()->setRenderer(nullptr);
-        DeviceManager::getInstance()->setRendererType(DeviceManager::kRendererUndefined);
-    }
     std::vector<DirectXWidget::Vertex> drawnVertices(size_t draw) const {
         const auto& record = device->getDraws().at(draw);
         std::vector<DirectXWidget::Vertex> out(record.vertices.size() / sizeof(DirectXWidget::Vertex));
@@ -51,7 +40,6 @@ protected:
     }
 
     SkinElement element;
-    gfx::RecordingDevice* device = nullptr;
 };
 
 TEST_F(WidgetTest, StretchedControlBuildsTheNineSliceGrid) {

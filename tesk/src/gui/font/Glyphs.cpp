@@ -32,6 +32,29 @@ struct Vertex {
     float x, y, z, u, v;
 };
 
+// Queues glyph quads as one blended, unlit chunk in the text's colour over the atlas.
+void queueQuads(Renderer& renderer, const std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices,
+                uint32_t colour, Texture* atlas) {
+    if (vertices.empty()) {
+        return;
+    }
+    DirectXGeometryChunk* chunk = renderer.addChunk();
+    if (chunk == nullptr) {
+        return;
+    }
+    chunk->setVertexData(vertices.data(), kVertexFormat, sizeof(Vertex), uint32_t(vertices.size()), true);
+    chunk->setIndexData(indices.data(), false, uint32_t(indices.size()), true);
+    ChunkMaterial& material = chunk->getDefaultMaterial();
+    material.setBlend(true);
+    material.setLighting(false);
+    material.setDepth(false, false);
+    // The renderer applies the material colour only with material colours switched on.
+    material.setVertexColourMaterial(true);
+    material.setColour(toMaterialColour(colour));
+    material.setDiffuseTexture(atlas != nullptr ? atlas->getHandle() : nullptr, gfx::Address::Clamp);
+    chunk->draw(2);
+}
+
 std::vector<char16_t> makeCharacterSet() {
     const std::pair<char16_t, char16_t> ranges[] = {
         {0x00A1, 0x00A8}, {0x00AD, 0x00AD}, {0x00B4, 0x00B5}, {0x00B7, 0x00B8}, {0x00BB, 0x00BB},
@@ -270,20 +293,7 @@ void Glyphs::submit(uint32_t colour, float scale, const Placed* quads, size_t co
                 indices.push_back(uint16_t(base + i));
             }
         }
-        DirectXGeometryChunk* chunk = renderer->addChunk();
-        if (chunk == nullptr) {
-            return;
-        }
-        chunk->setVertexData(vertices.data(), kVertexFormat, sizeof(Vertex), uint32_t(vertices.size()), true);
-        chunk->setIndexData(indices.data(), false, uint32_t(indices.size()), true);
-        ChunkMaterial& material = chunk->getDefaultMaterial();
-        material.setBlend(true);
-        material.setLighting(false);
-        material.setDepth(false, false);
-        material.setVertexColourMaterial(true);
-        material.setColour(toMaterialColour(colour));
-        material.setDiffuseTexture(texture_ != nullptr ? texture_->getHandle() : nullptr, gfx::Address::Clamp);
-        chunk->draw(2);
+        queueQuads(*renderer, vertices, indices, colour, texture_.get());
     }
 }
 
@@ -471,21 +481,7 @@ void Glyphs::DrawLine3D(uint32_t colour, const Vector3f& p0, const Vector3f& p1,
             indices.push_back(uint16_t(base + i));
         }
     }
-    DirectXGeometryChunk* chunk = renderer->addChunk();
-    if (chunk == nullptr || vertices.empty()) {
-        return;
-    }
-    chunk->setVertexData(vertices.data(), kVertexFormat, sizeof(Vertex), uint32_t(vertices.size()), true);
-    chunk->setIndexData(indices.data(), false, uint32_t(indices.size()), true);
-    ChunkMaterial& material = chunk->getDefaultMaterial();
-    material.setBlend(true);
-    material.setLighting(false);
-    material.setDepth(false, false);
-    // The renderer applies the material colour only with material colours switched on.
-    material.setVertexColourMaterial(true);
-    material.setColour(toMaterialColour(colour));
-    material.setDiffuseTexture(texture_ != nullptr ? texture_->getHandle() : nullptr, gfx::Address::Clamp);
-    chunk->draw(2);
+    queueQuads(*renderer, vertices, indices, colour, texture_.get());
 }
 
 }  // namespace tesk::GUI
