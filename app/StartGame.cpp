@@ -57,17 +57,21 @@ void selectLanguage(tesk::ContentManager& content) {
     }
 }
 
-// Logs the first frame (the loop runs) and, when asked, ends the loop after a number of frames.
+// Logs the first frame (the loop runs) and, when asked, ends the loop after a number of frames;
+// without a frame limit it leaves the frame loop after the first frame.
 void watchFrames(tesk::DeviceManager& device) {
     const char* limitText = std::getenv(kQuitAfterFramesVariable);
     const long limit = limitText != nullptr ? std::strtol(limitText, nullptr, 10) : 0;
     auto frames = std::make_shared<long>(0);
-    device.registerCallback(
-        [&device, frames, limit](const tesk::DeviceEventArgs&) {
+    auto id = std::make_shared<int32_t>(0);
+    *id = device.registerCallback(
+        [&device, frames, id, limit](const tesk::DeviceEventArgs&) {
             if (++*frames == 1) {
                 tesk::Log::info("StartGame::startGame() First frame drawn\n");
             }
-            if (limit > 0 && *frames >= limit) {
+            if (limit <= 0) {
+                device.unregisterCallback(*id);
+            } else if (*frames >= limit) {
                 device.setQuit(true);
             }
         },
