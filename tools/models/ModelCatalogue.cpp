@@ -23,7 +23,11 @@ Key key(float time, Vector3f rotation, Vector3f offset = {}) { return Key{time, 
 
 }  // namespace
 
-std::vector<ModelDescription> ModelCatalogue::models() { return {chicken()}; }
+// One entry a family of models; each family lives in its own source file.
+std::vector<ModelDescription> ModelCatalogue::models() {
+    std::vector<ModelDescription> all{chicken()};
+    return all;
+}
 
 std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() {
     MaterialWriter palette;

@@ -1,0 +1,25 @@
+#pragma once
+// Every picture the generator writes: a path below the build folder (".png"), its size and the
+// painter that draws it. Each family of pictures lives in its own source file; the catalogue
+// lists the families.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace quorlund::pictures {
+
+struct PictureRecipe {
+    std::string path;
+    int width = 0;
+    int height = 0;
+    std::function<void(Canvas&)> paint;
+};
+
+class PictureCatalogue {
+public:
+    static std::vector<PictureRecipe> all();
+};
+
+}  // namespace quorlund::pictures
