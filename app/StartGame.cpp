@@ -1,5 +1,6 @@
 #include "StartGame.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -35,6 +36,8 @@ namespace {
 
 constexpr const char* kInstanceName = "Global\\VEK";
 constexpr uint32_t kInstanceWaitMs = 50;
+// The exit code when there is no video driver to open the window with.
+constexpr int kNoVideoExitCode = 1;
 constexpr const char* kLocaleFile = "store/locale.ini";
 constexpr const char* kFallbackLanguage = "English";
 // Test and benchmark seam: the number of frames after which the game ends by itself.
@@ -86,6 +89,17 @@ void StartGame::startGame(const std::vector<std::string>& args) {
     int width = kDefaultWidth;
     int height = kDefaultHeight;
 
+    // Before anything writes: a second copy must leave the running copy's log and profiles alone.
+    instanceLock = new platform::InstanceLock();
+    if (instanceLock->acquire(kInstanceName, kInstanceWaitMs) ==
+        platform::InstanceLock::Result::HeldElsewhere) {
+        tesk::Log::getInstance()->keepFileClosed();
+        selectLanguage(*content);
+        const tesk::WString title = tesk::LocaleManager::getInstance()->getText("window_name");
+        platform::ForeignWindow::bringToFront(platform::Video::kWindowClass, tesk::toNarrowString(title));
+        return;
+    }
+
     const vek::CommandLine options = vek::CommandLine::parse(args);
     if (options.noLog()) {
         tesk::Log::getInstance()->setConsoleEcho(false);
@@ -106,18 +120,16 @@ void StartGame::startGame(const std::vector<std::string>& args) {
 
     selectLanguage(*content);
 
+    if (!platform::Video::start()) {
+        tesk::Log::error("StartGame::startGame() No usable video driver: the game window cannot be opened\n");
+        std::fprintf(stderr, "Quorlund cannot open its window: no usable video driver (see game.html)\n");
+        tesk::ProcessEnd::now(kNoVideoExitCode);
+    }
+
     device->updateWindowSize(width, height);
     if (options.hasResolution()) {
         width = options.width();
         height = options.height();
-    }
-
-    const tesk::WString title = tesk::LocaleManager::getInstance()->getText("window_name");
-
-    instanceLock = new platform::InstanceLock();
-    if (instanceLock->acquire(kInstanceName, kInstanceWaitMs) == platform::InstanceLock::Result::HeldElsewhere) {
-        platform::ForeignWindow::bringToFront(platform::Video::kWindowClass, tesk::toNarrowString(title));
-        return;
     }
 
     guiRoot = new tesk::GUI::MenuManager(device, width, height);

@@ -1,6 +1,6 @@
 #include "startup/CommandLine.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 #include "core/Log.h"
 
@@ -8,12 +8,16 @@ namespace vek {
 
 namespace {
 
-// A whole number at the start of text (after blanks), its end in `end`; false when none.
-bool readNumber(const char* text, long& value, const char** end) {
-    char* stop = nullptr;
-    value = std::strtol(text, &stop, 10);
-    *end = stop;
-    return stop != text;
+// Reads the digits at text[at...] into value (at most kMaxSide + 1, so that a long run of
+// digits cannot overflow); false when there is no digit.
+bool readSide(const std::string& text, size_t& at, long& value) {
+    const size_t first = at;
+    value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        value = std::min<long>(value * 10 + (text[at] - '0'), CommandLine::kMaxSide + 1);
+        ++at;
+    }
+    return at != first;
 }
 
 }  // namespace
@@ -29,7 +33,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             if (i + 1 < args.size()) {
                 ++i;
                 if (!line.readResolution(args[i])) {
-                    tesk::Log::warning("CommandLine::parse() Resolution '%s' is not usable, ignored\n", args[i]);
+                    tesk::Log::warning("CommandLine::parse() Resolution '%s' is not usable, ignored\n",
+                                       args[i]);
                 }
             }
         }
@@ -39,26 +44,20 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
 }
 
 bool CommandLine::readResolution(const std::string& text) {
-    std::string spaced = text;
-    for (char& c : spaced) {
-        if (c == 'x') {
-            c = ' ';
-        }
-    }
+    // Exactly "W" or "WxH": anything else is a typing error that must not give a silent size.
+    size_t at = 0;
     long width = 0;
-    const char* rest = nullptr;
-    if (!readNumber(spaced.c_str(), width, &rest)) {
+    if (!readSide(text, at, width)) {
         return false;
     }
     long height = width;
-    const size_t blank = spaced.find(' ');
-    if (blank != std::string::npos) {
-        const char* after = nullptr;
-        if (!readNumber(spaced.c_str() + blank + 1, height, &after)) {
+    if (at < text.size() && text[at] == 'x') {
+        ++at;
+        if (!readSide(text, at, height)) {
             return false;
         }
     }
-    if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) {
+    if (at != text.size() || width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) {
         return false;
     }
     width_ = static_cast<int>(width);

@@ -22,8 +22,8 @@ public:
     int height() const { return height_; }
 
 private:
-    // The size after "--resolution": every "x" is a separator, width first; one number is
-    // both sides. False for text that gives no size of 1 to kMaxSide on each side.
+    // The size after "--resolution": "WxH", or "W" for both sides. False for any other text
+    // and for sides outside 1 to kMaxSide.
     bool readResolution(const std::string& text);
 
     bool noLog_ = false;

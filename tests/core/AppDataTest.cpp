@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -51,6 +53,24 @@ TEST(AppData, FallsBackToXdgThenHome) {
 TEST(AppData, UncreatableFolderGivesEmpty) {
     ScopedEnv appData("APPDATA", "/proc/no-such-place");
     EXPECT_EQ("", AppData::profileFolder());
+}
+
+// The log reports this number when it cannot make its page, so it must be the real cause.
+TEST(AppData, FailureGivesTheSystemsErrorNumber) {
+    test::TempDir dir("appdata-file");
+    const std::string file = dir / "plain-file";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    int error = 0;
+    {
+        ScopedEnv appData("APPDATA", file.c_str());
+        EXPECT_EQ("", AppData::profileFolder(error));
+        EXPECT_EQ(ENOTDIR, error);
+    }
+    ScopedEnv appData("APPDATA", nullptr);
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv home("HOME", nullptr);
+    EXPECT_EQ("", AppData::profileFolder(error));
+    EXPECT_EQ(ENOENT, error);
 }
 
 }  // namespace

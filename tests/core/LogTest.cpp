@@ -12,7 +12,7 @@ namespace {
 
 const std::string kHead =
     "<html>\n<head>\n\t<title>Tesk Log</title>\n\t<style>\nbody { background-color: #888; font }\n"
-    ".info { color: #00F; font-family: Tahoma; }\n.warning { color: #8F0; }\n.error { color: F00; }\n"
+    ".info { color: #00F; font-family: Tahoma; }\n.warning { color: #8F0; }\n.error { color: #F00; }\n"
     "\t</style>\n</head>\n<body>\n\t<ul>\n";
 
 TEST(Log, PageHasHeadEntriesAndNoTail) {
@@ -22,9 +22,21 @@ TEST(Log, PageHasHeadEntriesAndNoTail) {
     Log::error("E::f() failed '%s'\n", "x");
     EXPECT_EQ(kHead +
                   "\t\t<li class=\"info\">A::b() 3 items\n</li>\n"
-                  "\t\t<li class=\"warning\">C::d() <tag> & text\n</li>\n"
+                  "\t\t<li class=\"warning\">C::d() &lt;tag> &amp; text\n</li>\n"
                   "\t\t<li class=\"error\">E::f() failed 'x'\n</li>\n",
               log.text());
+}
+
+TEST(Log, MarkupInTextIsEscapedInThePageOnly) {
+    test::CapturedLog log;
+    Log::getInstance()->setConsoleEcho(true);
+    testing::internal::CaptureStdout();
+    Log::info("Player \"%s\" & co\n", "<b onclick=x>Ann</b>");
+    const std::string console = testing::internal::GetCapturedStdout();
+    Log::getInstance()->setConsoleEcho(false);
+    EXPECT_EQ("\t\t<li class=\"info\">Player \"&lt;b onclick=x>Ann&lt;/b>\" &amp; co\n</li>\n",
+              log.entries());
+    EXPECT_EQ("[INFO] Player \"<b onclick=x>Ann</b>\" & co\n", console);
 }
 
 TEST(Log, EmptyFormatWritesNothingAndLongTextIsCut) {

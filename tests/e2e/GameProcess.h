@@ -30,6 +30,8 @@ public:
     std::string log() const;
     // This copy's profile folder (it may not exist before the first start).
     std::string profileFolder() const;
+    // The APPDATA this copy starts with; another copy given it shares the profile folder.
+    std::string appData() const { return appData_.path(); }
 
 private:
     tesk::test::TempDir appData_{"appdata"};

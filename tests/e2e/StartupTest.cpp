@@ -29,7 +29,9 @@ std::string windowSize(const std::string& log) {
     return std::regex_search(log, match, pattern) ? match[1].str() : "";
 }
 
-bool hasErrors(const std::string& log) { return log.find("class=\"error\"") != std::string::npos; }
+bool hasErrors(const std::string& log) {
+    return log.find("class=\"error\"") != std::string::npos;
+}
 
 TEST(StartupTest, TheGameRunsFramesAndAWindowCloseEndsItWithCodeZero) {
     tesk::test::TempDir runtime("runtime");
@@ -53,13 +55,14 @@ TEST(StartupTest, ASecondCopyEndsAtOnceAndTheFirstKeepsRunning) {
     ASSERT_TRUE(first.start({}));
     ASSERT_TRUE(first.waitForLog(kFirstFrame, kStartMs)) << first.log();
 
+    // The same user starts it again: same profile folder, same lock.
+    const std::string before = first.log();
     GameProcess second(runtime.path());
-    ASSERT_TRUE(second.start({}));
+    ASSERT_TRUE(second.start({}, {{"APPDATA", first.appData()}}));
     EXPECT_EQ(0, second.waitExit(kStartMs));
-    const std::string log = second.log();
-    EXPECT_NE(std::string::npos, log.find("Execution finished.")) << log;
-    EXPECT_EQ("", windowSize(log)) << "the second copy opens no window";
-    EXPECT_FALSE(hasErrors(log)) << log;
+    const std::string after = first.log();
+    EXPECT_EQ(0u, after.find(before)) << "the running copy's log page is left as it was:\n" << after;
+    EXPECT_EQ(std::string::npos, after.find("Execution finished.")) << after;
 
     EXPECT_TRUE(first.isRunning());
     ASSERT_TRUE(first.signal(SIGINT));
@@ -85,7 +88,7 @@ TEST(StartupTest, ASecondCopyBringsTheFirstCopysWindowToTheFront) {
     GameProcess second(runtime.path());
     ASSERT_TRUE(second.start({}, onX11));
     EXPECT_EQ(0, second.waitExit(kStartMs));
-    EXPECT_NE(std::string::npos, second.log().find("Execution finished.")) << second.log();
+    EXPECT_EQ("", second.log()) << "a second copy writes no log page";
     XSync(server.display(), False);
     EXPECT_EQ(game, server.topWindow());
 

@@ -234,7 +234,7 @@ TEST(ImageDecoder, DdsMipCountAndNoMipFlagComeFromTheHeader) {
     auto image = decode("a.dds", ddsWith(spec, Bytes(80, 7)));
     EXPECT_EQ(image->mipCount, 4u);
     EXPECT_TRUE(image->noMip);
-    spec.flags |= 0x800000;
+    spec.flags |= 0x80000;  // the linear-size flag
     image = decode("a.dds", ddsWith(spec, Bytes(80, 7)));
     EXPECT_FALSE(image->noMip);
 }
@@ -281,8 +281,10 @@ TEST(ImageDecoder, CorruptFilesLogAndGiveNoImage) {
         {"tga zero width", [] { return test::encodeTga(0, 1, 24, {}); }, "a.tga", "only 24 and 32 not RLE"},
         {"tga truncated pixels", [] { return test::encodeTga(3, 2, 24, Bytes(10)); }, "a.tga",
          "Unexcpected end of file."},
-        {"tga huge header small file", [] { return test::encodeTga(65535, 65535, 32, Bytes(16)); }, "a.tga",
+        {"tga huge header small file", [] { return test::encodeTga(8192, 8192, 32, Bytes(16)); }, "a.tga",
          "Unexcpected end of file."},
+        {"tga wider than the limit", [] { return test::encodeTga(8193, 1, 24, Bytes(8193 * 3)); }, "a.tga",
+         "is too large (8193 x 1, at most 8192 on a side)"},
         {"dds bad magic",
          [] {
              std::string f = ddsWith({1, 1}, Bytes(4));

@@ -54,8 +54,10 @@ TEST_F(ScriptGlobalsTest, LogFunctionsWriteTheTextUnchanged) {
 
 TEST_F(ScriptGlobalsTest, BadParametersOfEachGlobal) {
     const std::pair<const char*, const char*> cases[] = {
-        {"LOGINFO(1)", "LOGINFO: Bad parameters! Only string can be passed. Example: LOGINFO(\"Hello Kestrin!\")"},
-        {"LOGWARN()", "LOGWARN: Bad parameters! Only string can be passed. Example: LOGWARN(\"Hello Kestrin!\")"},
+        {"LOGINFO(1)",
+         "LOGINFO: Bad parameters! Only string can be passed. Example: LOGINFO(\"Hello Kestrin!\")"},
+        {"LOGWARN()",
+         "LOGWARN: Bad parameters! Only string can be passed. Example: LOGWARN(\"Hello Kestrin!\")"},
         {"LOGERROR('a', 'b')",
          "LOGERROR: Bad parameters! Only string can be passed. Example: LOGERROR(\"Hello Kestrin!\")"},
         {"printf()", "LOGERROR: Bad parameters printf_lua(a, b, ...)"},
@@ -79,7 +81,8 @@ TEST_F(ScriptGlobalsTest, PrintFormatsWithCheckedConversions) {
     EXPECT_NE(log.entries().find("2 apples, pears"), std::string::npos);
 
     // A format from a script can neither write memory nor read a value as the wrong type.
-    for (const char* chunk : {"printf('%n', 1)", "printf('%s', 5)", "printf('%d %d', 1)", "printf('%p', 'x')"}) {
+    for (const char* chunk :
+         {"printf('%n', 1)", "printf('%s', 5)", "printf('%d %d', 1)", "printf('%p', 'x')"}) {
         const std::string error = errorOf(chunk);
         EXPECT_NE(error.find("Error found when calling 'printf': printf: bad format"), std::string::npos)
             << chunk << " -> " << error;
@@ -97,12 +100,32 @@ TEST_F(ScriptGlobalsTest, LocaleStringsOnePerKey) {
 TEST_F(ScriptGlobalsTest, TeskReqireRunsTheFileInTheCallingState) {
     writeFile(root / "store/scripts/helper.lua", "helperLoaded = 1 function helped() return 'yes' end");
     writeFile(root / "store/scripts/broken.lua", "this is not lua");
-    EXPECT_EQ(lua.runString("teskReqire('helper.lua') return helperLoaded, helped()"), (ScriptValueList{1, "yes"}));
-    EXPECT_NE(errorOf("teskReqire('missing.lua')").find("Can't load required script 'store/scripts/missing.lua'"),
-              std::string::npos);
+    EXPECT_EQ(lua.runString("teskReqire('helper.lua') return helperLoaded, helped()"),
+              (ScriptValueList{1, "yes"}));
     EXPECT_NE(errorOf("teskReqire('broken.lua')").find("broken.lua"), std::string::npos);
 }
 
+TEST_F(ScriptGlobalsTest, TeskReqireOfAMissingFileGivesNothingLogsAndGoesOn) {
+    EXPECT_EQ(lua.runString("local a, b = teskReqire('missing.lua') return a == nil, b == nil, 'after'"),
+              (ScriptValueList{true, true, "after"}));
+    EXPECT_NE(log.entries().find("Can't load required script 'store/scripts/missing.lua'"), std::string::npos)
+        << log.entries();
+}
+
+TEST_F(ScriptGlobalsTest, ScriptsRequiringEachOtherInACircleStopAtABoundAndGoOn) {
+    writeFile(root / "store/scripts/self.lua", "selfDepth = (selfDepth or 0) + 1 teskReqire('self.lua')");
+    writeFile(root / "store/scripts/ping.lua", "pings = (pings or 0) + 1 teskReqire('pong.lua')");
+    writeFile(root / "store/scripts/pong.lua", "teskReqire('ping.lua')");
+    EXPECT_EQ(lua.runString("teskReqire('self.lua') return selfDepth"), (ScriptValueList{32}));
+    EXPECT_NE(log.entries().find("more than 32 deep at 'store/scripts/self.lua'"), std::string::npos)
+        << log.entries();
+    EXPECT_EQ(lua.runString("teskReqire('ping.lua') return pings"), (ScriptValueList{16}));
+    // The depth was given back on the way out: a plain require still works afterwards.
+    writeFile(root / "store/scripts/plain.lua", "plainLoaded = true");
+    EXPECT_EQ(lua.runString("teskReqire('plain.lua') return plainLoaded"), (ScriptValueList{true}));
+}
+
 TEST_F(ScriptGlobalsTest, Vector3fIsRegistered) {
-    EXPECT_EQ(lua.runString("return Vector3f.classname, Vector3f.new():getX()"), (ScriptValueList{"Vector3f", 0}));
+    EXPECT_EQ(lua.runString("return Vector3f.classname, Vector3f.new():getX()"),
+              (ScriptValueList{"Vector3f", 0}));
 }

@@ -24,8 +24,6 @@ TEST(CommandLineTest, ResolutionIsReadAfterItsOptionOrIgnored) {
         {{"--opengl", "--resolution", "800x600", "--level", "x"}, true, 800, 600},
         // The last "--resolution" wins.
         {{"--resolution", "640x480", "--resolution", "1920x1080"}, true, 1920, 1080},
-        // Every "x" separates; the height is the number after the first one.
-        {{"--resolution", "1024x768x5"}, true, 1024, 768},
         // Nothing after the option: ignored, nothing read past the end.
         {{"--resolution"}, false, 0, 0},
         {{"--opengl", "--resolution"}, false, 0, 0},
@@ -35,6 +33,16 @@ TEST(CommandLineTest, ResolutionIsReadAfterItsOptionOrIgnored) {
         {{"--resolution", "abc"}, false, 0, 0},
         {{"--resolution", "1024x"}, false, 0, 0},
         {{"--resolution", "99999x768"}, false, 0, 0},
+        {{"--resolution", "99999999999999999999x768"}, false, 0, 0},
+        // Text around or between the numbers is a typing error, not a size.
+        {{"--resolution", "800junk"}, false, 0, 0},
+        {{"--resolution", "x600"}, false, 0, 0},
+        {{"--resolution", "800x600x300"}, false, 0, 0},
+        {{"--resolution", " 800x600"}, false, 0, 0},
+        {{"--resolution", "800X600"}, false, 0, 0},
+        {{"--resolution", "+800x600"}, false, 0, 0},
+        // A bad size later on keeps the good one before it.
+        {{"--resolution", "640x480", "--resolution", "800junk"}, true, 640, 480},
         {{}, false, 0, 0},
         {{"--opengl", "--level", "5", "--unknown", "1024x768"}, false, 0, 0},
     };
@@ -52,6 +60,7 @@ TEST(CommandLineTest, ResolutionIsReadAfterItsOptionOrIgnored) {
         EXPECT_FALSE(parsed.noLog()) << line;
     }
     EXPECT_NE(std::string::npos, log.entries().find("Resolution '0x0' is not usable"));
+    EXPECT_NE(std::string::npos, log.entries().find("Resolution '800x600x300' is not usable"));
 }
 
 TEST(CommandLineTest, NoLogIsFoundAnywhereAndUnknownOptionsChangeNothing) {

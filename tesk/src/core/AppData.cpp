@@ -1,5 +1,6 @@
 #include "core/AppData.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,8 +22,15 @@ std::string AppData::baseFolder() {
 }
 
 std::string AppData::profileFolder() {
+    int error = 0;
+    return profileFolder(error);
+}
+
+std::string AppData::profileFolder(int& errorNumber) {
+    errorNumber = 0;
     const std::string base = baseFolder();
     if (base.empty()) {
+        errorNumber = ENOENT;
         std::fprintf(stderr, "AppData::profileFolder() Neither APPDATA, XDG_DATA_HOME nor HOME is set\n");
         return {};
     }
@@ -30,6 +38,7 @@ std::string AppData::profileFolder() {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder)) {
+        errorNumber = error ? error.value() : ENOTDIR;
         std::fprintf(stderr, "AppData::profileFolder() Can't create folder '%s': %s\n", folder.c_str(),
                      error.message().c_str());
         return {};

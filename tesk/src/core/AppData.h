@@ -17,6 +17,8 @@ public:
     // base cannot be found or the folders cannot be created (logged to standard error, since
     // the log itself lives here).
     static std::string profileFolder();
+    // The same; error receives the system's error number when the result is empty.
+    static std::string profileFolder(int& error);
 };
 
 }  // namespace tesk

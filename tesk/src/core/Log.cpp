@@ -13,9 +13,23 @@ namespace {
 
 constexpr std::string_view kHead =
     "<html>\n<head>\n\t<title>Tesk Log</title>\n\t<style>\nbody { background-color: #888; font }\n"
-    ".info { color: #00F; font-family: Tahoma; }\n.warning { color: #8F0; }\n.error { color: F00; }\n"
+    ".info { color: #00F; font-family: Tahoma; }\n.warning { color: #8F0; }\n.error { color: #F00; }\n"
     "\t</style>\n</head>\n<body>\n\t<ul>\n";
 constexpr std::string_view kTail = "\t</ul>\n</body>\n</html>\n";
+
+// Log text may carry a player's name or a script's text: it must never become markup. Inside
+// an element only these two characters start markup.
+void appendEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        if (c == '<') {
+            out.append("&lt;");
+        } else if (c == '&') {
+            out.append("&amp;");
+        } else {
+            out.push_back(c);
+        }
+    }
+}
 
 void writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -37,14 +51,24 @@ Log* Log::getInstance() {
     return instance;
 }
 
-Log::Log() {
-    const std::string folder = AppData::profileFolder();
-    std::lock_guard<std::mutex> lock(mutex_);
+Log::Log() = default;
+
+void Log::openDefaultLocked() {
+    state_ = State::Settled;
+    int error = 0;
+    const std::string folder = AppData::profileFolder(error);
     if (folder.empty()) {
-        std::printf("Can't open log file error #%d\n", ENOENT);
+        std::printf("Can't open log file error #%d\n", error);
         return;
     }
     openLocked(folder + "/game.html");
+}
+
+void Log::keepFileClosed() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (state_ == State::Pending) {
+        state_ = State::Settled;
+    }
 }
 
 void Log::openLocked(const std::string& path) {
@@ -53,6 +77,7 @@ void Log::openLocked(const std::string& path) {
         fd_ = -1;
     }
     path_.clear();
+    state_ = State::Settled;
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         std::printf("Can't open log file error #%d\n", errno);
@@ -77,6 +102,7 @@ std::string Log::path() const {
 
 void Log::close() {
     std::lock_guard<std::mutex> lock(mutex_);
+    state_ = State::Settled;
     if (fd_ < 0) {
         return;
     }
@@ -137,11 +163,16 @@ void Log::write(Level level, std::string_view text) {
     const int index = static_cast<int>(level);
 
     std::lock_guard<std::mutex> lock(mutex_);
+    if (state_ == State::Pending) {
+        openDefaultLocked();
+    }
     if (fd_ >= 0) {
         std::string entry;
         entry.reserve(text.size() + 32);
         if (html_) {
-            entry.append(kOpen[index]).append(text).append("</li>\n");
+            entry.append(kOpen[index]);
+            appendEscaped(entry, text);
+            entry.append("</li>\n");
         } else {
             entry.append(kPrefix[index]).append(text);
         }

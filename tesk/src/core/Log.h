@@ -1,9 +1,9 @@
 #pragma once
 // The program's single log: an HTML page "game.html" in the profile folder, created anew at
-// every start, one list item per line with the class "info", "warning" or "error". Call sites
-// write through the static level functions with a printf-style format (checked, see Format.h);
-// the text names the class and method and carries its own "\n". Lines may come from any
-// thread: each entry reaches the file whole, in one write.
+// every start when the first line is written, one list item per line (its text escaped) with the class
+// "info", "warning" or "error". Call sites write through the static level functions with a printf-style
+// format (checked, see Format.h); the text names the class and method and carries its own "\n". Lines may
+// come from any thread: each entry reaches the file whole, in one write.
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -17,7 +17,7 @@ public:
     // The longest text of one line; longer text is cut.
     static constexpr size_t kMaxLineLength = 2047;
 
-    // The log, opened on first use in the profile folder.
+    // The log; its page is created in the profile folder when the first line is written.
     static Log* getInstance();
 
     template <typename... Args>
@@ -40,6 +40,9 @@ public:
 
     // Writes the page's tail and closes the file; later lines go nowhere.
     void close();
+    // Lines go to no file from now on unless reopen is called; the page of another running
+    // copy of the game is left as it is. Has no effect once a page is open.
+    void keepFileClosed();
 
     // Echo of every line to standard output with its plain-text prefix; off at start.
     void setConsoleEcho(bool echo);
@@ -60,11 +63,17 @@ private:
                                size_t count);
     void write(Level level, std::string_view text);
     void openLocked(const std::string& path);
+    void openDefaultLocked();
+
+    // Pending: no line written yet, the page is made at the first one; Settled: a page was
+    // opened, closed, refused or kept closed.
+    enum class State { Pending, Settled };
 
     mutable std::mutex mutex_;
     bool echo_ = false;
     int fd_ = -1;
     bool html_ = true;
+    State state_ = State::Pending;
     std::string path_;
 };
 

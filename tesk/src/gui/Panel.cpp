@@ -13,7 +13,8 @@ Panel::Panel(const char* name, ParentControl* parent)
 Panel::~Panel() = default;
 
 void Panel::Draw() {
-    if (visible_) {
+    // Without the Direct3D renderer there is no widget.
+    if (visible_ && widget_ != nullptr) {
         widget_->Draw();
     }
 }

@@ -9,8 +9,11 @@ struct DDSHeader {
     static constexpr int kSize = 128;
     static constexpr uint32_t kMagic = 0x20534444;  // "DDS "
     static constexpr uint32_t kFlagCaps = 0x1;
+    static constexpr uint32_t kFlagPitch = 0x8;
     static constexpr uint32_t kFlagPixelFormat = 0x1000;
-    static constexpr uint32_t kFlagLinearSize = 0x800000;
+    static constexpr uint32_t kFlagMipCount = 0x20000;
+    static constexpr uint32_t kFlagLinearSize = 0x80000;
+    static constexpr uint32_t kFlagDepth = 0x800000;
     static constexpr uint32_t kPixelAlpha = 0x1;
     static constexpr uint32_t kPixelFourCC = 0x4;
     static constexpr uint32_t kPixelRGB = 0x40;

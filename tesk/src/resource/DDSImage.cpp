@@ -32,6 +32,17 @@ uint64_t blockChainSize(uint32_t w, uint32_t h, uint32_t levels, uint32_t blockS
     return total;
 }
 
+// Levels of a full chain from (w, h) down to 1 x 1.
+uint32_t chainLength(uint32_t w, uint32_t h) {
+    uint32_t levels = 1;
+    while (w > 1 || h > 1) {
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+        ++levels;
+    }
+    return levels;
+}
+
 }  // namespace
 
 DDSImage::DDSImage(ResourceData& record) {
@@ -94,7 +105,10 @@ DDSImage::DDSImage(ResourceData& record) {
             return;
         }
         const size_t rowBytes = size_t(header.width) * bytesPer;
-        const size_t fileRowBytes = (rowBytes + 3) & ~size_t(3);
+        // The writer states its row pitch; without it rows are padded to 4 bytes.
+        const bool hasPitch =
+            (header.flags & DDSHeader::kFlagPitch) != 0 && header.pitchOrLinearSize >= rowBytes;
+        const size_t fileRowBytes = hasPitch ? size_t(header.pitchOrLinearSize) : (rowBytes + 3) & ~size_t(3);
         const uint64_t rows = uint64_t(header.height) * slices;
         if (fileRowBytes * rows > rest) {
             Log::error("DDSImage::DDSImage() DDS file '%s' is shorter than its header says.\n", name);
@@ -124,7 +138,8 @@ DDSImage::DDSImage(ResourceData& record) {
     width = header.width;
     height = header.height;
     depth = slices;
-    mipCount = header.mipCount;
+    // The levels the file holds: never more than the chain down to 1 x 1 has.
+    mipCount = std::min(levels, chainLength(header.width, header.height));
     noMip = (header.flags & DDSHeader::kFlagLinearSize) == 0;
     dataSize = uint32_t(pixels.size());
     loaded = true;

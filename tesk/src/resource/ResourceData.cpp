@@ -12,6 +12,7 @@
 #include <tinyxml2.h>
 
 #include "core/Log.h"
+#include "resource/ZipEntry.h"
 
 namespace tesk {
 
@@ -63,12 +64,11 @@ ResourceData::ResourceData(std::string name, PackageHandle package)
         Log::error("ResourceData::ResourceData() Can't open package entry '%s'\n", name_);
         return;
     }
-    unz_file_info64 info{};
-    bool good = unzGetCurrentFileInfo64(package, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
-                info.uncompressed_size < static_cast<uint64_t>(INT_MAX);
+    ZipEntry::Sizes sizes;
+    bool good = ZipEntry::currentSizes(package, sizes) && sizes.uncompressed < static_cast<uint64_t>(INT_MAX);
     std::string content;
-    while (good && content.size() < info.uncompressed_size) {
-        const size_t want = std::min<uint64_t>(kPackageChunk, info.uncompressed_size - content.size());
+    while (good && content.size() < sizes.uncompressed) {
+        const size_t want = std::min<uint64_t>(kPackageChunk, sizes.uncompressed - content.size());
         const size_t had = content.size();
         content.resize(had + want);
         const int got = unzReadCurrentFile(package, content.data() + had, static_cast<unsigned>(want));
@@ -80,7 +80,7 @@ ResourceData::ResourceData(std::string name, PackageHandle package)
     }
     // Closing checks the entry's CRC once it was read whole.
     const int closed = unzCloseCurrentFile(package);
-    if (!good || closed != UNZ_OK || content.size() != info.uncompressed_size) {
+    if (!good || closed != UNZ_OK || content.size() != sizes.uncompressed) {
         Log::error("ResourceData::ResourceData() Package entry '%s' is damaged\n", name_);
         return;
     }

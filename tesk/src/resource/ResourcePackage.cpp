@@ -3,6 +3,7 @@
 #include <unzip.h>
 
 #include "core/Log.h"
+#include "resource/ZipEntry.h"
 
 namespace tesk {
 
@@ -35,8 +36,10 @@ bool ResourcePackage::list() {
     int result = unzGoToFirstFile(archive_);
     while (result == UNZ_OK) {
         char name[kEntryNameSize + 1] = {};
-        unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(archive_, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK) {
+        ZipEntry::Sizes sizes;
+        if (unzGetCurrentFileInfo64(archive_, nullptr, name, sizeof(name), nullptr, 0, nullptr, 0) !=
+                UNZ_OK ||
+            !ZipEntry::currentSizes(archive_, sizes)) {
             Log::error("List file error\n");
             return false;
         }

@@ -1,5 +1,6 @@
 #pragma once
-// Decoder of uncompressed 24- and 32-bit TGA pictures into BGR or BGRA pixels, rows as stored.
+// Decoder of 24- and 32-bit true-colour TGA pictures, plain or run-length coded, into BGR or
+// BGRA pixels, rows as stored; at most kMaxSide pixels on a side.
 #include "resource/ImageData.h"
 
 namespace tesk {

@@ -37,20 +37,23 @@ const std::string& oneString(const ScriptValueList& arguments, const char* badPa
 }
 
 ScriptValueList logInfo(lua_State*, const ScriptValueList& arguments) {
-    Log::writeInfo(oneString(arguments,
-                             "LOGINFO: Bad parameters! Only string can be passed. Example: LOGINFO(\"Hello Kestrin!\")"));
+    Log::writeInfo(oneString(
+        arguments,
+        "LOGINFO: Bad parameters! Only string can be passed. Example: LOGINFO(\"Hello Kestrin!\")"));
     return {};
 }
 
 ScriptValueList logWarning(lua_State*, const ScriptValueList& arguments) {
     Log::writeWarning(oneString(
-        arguments, "LOGWARN: Bad parameters! Only string can be passed. Example: LOGWARN(\"Hello Kestrin!\")"));
+        arguments,
+        "LOGWARN: Bad parameters! Only string can be passed. Example: LOGWARN(\"Hello Kestrin!\")"));
     return {};
 }
 
 ScriptValueList logError(lua_State*, const ScriptValueList& arguments) {
     Log::writeError(oneString(
-        arguments, "LOGERROR: Bad parameters! Only string can be passed. Example: LOGERROR(\"Hello Kestrin!\")"));
+        arguments,
+        "LOGERROR: Bad parameters! Only string can be passed. Example: LOGERROR(\"Hello Kestrin!\")"));
     return {};
 }
 
@@ -106,21 +109,64 @@ ScriptValueList getLocaleString(lua_State*, const ScriptValueList& arguments) {
     return texts;
 }
 
+// How deep scripts may require each other; a script that requires itself stops here instead
+// of exhausting the C stack.
+constexpr int kMaxRequireDepth = 32;
+
+// The registry key of a state's current require depth: the address of this object.
+const char kRequireDepthKey = 0;
+
+int requireDepth(lua_State* state) {
+    lua_pushlightuserdata(state, const_cast<char*>(&kRequireDepthKey));
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    const int depth = static_cast<int>(lua_tointeger(state, -1));
+    lua_pop(state, 1);
+    return depth;
+}
+
+void setRequireDepth(lua_State* state, int depth) {
+    lua_pushlightuserdata(state, const_cast<char*>(&kRequireDepthKey));
+    lua_pushinteger(state, depth);
+    lua_rawset(state, LUA_REGISTRYINDEX);
+}
+
+// Counts one level of nesting for as long as it lives, errors included.
+class RequireLevel {
+public:
+    explicit RequireLevel(lua_State* state) : state_(state) {
+        setRequireDepth(state_, requireDepth(state_) + 1);
+    }
+    ~RequireLevel() { setRequireDepth(state_, requireDepth(state_) - 1); }
+    RequireLevel(const RequireLevel&) = delete;
+    RequireLevel& operator=(const RequireLevel&) = delete;
+
+private:
+    lua_State* state_;
+};
+
 // Runs "store/scripts/<name>" in the calling state, so that what it defines is there for
-// the caller afterwards.
+// the caller afterwards. A file that cannot be found is logged and gives nothing.
 ScriptValueList requireScript(lua_State* state, const ScriptValueList& arguments) {
     if (arguments.size() != 1) {
         throw LuaError("teskReqire: Exactly one parameter was expected.");
     }
     const std::string& name = arguments[0].asString();
     const std::string path = format("store/scripts/%s", name);
+    if (requireDepth(state) >= kMaxRequireDepth) {
+        Log::error("teskReqire() Scripts require each other more than %d deep at '%s'; not loaded\n",
+                   kMaxRequireDepth, path);
+        return {};
+    }
     const std::unique_ptr<ResourceData> record = scriptContentManager(state).FindResource(path);
     if (!record->isOpen() || record->data() == nullptr) {
-        throw LuaError("Can't load required script '" + path + "'");
+        Log::warning("teskReqire() Can't load required script '%s'\n", path);
+        return {};
     }
+    const RequireLevel level(state);
     const int base = lua_gettop(state);
     Diluculum::Impl::ThrowOnLuaError(
-        luaL_loadbufferx(state, record->data(), static_cast<size_t>(record->getSize()), name.c_str(), "t"), state);
+        luaL_loadbufferx(state, record->data(), static_cast<size_t>(record->getSize()), name.c_str(), "t"),
+        state);
     Diluculum::Impl::ThrowOnLuaError(lua_pcall(state, 0, 0, 0), state);
     lua_settop(state, base);
     return {};
