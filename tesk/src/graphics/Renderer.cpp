@@ -6,6 +6,7 @@
 
 #include "core/Log.h"
 #include "core/PerformanceTimers.h"
+#include "graphics/BillboardCorners.h"
 #include "graphics/Shader.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/DirectX9Texture.h"
@@ -18,7 +19,9 @@ namespace tesk {
 
 Renderer::Renderer(IRenderHost* host, int32_t type) : VideoMemory(this), type_(type), host_(host) {}
 
-Renderer::~Renderer() { deleteShaderPrograms(); }
+Renderer::~Renderer() {
+    deleteShaderPrograms();
+}
 
 void Renderer::deleteShaderPrograms() {
     std::lock_guard<std::mutex> guard(shaderProgramsLock_);
@@ -37,13 +40,24 @@ void Renderer::setOptionBool(int id, bool value) {
     }
 }
 
-void Renderer::setClearColour(uint32_t argb) { clearColour_ = argb; }
+void Renderer::setClearColour(uint32_t argb) {
+    clearColour_ = argb;
+}
 
-void Renderer::setCamera(Camera* camera) { camera_ = camera; }
+void Renderer::setCamera(Camera* camera) {
+    camera_ = camera;
+}
 
-void Renderer::setLights(Lights* lights) { lights_ = lights; }
+void Renderer::setLights(Lights* lights) {
+    lights_ = lights;
+}
 
 void Renderer::drawBillboard(const Vector3f& centre, const Matrix4f& view, float size) {}
+
+void Renderer::getBillboardCorners(const Vector3f& centre, const Matrix4f& view, float width, float height,
+                                   Vector3f corners[4]) {
+    billboardCorners(centre, view, width, height, corners);
+}
 
 void Renderer::drawQuad(float halfWidth, float halfHeight) {}
 
@@ -58,7 +72,9 @@ void Renderer::setScissorRect(float left, float top, float right, float bottom) 
     scissor_[3] = static_cast<int32_t>(bottom);
 }
 
-uint64_t Renderer::getStateRevision() const { return ++untrackedRevision_; }
+uint64_t Renderer::getStateRevision() const {
+    return ++untrackedRevision_;
+}
 
 void Renderer::getScissorRect(float& left, float& top, float& right, float& bottom) const {
     left = static_cast<float>(scissor_[0]);

@@ -141,6 +141,10 @@ public:
     virtual Vector3f& project(const Vector3f& point, Vector3f& out, const Matrix4f* world,
                               const Matrix4f* view, const Matrix4f* projection) = 0;
     virtual void drawBillboard(const Vector3f& centre, const Matrix4f& view, float size);
+    // The corners of a width x height quad at centre facing the camera of view, in the order
+    // (+right, +up), (-right, +up), (+right, -up), (-right, -up).
+    static void getBillboardCorners(const Vector3f& centre, const Matrix4f& view, float width, float height,
+                                    Vector3f corners[4]);
     virtual void drawQuad(float halfWidth, float halfHeight);
     virtual void drawBox(float halfX, float halfY, float halfZ);
     virtual const char* getAdapterName() const = 0;

@@ -104,11 +104,13 @@ void Button::Draw() {
     if (widget_ != nullptr) {
         widget_->Draw();
     }
-    if (positioning_ == kWorld) {
-        return;
-    }
     if (glyph_ != nullptr) {
-        drawGlyph(enabled_ || disabledGlyph_ == nullptr ? glyph_ : disabledGlyph_, regionOn_, true);
+        // A billboard shows the disabled glyph while disabled even when there is none.
+        Texture* shown = enabled_ ? glyph_ : disabledGlyph_;
+        if (positioning_ != kWorld && !enabled_ && disabledGlyph_ == nullptr) {
+            shown = glyph_;
+        }
+        drawGlyph(shown, regionOn_, true);
     }
     drawCaption(true);
 }
@@ -129,7 +131,44 @@ Rect Button::get_glyphRect() {
     return Rect(left, top, left + side, top + side);
 }
 
+Matrix4f Button::billboardView() const {
+    const Matrix4f* view = get_viewMatrix();
+    return view != nullptr ? *view : Matrix4f();
+}
+
 void Button::drawGlyph(Texture* texture, bool useRegion, bool clearReducible) {
+    float uLeft = 0.0f, vTop = 0.0f, uRight = 1.0f, vBottom = 1.0f;
+    if (useRegion && texture != nullptr && texture->getWidth() > 0 && texture->getHeight() > 0) {
+        const float tw = float(texture->getWidth());
+        const float th = float(texture->getHeight());
+        uLeft = region_.left / tw;
+        vTop = region_.top / th;
+        uRight = region_.right / tw;
+        vBottom = region_.bottom / th;
+    }
+    if (positioning_ == kWorld) {
+        Vector3f corners[4];
+        Renderer::getBillboardCorners(Vector3f(x_, y_, z_), billboardView(), width_, height_, corners);
+        // Bottom-left, top-left, top-right, bottom-right; a region is seen mirrored on a billboard.
+        const Vector3f quad[4] = {corners[3], corners[1], corners[0], corners[2]};
+        if (useRegion) {
+            std::swap(uLeft, uRight);
+        }
+        const float u[4] = {uLeft, uLeft, uRight, uRight};
+        const float v[4] = {vBottom, vTop, vTop, vBottom};
+        drawGlyphQuad(texture, quad, u, v, clearReducible);
+        return;
+    }
+    const Rect q = get_glyphRect();
+    const Vector3f quad[4] = {Vector3f(q.left, q.bottom, 0.0f), Vector3f(q.left, q.top, 0.0f),
+                              Vector3f(q.right, q.top, 0.0f), Vector3f(q.right, q.bottom, 0.0f)};
+    const float u[4] = {uLeft, uLeft, uRight, uRight};
+    const float v[4] = {vBottom, vTop, vTop, vBottom};
+    drawGlyphQuad(texture, quad, u, v, clearReducible);
+}
+
+void Button::drawGlyphQuad(Texture* texture, const Vector3f corners[4], const float u[4], const float v[4],
+                           bool clearReducible) {
     Renderer* renderer = Screen::renderer();
     if (renderer == nullptr) {
         return;
@@ -138,20 +177,10 @@ void Button::drawGlyph(Texture* texture, bool useRegion, bool clearReducible) {
     if (chunk == nullptr) {
         return;
     }
-    const Rect q = get_glyphRect();
-    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
-    if (useRegion && texture != nullptr && texture->getWidth() > 0 && texture->getHeight() > 0) {
-        const float tw = float(texture->getWidth());
-        const float th = float(texture->getHeight());
-        u0 = region_.left / tw;
-        v0 = region_.top / th;
-        u1 = region_.right / tw;
-        v1 = region_.bottom / th;
+    Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i] = {corners[i].x, corners[i].y, corners[i].z, u[i], v[i]};
     }
-    const Vertex vertices[4] = {{q.left, q.bottom, 0.0f, u0, v1},
-                                {q.left, q.top, 0.0f, u0, v0},
-                                {q.right, q.top, 0.0f, u1, v0},
-                                {q.right, q.bottom, 0.0f, u1, v1}};
     static const uint16_t kIndices[6] = {3, 0, 2, 2, 0, 1};
     chunk->setVertexData(vertices, 0x102, sizeof(Vertex), 4, true);
     chunk->setIndexData(kIndices, false, 6, true);
@@ -174,12 +203,23 @@ void Button::drawCaption(bool fadeWithOpacity) {
     if (current_->font == nullptr || text == nullptr || *text == 0) {
         return;
     }
+    Font* font = current_->font;
+    if (positioning_ == kWorld) {
+        if (!fadeWithOpacity) {
+            drawCaption3D(font);
+            return;
+        }
+        const uint32_t colour = font->get_colour();
+        font->set_colour((colour & 0x00FFFFFFu) | (uint32_t(opacity_ * 255.0f) << 24));
+        drawCaption3D(font);
+        font->set_colour(colour);
+        return;
+    }
     const Rect r = GetAbsoluteRect();
     const float left = r.left + (r.right - r.left) * innerMargins_.left;
     const float right = r.right - (r.right - left) * innerMargins_.right;
     const float top = r.top + (r.bottom - r.top) * innerMargins_.top;
     const float bottom = r.bottom - (r.bottom - top) * innerMargins_.bottom;
-    Font* font = current_->font;
     if (!fadeWithOpacity) {
         caption_.Draw(font, Rect(left, top, right, bottom));
         return;
@@ -188,6 +228,24 @@ void Button::drawCaption(bool fadeWithOpacity) {
     font->set_colour((colour & 0x00FFFFFFu) | (uint32_t(opacity_ * 255.0f) << 24));
     caption_.Draw(font, Rect(left, top, right, bottom));
     font->set_colour(colour);
+}
+
+void Button::drawCaption3D(Font* font) {
+    // The billboard, inset along the view's right and up axes as the 2-D caption is inset.
+    const float leftInset = width_ * innerMargins_.left;
+    const float rightInset = (width_ - leftInset) * innerMargins_.right;
+    const float topInset = height_ * innerMargins_.top;
+    const float bottomInset = (height_ - topInset) * innerMargins_.bottom;
+    const Matrix4f view = billboardView();
+    const Vector3f right = Vector3f(view[0], view[4], view[8]).normalized();
+    const Vector3f up = Vector3f(view[1], view[5], view[9]).normalized();
+    const Vector3f centre = Vector3f(x_, y_, z_) + right * ((leftInset - rightInset) / 2.0f) +
+                            up * ((bottomInset - topInset) / 2.0f);
+    Vector3f corners[4];
+    Renderer::getBillboardCorners(centre, view, width_ - leftInset - rightInset,
+                                  height_ - topInset - bottomInset, corners);
+    // Top-right, top-left, bottom-right: the text runs from the top-left along the right axis.
+    caption_.Draw3D(font, corners[0], corners[1], corners[2]);
 }
 
 }  // namespace tesk::GUI

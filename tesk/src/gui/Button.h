@@ -4,6 +4,7 @@
 // textures and sounds belong to the content cache.
 #include <memory>
 
+#include "core/Matrix4f.h"
 #include "gui/ControlListener.h"
 #include "gui/SkinnedControl.h"
 #include "gui/text/Caption.h"
@@ -46,7 +47,9 @@ public:
 protected:
     // For the check button, which shares the look under its own kind.
     Button(int32_t kind, const char* name, ParentControl* parent);
-    // A null texture gives an untextured quad.
+    // A null texture gives an untextured quad. In the 3-D scene (positioning 2) the glyph is a
+    // billboard of the control's size centred on its position, facing the camera of its view
+    // matrix, and the caption is written on that billboard.
     void drawGlyph(Texture* texture, bool useRegion, bool clearReducible);
     void drawCaption(bool fadeWithOpacity);
 
@@ -57,6 +60,13 @@ protected:
     float glyphScale_ = 1.0f;
     Rect region_;
     bool regionOn_ = false;
+
+private:
+    void drawGlyphQuad(Texture* texture, const Vector3f corners[4], const float u[4], const float v[4],
+                       bool clearReducible);
+    void drawCaption3D(Font* font);
+    // The camera's view matrix for billboards: the control's, or identity when it has none.
+    Matrix4f billboardView() const;
 };
 
 }  // namespace tesk::GUI

@@ -31,9 +31,6 @@ void CheckButton::Draw() {
     if (widget_ != nullptr) {
         widget_->Draw();
     }
-    if (positioning_ == kWorld) {
-        return;
-    }
     if (glyph_ != nullptr) {
         drawGlyph(enabled_ ? glyph_ : disabledGlyph_, false, false);
     }
