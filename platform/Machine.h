@@ -11,9 +11,6 @@ public:
     static uint64_t totalPhysicalMemory();
     // The login name of the user running the game, cut to maxLength characters; "" when unknown.
     static std::string userName(size_t maxLength);
-    // True when the user's session is locked. This platform tells no session lock, so the
-    // answer is always false.
-    static bool isSessionLocked() { return false; }
 };
 
 }  // namespace platform

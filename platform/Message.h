@@ -30,8 +30,8 @@ enum class MessageCode : uint32_t {
     RightButtonDown,
     RightButtonUp,
     MouseWheel,      // param1: wheel steps (positive: away from the user); x, y: client pixels
-    PowerBroadcast,  // never raised on this platform
-    SessionChange,   // never raised on this platform
+    PowerBroadcast,  // param1: power event (4 suspend, 7 resume); raised from the session source
+    SessionChange,   // param1: 7 locked, 8 unlocked; raised from the session source
     Quit,
 };
 

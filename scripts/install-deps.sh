@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb
   # platform
   libsdl2-dev libx11-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libopenal-dev libalut-dev
+  libopenal-dev libalut-dev libsystemd-dev
   # content
   zlib1g-dev libminizip-dev libpng-dev libjpeg-dev libfreetype-dev
   libogg-dev libvorbis-dev libtinyxml2-dev libluajit-5.1-dev libmbedtls-dev

@@ -13,6 +13,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "platform/Cursor.h"
+#include "platform/LoginBusSource.h"
 #include "platform/Machine.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlDisplay.h"
@@ -152,7 +153,8 @@ bool DeviceManager::Init() {
         platform::Cursor::set(currentCursor_);
     }
     loadingPicture_.load(kLoadingPicture);
-    // Session notifications and desktop composition do not exist on this platform.
+    // Desktop composition does not exist on this platform; session changes come from the
+    // session source, opened below.
 
     rendererReady_ = renderer_ && renderer_->onApplicationInit();
     if (!rendererReady_) {
@@ -178,6 +180,10 @@ bool DeviceManager::Init() {
     }
 
     foreground_ = isForeground();
+    if (!sessionSourceSet_) {
+        sessionSource_ = platform::LoginBusSource::open();
+        sessionSourceSet_ = true;
+    }
 
     dispatchInit();
     run();
@@ -244,12 +250,48 @@ inline void DeviceManager::checkActivityOf(int type) {
         activityCode_ = kDeviceMessageUnlocked;
         sessionLocked_ = false;
     }
+    // The sound thread fades the game out in the background and silences it in full screen.
+    if (sound_) {
+        sound_->setWindowActivity(fullScreen_, foreground_ && !sessionLocked_);
+    }
     if (activityCode_ != kDeviceMessageNone) {
         tellDeviceMessageListeners(activityCode_);
     }
 }
 
+void DeviceManager::setSessionSource(std::unique_ptr<platform::SessionSource> source) {
+    sessionSource_ = std::move(source);
+    sessionSourceSet_ = true;
+}
+
+void DeviceManager::postSessionSignals() {
+    platform::SessionSignal signal;
+    while (sessionSource_ && sessionSource_->poll(signal)) {
+        platform::Message message;
+        switch (signal) {
+            case platform::SessionSignal::Lock:
+                message.code = platform::MessageCode::SessionChange;
+                message.param1 = kSessionLock;
+                break;
+            case platform::SessionSignal::Unlock:
+                message.code = platform::MessageCode::SessionChange;
+                message.param1 = kSessionUnlock;
+                break;
+            case platform::SessionSignal::Sleep:
+                message.code = platform::MessageCode::PowerBroadcast;
+                message.param1 = kPowerSuspend;
+                break;
+            case platform::SessionSignal::Wake:
+                message.code = platform::MessageCode::PowerBroadcast;
+                message.param1 = kPowerResumeSuspend;
+                break;
+        }
+        messages_.post(message);
+    }
+}
+
 void DeviceManager::processMessages() {
+    postSessionSignals();
     checkActivityOf(0);
     if (renderer_ && renderer_->isDirect3D9Ex()) {
         repaintCounter_ += static_cast<int32_t>(timer_->clock(Timer::kRealClock).delta);
@@ -316,7 +358,7 @@ bool DeviceManager::isSessionLocked() {
     if (sessionLockTest_) {
         return sessionLockTest_();
     }
-    return platform::Machine::isSessionLocked();
+    return sessionSource_ ? sessionSource_->isLocked() : false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -892,6 +934,8 @@ bool DeviceManager::isShaderFeatureEnabled() {
 
 namespace tesk {
 
-void DeviceManager::setRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+void DeviceManager::setRenderer(std::unique_ptr<Renderer> renderer) {
+    renderer_ = std::move(renderer);
+}
 
 }  // namespace tesk

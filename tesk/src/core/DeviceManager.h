@@ -31,6 +31,7 @@
 namespace platform {
 class Cursor;
 class Display;
+class SessionSource;
 }  // namespace platform
 
 namespace tesk {
@@ -92,8 +93,11 @@ public:
     void setDisplay(std::unique_ptr<platform::Display> display);
     // Whether the game window is the foreground window; the window's own answer by default.
     void setForegroundTest(std::function<bool()> test) { foregroundTest_ = std::move(test); }
-    // Whether the user's session is locked; the platform's answer by default.
+    // Whether the user's session is locked; the session source's answer by default.
     void setSessionLockTest(std::function<bool()> test) { sessionLockTest_ = std::move(test); }
+    // Where session lock, unlock, sleep and wake come from; without one, Init listens to the
+    // login manager on the system bus when there is one.
+    void setSessionSource(std::unique_ptr<platform::SessionSource> source);
     // How the loop sleeps in the background; the system's sleep by default.
     void setSleep(std::function<void(uint32_t ms)> sleep) { sleep_ = std::move(sleep); }
     // Whether the graphics feature "SHADER" is on; on by default.
@@ -205,6 +209,8 @@ public:
     bool isShaderFeatureEnabled() override;
 
 private:
+    // Turns what the session source heard into session-change and power messages.
+    void postSessionSignals();
     struct CallbackRecord;
 
     int32_t addRecord(std::unique_ptr<CallbackRecord> record, bool atFront);
@@ -236,6 +242,8 @@ private:
     mutable std::unique_ptr<platform::Display> display_;
     std::function<bool()> foregroundTest_;
     std::function<bool()> sessionLockTest_;
+    std::unique_ptr<platform::SessionSource> sessionSource_;
+    bool sessionSourceSet_ = false;
     std::function<void(uint32_t)> sleep_;
     std::function<bool()> shaderFeatureTest_;
     // The engine clock, read every frame.
