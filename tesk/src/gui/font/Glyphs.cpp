@@ -71,7 +71,9 @@ std::vector<char16_t> makeCharacterSet() {
     return set;
 }
 
-bool isBreak(char16_t c) { return c == u' ' || c == u'\r' || c == u'\n'; }
+bool isBreak(char16_t c) {
+    return c == u' ' || c == u'\r' || c == u'\n';
+}
 
 }  // namespace
 
@@ -80,7 +82,9 @@ const std::vector<char16_t>& Glyphs::characterSet() {
     return set;
 }
 
-Glyphs::Glyphs(int pixelSize, ResourceData& resource) { build(pixelSize, resource); }
+Glyphs::Glyphs(int pixelSize, ResourceData& resource) {
+    build(pixelSize, resource);
+}
 
 Glyphs::~Glyphs() = default;
 
@@ -189,6 +193,7 @@ void Glyphs::build(int pixelSize, ResourceData& resource) {
         const FT_Bitmap& bitmap = face->glyph->bitmap;
         const int top = face->glyph->bitmap_top;
         const int left = face->glyph->bitmap_left;
+        const int cellEnd = std::min(x + advance + kPadding, kAtlasWidth);
         for (int row = 0; row < int(bitmap.rows); ++row) {
             const uint8_t* source = bitmap.buffer + ptrdiff_t(row) * bitmap.pitch;
             const int atlasRow = row + baseline - top;
@@ -197,7 +202,9 @@ void Glyphs::build(int pixelSize, ResourceData& resource) {
             }
             for (int column = 0; column < int(bitmap.width); ++column) {
                 const int atlasColumn = left + column + x;
-                if (atlasColumn < 0 || atlasColumn >= kAtlasWidth) {
+                // Ink left of the pen or past the cell (bearings, italic overhangs) is not part
+                // of the glyph's quad and would land in a neighbour's cell.
+                if (atlasColumn < x || atlasColumn >= cellEnd) {
                     continue;
                 }
                 pixels[size_t(atlasRow) * kAtlasWidth + size_t(atlasColumn)] = source[column];
@@ -251,7 +258,9 @@ float Glyphs::MeasureTextN(float scale, WStringView text, int count) const {
     return width;
 }
 
-float Glyphs::MeasureText(float scale, WStringView text) const { return MeasureTextN(scale, text, -1); }
+float Glyphs::MeasureText(float scale, WStringView text) const {
+    return MeasureTextN(scale, text, -1);
+}
 
 float Glyphs::MeasureTextF(float scale, const char16_t* formatted) const {
     if (formatted == nullptr) {
@@ -261,9 +270,10 @@ float Glyphs::MeasureTextF(float scale, const char16_t* formatted) const {
 }
 
 bool Glyphs::isQuadVisible(const Rect& quad, const Rect& clip) {
-    const Vector2f corners[] = {{quad.left, quad.top}, {quad.right, quad.top}, {quad.left, quad.bottom},
-                                {quad.right, quad.bottom}};
-    return std::any_of(std::begin(corners), std::end(corners), [&](const Vector2f& p) { return clip.contains(p); });
+    const Vector2f corners[] = {
+        {quad.left, quad.top}, {quad.right, quad.top}, {quad.left, quad.bottom}, {quad.right, quad.bottom}};
+    return std::any_of(std::begin(corners), std::end(corners),
+                       [&](const Vector2f& p) { return clip.contains(p); });
 }
 
 void Glyphs::submit(uint32_t colour, float scale, const Placed* quads, size_t count) const {
@@ -403,13 +413,14 @@ void Glyphs::DrawTextInRect(uint32_t colour, float scale, WStringView text, cons
     }
     std::vector<Placed> quads;
     quads.reserve(std::min(text.size(), kMaxRectQuads));
-    layout(scale, rect, text, alignment, count, verticalAlignment == 1, [&](float x, float y, const Glyph& g) {
-        if (quads.size() >= kMaxRectQuads) {
-            return false;
-        }
-        quads.push_back({x, y, &g});
-        return true;
-    });
+    layout(scale, rect, text, alignment, count, verticalAlignment == 1,
+           [&](float x, float y, const Glyph& g) {
+               if (quads.size() >= kMaxRectQuads) {
+                   return false;
+               }
+               quads.push_back({x, y, &g});
+               return true;
+           });
     submit(colour, scale, quads.data(), quads.size());
 }
 
