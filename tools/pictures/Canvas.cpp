@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kSamples = 4;
 
-float channel(uint32_t argb, int shift) { return static_cast<float>((argb >> shift) & 0xff) / 255.0f; }
+float channel(uint32_t argb, int shift) {
+    return static_cast<float>((argb >> shift) & 0xff) / 255.0f;
+}
 
 const char* fontFile(bool bold) {
     return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -56,7 +58,8 @@ float layout(const std::string& utf8, float size, bool bold,
             }
             const FT_GlyphSlot glyph = face->glyph;
             if (draw) {
-                draw(glyph->bitmap, pen + static_cast<float>(glyph->bitmap_left), static_cast<float>(glyph->bitmap_top));
+                draw(glyph->bitmap, pen + static_cast<float>(glyph->bitmap_left),
+                     static_cast<float>(glyph->bitmap_top));
             }
             pen += static_cast<float>(glyph->advance.x) / 64.0f;
         }
@@ -104,8 +107,8 @@ void Canvas::fill(uint32_t argb) {
     }
 }
 
-void Canvas::shape(float left, float top, float right, float bottom, const std::function<bool(float, float)>& inside,
-                   uint32_t argb) {
+void Canvas::shape(float left, float top, float right, float bottom,
+                   const std::function<bool(float, float)>& inside, uint32_t argb) {
     const int x0 = std::max(0, static_cast<int>(std::floor(left)));
     const int y0 = std::max(0, static_cast<int>(std::floor(top)));
     const int x1 = std::min(width_, static_cast<int>(std::ceil(right)));
@@ -124,32 +127,35 @@ void Canvas::shape(float left, float top, float right, float bottom, const std::
 }
 
 void Canvas::rect(float left, float top, float right, float bottom, uint32_t argb) {
-    shape(left, top, right, bottom,
-          [=](float x, float y) { return x >= left && x < right && y >= top && y < bottom; }, argb);
+    shape(
+        left, top, right, bottom,
+        [=](float x, float y) { return x >= left && x < right && y >= top && y < bottom; }, argb);
 }
 
 void Canvas::roundedRect(float left, float top, float right, float bottom, float radius, uint32_t argb) {
     radius = std::min({radius, (right - left) / 2, (bottom - top) / 2});
-    shape(left, top, right, bottom,
-          [=](float x, float y) {
-              const float dx = std::max({left + radius - x, 0.0f, x - (right - radius)});
-              const float dy = std::max({top + radius - y, 0.0f, y - (bottom - radius)});
-              return x >= left && x < right && y >= top && y < bottom && dx * dx + dy * dy <= radius * radius;
-          },
-          argb);
+    shape(
+        left, top, right, bottom,
+        [=](float x, float y) {
+            const float dx = std::max({left + radius - x, 0.0f, x - (right - radius)});
+            const float dy = std::max({top + radius - y, 0.0f, y - (bottom - radius)});
+            return x >= left && x < right && y >= top && y < bottom && dx * dx + dy * dy <= radius * radius;
+        },
+        argb);
 }
 
 void Canvas::ellipse(float cx, float cy, float rx, float ry, uint32_t argb) {
     if (rx <= 0 || ry <= 0) {
         return;
     }
-    shape(cx - rx, cy - ry, cx + rx, cy + ry,
-          [=](float x, float y) {
-              const float u = (x - cx) / rx;
-              const float v = (y - cy) / ry;
-              return u * u + v * v <= 1.0f;
-          },
-          argb);
+    shape(
+        cx - rx, cy - ry, cx + rx, cy + ry,
+        [=](float x, float y) {
+            const float u = (x - cx) / rx;
+            const float v = (y - cy) / ry;
+            return u * u + v * v <= 1.0f;
+        },
+        argb);
 }
 
 void Canvas::polygon(const std::vector<Point>& points, uint32_t argb) {
@@ -164,19 +170,20 @@ void Canvas::polygon(const std::vector<Point>& points, uint32_t argb) {
         bottom = std::max(bottom, p.y);
     }
     // Even-odd rule.
-    shape(left, top, right + 1, bottom + 1,
-          [&points](float x, float y) {
-              bool in = false;
-              for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-                  const Point& a = points[i];
-                  const Point& b = points[j];
-                  if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) {
-                      in = !in;
-                  }
-              }
-              return in;
-          },
-          argb);
+    shape(
+        left, top, right + 1, bottom + 1,
+        [&points](float x, float y) {
+            bool in = false;
+            for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+                const Point& a = points[i];
+                const Point& b = points[j];
+                if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) {
+                    in = !in;
+                }
+            }
+            return in;
+        },
+        argb);
 }
 
 void Canvas::line(Point from, Point to, float width, uint32_t argb) {
@@ -184,20 +191,22 @@ void Canvas::line(Point from, Point to, float width, uint32_t argb) {
     const float dx = to.x - from.x;
     const float dy = to.y - from.y;
     const float length2 = dx * dx + dy * dy;
-    shape(std::min(from.x, to.x) - half, std::min(from.y, to.y) - half, std::max(from.x, to.x) + half,
-          std::max(from.y, to.y) + half,
-          [=](float x, float y) {
-              // Distance to the segment, round caps.
-              float t = length2 > 0 ? ((x - from.x) * dx + (y - from.y) * dy) / length2 : 0;
-              t = std::clamp(t, 0.0f, 1.0f);
-              const float px = from.x + t * dx - x;
-              const float py = from.y + t * dy - y;
-              return px * px + py * py <= half * half;
-          },
-          argb);
+    shape(
+        std::min(from.x, to.x) - half, std::min(from.y, to.y) - half, std::max(from.x, to.x) + half,
+        std::max(from.y, to.y) + half,
+        [=](float x, float y) {
+            // Distance to the segment, round caps.
+            float t = length2 > 0 ? ((x - from.x) * dx + (y - from.y) * dy) / length2 : 0;
+            t = std::clamp(t, 0.0f, 1.0f);
+            const float px = from.x + t * dx - x;
+            const float py = from.y + t * dy - y;
+            return px * px + py * py <= half * half;
+        },
+        argb);
 }
 
-void Canvas::gradient(float left, float top, float right, float bottom, uint32_t topArgb, uint32_t bottomArgb) {
+void Canvas::gradient(float left, float top, float right, float bottom, uint32_t topArgb,
+                      uint32_t bottomArgb) {
     const int y0 = std::max(0, static_cast<int>(top));
     const int y1 = std::min(height_, static_cast<int>(std::ceil(bottom)));
     for (int y = y0; y < y1; ++y) {
@@ -224,7 +233,9 @@ float Canvas::text(const std::string& utf8, float x, float baseline, float size,
     });
 }
 
-float Canvas::textWidth(const std::string& utf8, float size, bool bold) { return layout(utf8, size, bold, {}); }
+float Canvas::textWidth(const std::string& utf8, float size, bool bold) {
+    return layout(utf8, size, bold, {});
+}
 
 void Canvas::outline(float width, uint32_t argb) {
     // Coverage of the band: the painted alpha spread by a disc of the given radius.
@@ -288,7 +299,9 @@ uint32_t Canvas::pixel(int x, int y) const {
         return 0;
     }
     const float* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
-    const auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    const auto byte = [](float v) {
+        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     return byte(p[3]) << 24 | byte(p[0]) << 16 | byte(p[1]) << 8 | byte(p[2]);
 }
 

@@ -22,8 +22,8 @@ public:
 
     void fill(uint32_t argb);
     // Any shape given by an inside test, limited to a box (pixels, right and bottom exclusive).
-    void shape(float left, float top, float right, float bottom, const std::function<bool(float, float)>& inside,
-               uint32_t argb);
+    void shape(float left, float top, float right, float bottom,
+               const std::function<bool(float, float)>& inside, uint32_t argb);
     void rect(float left, float top, float right, float bottom, uint32_t argb);
     void roundedRect(float left, float top, float right, float bottom, float radius, uint32_t argb);
     void ellipse(float cx, float cy, float rx, float ry, uint32_t argb);
@@ -33,7 +33,8 @@ public:
     void gradient(float left, float top, float right, float bottom, uint32_t topArgb, uint32_t bottomArgb);
     // Text in DejaVu Sans (bold when asked), its baseline's left end at (x, y); the pixel size is
     // the font's em height. Returns the advance width.
-    float text(const std::string& utf8, float x, float baseline, float size, uint32_t argb, bool bold = false);
+    float text(const std::string& utf8, float x, float baseline, float size, uint32_t argb,
+               bool bold = false);
     // The advance width the text would take.
     static float textWidth(const std::string& utf8, float size, bool bold = false);
     // A band of this colour around everything painted so far (drawn under it).

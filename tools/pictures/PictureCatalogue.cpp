@@ -4,7 +4,7 @@ namespace quorlund::pictures {
 
 // One entry a family of pictures.
 std::vector<PictureRecipe> PictureCatalogue::all() {
-    std::vector<PictureRecipe> pictures;
+    std::vector<PictureRecipe> pictures = enginePictures();
     return pictures;
 }
 

@@ -20,6 +20,8 @@ struct PictureRecipe {
 class PictureCatalogue {
 public:
     static std::vector<PictureRecipe> all();
+    // The pictures the engine's controls need (the text field's caret).
+    static std::vector<PictureRecipe> enginePictures();
 };
 
 }  // namespace quorlund::pictures

@@ -56,6 +56,13 @@ std::vector<float> homeLoop(const Synth& s) {
     return stereo;
 }
 
+// The press of a disabled control: a short, dull knock that says "not now" without a click.
+std::vector<float> nothing(const Synth& s) {
+    std::vector<float> out = s.chirp(0.09, 190.0, 120.0, 0.45, 0.003, 0.06);
+    Synth::mixInto(out, s.noise(0.03, 0.08, 0.02, 11), 0);
+    return out;
+}
+
 // Four steady tones in a row, half a second each (longer than one stream buffer together): the
 // tests find their order in the output.
 std::vector<float> steps(const Synth& s) {
@@ -75,10 +82,13 @@ std::vector<SoundRecipe> SoundCatalogue::engineSounds() {
         {"store/sounds/sfx_menu_click.wav", 1, menuClick},
         {"store/sounds/sfx_buy.wav", 1, buy},
         {"store/sounds/sfx_cash.wav", 1, cash},
+        {"store/sounds/sfx_nothing.wav", 1, nothing},
         {"store/music/music_home.ogg", 2, homeLoop},
-        {"fixtures/sound/tone_440.wav", 1, [](const Synth& s) { return s.chirp(1.0, 440.0, 440.0, 0.5, 0.0, 0.0); }},
+        {"fixtures/sound/tone_440.wav", 1,
+         [](const Synth& s) { return s.chirp(1.0, 440.0, 440.0, 0.5, 0.0, 0.0); }},
         {"fixtures/sound/steps.ogg", 1, steps},
-        {"fixtures/sound/blip.ogg", 1, [](const Synth& s) { return s.chirp(0.2, 1000.0, 1000.0, 0.5, 0.0, 0.0); }},
+        {"fixtures/sound/blip.ogg", 1,
+         [](const Synth& s) { return s.chirp(0.2, 1000.0, 1000.0, 0.5, 0.0, 0.0); }},
     };
 }
 
