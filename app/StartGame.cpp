@@ -21,6 +21,7 @@
 #include "model/ProfileManager.h"
 #include "platform/ForeignWindow.h"
 #include "platform/InstanceLock.h"
+#include "platform/TerminationWatch.h"
 #include "platform/Video.h"
 #include "resource/ContentManager.h"
 #include "resource/LocaleManager.h"
@@ -125,6 +126,9 @@ void StartGame::startGame(const std::vector<std::string>& args) {
         std::fprintf(stderr, "Quorlund cannot open its window: no usable video driver (see game.html)\n");
         tesk::ProcessEnd::now(kNoVideoExitCode);
     }
+    // The video system now turns Ctrl+C and kill into a close message; a stuck start-up must
+    // still end.
+    platform::TerminationWatch::install();
 
     device->updateWindowSize(width, height);
     if (options.hasResolution()) {

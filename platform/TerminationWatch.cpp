@@ -1,0 +1,77 @@
+#include "platform/TerminationWatch.h"
+
+#include <semaphore.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "core/Log.h"
+#include "core/ProcessEnd.h"
+
+namespace platform {
+
+namespace {
+
+// What a signal handler may touch: lock-free flags, a semaphore and the handlers it chains to.
+struct WatchState {
+    std::atomic<bool> installed{false};
+    std::atomic<bool> requested{false};
+    sem_t wake;
+    struct sigaction previous[2];
+};
+
+WatchState& state() {
+    static WatchState* watch = new WatchState();
+    return *watch;
+}
+
+constexpr int kSignals[2] = {SIGINT, SIGTERM};
+
+void onTermination(int number, siginfo_t* info, void* context) {
+    WatchState& watch = state();
+    const int slot = number == SIGINT ? 0 : 1;
+    if (!watch.requested.exchange(true)) {
+        sem_post(&watch.wake);
+    }
+    const struct sigaction& before = watch.previous[slot];
+    if ((before.sa_flags & SA_SIGINFO) != 0 && before.sa_sigaction != nullptr) {
+        before.sa_sigaction(number, info, context);
+    } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN && before.sa_handler != nullptr) {
+        before.sa_handler(number);
+    }
+    // With nobody else to hear it, the request ends the process through the watchdog.
+}
+
+void watchdog(uint32_t graceMs) {
+    WatchState& watch = state();
+    while (sem_wait(&watch.wake) != 0) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(graceMs));
+    tesk::Log::warning(
+        "TerminationWatch::watchdog() The game did not end within %u ms of the termination request; "
+        "ending it now\n",
+        graceMs);
+    tesk::ProcessEnd::now(0);
+}
+
+}  // namespace
+
+void TerminationWatch::install(uint32_t graceMs) {
+    WatchState& watch = state();
+    if (watch.installed.exchange(true)) {
+        return;
+    }
+    sem_init(&watch.wake, 0, 0);
+    std::thread(watchdog, graceMs).detach();
+    for (int slot = 0; slot < 2; ++slot) {
+        struct sigaction action {};
+        action.sa_sigaction = onTermination;
+        action.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(kSignals[slot], &action, &watch.previous[slot]);
+    }
+}
+
+}  // namespace platform

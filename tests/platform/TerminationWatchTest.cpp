@@ -1,0 +1,47 @@
+// A termination request ends the game even while a script never returns.
+#include "platform/TerminationWatch.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/ProcessEnd.h"
+#include "platform/Video.h"
+#include "script/LuaState.h"
+
+namespace platform {
+namespace {
+
+// Asks this process to end after a moment, as Ctrl+C or kill would.
+void requestTerminationSoon(int number) {
+    std::thread([number] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::kill(::getpid(), number);
+    }).detach();
+}
+
+TEST(TerminationWatchDeathTest, AScriptThatNeverReturnsStillEndsOnARequest) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int number : {SIGTERM, SIGINT}) {
+        EXPECT_EXIT(
+            {
+                // The video system takes these signals over first, as in the game.
+                if (!Video::start()) {
+                    tesk::ProcessEnd::now(9);
+                }
+                TerminationWatch::install(200);
+                requestTerminationSoon(number);
+                Diluculum::LuaState lua;
+                lua.runString("local x = 0 while true do x = x + 1 end");
+                tesk::ProcessEnd::now(8);
+            },
+            testing::ExitedWithCode(0), "")
+            << "signal " << number;
+    }
+}
+
+}  // namespace
+}  // namespace platform
