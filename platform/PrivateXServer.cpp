@@ -42,8 +42,8 @@ PrivateXServer::PrivateXServer() {
     if (pid_ == 0) {
         ::close(ready[0]);
         const std::string fd = std::to_string(ready[1]);
-        ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-                static_cast<char*>(nullptr));
+        ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                "1024x768x24", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(ready[1]);
@@ -82,9 +82,10 @@ PrivateXServer::~PrivateXServer() {
     }
 }
 
-PrivateXServer::WindowId PrivateXServer::makeWindow(const char* className, const std::string& title, int x, int y, int w, int h) {
-    const ::Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(w),
-                                                static_cast<unsigned>(h), 0, 0, 0);
+PrivateXServer::WindowId PrivateXServer::makeWindow(const char* className, const std::string& title, int x,
+                                                    int y, int w, int h) {
+    const ::Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y,
+                                                static_cast<unsigned>(w), static_cast<unsigned>(h), 0, 0, 0);
     XClassHint hint{};
     std::string name = className;
     hint.res_name = name.data();
@@ -119,6 +120,8 @@ PrivateXServer::WindowId PrivateXServer::findWindow(const char* className) const
     return 0;
 }
 
-void PrivateXServer::sync() const { XSync(display_, False); }
+void PrivateXServer::sync() const {
+    XSync(display_, False);
+}
 
 }  // namespace platform

@@ -60,7 +60,9 @@ public:
     // Farm slots 1..11; other slots read 0 (the record of slot 1) and ignore writes.
     int slotBuilding(int slot) const { return validSlot(slot) ? slotBuilding_[slot] : 0; }
     void setSlotBuilding(int slot, int code);
-    const FarmSlotRecord& farmSlotRecord(int slot) const { return farmSlots_[validSlot(slot) ? slot - 1 : 0]; }
+    const FarmSlotRecord& farmSlotRecord(int slot) const {
+        return farmSlots_[validSlot(slot) ? slot - 1 : 0];
+    }
     // Books building `code` (of block `base`) on a valid slot.
     void placeBuilding(int base, int code, int slot);
 

@@ -308,7 +308,8 @@ void ProfileManager::update() {
                              : size <= 999  ? 100
                              : size <= 9999 ? 1000
                                             : 10000;
-            accounts_.setCount(kUidShownMoney, accounts_.count(kUidShownMoney) + (difference64 > 0 ? step : -step));
+            accounts_.setCount(kUidShownMoney,
+                               accounts_.count(kUidShownMoney) + (difference64 > 0 ? step : -step));
         }
     }
 }

@@ -64,7 +64,8 @@ ScriptValueList unlockEntity(ProfileManager& profile, const ScriptValueList& arg
 }
 
 template <auto Function>
-constexpr lua_CFunction wrap = &Diluculum::methodWrapper<ProfileManager, &ProfileManagerScript::table, Function>;
+constexpr lua_CFunction wrap =
+    &Diluculum::methodWrapper<ProfileManager, &ProfileManagerScript::table, Function>;
 
 const Diluculum::ScriptMethodFiller fillSetMoneyCount{ProfileManagerScript::table(), "setMoneyCount",
                                                       wrap<&setMoneyCount>};

@@ -235,7 +235,8 @@ bool ProfilePayload::read(ProfileManager& profile, ProfileArchive& archive) {
     settings.hintsOff_ = p.hintsOff;
     std::memcpy(settings.stageFlags_, p.stageFlags, sizeof settings.stageFlags_);
     std::memcpy(achievements.counters_, p.counters, sizeof achievements.counters_);
-    profile.replaceLevels(std::move(p.levels), static_cast<int32_t>(std::min<uint32_t>(p.levelCount, 0x7FFFFFFF)));
+    profile.replaceLevels(std::move(p.levels),
+                          static_cast<int32_t>(std::min<uint32_t>(p.levelCount, 0x7FFFFFFF)));
     std::memcpy(settings.reserved_, p.reserved, sizeof settings.reserved_);
     return true;
 }

@@ -51,7 +51,8 @@ public:
     bool isHintShown(int index) const;
     void setHintShown(int index);
 
-    void saveCamera(const float target[3], const float position[3], float blend, uint32_t mode, float blendTarget);
+    void saveCamera(const float target[3], const float position[3], float blend, uint32_t mode,
+                    float blendTarget);
     const SavedCamera& camera() const { return camera_; }
     void forgetCamera() { camera_.stored = 0; }
 

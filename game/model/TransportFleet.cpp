@@ -119,7 +119,8 @@ void TransportFleet::clearLoad(int type) {
 
 void TransportFleet::removeLines(int type, int uid) {
     if (isValid(type)) {
-        std::erase_if(transports_[type].load, [uid](const TransportLoadLine& line) { return line.uid == uid; });
+        std::erase_if(transports_[type].load,
+                      [uid](const TransportLoadLine& line) { return line.uid == uid; });
     }
 }
 

@@ -34,7 +34,9 @@ public:
     // The trip time of the level, before any collection's bonus.
     float levelTripTime(int type) const;
 
-    const std::vector<TransportLoadLine>& load(int type) const { return transports_[isValid(type) ? type : 0].load; }
+    const std::vector<TransportLoadLine>& load(int type) const {
+        return transports_[isValid(type) ? type : 0].load;
+    }
     int loadSize(int type) const;
     int loadCount(int type, int uid) const;
     // Adds one piece of `uid` taking `size` units: its new count on the line, 0 when it does not

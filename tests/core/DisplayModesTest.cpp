@@ -27,7 +27,9 @@ struct ScreenCase {
 };
 
 // Failure messages name the screen rather than dumping the case's bytes.
-void PrintTo(const ScreenCase& screen, std::ostream* out) { *out << screen.name; }
+void PrintTo(const ScreenCase& screen, std::ostream* out) {
+    *out << screen.name;
+}
 
 class DisplayModesTest : public testing::TestWithParam<ScreenCase> {};
 

@@ -29,7 +29,9 @@ std::string windowSize(const std::string& log) {
     return std::regex_search(log, match, pattern) ? match[1].str() : "";
 }
 
-bool hasErrors(const std::string& log) { return log.find("class=\"error\"") != std::string::npos; }
+bool hasErrors(const std::string& log) {
+    return log.find("class=\"error\"") != std::string::npos;
+}
 
 TEST(StartupTest, TheGameRunsFramesAndAWindowCloseEndsItWithCodeZero) {
     tesk::test::TempDir runtime("runtime");

@@ -14,8 +14,8 @@ namespace tesk::test {
 namespace {
 
 // Folders still alive when the process ends (a death-test child, a test that ends the process
-// through exit() or the engine's ProcessEnd) are removed by the process that made them. A forked child inherits
-// its parent's list but leaves the folders to the parent, which is still using them.
+// through exit() or the engine's ProcessEnd) are removed by the process that made them. A forked child
+// inherits its parent's list but leaves the folders to the parent, which is still using them.
 struct LiveFolders {
     std::mutex mutex;
     std::map<std::string, pid_t> owners;
