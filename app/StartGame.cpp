@@ -128,7 +128,7 @@ void StartGame::startGame(const std::vector<std::string>& args) {
     }
     // The video system now turns Ctrl+C and kill into a close message; a stuck start-up must
     // still end.
-    platform::TerminationWatch::install();
+    platform::TerminationWatch::install([] { tesk::ProcessEnd::now(0); });
 
     device->updateWindowSize(width, height);
     if (options.hasResolution()) {

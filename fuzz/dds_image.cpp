@@ -2,12 +2,9 @@
 // must end in a picture or a logged failure, never a crash or an out-of-bounds read.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
 #include "graphics/win32/directx9/DDSTextureData.h"
-#include "resource/ImageData.h"
-#include "resource/ResourceData.h"
+#include "support/ExerciseImage.h"
 #include "support/QuietProcess.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -16,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    tesk::ResourceData record("fuzz.dds", std::string(reinterpret_cast<const char*>(data), size));
+    tesk::ResourceData record = fuzzRecord("fuzz.dds", data, size);
     tesk::loadImage(record);
     // The volume and cube-map reader of the same files.
     tesk::DDSTextureData().read(record);

@@ -1,13 +1,11 @@
 // Feeds arbitrary bytes to the Ogg music path of the sound manager: opening the stream from
 // memory, decoding the first two stream buffers, a refill step, and a rewind on stop. The
 // silent null driver stands in for a sound card.
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
 #include "sound/Sound.h"
-#include "sound/al/OpenALSoundManager.h"
-#include "support/QuietProcess.h"
+#include "support/NullSoundManager.h"
 
 using namespace tesk;
 
@@ -16,9 +14,7 @@ OpenALSoundManager* manager = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    quietProcess("fuzz_ogg_sound");
-    manager = new OpenALSoundManager();
+    manager = startNullSoundManager("fuzz_ogg_sound");
     return 0;
 }
 

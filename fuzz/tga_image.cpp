@@ -2,11 +2,8 @@
 // failure, never a crash or an out-of-bounds read.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
-#include "resource/ImageData.h"
-#include "resource/ResourceData.h"
+#include "support/ExerciseImage.h"
 #include "support/QuietProcess.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -15,7 +12,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    tesk::ResourceData record("fuzz.tga", std::string(reinterpret_cast<const char*>(data), size));
-    tesk::loadImage(record);
+    exerciseImage("fuzz.tga", data, size);
     return 0;
 }

@@ -1,12 +1,10 @@
 // Feeds arbitrary bytes to the WAV effect path of the sound manager (decoding from memory into
 // an OpenAL buffer) and plays what decodes; the silent null driver stands in for a sound card.
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
 #include "sound/Sound.h"
-#include "sound/al/OpenALSoundManager.h"
-#include "support/QuietProcess.h"
+#include "support/NullSoundManager.h"
 
 using namespace tesk;
 
@@ -15,9 +13,7 @@ OpenALSoundManager* manager = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    quietProcess("fuzz_wav_sound");
-    manager = new OpenALSoundManager();
+    manager = startNullSoundManager("fuzz_wav_sound");
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/LittleEndian.h"
 #include "core/Log.h"
 
 namespace platform {
@@ -17,21 +18,10 @@ constexpr size_t kInfoHeaderSize = 40;
 constexpr uint16_t kTypeCursor = 2;
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
-uint16_t read16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-uint32_t read32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
+using tesk::le::appendU16;
+using tesk::le::appendU32;
+using tesk::le::loadU16;
+using tesk::le::loadU32;
 
 struct Entry {
     int width;
@@ -68,23 +58,23 @@ bool decodePng(const uint8_t* data, size_t size, const Entry& entry, CursorImage
     out = CursorImage(width, height, entry.hotspotX, entry.hotspotY);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            out.setPixel(x, y, read32(&bgra[(static_cast<size_t>(y) * width + x) * 4]));
+            out.setPixel(x, y, loadU32(&bgra[(static_cast<size_t>(y) * width + x) * 4]));
         }
     }
     return true;
 }
 
 bool decodeBitmap(const uint8_t* data, size_t size, const Entry& entry, CursorImage& out) {
-    if (size < kInfoHeaderSize || read32(data) < kInfoHeaderSize || read32(data) > size) {
+    if (size < kInfoHeaderSize || loadU32(data) < kInfoHeaderSize || loadU32(data) > size) {
         tesk::Log::error("CursorFile::decode() Picture header cut short\n");
         return false;
     }
-    const size_t headerSize = read32(data);
-    const auto width = static_cast<int32_t>(read32(data + 4));
-    const auto doubledHeight = static_cast<int32_t>(read32(data + 8));
-    const uint16_t bitCount = read16(data + 14);
-    const uint32_t compression = read32(data + 16);
-    uint32_t colours = read32(data + 32);
+    const size_t headerSize = loadU32(data);
+    const auto width = static_cast<int32_t>(loadU32(data + 4));
+    const auto doubledHeight = static_cast<int32_t>(loadU32(data + 8));
+    const uint16_t bitCount = loadU16(data + 14);
+    const uint32_t compression = loadU32(data + 16);
+    uint32_t colours = loadU32(data + 32);
     if (width <= 0 || width > CursorFile::kMaxSide || doubledHeight <= 0 ||
         doubledHeight > 2 * CursorFile::kMaxSide || doubledHeight % 2 != 0) {
         tesk::Log::error("CursorFile::decode() Picture size %ix%i is not a cursor size\n", width,
@@ -126,7 +116,7 @@ bool decodeBitmap(const uint8_t* data, size_t size, const Entry& entry, CursorIm
         for (int x = 0; x < width; ++x) {
             uint32_t argb = 0;
             if (bitCount == 32) {
-                argb = read32(line + x * 4);
+                argb = loadU32(line + x * 4);
                 anyAlpha = anyAlpha || (argb >> 24) != 0;
             } else if (bitCount == 24) {
                 const uint8_t* p = line + x * 3;
@@ -169,11 +159,11 @@ bool decodeBitmap(const uint8_t* data, size_t size, const Entry& entry, CursorIm
 }  // namespace
 
 bool CursorFile::decode(const uint8_t* data, size_t size, int wanted, CursorImage& out) {
-    if (data == nullptr || size < kDirectorySize || read16(data) != 0 || read16(data + 2) != kTypeCursor) {
+    if (data == nullptr || size < kDirectorySize || loadU16(data) != 0 || loadU16(data + 2) != kTypeCursor) {
         tesk::Log::error("CursorFile::decode() Not a cursor file\n");
         return false;
     }
-    const uint16_t count = read16(data + 4);
+    const uint16_t count = loadU16(data + 4);
     if (count == 0 || kDirectorySize + static_cast<size_t>(count) * kEntrySize > size) {
         tesk::Log::error("CursorFile::decode() Cursor directory of %u pictures does not fit the file\n",
                          count);
@@ -184,8 +174,8 @@ bool CursorFile::decode(const uint8_t* data, size_t size, int wanted, CursorImag
     int bestDistance = 0;
     for (uint16_t i = 0; i < count; ++i) {
         const uint8_t* p = data + kDirectorySize + static_cast<size_t>(i) * kEntrySize;
-        Entry entry{p[0] == 0 ? 256 : p[0], p[1] == 0 ? 256 : p[1], read16(p + 4),
-                    read16(p + 6),          read32(p + 8),          read32(p + 12)};
+        Entry entry{p[0] == 0 ? 256 : p[0], p[1] == 0 ? 256 : p[1], loadU16(p + 4),
+                    loadU16(p + 6),          loadU32(p + 8),          loadU32(p + 12)};
         if (entry.offset >= size || entry.bytes == 0 || entry.bytes > size - entry.offset) {
             continue;
         }
@@ -229,32 +219,32 @@ std::vector<uint8_t> CursorFile::encode(const CursorImage& image) {
     const size_t pictureBytes =
         kInfoHeaderSize + static_cast<size_t>(width) * height * 4 + maskStride * height;
 
-    put16(out, 0);
-    put16(out, kTypeCursor);
-    put16(out, 1);
+    appendU16(out, 0);
+    appendU16(out, kTypeCursor);
+    appendU16(out, 1);
     out.push_back(static_cast<uint8_t>(width == 256 ? 0 : width));
     out.push_back(static_cast<uint8_t>(height == 256 ? 0 : height));
     out.push_back(0);
     out.push_back(0);
-    put16(out, static_cast<uint32_t>(image.hotspotX()));
-    put16(out, static_cast<uint32_t>(image.hotspotY()));
-    put32(out, static_cast<uint32_t>(pictureBytes));
-    put32(out, static_cast<uint32_t>(kDirectorySize + kEntrySize));
+    appendU16(out, static_cast<uint16_t>(image.hotspotX()));
+    appendU16(out, static_cast<uint16_t>(image.hotspotY()));
+    appendU32(out, static_cast<uint32_t>(pictureBytes));
+    appendU32(out, static_cast<uint32_t>(kDirectorySize + kEntrySize));
 
-    put32(out, kInfoHeaderSize);
-    put32(out, static_cast<uint32_t>(width));
-    put32(out, static_cast<uint32_t>(height * 2));
-    put16(out, 1);   // planes
-    put16(out, 32);  // bits per pixel
-    put32(out, 0);   // no compression
-    put32(out, static_cast<uint32_t>(width * height * 4 + maskStride * height));
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, 0);
+    appendU32(out, kInfoHeaderSize);
+    appendU32(out, static_cast<uint32_t>(width));
+    appendU32(out, static_cast<uint32_t>(height * 2));
+    appendU16(out, 1);   // planes
+    appendU16(out, 32);  // bits per pixel
+    appendU32(out, 0);   // no compression
+    appendU32(out, static_cast<uint32_t>(width * height * 4 + maskStride * height));
+    appendU32(out, 0);
+    appendU32(out, 0);
+    appendU32(out, 0);
+    appendU32(out, 0);
     for (int row = height - 1; row >= 0; --row) {
         for (int x = 0; x < width; ++x) {
-            put32(out, image.pixel(x, row));
+            appendU32(out, image.pixel(x, row));
         }
     }
     for (int row = height - 1; row >= 0; --row) {

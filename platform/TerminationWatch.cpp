@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "core/Log.h"
-#include "core/ProcessEnd.h"
 
 namespace platform {
 
@@ -44,7 +43,7 @@ void onTermination(int number, siginfo_t* info, void* context) {
     // With nobody else to hear it, the request ends the process through the watchdog.
 }
 
-void watchdog(uint32_t graceMs) {
+void watchdog(std::function<void()> endProcess, uint32_t graceMs) {
     WatchState& watch = state();
     while (sem_wait(&watch.wake) != 0) {
     }
@@ -53,18 +52,18 @@ void watchdog(uint32_t graceMs) {
         "TerminationWatch::watchdog() The game did not end within %u ms of the termination request; "
         "ending it now\n",
         graceMs);
-    tesk::ProcessEnd::now(0);
+    endProcess();
 }
 
 }  // namespace
 
-void TerminationWatch::install(uint32_t graceMs) {
+void TerminationWatch::install(std::function<void()> endProcess, uint32_t graceMs) {
     WatchState& watch = state();
     if (watch.installed.exchange(true)) {
         return;
     }
     sem_init(&watch.wake, 0, 0);
-    std::thread(watchdog, graceMs).detach();
+    std::thread(watchdog, std::move(endProcess), graceMs).detach();
     for (int slot = 0; slot < 2; ++slot) {
         struct sigaction action {};
         action.sa_sigaction = onTermination;

@@ -6,6 +6,7 @@
 // process when the game has not ended by itself within the grace time. Process-wide; install
 // once from the main thread, after the video system has started.
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -13,8 +14,9 @@ class TerminationWatch {
 public:
     static constexpr uint32_t kGraceMs = 3000;
 
-    // Watches SIGINT and SIGTERM from now on; a second call changes nothing.
-    static void install(uint32_t graceMs = kGraceMs);
+    // Watches SIGINT and SIGTERM from now on; endProcess runs on the watchdog thread when the
+    // grace time after a request has passed. A second call changes nothing.
+    static void install(std::function<void()> endProcess, uint32_t graceMs = kGraceMs);
 };
 
 }  // namespace platform

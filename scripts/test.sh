@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a gcc build (unit, e2e and
 # slow tests), and a clang build with AddressSanitizer and UndefinedBehaviorSanitizer (unit
-# tests again, then a short run of every fuzz target). Exits non-zero on any failure.
+# tests again, then a short run of every fuzz target). Exits non-zero on any failure, first of
+# all when an SDL, OpenGL or X11 header is included outside platform/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -10,8 +11,11 @@ jobs=$(nproc)
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 
+echo "== platform headers"
+./scripts/check-includes.sh
+
 echo "== gcc build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
 
@@ -19,7 +23,7 @@ echo "== clang build with AddressSanitizer, UndefinedBehaviorSanitizer and fuzz 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
-    -DQUORLUND_SANITIZE=ON -DQUORLUND_FUZZ=ON -DQUORLUND_BENCH=OFF >/dev/null
+    -DQUORLUND_SANITIZE=ON -DQUORLUND_FUZZ=ON -DQUORLUND_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 600 -L unit)
 ./scripts/run-fuzz.sh build-asan

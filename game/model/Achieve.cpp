@@ -11,6 +11,8 @@ namespace vek {
 namespace {
 
 using tesk::Variable;
+using Row = Achieve::Row;
+using Event = GameTriggers;
 
 enum Id {
     kAirborne = 0,
@@ -52,20 +54,146 @@ enum Id {
 constexpr int kTruck = ProfileManager::kTruck;
 constexpr int kPlane = ProfileManager::kPlane;
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
+constexpr int kEqual = GameTriggers::kEqual;
+constexpr int kGreater = GameTriggers::kGreater;
+constexpr int kAtLeast = GameTriggers::kGreaterOrEqual;
+constexpr int kAlways = GameTriggers::kAlways;
+
+// Level events carry 2 when the level is finished, 3 when it is left.
+constexpr int kLevelFinished = 2;
+constexpr int kLevelLeft = 3;
 
 int blockIndex(int code) {
     const int index = code - code % 5 - 100;
     return index >= 0 && index < Achieve::kBlocks ? index : -1;
 }
 
-// Baby boom counts by these names, in this order.
-constexpr const char* kBabyBoomAnimals[] = {"chicken", "cow", "dog", "pig", "sheep", "cat"};
+// Baby boom counts animals bought by these codes, in this order.
 constexpr int kBabyBoomUids[] = {1, 2, 3, 4, 7, 6};
 
 }  // namespace
+
+// Every achievement trigger. The names are the triggers' keys (their hashes order the
+// dispatch), kept as they always were, misspellings included.
+const Row Achieve::kRows[] = {
+    {kGoldenChild, "achieve_goldenchild1", Event::kEventLevel, kEqual, kLevelFinished, 1,
+     &Achieve::onGoldenChild},
+    {kGoldenChild, "achieve_goldenchild2", Event::kEventLevel, kEqual, kLevelFinished, 2,
+     &Achieve::onGoldenChild},
+    {kGoldenChild, "achieve_goldenchild3", Event::kEventLevel, kEqual, kLevelFinished, 3,
+     &Achieve::onGoldenChild},
+    {kGoldenChild, "achieve_goldenchild4", Event::kEventLevel, kEqual, kLevelFinished, 4,
+     &Achieve::onGoldenChild},
+    {kGoldenChild, "achieve_goldenchild5", Event::kEventLevel, kEqual, kLevelFinished, 5,
+     &Achieve::onGoldenChild},
+    {kGoldenChild, "achieve_goldenchild6", Event::kEventLevel, kEqual, kLevelFinished, 6,
+     &Achieve::onGoldenChild},
+    {kGoldenChild, "achieve_goldenchild7", Event::kEventLevel, kEqual, kLevelFinished, 7,
+     &Achieve::onGoldenChild},
+    {kZoosBestFriend, "achieve_zoobestfriend", Event::kEventShopAndTransport, kEqual, 8, 0,
+     &Achieve::onZoosBestFriend},
+    {kEntrepreneur, "achieve_entrepneur", Event::kEventLevel, kEqual, kLevelFinished, 51,
+     &Achieve::unlockNow},
+    {kMasterFarmer, "achieve_masterfarmer", Event::kEventLevel, kEqual, kLevelFinished, 90,
+     &Achieve::unlockNow},
+    {kBanker, "achieve_banker", Event::kEventMoney, kAtLeast, 10000, 0, &Achieve::unlockNow},
+    {kIronCurtain, "achieve_ironcurtain", Event::kEventItemCount, kGreater, kUidDog, 0,
+     &Achieve::onIronCurtain},
+    {kSeriousBusiness, "achieve_seriousbuisness", Event::kEventShopAndTransport, kAtLeast, 4, 0,
+     &Achieve::onSeriousBusiness},
+    {kHumansBestFriends, "achieve_humansbestfriens1", Event::kEventItemCount, kGreater, kUidDog, 0,
+     &Achieve::onHumansBestFriends},
+    {kHumansBestFriends, "achieve_humansbestfriens2", Event::kEventItemCount, kGreater, kUidCat, 0,
+     &Achieve::onHumansBestFriends},
+    {kLivestockLife, "achieve_livestocklife1", Event::kEventItemCount, kGreater, kUidChicken, 0,
+     &Achieve::onLivestockLife},
+    {kLivestockLife, "achieve_livestocklife2", Event::kEventItemCount, kGreater, kUidPig, 0,
+     &Achieve::onLivestockLife},
+    {kLivestockLife, "achieve_livestocklife3", Event::kEventItemCount, kGreater, kUidCow, 0,
+     &Achieve::onLivestockLife},
+    {kLivestockLife, "achieve_livestocklife4", Event::kEventItemCount, kGreater, kUidSheep, 0,
+     &Achieve::onLivestockLife},
+    {kLivestockLife, "achieve_livestocklife5", Event::kEventItemCount, kGreater, kUidCat, 0,
+     &Achieve::onLivestockLife},
+    {kLivestockLife, "achieve_livestocklife6", Event::kEventItemCount, kGreater, kUidDog, 0,
+     &Achieve::onLivestockLife},
+    {kHardChoices, "achieve_hardchoices", Event::kEventBuildingBought, kEqual, 1, 0, &Achieve::unlockNow},
+    {kCatcherInTheSand, "achieve_catcherinthesand1", Event::kEventLevel, kEqual, kLevelFinished, 59,
+     &Achieve::unlockNow},
+    {kCatcherInTheSand, "achieve_catcherinthesand2", Event::kEventProductLost, kAtLeast, 1, 0,
+     &Achieve::onCatcherLeft},
+    {kCatcherInTheSand, "achieve_catcherinthesand3", Event::kEventProductLost, kAtLeast, 0, 0,
+     &Achieve::onCatcherLeft},
+    {kHitech, "achieve_hitech1", Event::kEventBuildingBought, kEqual, 0, 0, &Achieve::onHitech},
+    {kHitech, "achieve_hitech2", Event::kEventTransportUpgraded, kEqual, 0, 0, &Achieve::onHitech},
+    {kStopHammertime, "achieve_stophammertime", Event::kEventMoles, kAtLeast, 2, 0,
+     &Achieve::onStopHammertime},
+    {kMasterCollector, "achieve_masscollector", Event::kEventCollectionPiece, kEqual, 0, 0,
+     &Achieve::onMasterCollector},
+    {kUnstoppableProgress, "achieve_unstoppableprogress_build", Event::kEventBuildingBought, kEqual, 2, 0,
+     &Achieve::onBuildingBought},
+    {kUnstoppableProgress, "achieve_unstoppableprogress_update", Event::kEventBuildingBought, kEqual, 0, 0,
+     &Achieve::onBuildingUpgraded},
+    {kIndustrious, "achieve_industrious", Event::kEventProductionStarted, kAlways, 0, 0,
+     &Achieve::onIndustrious},
+    {kCatManiac, "achieve_catmaniac_break", Event::kEventProductCollected, kAlways, 0, 0,
+     &Achieve::onCatManiacBroken},
+    {kCatManiac, "achieve_catmaniac_complete", Event::kEventLevel, kAtLeast, kLevelFinished, 0,
+     &Achieve::unlockNow},
+    {kWellWellUsed, "achieve_wellwellused_break", Event::kEventNoGrass, kEqual, 0, 0,
+     &Achieve::onWellWellUsedBroken},
+    {kWellWellUsed, "achieve_wellwellused_complete", Event::kEventLevel, kAtLeast, kLevelFinished, 90,
+     &Achieve::unlockNow},
+    {kOverproduction, "achieve_overproduction1", Event::kEventProductLost, kEqual, 0, 0,
+     &Achieve::onOverproduction},
+    {kOverproduction, "achieve_overproduction2", Event::kEventProductLost, kEqual, 1, 0,
+     &Achieve::onOverproduction},
+    {kJustForAMinute, "achieve_timer", Event::kEventLevel, kAtLeast, kLevelLeft, 0, &Achieve::onTimer,
+     kFarmingVacation},
+    {kNoGasWasted, "achieve_nogaswasted_break", Event::kEventShopAndTransport, kAtLeast, 8, 0,
+     &Achieve::onNoGasWastedBroken},
+    {kNoGasWasted, "achieve_nogaswasted_complete", Event::kEventLevel, kAtLeast, kLevelFinished, 0,
+     &Achieve::onNoGasWasted},
+    {kLightFinish, "achieve_lightfinish", Event::kEventLevel, kAtLeast, kLevelFinished, 0,
+     &Achieve::onLightFinish},
+    {kAllIn, "achieve_allin", Event::kEventLevel, kAtLeast, kLevelFinished, 0, &Achieve::onAllIn},
+    {kSoldOut, "achieve_soldout", Event::kEventLevel, kAtLeast, kLevelFinished, 0, &Achieve::onSoldOut},
+    {kHereWeGoAgain, "achieve_herewegoagain", Event::kEventLevel, kAtLeast, kLevelFinished, 0,
+     &Achieve::onHereWeGoAgain},
+    {kHecticallyBusy, "achieve_hecticalbusy1", Event::kEventProductLost, kEqual, 0, 0,
+     &Achieve::onHecticallyBusy},
+    {kHecticallyBusy, "achieve_hecticalbusy2", Event::kEventProductLost, kEqual, 1, 0,
+     &Achieve::onHecticallyBusy},
+    {kSuperShooter, "achieve_supershooter", Event::kEventShootingTarget, kAtLeast, 0, 0,
+     &Achieve::onSuperShooter},
+    {kNoahsArk, "achieve_noahsark1", Event::kEventItemCount, kAtLeast, kUidChicken, 0, &Achieve::onNoahsArk},
+    {kNoahsArk, "achieve_noahsark2", Event::kEventItemCount, kAtLeast, kUidPig, 0, &Achieve::onNoahsArk},
+    {kNoahsArk, "achieve_noahsark3", Event::kEventItemCount, kAtLeast, kUidCow, 0, &Achieve::onNoahsArk},
+    {kNoahsArk, "achieve_noahsark4", Event::kEventItemCount, kAtLeast, kUidSheep, 0, &Achieve::onNoahsArk},
+    {kNoahsArk, "achieve_noahsark5", Event::kEventItemCount, kAtLeast, kUidCat, 0, &Achieve::onNoahsArk},
+    {kNoahsArk, "achieve_noahsark6", Event::kEventItemCount, kAtLeast, kUidDog, 0, &Achieve::onNoahsArk},
+    {kFastAndFull, "achieve_fastandfull", Event::kEventItemCount, kAtLeast, 0, 0, &Achieve::onFastAndFull},
+    {kAirborne, "achieve_airborne_sugar", Event::kEventItemCount, kAtLeast, 308, 0, &Achieve::onAirborne},
+    {kAirborne, "achieve_airborne_ferment", Event::kEventItemCount, kAtLeast, 313, 0, &Achieve::onAirborne},
+    {kAirborne, "achieve_airborne_coal", Event::kEventItemCount, kAtLeast, 318, 0, &Achieve::onAirborne},
+    {kAirborne, "achieve_airborne_paint", Event::kEventItemCount, kAtLeast, 320, 0, &Achieve::onAirborne},
+    {kAirborne, "achieve_airborne_chalk", Event::kEventItemCount, kAtLeast, 322, 0, &Achieve::onAirborne},
+    {kBabyBoom, "achieve_babyboom_chicken", Event::kEventAnimalBought, kAtLeast, kBabyBoomUids[0], 0,
+     &Achieve::onBabyBoom},
+    {kBabyBoom, "achieve_babyboom_cow", Event::kEventAnimalBought, kAtLeast, kBabyBoomUids[1], 0,
+     &Achieve::onBabyBoom},
+    {kBabyBoom, "achieve_babyboom_dog", Event::kEventAnimalBought, kAtLeast, kBabyBoomUids[2], 0,
+     &Achieve::onBabyBoom},
+    {kBabyBoom, "achieve_babyboom_pig", Event::kEventAnimalBought, kAtLeast, kBabyBoomUids[3], 0,
+     &Achieve::onBabyBoom},
+    {kBabyBoom, "achieve_babyboom_sheep", Event::kEventAnimalBought, kAtLeast, kBabyBoomUids[4], 0,
+     &Achieve::onBabyBoom},
+    {kBabyBoom, "achieve_babyboom_cat", Event::kEventAnimalBought, kAtLeast, kBabyBoomUids[5], 0,
+     &Achieve::onBabyBoom},
+    {kFieldsOfGold, "achieve_fieldsofgold", Event::kEventLevel, kAtLeast, kLevelFinished, 0,
+     &Achieve::onFieldsOfGold},
+    {kGoldenPot, "achieve_goldenpot", Event::kEventComboOrBonus, kEqual, 1, 0, &Achieve::onGoldenPot},
+};
 
 Achieve::Achieve(GameTriggers& triggers, ProfileManager& profile) : triggers_(triggers), profile_(profile) {}
 
@@ -77,12 +205,12 @@ void Achieve::unlock(int id) {
     profile_.unlockAchievement(id);
 }
 
-void Achieve::add(int guard, const char* name, int event, int op, int value, int argument) {
-    if (profile_.isAchievementUnlocked(guard)) {
-        return;
+void Achieve::unlockOrRearm(GameTrigger& trigger, bool condition, int id) {
+    if (condition) {
+        unlock(id);
+    } else {
+        trigger.rearm();
     }
-    triggers_.addTrigger(name, event, op, value, Variable(static_cast<int32_t>(argument)));
-    triggers_.setHandler(name, this);
 }
 
 void Achieve::registerTriggers() {
@@ -94,67 +222,31 @@ void Achieve::registerTriggers() {
     bonusSum_ = 0;
     std::memset(animalsBought_, 0, sizeof animalsBought_);
 
-    for (int n = 1; n <= 7; ++n) {
-        add(kGoldenChild, ("achieve_goldenchild" + std::to_string(n)).c_str(), 11, 0, 2, n);
+    for (const Row& row : kRows) {
+        const bool held = profile_.isAchievementUnlocked(row.achievement) &&
+                          (row.orAchievement < 0 || profile_.isAchievementUnlocked(row.orAchievement));
+        if (held) {
+            continue;
+        }
+        triggers_.addTrigger(row.name, row.event, row.op, row.value,
+                             Variable(static_cast<int32_t>(row.argument)));
+        triggers_.setHandler(row.name, this);
     }
-    add(kZoosBestFriend, "achieve_zoobestfriend", 8, 0, 8, 0);
-    add(kEntrepreneur, "achieve_entrepneur", 11, 0, 2, 51);
-    add(kMasterFarmer, "achieve_masterfarmer", 11, 0, 2, 90);
-    add(kBanker, "achieve_banker", 12, 5, 10000, 0);
-    add(kIronCurtain, "achieve_ironcurtain", 1, 3, 3, 0);
-    add(kSeriousBusiness, "achieve_seriousbuisness", 8, 5, 4, 0);
-    add(kHumansBestFriends, "achieve_humansbestfriens1", 1, 3, 3, 0);
-    add(kHumansBestFriends, "achieve_humansbestfriens2", 1, 3, 6, 0);
-    const int livestock[] = {1, 4, 2, 7, 6, 3};
-    for (int n = 0; n < 6; ++n) {
-        add(kLivestockLife, ("achieve_livestocklife" + std::to_string(n + 1)).c_str(), 1, 3, livestock[n], 0);
+}
+
+const Row* Achieve::findRow(const GameTrigger& trigger) {
+    for (const Row& row : kRows) {
+        if (trigger.name == row.name) {
+            return &row;
+        }
     }
-    add(kHardChoices, "achieve_hardchoices", 13, 0, 1, 0);
-    add(kCatcherInTheSand, "achieve_catcherinthesand1", 11, 0, 2, 59);
-    add(kCatcherInTheSand, "achieve_catcherinthesand2", 14, 5, 1, 0);
-    add(kCatcherInTheSand, "achieve_catcherinthesand3", 14, 5, 0, 0);
-    add(kHitech, "achieve_hitech1", 13, 0, 0, 0);
-    add(kHitech, "achieve_hitech2", 15, 0, 0, 0);
-    add(kStopHammertime, "achieve_stophammertime", 4, 5, 2, 0);
-    add(kMasterCollector, "achieve_masscollector", 16, 0, 0, 0);
-    add(kUnstoppableProgress, "achieve_unstoppableprogress_build", 13, 0, 2, 0);
-    add(kUnstoppableProgress, "achieve_unstoppableprogress_update", 13, 0, 0, 0);
-    add(kIndustrious, "achieve_industrious", 20, 6, 0, 0);
-    add(kCatManiac, "achieve_catmaniac_break", 18, 6, 0, 0);
-    add(kCatManiac, "achieve_catmaniac_complete", 11, 5, 2, 0);
-    add(kWellWellUsed, "achieve_wellwellused_break", 19, 0, 0, 0);
-    add(kWellWellUsed, "achieve_wellwellused_complete", 11, 5, 2, 90);
-    add(kOverproduction, "achieve_overproduction1", 14, 0, 0, 0);
-    add(kOverproduction, "achieve_overproduction2", 14, 0, 1, 0);
-    if (!profile_.isAchievementUnlocked(kJustForAMinute) ||
-        !profile_.isAchievementUnlocked(kFarmingVacation)) {
-        triggers_.addTrigger("achieve_timer", 11, 5, 3, Variable(static_cast<int32_t>(0)));
-        triggers_.setHandler("achieve_timer", this);
+    return nullptr;
+}
+
+void Achieve::onTrigger(GameTrigger& trigger) {
+    if (const Row* row = findRow(trigger)) {
+        (this->*row->handler)(trigger, *row);
     }
-    add(kNoGasWasted, "achieve_nogaswasted_break", 8, 5, 8, 0);
-    add(kNoGasWasted, "achieve_nogaswasted_complete", 11, 5, 2, 0);
-    add(kLightFinish, "achieve_lightfinish", 11, 5, 2, 0);
-    add(kAllIn, "achieve_allin", 11, 5, 2, 0);
-    add(kSoldOut, "achieve_soldout", 11, 5, 2, 0);
-    add(kHereWeGoAgain, "achieve_herewegoagain", 11, 5, 2, 0);
-    add(kHecticallyBusy, "achieve_hecticalbusy1", 14, 0, 0, 0);
-    add(kHecticallyBusy, "achieve_hecticalbusy2", 14, 0, 1, 0);
-    add(kSuperShooter, "achieve_supershooter", 5, 5, 0, 0);
-    for (int n = 0; n < 6; ++n) {
-        add(kNoahsArk, ("achieve_noahsark" + std::to_string(n + 1)).c_str(), 1, 5, livestock[n], 0);
-    }
-    add(kFastAndFull, "achieve_fastandfull", 1, 5, 0, 0);
-    const char* airborne[] = {"sugar", "ferment", "coal", "paint", "chalk"};
-    const int airborneUids[] = {308, 313, 318, 320, 322};
-    for (int n = 0; n < 5; ++n) {
-        add(kAirborne, (std::string("achieve_airborne_") + airborne[n]).c_str(), 1, 5, airborneUids[n], 0);
-    }
-    for (int n = 0; n < 6; ++n) {
-        add(kBabyBoom, (std::string("achieve_babyboom_") + kBabyBoomAnimals[n]).c_str(), 21, 5,
-            kBabyBoomUids[n], 0);
-    }
-    add(kFieldsOfGold, "achieve_fieldsofgold", 11, 5, 2, 0);
-    add(kGoldenPot, "achieve_goldenpot", 3, 0, 1, 0);
 }
 
 bool Achieve::hasLevelFourEverywhere() const {
@@ -185,6 +277,78 @@ bool Achieve::allLevelsGold() const {
     return true;
 }
 
+void Achieve::unlockNow(GameTrigger&, const Row& row) {
+    unlock(row.achievement);
+}
+
+void Achieve::onGoldenChild(GameTrigger&, const Row& row) {
+    bool all = true;
+    for (int lid = 1; lid <= 7 && all; ++lid) {
+        const LevelInfo* level = profile_.getLevelByLid(lid);
+        all = level && level->hasGold();
+    }
+    if (all) {
+        unlock(row.achievement);
+    }
+}
+
+void Achieve::onIronCurtain(GameTrigger& trigger, const Row& row) {
+    unlockOrRearm(trigger, profile_.getItemTotal(kUidDog) >= 5, row.achievement);
+}
+
+void Achieve::onSeriousBusiness(GameTrigger& trigger, const Row& row) {
+    unlockOrRearm(trigger, profile_.isTransportFull(kTruck), row.achievement);
+}
+
+void Achieve::onHumansBestFriends(GameTrigger& trigger, const Row& row) {
+    unlockOrRearm(trigger, count(kUidDog) >= 3 && count(kUidCat) >= 3, row.achievement);
+}
+
+void Achieve::onLivestockLife(GameTrigger& trigger, const Row& row) {
+    bool all = true;
+    for (int uid : {kUidChicken, kUidPig, kUidCow, kUidSheep, kUidCat, kUidDog}) {
+        all = all && count(uid) >= 5;
+    }
+    unlockOrRearm(trigger, all, row.achievement);
+}
+
+void Achieve::onCatcherLeft(GameTrigger&, const Row&) {
+    triggers_.removeTrigger("achieve_catcherinthesand1");
+}
+
+void Achieve::onHitech(GameTrigger& trigger, const Row& row) {
+    unlockOrRearm(trigger, hasLevelFourEverywhere(), row.achievement);
+}
+
+void Achieve::onZoosBestFriend(GameTrigger& trigger, const Row& row) {
+    const int sold = profile_.getAchievementCounter(ProfileManager::kCounterBearsSold) +
+                     profile_.getTransportLoadCount(kTruck, kUidBear);
+    profile_.setAchievementCounter(ProfileManager::kCounterBearsSold, sold);
+    unlockOrRearm(trigger, sold >= 15, row.achievement);
+}
+
+void Achieve::onStopHammertime(GameTrigger& trigger, const Row& row) {
+    const int moles = profile_.getAchievementCounter(ProfileManager::kCounterMoles) + 1;
+    profile_.setAchievementCounter(ProfileManager::kCounterMoles, moles);
+    unlockOrRearm(trigger, moles >= 50, row.achievement);
+}
+
+void Achieve::onMasterCollector(GameTrigger& trigger, const Row& row) {
+    bool all = true;
+    for (int id = 1; id <= ProfileManager::kCollections && all; ++id) {
+        all = profile_.isCollectionComplete(id);
+    }
+    unlockOrRearm(trigger, all, row.achievement);
+}
+
+void Achieve::onBuildingBought(GameTrigger& trigger, const Row&) {
+    onBuildingTrigger(trigger, true);
+}
+
+void Achieve::onBuildingUpgraded(GameTrigger& trigger, const Row&) {
+    onBuildingTrigger(trigger, false);
+}
+
 void Achieve::onBuildingTrigger(GameTrigger& trigger, bool build) {
     const int block = blockIndex(trigger.resultB.getInt());
     if (block >= 0) {
@@ -198,7 +362,7 @@ void Achieve::onBuildingTrigger(GameTrigger& trigger, bool build) {
     trigger.rearm();
 }
 
-void Achieve::onIndustrious(GameTrigger& trigger) {
+void Achieve::onIndustrious(GameTrigger& trigger, const Row& row) {
     const int code = trigger.resultB.getInt();
     if (code % 5 != 4 || blockIndex(code) < 0) {
         if (firstProductionType_ >= 0) {
@@ -220,182 +384,142 @@ void Achieve::onIndustrious(GameTrigger& trigger) {
         productionStreak_[type] = 0;
     }
     if (productionStreak_[type] == 5) {
-        unlock(kIndustrious);
+        unlock(row.achievement);
     } else {
         trigger.rearm();
     }
 }
 
-void Achieve::onTrigger(GameTrigger& trigger) {
-    const std::string& name = trigger.name;
-    auto rearmUnless = [&trigger, this](bool condition, int id) {
-        if (condition) {
-            unlock(id);
-        } else {
-            trigger.rearm();
-        }
-    };
+void Achieve::onCatManiacBroken(GameTrigger&, const Row&) {
+    triggers_.removeTrigger("achieve_catmaniac_complete");
+}
 
-    if (startsWith(name, "achieve_goldenchild")) {
-        bool all = true;
-        for (int lid = 1; lid <= 7 && all; ++lid) {
-            const LevelInfo* level = profile_.getLevelByLid(lid);
-            all = level && level->hasGold();
-        }
-        if (all) {
-            unlock(kGoldenChild);
-        }
-    } else if (name == "achieve_entrepneur") {
-        unlock(kEntrepreneur);
-    } else if (name == "achieve_banker") {
-        unlock(kBanker);
-    } else if (name == "achieve_ironcurtain") {
-        rearmUnless(profile_.getItemTotal(kUidDog) >= 5, kIronCurtain);
-    } else if (name == "achieve_seriousbuisness") {
-        rearmUnless(profile_.isTransportFull(kTruck), kSeriousBusiness);
-    } else if (startsWith(name, "achieve_humansbestfriens")) {
-        rearmUnless(count(kUidDog) >= 3 && count(kUidCat) >= 3, kHumansBestFriends);
-    } else if (startsWith(name, "achieve_livestocklife")) {
-        bool all = true;
-        for (int uid : {kUidChicken, kUidPig, kUidCow, kUidSheep, kUidCat, kUidDog}) {
-            all = all && count(uid) >= 5;
-        }
-        rearmUnless(all, kLivestockLife);
-    } else if (name == "achieve_hardchoices") {
-        unlock(kHardChoices);
-    } else if (name == "achieve_masterfarmer") {
-        unlock(kMasterFarmer);
-    } else if (name == "achieve_catcherinthesand1") {
-        unlock(kCatcherInTheSand);
-    } else if (name == "achieve_catcherinthesand2" || name == "achieve_catcherinthesand3") {
-        triggers_.removeTrigger("achieve_catcherinthesand1");
-    } else if (name == "achieve_hitech1" || name == "achieve_hitech2") {
-        rearmUnless(hasLevelFourEverywhere(), kHitech);
-    } else if (name == "achieve_zoobestfriend") {
-        const int sold = profile_.getAchievementCounter(ProfileManager::kCounterBearsSold) +
-                         profile_.getTransportLoadCount(kTruck, kUidBear);
-        profile_.setAchievementCounter(ProfileManager::kCounterBearsSold, sold);
-        rearmUnless(sold >= 15, kZoosBestFriend);
-    } else if (name == "achieve_stophammertime") {
-        const int moles = profile_.getAchievementCounter(ProfileManager::kCounterMoles) + 1;
-        profile_.setAchievementCounter(ProfileManager::kCounterMoles, moles);
-        rearmUnless(moles >= 50, kStopHammertime);
-    } else if (name == "achieve_masscollector") {
-        bool all = true;
-        for (int id = 1; id <= ProfileManager::kCollections && all; ++id) {
-            all = profile_.isCollectionComplete(id);
-        }
-        rearmUnless(all, kMasterCollector);
-    } else if (name == "achieve_unstoppableprogress_build") {
-        onBuildingTrigger(trigger, true);
-    } else if (name == "achieve_unstoppableprogress_update") {
-        onBuildingTrigger(trigger, false);
-    } else if (name == "achieve_industrious") {
-        onIndustrious(trigger);
-    } else if (name == "achieve_catmaniac_break") {
-        triggers_.removeTrigger("achieve_catmaniac_complete");
-    } else if (name == "achieve_catmaniac_complete") {
-        unlock(kCatManiac);
-    } else if (name == "achieve_wellwellused_break") {
-        triggers_.removeTrigger("achieve_wellwellused_complete");
-    } else if (name == "achieve_wellwellused_complete") {
-        unlock(kWellWellUsed);
-    } else if (startsWith(name, "achieve_overproduction")) {
-        if (profile_.getFreeStorage() == 0) {
-            ++fullStorageEvents_;
-        }
-        rearmUnless(fullStorageEvents_ == 30, kOverproduction);
-    } else if (name == "achieve_timer") {
-        const int played =
-            profile_.getAchievementCounter(ProfileManager::kCounterTimePlayed) + trigger.resultA.getInt();
-        profile_.setAchievementCounter(ProfileManager::kCounterTimePlayed, played);
-        if (played > 3599999) {
-            unlock(kJustForAMinute);
-        }
-        if (played >= 43200000) {
-            unlock(kFarmingVacation);
-        }
-    } else if (name == "achieve_nogaswasted_break") {
-        if (profile_.isTransportFull(kTruck)) {
-            trigger.rearm();
-        } else {
-            triggers_.removeTrigger("achieve_nogaswasted_complete");
-        }
-    } else if (name == "achieve_nogaswasted_complete") {
-        if (profile_.getTransportLevel(kTruck) != 0 && profile_.getTransportTripCount(kTruck) != 0) {
-            unlock(kNoGasWasted);
-        }
-    } else if (name == "achieve_lightfinish") {
-        bool none = true;
-        for (int uid : {kUidChicken, kUidCow, kUidSheep, kUidDog, kUidCat, kUidPig}) {
-            none = none && count(uid) == 0;
-        }
-        if (none) {
-            unlock(kLightFinish);
-        }
-    } else if (name == "achieve_allin") {
-        if (profile_.getMoney() == 0) {
-            unlock(kAllIn);
-        }
-    } else if (name == "achieve_soldout") {
-        if (profile_.getUsedStorage() == 0) {
-            unlock(kSoldOut);
-        }
-    } else if (name == "achieve_herewegoagain") {
-        const LevelInfo* level = profile_.getCurrentLevel();
-        if (level && level->playCount == 5) {
-            unlock(kHereWeGoAgain);
-        }
-    } else if (startsWith(name, "achieve_hecticalbusy")) {
-        rearmUnless(count(kUidCat) > 0 && profile_.getFreeStorage() > 0, kHecticallyBusy);
-    } else if (name == "achieve_supershooter") {
-        const int shot = trigger.resultA.getInt();
-        if (shot >= 13 && shot <= 25) {
-            shots_[shot - 13] = 1;
-        }
-        bool all = true;
-        for (int value : {13, 14, 15, 16, 17, 18, 22, 23, 24}) {
-            all = all && shots_[value - 13];
-        }
-        rearmUnless(all, kSuperShooter);
-    } else if (startsWith(name, "achieve_noahsark")) {
-        bool all = true;
-        for (int uid : {kUidChicken, kUidCow, kUidSheep, kUidDog, kUidCat, kUidPig}) {
-            all = all && count(uid) > 0;
-        }
-        rearmUnless(all, kNoahsArk);
-    } else if (name == "achieve_fastandfull") {
-        bool unlocked = false;
-        if (profile_.getFreeStorage() == 0) {
-            const int full = profile_.getAchievementCounter(ProfileManager::kCounterFullStorage) + 1;
-            profile_.setAchievementCounter(ProfileManager::kCounterFullStorage, full);
-            if (full > 29) {
-                unlock(kFastAndFull);
-                unlocked = true;
-            }
-        }
-        if (!unlocked) {
-            trigger.rearm();
-        }
-    } else if (startsWith(name, "achieve_airborne_")) {
-        const int flown = profile_.getAchievementCounter(ProfileManager::kCounterAirborne) + 1;
-        profile_.setAchievementCounter(ProfileManager::kCounterAirborne, flown);
-        rearmUnless(flown >= 100, kAirborne);
-    } else if (startsWith(name, "achieve_babyboom_")) {
-        for (int n = 0; n < 6; ++n) {
-            if (name == std::string("achieve_babyboom_") + kBabyBoomAnimals[n]) {
-                rearmUnless(++animalsBought_[n] >= 10, kBabyBoom);
-                break;
-            }
-        }
-    } else if (name == "achieve_fieldsofgold") {
-        if (allLevelsGold()) {
-            unlock(kFieldsOfGold);
-        }
-    } else if (name == "achieve_goldenpot") {
-        bonusSum_ += trigger.resultA.getInt();
-        rearmUnless(bonusSum_ >= 500, kGoldenPot);
+void Achieve::onWellWellUsedBroken(GameTrigger&, const Row&) {
+    triggers_.removeTrigger("achieve_wellwellused_complete");
+}
+
+void Achieve::onOverproduction(GameTrigger& trigger, const Row& row) {
+    if (profile_.getFreeStorage() == 0) {
+        ++fullStorageEvents_;
     }
+    unlockOrRearm(trigger, fullStorageEvents_ == 30, row.achievement);
+}
+
+void Achieve::onTimer(GameTrigger& trigger, const Row&) {
+    const int played =
+        profile_.getAchievementCounter(ProfileManager::kCounterTimePlayed) + trigger.resultA.getInt();
+    profile_.setAchievementCounter(ProfileManager::kCounterTimePlayed, played);
+    if (played > 3599999) {
+        unlock(kJustForAMinute);
+    }
+    if (played >= 43200000) {
+        unlock(kFarmingVacation);
+    }
+}
+
+void Achieve::onNoGasWastedBroken(GameTrigger& trigger, const Row&) {
+    if (profile_.isTransportFull(kTruck)) {
+        trigger.rearm();
+    } else {
+        triggers_.removeTrigger("achieve_nogaswasted_complete");
+    }
+}
+
+void Achieve::onNoGasWasted(GameTrigger&, const Row& row) {
+    if (profile_.getTransportLevel(kTruck) != 0 && profile_.getTransportTripCount(kTruck) != 0) {
+        unlock(row.achievement);
+    }
+}
+
+void Achieve::onLightFinish(GameTrigger&, const Row& row) {
+    bool none = true;
+    for (int uid : {kUidChicken, kUidCow, kUidSheep, kUidDog, kUidCat, kUidPig}) {
+        none = none && count(uid) == 0;
+    }
+    if (none) {
+        unlock(row.achievement);
+    }
+}
+
+void Achieve::onAllIn(GameTrigger&, const Row& row) {
+    if (profile_.getMoney() == 0) {
+        unlock(row.achievement);
+    }
+}
+
+void Achieve::onSoldOut(GameTrigger&, const Row& row) {
+    if (profile_.getUsedStorage() == 0) {
+        unlock(row.achievement);
+    }
+}
+
+void Achieve::onHereWeGoAgain(GameTrigger&, const Row& row) {
+    const LevelInfo* level = profile_.getCurrentLevel();
+    if (level && level->playCount == 5) {
+        unlock(row.achievement);
+    }
+}
+
+void Achieve::onHecticallyBusy(GameTrigger& trigger, const Row& row) {
+    unlockOrRearm(trigger, count(kUidCat) > 0 && profile_.getFreeStorage() > 0, row.achievement);
+}
+
+void Achieve::onSuperShooter(GameTrigger& trigger, const Row& row) {
+    const int shot = trigger.resultA.getInt();
+    if (shot >= 13 && shot <= 25) {
+        shots_[shot - 13] = 1;
+    }
+    bool all = true;
+    for (int value : {13, 14, 15, 16, 17, 18, 22, 23, 24}) {
+        all = all && shots_[value - 13];
+    }
+    unlockOrRearm(trigger, all, row.achievement);
+}
+
+void Achieve::onNoahsArk(GameTrigger& trigger, const Row& row) {
+    bool all = true;
+    for (int uid : {kUidChicken, kUidCow, kUidSheep, kUidDog, kUidCat, kUidPig}) {
+        all = all && count(uid) > 0;
+    }
+    unlockOrRearm(trigger, all, row.achievement);
+}
+
+void Achieve::onFastAndFull(GameTrigger& trigger, const Row& row) {
+    if (profile_.getFreeStorage() == 0) {
+        const int full = profile_.getAchievementCounter(ProfileManager::kCounterFullStorage) + 1;
+        profile_.setAchievementCounter(ProfileManager::kCounterFullStorage, full);
+        if (full > 29) {
+            unlock(row.achievement);
+            return;
+        }
+    }
+    trigger.rearm();
+}
+
+void Achieve::onAirborne(GameTrigger& trigger, const Row& row) {
+    const int flown = profile_.getAchievementCounter(ProfileManager::kCounterAirborne) + 1;
+    profile_.setAchievementCounter(ProfileManager::kCounterAirborne, flown);
+    unlockOrRearm(trigger, flown >= 100, row.achievement);
+}
+
+void Achieve::onBabyBoom(GameTrigger& trigger, const Row& row) {
+    for (int n = 0; n < 6; ++n) {
+        if (kBabyBoomUids[n] == row.value) {
+            unlockOrRearm(trigger, ++animalsBought_[n] >= 10, row.achievement);
+            return;
+        }
+    }
+}
+
+void Achieve::onFieldsOfGold(GameTrigger&, const Row& row) {
+    if (allLevelsGold()) {
+        unlock(row.achievement);
+    }
+}
+
+void Achieve::onGoldenPot(GameTrigger& trigger, const Row& row) {
+    bonusSum_ += trigger.resultA.getInt();
+    unlockOrRearm(trigger, bonusSum_ >= 500, row.achievement);
 }
 
 }  // namespace vek

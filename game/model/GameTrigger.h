@@ -16,7 +16,7 @@ struct GameTrigger {
     int32_t event = 0;
     int32_t op = 0;
     int32_t value = 0;
-    // Compared with the event's value; for time triggers (event 0) the world time at creation.
+    // Compared with the event's value; for time triggers the world time at creation.
     tesk::Variable argument;
     uint8_t fired = 0;
     tesk::Variable resultA;

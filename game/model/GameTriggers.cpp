@@ -14,21 +14,21 @@ enum class Group { Time, Value, ValueSwapped, Argument };
 
 Group groupOf(int event) {
     switch (event) {
-        case 0:
+        case GameTriggers::kEventTime:
             return Group::Time;
-        case 3:
-        case 16:
-        case 20:
+        case GameTriggers::kEventComboOrBonus:
+        case GameTriggers::kEventCollectionPiece:
+        case GameTriggers::kEventProductionStarted:
             return Group::ValueSwapped;
-        case 1:
-        case 2:
-        case 4:
-        case 7:
-        case 8:
-        case 9:
-        case 11:
-        case 17:
-        case 21:
+        case GameTriggers::kEventItemCount:
+        case GameTriggers::kEventFieldProduct:
+        case GameTriggers::kEventMoles:
+        case GameTriggers::kEventHudControl:
+        case GameTriggers::kEventShopAndTransport:
+        case GameTriggers::kEventLoad:
+        case GameTriggers::kEventLevel:
+        case GameTriggers::kEventBuildingClicked:
+        case GameTriggers::kEventAnimalBought:
             return Group::Argument;
         default:
             return Group::Value;
@@ -94,7 +94,7 @@ GameTrigger* GameTriggers::addTrigger(const std::string& name, int event, int op
     trigger->event = event;
     trigger->op = op;
     trigger->value = value;
-    trigger->argument = event == 0 ? Variable(worldTime()) : argument;
+    trigger->argument = event == kEventTime ? Variable(worldTime()) : argument;
     GameTrigger* added = trigger.get();
     triggers_[hash] = std::move(trigger);
     return added;

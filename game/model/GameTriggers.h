@@ -1,11 +1,7 @@
 #pragma once
 // The trigger table of a scene: named triggers keyed by the hash of their name, offered every
-// game event in ascending hash order. Owns its triggers; handlers are not owned.
-// Events (fireEvent): 0 time, 1 item count, 2 product on the field, 3 combo or bonus, 4 moles,
-// 5 shooting target, 6 bear removed, 7 HUD control, 8 shop and transport moments, 9 load,
-// 10 briefing step, 11 level start/finish/leave, 12 money, 13 building bought, 14 product
-// lost, 15 transport upgraded, 16 collection piece, 17 building clicked, 18 product collected,
-// 19 no grass, 20 production started, 21 animal bought.
+// game event (GameTriggers::Event) in ascending hash order. Owns its triggers; handlers are
+// not owned.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,6 +16,31 @@ class ITriggerHandler;
 
 class GameTriggers {
 public:
+    // The game's events. Level scripts name them by number: the values never change.
+    enum Event {
+        kEventTime = 0,
+        kEventItemCount = 1,
+        kEventFieldProduct = 2,
+        kEventComboOrBonus = 3,
+        kEventMoles = 4,
+        kEventShootingTarget = 5,
+        kEventBearRemoved = 6,
+        kEventHudControl = 7,
+        kEventShopAndTransport = 8,
+        kEventLoad = 9,
+        kEventBriefingStep = 10,
+        kEventLevel = 11,  // start, finish or leave
+        kEventMoney = 12,
+        kEventBuildingBought = 13,
+        kEventProductLost = 14,
+        kEventTransportUpgraded = 15,
+        kEventCollectionPiece = 16,
+        kEventBuildingClicked = 17,
+        kEventProductCollected = 18,
+        kEventNoGrass = 19,
+        kEventProductionStarted = 20,
+        kEventAnimalBought = 21,
+    };
     static constexpr int kEventCount = 22;
     enum Op {
         kEqual = 0,
@@ -46,7 +67,7 @@ public:
     // Removes every trigger whose name and the prefix agree over the shorter length.
     virtual void removeByPrefix(const std::string& prefix);
 
-    // Offers an event to every unfired trigger; events outside 0..21 fire nothing.
+    // Offers an event to every unfired trigger; events outside the list fire nothing.
     void fireEvent(int event, int integer, const tesk::Variable& value);
     void callHandler(GameTrigger& trigger);
 

@@ -1,6 +1,9 @@
 #include "model/ProfileBuffer.h"
 
+#include <bit>
 #include <cstring>
+
+#include "core/LittleEndian.h"
 
 namespace vek {
 
@@ -46,20 +49,19 @@ int ProfileBuffer::read(void* target, size_t n) {
 }
 
 void ProfileBuffer::writeU16(uint16_t value) {
-    const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    uint8_t bytes[2];
+    tesk::le::storeU16(bytes, value);
     write(bytes, 2);
 }
 
 void ProfileBuffer::writeU32(uint32_t value) {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    uint8_t bytes[4];
+    tesk::le::storeU32(bytes, value);
     write(bytes, 4);
 }
 
 void ProfileBuffer::writeF32(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    writeU32(bits);
+    writeU32(std::bit_cast<uint32_t>(value));
 }
 
 bool ProfileBuffer::readU16(uint16_t& value) {
@@ -67,7 +69,7 @@ bool ProfileBuffer::readU16(uint16_t& value) {
     if (read(bytes, 2) != 2) {
         return false;
     }
-    value = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    value = tesk::le::loadU16(bytes);
     return true;
 }
 
@@ -76,8 +78,7 @@ bool ProfileBuffer::readU32(uint32_t& value) {
     if (read(bytes, 4) != 4) {
         return false;
     }
-    value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-            (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    value = tesk::le::loadU32(bytes);
     return true;
 }
 
@@ -95,7 +96,7 @@ bool ProfileBuffer::readF32(float& value) {
     if (!readU32(bits)) {
         return false;
     }
-    std::memcpy(&value, &bits, 4);
+    value = std::bit_cast<float>(bits);
     return true;
 }
 

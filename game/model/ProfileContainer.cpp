@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/BuildNumber.h"
+#include "core/LittleEndian.h"
 #include "core/Log.h"
 #include "core/MurmurHash3.h"
 #include "model/SafeFileWriter.h"
@@ -58,16 +59,8 @@ const ProfileKey& profileKey() {
     return key;
 }
 
-uint32_t readU32(const uint8_t* at) {
-    return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
-           (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
-}
-
-void putU32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
-}
+using tesk::le::appendU32;
+using tesk::le::loadU32;
 
 uint32_t checksum(const uint8_t* bytes, size_t size) {
     uint32_t hash = 0;
@@ -77,21 +70,21 @@ uint32_t checksum(const uint8_t* bytes, size_t size) {
 
 void headerToBytes(const ProfileHeader& header, std::vector<uint8_t>& out) {
     out.insert(out.end(), header.magic, header.magic + 4);
-    putU32(out, header.version);
-    putU32(out, header.reserved1);
-    putU32(out, header.reserved2);
-    putU32(out, header.build);
-    putU32(out, header.format);
+    appendU32(out, header.version);
+    appendU32(out, header.reserved1);
+    appendU32(out, header.reserved2);
+    appendU32(out, header.build);
+    appendU32(out, header.format);
 }
 
 ProfileHeader headerFromBytes(const uint8_t* at) {
     ProfileHeader header;
     std::memcpy(header.magic, at, 4);
-    header.version = readU32(at + 4);
-    header.reserved1 = readU32(at + 8);
-    header.reserved2 = readU32(at + 12);
-    header.build = readU32(at + 16);
-    header.format = readU32(at + 20);
+    header.version = loadU32(at + 4);
+    header.reserved1 = loadU32(at + 8);
+    header.reserved2 = loadU32(at + 12);
+    header.build = loadU32(at + 16);
+    header.format = loadU32(at + 20);
     return header;
 }
 
@@ -110,8 +103,8 @@ void encryptProfileData(ProfileArchive& archive) {
     const size_t blocks = (length + kBlock - 1) / kBlock;
     std::vector<uint8_t> out;
     out.reserve(8 + blocks * kBlock);
-    putU32(out, static_cast<uint32_t>(length));
-    putU32(out, static_cast<uint32_t>(blocks));
+    appendU32(out, static_cast<uint32_t>(length));
+    appendU32(out, static_cast<uint32_t>(blocks));
 
     mbedtls_aes_context aes;
     mbedtls_aes_init(&aes);
@@ -133,8 +126,8 @@ bool decryptProfileData(ProfileArchive& archive) {
     if (cipher.size() < 8) {
         return false;
     }
-    const uint32_t length = readU32(cipher.data());
-    const uint32_t blocks = readU32(cipher.data() + 4);
+    const uint32_t length = loadU32(cipher.data());
+    const uint32_t blocks = loadU32(cipher.data() + 4);
     if (size_t(blocks) * kBlock != cipher.size() - 8 || length > size_t(blocks) * kBlock ||
         (blocks > 0 && length <= (size_t(blocks) - 1) * kBlock)) {
         return false;
@@ -160,7 +153,7 @@ std::vector<uint8_t> buildProfileBytes(const ProfileArchive& archive) {
     bytes.reserve(ProfileHeader::kSize + enciphered.buffer.size() + 4);
     headerToBytes(archive.header, bytes);
     bytes.insert(bytes.end(), enciphered.buffer.data(), enciphered.buffer.data() + enciphered.buffer.size());
-    putU32(bytes, checksum(bytes.data(), bytes.size()));
+    appendU32(bytes, checksum(bytes.data(), bytes.size()));
     return bytes;
 }
 
@@ -171,7 +164,7 @@ bool saveProfileFile(ProfileArchive& archive, const std::string& path) {
 }
 
 bool readProfileBytes(ProfileArchive& archive, const uint8_t* bytes, size_t size, const std::string& path) {
-    if (size < kProfileContainerOverhead || checksum(bytes, size - 4) != readU32(bytes + size - 4)) {
+    if (size < kProfileContainerOverhead || checksum(bytes, size - 4) != loadU32(bytes + size - 4)) {
         Log::error("Profile '%s' is corrupted\n", path);
         return false;
     }

@@ -15,13 +15,10 @@
 #include "model/IProfileServices.h"
 #include "model/MoneyReason.h"
 #include "model/ProfileContainer.h"
+#include "model/ProfilePayload.h"
 #include "resource/ContentManager.h"
 #include "resource/LocaleManager.h"
 #include "resource/ResourceData.h"
-#include "script/LuaError.h"
-#include "script/Script.h"
-#include "script/ScriptValue.h"
-#include "script/ScriptVariable.h"
 
 namespace vek {
 namespace {
@@ -29,45 +26,10 @@ namespace {
 using tesk::Log;
 using tesk::Timer;
 
-struct StorageSize {
-    int uid;
-    int size;
-};
-constexpr StorageSize kStorageSizes[] = {{1, 4},   {2, 20},  {3, 8},   {4, 10},  {5, 10},  {6, 4},   {7, 10},
-                                         {301, 1}, {302, 2}, {303, 4}, {304, 4}, {305, 2}, {307, 2}, {308, 5},
-                                         {309, 3}, {310, 3}, {311, 1}, {312, 3}, {313, 2}, {314, 2}, {315, 2},
-                                         {316, 4}, {317, 3}, {318, 5}, {319, 3}, {320, 3}, {321, 3}, {322, 1},
-                                         {323, 4}, {324, 3}, {325, 3}};
-
-constexpr int kTruckCapacity[] = {0, 40, 100, 240, 500};
-constexpr int kPlaneCapacity[] = {0, 30, 60, 120, 250};
-constexpr int kLoadLines[] = {0, 2, 3, 5, 7};
-constexpr float kTruckTrip[] = {0.0f, 25000.0f, 20000.0f, 20000.0f, 17000.0f};
-constexpr float kPlaneTrip[] = {0.0f, 20000.0f, 17000.0f, 14000.0f, 12000.0f};
-constexpr int kStorageCapacity[] = {0, 100, 250, 600, 1000};
-
-constexpr int kCollectionFasterTrips = 3;
-constexpr int kCollectionTrade = 4;
-constexpr int kCollectionFasterTruck = 7;
-constexpr int kCollectionIdealFarm = 11;
-
 constexpr uint32_t kShownMoneyStepMs = 50;
 constexpr uint32_t kTradePayMs = 1000;
 constexpr int kTradeCoinsPerSecond = 5;
 constexpr int kPlaneLoadLimit = 100;
-
-// Collection-piece ranges by level index: {last index, range for g >= 6, range for g <= 5}.
-struct PieceRanges {
-    int lastIndex;
-    int highFirst, highLast, lowFirst, lowLast;
-};
-constexpr PieceRanges kPieceRanges[] = {{6, 1, 5, 71, 75},    {11, 31, 35, 31, 35}, {18, 41, 45, 46, 50},
-                                        {19, 26, 30, 66, 70}, {34, 6, 10, 36, 40},  {49, 51, 55, 61, 65},
-                                        {64, 11, 15, 56, 60}, {79, 21, 25, 81, 85}, {89, 16, 20, 76, 80}};
-
-// Minimum bytes of one saved level record: key, index, four strings, six numbers, the
-// requirement count.
-constexpr size_t kMinLevelRecordBytes = 2 + 4 + 4 * 2 + 6 * 4 + 4;
 
 }  // namespace
 
@@ -87,8 +49,6 @@ ProfileManager* ProfileManager::createInstance(IProfileServices* services) {
 }
 
 ProfileManager::ProfileManager() : random_([](int low, int high) { return tesk::randomInt(low, high); }) {
-    std::memset(featureStates_, 255, sizeof featureStates_);
-    fillStorageSizes();
     resetLevelState();
 }
 
@@ -98,8 +58,7 @@ void ProfileManager::initialize(const std::string& folder) {
     if (services_ && services_->hasSound()) {
         services_->setVolumes(0.7f, 1.0f);
     }
-    musicVolume_ = 0.7f;
-    soundVolume_ = 1.0f;
+    settings_.setVolumes(0.7f, 1.0f);
     // Profile records are checked against the level file, so it is read first; a profile that
     // is read merges it again into its own records.
     mergeLevelFile();
@@ -107,15 +66,15 @@ void ProfileManager::initialize(const std::string& folder) {
         Log::error("ProfileManager::initialize() No profile folder: profiles can't be read or saved\n");
     } else {
         scanProfiles(folder);
-        profileLoaded_ = load() ? 1 : 0;
+        settings_.setProfileLoaded(load());
     }
     applyFullScreen();
     currentLevel_ = -1;
     handler_ = nullptr;
     readPrices();
-    std::memset(reserved_, 0, sizeof reserved_);
-    usedStorage_ = 0;
-    capacity_ = 0;
+    settings_.clearReserved();
+    accounts_.setUsedStorage(0);
+    accounts_.setCapacity(0);
     shownMoneyTime_ = 0;
 }
 
@@ -129,51 +88,18 @@ void ProfileManager::mergeLevelFile() {
 }
 
 bool ProfileManager::readPrices() {
-    price_.fill(0);
-    std::unique_ptr<tesk::ResourceData> resource = content()->FindResource(kPricesScript);
-    std::unique_ptr<tesk::Script> script = tesk::Script::createFromResource(*resource, content());
-    if (!script || !script->Execute()) {
-        Log::error("ProfileManager::readPrices() No prices from '%s': everything costs 0\n", kPricesScript);
-        return false;
-    }
-    try {
-        const Diluculum::ScriptValue prices = (*script)["prices"].value();
-        if (prices.type() != Diluculum::ScriptValue::Table) {
-            Log::error("ProfileManager::readPrices() '%s' sets no table 'prices'\n", kPricesScript);
-            return false;
-        }
-        for (int uid = 1; uid < kPricedUidCount; ++uid) {
-            const Diluculum::ScriptValue& price = prices[Diluculum::ScriptValue(uid)];
-            if (price.type() == Diluculum::ScriptValue::Number) {
-                price_[uid] = price.asInteger();
-            } else {
-                Log::warning("ProfileManager::readPrices() The price of %d is %s, not a number: it costs 0\n",
-                             uid, price.typeName());
-            }
-        }
-    } catch (const Diluculum::LuaError& error) {
-        price_.fill(0);
-        Log::error("ProfileManager::readPrices() '%s' failed: %s\n", kPricesScript, error.what());
-        return false;
-    }
-    return true;
+    return prices_.read(*content(), kPricesScript);
 }
 
 void ProfileManager::applyFullScreen() {
-    if (services_ && services_->isFullScreen() != (fullScreen_ != 0)) {
-        services_->setFullScreen(fullScreen_ != 0);
+    const bool fullScreen = settings_.fullScreen() != 0;
+    if (services_ && services_->isFullScreen() != fullScreen) {
+        services_->setFullScreen(fullScreen);
     }
 }
 
 uint32_t ProfileManager::worldTime() const {
     return Timer::getInstance()->clock(Timer::kWorldClock).total;
-}
-
-void ProfileManager::fillStorageSizes() {
-    storageSize_.fill(0);
-    for (const StorageSize& entry : kStorageSizes) {
-        storageSize_[entry.uid - 1] = entry.size;
-    }
 }
 
 bool ProfileManager::checkUid(int uid, const char* method) const {
@@ -187,20 +113,20 @@ bool ProfileManager::checkUid(int uid, const char* method) const {
 // ---- item accounts
 
 int ProfileManager::getItemCount(int uid) const {
-    return isValidUid(uid) ? count_[uid] : 0;
+    return accounts_.count(uid);
 }
 
 int ProfileManager::getItemTotal(int uid) const {
-    return isValidUid(uid) ? total_[uid] : 0;
+    return accounts_.total(uid);
 }
 
 int ProfileManager::getStorageSize(int uid) const {
-    return uid >= 1 && uid < kUidCount ? storageSize_[uid - 1] : 0;
+    return accounts_.storageSize(uid);
 }
 
 void ProfileManager::reportItem(int uid) {
     if (handler_) {
-        handler_->onItemCountChanged(uid, count_[uid]);
+        handler_->onItemCountChanged(uid, accounts_.count(uid));
     }
 }
 
@@ -211,7 +137,7 @@ bool ProfileManager::setItemCount(int uid, int count) {
     if (uid == kUidGrass) {
         uid = kUidWater;
     }
-    const int old = count_[uid];
+    const int old = accounts_.count(uid);
     if (count == old) {
         return false;
     }
@@ -219,9 +145,9 @@ bool ProfileManager::setItemCount(int uid, int count) {
     if (needed > 0 && getFreeStorage() < needed) {
         return false;
     }
-    count_[uid] = count;
+    accounts_.setCount(uid, count);
     checkGoals();
-    usedStorage_ += static_cast<int32_t>(needed);
+    accounts_.addUsedStorage(needed);
     reportItem(uid);
     return true;
 }
@@ -234,25 +160,24 @@ bool ProfileManager::addItem(int uid) {
     if (stored && getStorageSize(uid) > getFreeStorage()) {
         return false;
     }
-    ++count_[uid];
-    ++total_[uid];
+    accounts_.add(uid, 1);
     reportItem(uid);
     checkGoals();
     if (stored) {
-        usedStorage_ += getStorageSize(uid);
+        accounts_.addUsedStorage(getStorageSize(uid));
     }
     return true;
 }
 
 bool ProfileManager::removeItem(int uid) {
-    if (!checkUid(uid, "removeItem") || count_[uid] == 0) {
+    if (!checkUid(uid, "removeItem") || accounts_.count(uid) == 0) {
         return false;
     }
-    --count_[uid];
+    accounts_.setCount(uid, accounts_.count(uid) - 1);
     reportItem(uid);
     checkGoals();
     if (takesStorage(uid)) {
-        usedStorage_ -= getStorageSize(uid);
+        accounts_.addUsedStorage(-getStorageSize(uid));
     }
     return true;
 }
@@ -262,11 +187,10 @@ bool ProfileManager::addFood(int n) {
     if (getFreeStorage() < needed) {
         return false;
     }
-    count_[kUidWater] += n;
-    total_[kUidWater] += n;
+    accounts_.add(kUidWater, n);
     reportItem(kUidWater);
     checkGoals();
-    usedStorage_ += static_cast<int32_t>(needed);
+    accounts_.addUsedStorage(needed);
     return true;
 }
 
@@ -278,78 +202,51 @@ void ProfileManager::addBuilding(int base, int level, int slot, int wellCapacity
                    slot);
         return;
     }
-    ++count_[code];
+    accounts_.setCount(code, accounts_.count(code) + 1);
     if (base == kUidWell) {
         setItemCount(kUidWater, wellCapacity);
-        wellLevel_ = level;
+        accounts_.setWellLevel(level);
     }
     if (base == kUidStorage) {
         setStorageLevel(level);
     }
-    slotBuildingAdded_[slot] = code;
-    slotBuilding_[slot] = code;
-    FarmSlotRecord& record = farmSlots_[slot - 1];
-    if (record.count < kFarmSlotCodes) {
-        record.codes[record.count++] = isBuildingSiteUid(base) ? base + 1 : base;
-    }
+    accounts_.placeBuilding(base, code, slot);
 }
 
 void ProfileManager::setStorageLevel(int level) {
-    storageLevel_ = level;
-    if (level >= 1 && level <= 4) {
-        capacity_ = kStorageCapacity[level];
-    }
+    accounts_.setStorageLevel(level);
 }
 
 int ProfileManager::getStockValue() const {
     int64_t value = 0;
     for (int uid = 301; uid <= 326; ++uid) {
         if (uid != kUidNotAProduct) {
-            value += static_cast<int64_t>(price_[uid]) * count_[uid];
+            value += static_cast<int64_t>(prices_.price(uid)) * accounts_.count(uid);
         }
     }
-    value += static_cast<int64_t>(price_[kUidBear]) * count_[kUidBear];
+    value += static_cast<int64_t>(prices_.price(kUidBear)) * accounts_.count(kUidBear);
     return static_cast<int>(
         std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void ProfileManager::setPurchaseUnlocked(int uid, bool unlocked) {
     if (checkUid(uid, "setPurchaseUnlocked")) {
-        unlocked_[uid] = unlocked ? 1 : 0;
+        accounts_.setUnlocked(uid, unlocked);
     }
 }
 
 int ProfileManager::getSlotBuilding(int slot) const {
-    return slot >= 1 && slot <= kFarmSlots ? slotBuilding_[slot] : 0;
+    return accounts_.slotBuilding(slot);
 }
 
 void ProfileManager::setSlotBuilding(int slot, int code) {
-    if (slot >= 1 && slot <= kFarmSlots) {
-        slotBuilding_[slot] = code;
-    }
+    accounts_.setSlotBuilding(slot, code);
 }
 
 void ProfileManager::resetLevelState() {
-    count_.fill(0);
-    total_.fill(0);
-    unlocked_.fill(0);
-    for (int uid : {kUidChicken, kUidCow, kUidDog, kUidPig, kUidCat, kUidSheep}) {
-        unlocked_[uid] = 1;
-    }
+    accounts_.reset();
     goals_.clear();
-    allGoalsReached_ = 0;
-    for (Transport& transport : transports_) {
-        transport = Transport();
-    }
-    usedStorage_ = 0;
-    capacity_ = 0;
-    for (FarmSlotRecord& record : farmSlots_) {
-        record = FarmSlotRecord();
-    }
-    std::memset(slotBuildingAdded_, 0, sizeof slotBuildingAdded_);
-    std::memset(slotBuilding_, 0, sizeof slotBuilding_);
-    storageLevel_ = 0;
-    wellLevel_ = 0;
+    fleet_.reset();
     shownMoneyTime_ = 0;
     tradeAccumulator_ = 0;
 }
@@ -360,31 +257,23 @@ bool ProfileManager::addMoney(int amount, int reason, int uid) {
     if (handler_ && !handler_->approveMoneyChange(amount, reason, uid)) {
         return false;
     }
-    const int before = count_[kUidMoney];
+    const int before = accounts_.count(kUidMoney);
     if (amount < 0 && static_cast<uint32_t>(before) < -static_cast<int64_t>(amount)) {
         return false;
     }
     const int64_t after =
         std::min<int64_t>(static_cast<int64_t>(before) + amount, std::numeric_limits<int32_t>::max());
-    count_[kUidMoney] = static_cast<int32_t>(after);
-    total_[kUidMoney] = std::max(before, count_[kUidMoney]);
+    accounts_.setCount(kUidMoney, static_cast<int32_t>(after));
+    accounts_.setTotal(kUidMoney, std::max(before, accounts_.count(kUidMoney)));
     checkGoals();
     if (handler_) {
-        handler_->onMoneyChanged(count_[kUidMoney]);
+        handler_->onMoneyChanged(accounts_.count(kUidMoney));
     }
     return true;
 }
 
-float ProfileManager::getShownWellSupply() const {
-    float shown;
-    std::memcpy(&shown, &count_[kUidGrass], sizeof shown);
-    return shown;
-}
-
 void ProfileManager::setPrice(int uid, int price) {
-    if (uid >= 0 && uid < kPricedUidCount) {
-        price_[uid] = price;
-    }
+    prices_.setPrice(uid, price);
 }
 
 void ProfileManager::update() {
@@ -392,13 +281,13 @@ void ProfileManager::update() {
     updateTransport(kTruck);
 
     float shown = getShownWellSupply();
-    const float difference = static_cast<float>(count_[kUidWater]) - shown;
+    const float difference = static_cast<float>(accounts_.count(kUidWater)) - shown;
     if (std::fabs(difference) > 0.05f) {
         shown += difference > 0.0f ? 0.1f : -0.1f;
-        std::memcpy(&count_[kUidGrass], &shown, sizeof shown);
+        accounts_.setShownWellSupply(shown);
     }
 
-    if (isCollectionActive(kCollectionTrade)) {
+    if (isCollectionActive(Collections::kTrade)) {
         tradeAccumulator_ += Timer::getInstance()->clock(Timer::kWorldClock).delta;
         if (tradeAccumulator_ >= kTradePayMs) {
             const int pay = static_cast<int>(std::floor(tradeAccumulator_ / 1000.0 * kTradeCoinsPerSecond));
@@ -410,7 +299,8 @@ void ProfileManager::update() {
     const uint32_t now = Timer::getInstance()->clock(Timer::kRealClock).total;
     if (now - shownMoneyTime_ >= kShownMoneyStepMs) {
         shownMoneyTime_ = now;
-        const int64_t difference64 = static_cast<int64_t>(count_[kUidMoney]) - count_[kUidShownMoney];
+        const int64_t difference64 =
+            static_cast<int64_t>(accounts_.count(kUidMoney)) - accounts_.count(kUidShownMoney);
         if (difference64 != 0) {
             const int64_t size = std::llabs(difference64);
             const int step = size <= 10     ? 1
@@ -418,7 +308,8 @@ void ProfileManager::update() {
                              : size <= 999  ? 100
                              : size <= 9999 ? 1000
                                             : 10000;
-            count_[kUidShownMoney] += difference64 > 0 ? step : -step;
+            accounts_.setCount(kUidShownMoney,
+                               accounts_.count(kUidShownMoney) + (difference64 > 0 ? step : -step));
         }
     }
 }
@@ -429,75 +320,48 @@ void ProfileManager::addGoal(int uid, int target) {
     if (!checkUid(uid, "addGoal")) {
         return;
     }
-    goals_.push_back(Goal{0, uid, target, 0});
+    goals_.add(uid, target);
     checkGoals();
 }
 
 void ProfileManager::checkGoals() {
-    bool all = !goals_.empty();
-    for (Goal& goal : goals_) {
-        if (goal.uid == kUidMoney && goal.reached) {
-            continue;
-        }
-        const int value = goal.uid == kUidMoney ? count_[kUidMoney] : total_[goal.uid];
-        if (value >= goal.target) {
-            goal.reached = 1;
-        }
-        goal.progress = value;
-        all = all && goal.reached;
-    }
-    allGoalsReached_ = all ? 1 : 0;
+    goals_.check(accounts_);
 }
 
 void ProfileManager::completeAllGoals() {
-    for (Goal& goal : goals_) {
-        goal.reached = 1;
-        count_[goal.uid] = goal.target;
-        total_[goal.uid] = goal.target;
-    }
-    checkGoals();
+    goals_.completeAll(accounts_);
 }
 
 // ---- transports
 
 bool ProfileManager::isTransportReady(int type) const {
-    return validTransport(type) && transports_[type].level != 0 && transports_[type].startTime == 0;
+    return fleet_.isReady(type);
 }
 
 int ProfileManager::getTransportCapacity(int type) const {
-    if (!validTransport(type) || transports_[type].level < 1 || transports_[type].level > 4) {
-        return 0;
-    }
-    return type == kTruck ? kTruckCapacity[transports_[type].level] : kPlaneCapacity[transports_[type].level];
+    return fleet_.capacity(type);
 }
 
 int ProfileManager::getTransportSlotCount(int type) const {
-    if (!validTransport(type) || transports_[type].level < 1 || transports_[type].level > 4) {
-        return 0;
-    }
-    return kLoadLines[transports_[type].level];
+    return fleet_.slotCount(type);
 }
 
 float ProfileManager::getTransportTripTime(int type) const {
-    if (!validTransport(type) || transports_[type].level < 1 || transports_[type].level > 4) {
-        return 0.0f;
+    float time = fleet_.levelTripTime(type);
+    if (time == 0.0f) {
+        return time;
     }
-    float time = type == kTruck ? kTruckTrip[transports_[type].level] : kPlaneTrip[transports_[type].level];
-    if (isCollectionActive(kCollectionFasterTrips)) {
+    if (isCollectionActive(Collections::kFasterTrips)) {
         time -= 2000.0f;
     }
-    if (type == kTruck && isCollectionActive(kCollectionFasterTruck)) {
+    if (type == kTruck && isCollectionActive(Collections::kFasterTruck)) {
         time -= 4000.0f;
     }
     return time;
 }
 
 int ProfileManager::getTransportLoadSize(int type) const {
-    int units = 0;
-    for (const TransportLoadLine& line : getTransportLoad(type)) {
-        units += line.units;
-    }
-    return units;
+    return fleet_.loadSize(type);
 }
 
 bool ProfileManager::isTransportFull(int type) const {
@@ -511,13 +375,7 @@ float ProfileManager::getTransportLoadRatio(int type) const {
 }
 
 int ProfileManager::getTransportLoadCount(int type, int uid) const {
-    int pieces = 0;
-    for (const TransportLoadLine& line : getTransportLoad(type)) {
-        if (line.uid == uid) {
-            pieces += line.count;
-        }
-    }
-    return pieces;
+    return fleet_.loadCount(type, uid);
 }
 
 int ProfileManager::getTransportLoadValue(int type) const {
@@ -533,85 +391,46 @@ bool ProfileManager::isTransportEmpty(int type) const {
 }
 
 const std::vector<TransportLoadLine>& ProfileManager::getTransportLoad(int type) const {
-    return transports_[validTransport(type) ? type : 0].load;
+    return fleet_.load(type);
 }
 
 void ProfileManager::addTransportLoad(int type, int uid) {
-    if (!validTransport(type) || !checkUid(uid, "addTransportLoad")) {
+    if (!TransportFleet::isValid(type) || !checkUid(uid, "addTransportLoad")) {
         return;
     }
-    Transport& transport = transports_[type];
-    if (type == kTruck && getTransportLoadCount(type, uid) >= count_[uid]) {
+    if (type == kTruck && getTransportLoadCount(type, uid) >= accounts_.count(uid)) {
         return;
     }
-    const int size = getStorageSize(uid);
-    if (getTransportLoadSize(type) + size > getTransportCapacity(type)) {
-        return;
-    }
-    for (TransportLoadLine& line : transport.load) {
-        if (line.uid == uid) {
-            line.units += size;
-            ++line.count;
-            if (handler_) {
-                handler_->onTransportLoadChanged(type, uid, line.count);
-            }
-            return;
-        }
-    }
-    if (static_cast<int>(transport.load.size()) < getTransportSlotCount(type)) {
-        transport.load.push_back(TransportLoadLine{uid, 1, size});
-        if (handler_) {
-            handler_->onTransportLoadChanged(type, uid, 1);
-        }
+    const int count = fleet_.addPiece(type, uid, getStorageSize(uid));
+    if (count > 0 && handler_) {
+        handler_->onTransportLoadChanged(type, uid, count);
     }
 }
 
 void ProfileManager::removeTransportLoad(int type, int uid) {
-    if (!validTransport(type)) {
-        return;
-    }
-    auto& load = transports_[type].load;
-    for (auto it = load.begin(); it != load.end(); ++it) {
-        if (it->uid != uid) {
-            continue;
-        }
-        it->units -= getStorageSize(uid);
-        --it->count;
-        const int count = it->count;
-        if (count <= 0) {
-            load.erase(it);
-        }
-        if (handler_) {
-            handler_->onTransportLoadChanged(type, uid, count);
-        }
-        return;
+    const int count = fleet_.removePiece(type, uid, getStorageSize(uid));
+    if (count >= 0 && handler_) {
+        handler_->onTransportLoadChanged(type, uid, count);
     }
 }
 
 bool ProfileManager::removeTransportLoadAt(int position, int type) {
-    if (!validTransport(type) || position < 0 ||
-        position >= static_cast<int>(transports_[type].load.size())) {
-        return false;
-    }
-    transports_[type].load.erase(transports_[type].load.begin() + position);
-    return true;
+    return fleet_.removeLineAt(position, type);
 }
 
 void ProfileManager::clearTransportLoad(int type) {
-    if (validTransport(type)) {
-        transports_[type].load.clear();
-    }
+    fleet_.clearLoad(type);
 }
 
 void ProfileManager::loadTransportMax(int type, int uid) {
-    if (!validTransport(type) || !checkUid(uid, "loadTransportMax")) {
+    if (!TransportFleet::isValid(type) || !checkUid(uid, "loadTransportMax")) {
         return;
     }
-    const int limit = type == kTruck ? count_[uid] : kPlaneLoadLimit;
+    const int limit = type == kTruck ? accounts_.count(uid) : kPlaneLoadLimit;
     if (limit <= 0) {
         return;
     }
-    std::erase_if(transports_[type].load, [uid](const TransportLoadLine& line) { return line.uid == uid; });
+    fleet_.removeLines(type, uid);
     for (int loaded = 0; loaded < limit; ++loaded) {
         addTransportLoad(type, uid);
         if (getTransportLoadCount(type, uid) != loaded + 1) {
@@ -624,19 +443,18 @@ void ProfileManager::sendTransport(int type) {
     if (!isTransportReady(type)) {
         return;
     }
-    Transport& transport = transports_[type];
     if (type == kTruck) {
         int pieces = 0;
-        for (const TransportLoadLine& line : transport.load) {
+        for (const TransportLoadLine& line : fleet_.load(type)) {
             pieces += line.count;
         }
         if (pieces == 0) {
             return;
         }
-        for (const TransportLoadLine& line : transport.load) {
+        for (const TransportLoadLine& line : fleet_.load(type)) {
             if (takesStorage(line.uid)) {
-                usedStorage_ -= getStorageSize(line.uid) * line.count;
-                count_[line.uid] -= line.count;
+                accounts_.addUsedStorage(-static_cast<int64_t>(getStorageSize(line.uid)) * line.count);
+                accounts_.setCount(line.uid, accounts_.count(line.uid) - line.count);
             }
             if (isAnimalUid(line.uid) && handler_) {
                 for (int piece = 0; piece < line.count; ++piece) {
@@ -652,32 +470,28 @@ void ProfileManager::sendTransport(int type) {
             services_->playSound("store/sounds/sfx_buy");
         }
     }
-    // A start time of 0 means "at home": a trip that starts at world time 0 starts at 1.
-    transport.startTime = std::max<uint32_t>(worldTime(), 1);
-    ++transport.trips;
+    fleet_.start(type, worldTime());
     if (handler_) {
         handler_->onTransportSent(type);
     }
 }
 
 float ProfileManager::updateTransport(int type) {
-    if (!validTransport(type) || transports_[type].level == 0 || transports_[type].startTime == 0) {
+    if (!TransportFleet::isValid(type) || fleet_.level(type) == 0 || fleet_.startTime(type) == 0) {
         return 1.0f;
     }
-    Transport& transport = transports_[type];
     const float tripTime = getTransportTripTime(type);
     const float progress =
-        tripTime > 0.0f ? static_cast<float>(worldTime() - transport.startTime) / tripTime : 1.0f;
+        tripTime > 0.0f ? static_cast<float>(worldTime() - fleet_.startTime(type)) / tripTime : 1.0f;
     if (progress < 1.0f) {
         return progress;
     }
-    transport.startTime = 0;
+    fleet_.arrive(type);
     if (handler_) {
         handler_->onTransportArrived(type);
     }
     // The lines are taken first: a handler may load the transport again.
-    const std::vector<TransportLoadLine> load = std::move(transport.load);
-    transport.load.clear();
+    const std::vector<TransportLoadLine> load = fleet_.takeLoad(type);
     if (type == kTruck) {
         for (const TransportLoadLine& line : load) {
             addMoney(getPrice(line.uid) * line.count, kMoneyTruckLoadSold, 0);
@@ -700,35 +514,25 @@ float ProfileManager::updateTransport(int type) {
 }
 
 int ProfileManager::getTransportLevel(int type) const {
-    return validTransport(type) ? transports_[type].level : 0;
+    return fleet_.level(type);
 }
 
 void ProfileManager::setTransportLevel(int type, int level) {
-    if (validTransport(type)) {
-        transports_[type].level = static_cast<uint8_t>(level);
-    }
+    fleet_.setLevel(type, level);
 }
 
 int ProfileManager::getTransportTripCount(int type) const {
-    return validTransport(type) ? transports_[type].trips : 0;
+    return fleet_.tripCount(type);
 }
 
 uint32_t ProfileManager::getTransportStartTime(int type) const {
-    return validTransport(type) ? transports_[type].startTime : 0;
+    return fleet_.startTime(type);
 }
 
 // ---- settings
 
-void ProfileManager::getFeatureStates(uint8_t out[kFeatureStateBytes]) const {
-    std::memcpy(out, featureStates_, kFeatureStateBytes);
-}
-
-void ProfileManager::setFeatureStates(const uint8_t states[kFeatureStateBytes]) {
-    std::memcpy(featureStates_, states, kFeatureStateBytes);
-}
-
 void ProfileManager::setCharacter(int character) {
-    character_ = character;
+    settings_.setCharacter(character);
     if (locale_) {
         locale_->setKeySuffix(isFemaleCharacter() ? "female" : "");
     }
@@ -739,58 +543,17 @@ tesk::WString ProfileManager::getPlayerName() const {
     return entry ? entry->name : tesk::WString();
 }
 
-void ProfileManager::setTutorialOff(uint8_t off) {
-    if (off != tutorialOff_) {
-        tutorialProgress_ = 0;
-    }
-    tutorialOff_ = off;
-}
-
 bool ProfileManager::isTutorialLevel() const {
     return currentLevel_ == 0 || currentLevel_ == 1 || currentLevel_ == 2 || currentLevel_ == 3 ||
            currentLevel_ == 6;
 }
 
-void ProfileManager::completeTutorialStep(int n) {
-    if (n >= 0 && n < kLevelMapFlags) {
-        levelMapFlags_[n] = 1;
-    }
-    ++tutorialProgress_;
-    if (tutorialProgress_ > 1) {
-        tutorialProgress_ = 0;
-        tutorialOff_ = 1;
-    }
-}
-
-bool ProfileManager::isHintShown(int index) const {
-    if (hintsOff_) {
-        return true;
-    }
-    return index >= 0 && index < kHints && hintFlags_[index] != 0;
-}
-
-void ProfileManager::setHintShown(int index) {
-    if (index >= 0 && index < kHints) {
-        hintFlags_[index] = 1;
-    }
-}
-
-void ProfileManager::saveCamera(const float target[3], const float position[3], float blend, uint32_t mode,
-                                float blendTarget) {
-    std::memcpy(camera_.target, target, sizeof camera_.target);
-    std::memcpy(camera_.position, position, sizeof camera_.position);
-    camera_.zoomBlend = blend;
-    camera_.zoomMode = mode;
-    camera_.zoomBlendTarget = blendTarget;
-    camera_.stored = 1;
-}
-
 float ProfileManager::getMusicVolume() const {
-    return services_ && services_->hasSound() ? services_->getMusicVolume() : musicVolume_;
+    return services_ && services_->hasSound() ? services_->getMusicVolume() : settings_.musicVolume();
 }
 
 float ProfileManager::getSoundVolume() const {
-    return services_ && services_->hasSound() ? services_->getSoundVolume() : soundVolume_;
+    return services_ && services_->hasSound() ? services_->getSoundVolume() : settings_.soundVolume();
 }
 
 // ---- levels
@@ -828,124 +591,67 @@ void ProfileManager::levelCompleted(uint32_t timeMs, int medal) {
         }
     }
     if (level->lid >= 12) {
-        stageFlags_[kStageLid12] = 1;
+        settings_.setStage(kStageLid12);
     }
     if (level->lid >= 7) {
-        stageFlags_[kStageLid7] = 1;
+        settings_.setStage(kStageLid7);
     }
     if (level->lid >= 20) {
-        stageFlags_[kStageLid20] = 1;
+        settings_.setStage(kStageLid20);
     }
     if (level->lid >= 50) {
-        stageFlags_[kStageLid50] = 1;
+        settings_.setStage(kStageLid50);
     }
-    if (stageFlags_[kStageLid7]) {
-        awardCollectionPieces(medal);
+    if (settings_.hasStage(kStageLid7)) {
+        collections_.award(currentLevel_, medal, random_, [this](int piece) {
+            if (handler_) {
+                handler_->onCollectionPiece(piece);
+            }
+        });
     }
     updateUnlocks();
-}
-
-void ProfileManager::awardCollectionPieces(int medal) {
-    const int pieces = medal == 2 ? 2 : medal == 1 ? 1 : 0;
-    const PieceRanges* ranges = nullptr;
-    for (const PieceRanges& row : kPieceRanges) {
-        if (currentLevel_ <= row.lastIndex) {
-            ranges = &row;
-            break;
-        }
-    }
-    // Levels past the table win no piece.
-    if (!ranges) {
-        return;
-    }
-    for (int n = 0; n < pieces; ++n) {
-        const int g = random_(1, 10);
-        const int piece = g >= 6 ? random_(ranges->highFirst, ranges->highLast)
-                                 : random_(ranges->lowFirst, ranges->lowLast);
-        if (piece < 1 || piece >= kPieceSlots) {
-            continue;
-        }
-        if (pieces_[piece] < 255) {
-            ++pieces_[piece];
-        }
-        if (handler_) {
-            handler_->onCollectionPiece(piece);
-        }
-    }
 }
 
 // ---- collections
 
 int ProfileManager::getCollectionPieceCount(int piece) const {
-    return piece >= 0 && piece < kPieceSlots ? pieces_[piece] : 0;
+    return collections_.pieceCount(piece);
 }
 
 void ProfileManager::takeCollectionPiece(int piece) {
-    if (piece >= 1 && piece < kPieceSlots && pieces_[piece] > 0) {
-        --pieces_[piece];
-    }
+    collections_.takePiece(piece);
 }
 
 bool ProfileManager::isCollectionComplete(int id) const {
-    if (id < 1 || id > kCollections) {
-        return false;
-    }
-    for (int piece = 5 * id - 4; piece <= 5 * id; ++piece) {
-        if (pieces_[piece] == 0) {
-            return false;
-        }
-    }
-    return true;
+    return collections_.isComplete(id);
 }
 
 bool ProfileManager::isCollectionActive(int id) const {
-    if (id == 0) {
-        return false;
-    }
-    return std::find(std::begin(activeCollections_), std::end(activeCollections_), id) !=
-           std::end(activeCollections_);
+    return collections_.isActive(id);
 }
 
 void ProfileManager::activatePendingCollections() {
-    for (int slot = 0; slot < kCollectionSlots; ++slot) {
-        activeCollections_[slot] = pendingCollections_[slot];
-        pendingCollections_[slot] = 0;
-        const int id = activeCollections_[slot];
-        if (id >= 1 && id <= kCollections) {
-            for (int piece = 5 * id - 4; piece <= 5 * id; ++piece) {
-                takeCollectionPiece(piece);
-            }
-        }
-    }
+    collections_.activatePending();
 }
 
 void ProfileManager::consumeIdealFarmCollection() {
-    for (int32_t& id : activeCollections_) {
-        if (id == kCollectionIdealFarm) {
-            id = 0;
-            return;
-        }
-    }
+    collections_.consumeIdealFarm();
 }
 
 void ProfileManager::clearPendingCollection(int slot) {
-    if (slot >= 0 && slot < kCollectionSlots) {
-        pendingCollections_[slot] = 0;
-    }
+    collections_.clearPending(slot);
 }
 
 void ProfileManager::setPendingCollection(int slot, int id) {
-    if (slot >= 0 && slot < kCollectionSlots && id >= 0 && id <= kCollections) {
-        pendingCollections_[slot] = id;
-    }
+    collections_.setPending(slot, id);
 }
 
 int ProfileManager::getPendingCollection(int slot) const {
-    return slot >= 0 && slot < kCollectionSlots ? pendingCollections_[slot] : 0;
+    return collections_.pending(slot);
 }
 
 int ProfileManager::getActiveCollection(int slot) const {
-    return slot >= 0 && slot < kCollectionSlots ? activeCollections_[slot] : 0;
+    return collections_.active(slot);
 }
 
 // ---- achievements
@@ -954,106 +660,45 @@ void ProfileManager::unlockAchievement(int id) {
     if (id < 0 || id >= kAchievements) {
         return;
     }
-    if (handler_ && !achievements_[id]) {
+    if (handler_ && !achievements_.isUnlocked(id)) {
         handler_->onAchievement(id);
     }
-    achievements_[id] = 1;
+    achievements_.unlock(id);
 }
 
 bool ProfileManager::isAchievementUnlocked(int id) const {
-    return id >= 0 && id < kAchievements && achievements_[id] != 0;
+    return achievements_.isUnlocked(id);
 }
 
 int ProfileManager::getAchievementCounter(int index) const {
-    return index >= 0 && index < kAchievementCounters ? achievementCounters_[index] : 0;
+    return achievements_.counter(index);
 }
 
 void ProfileManager::setAchievementCounter(int index, int value) {
-    if (index >= 0 && index < kAchievementCounters) {
-        achievementCounters_[index] = value;
-    }
+    achievements_.setCounter(index, value);
 }
 
-// ---- script methods
+// ---- purchases opened by the level scripts
 
-namespace {
-
-int uidArgument(const Diluculum::ScriptValue& value, const char* unknown) {
-    const int uid = value.asInteger();
-    if (!isValidUid(uid)) {
-        throw Diluculum::LuaError(unknown);
-    }
-    return uid;
-}
-
-void expectCount(const Diluculum::ScriptValueList& arguments, size_t count, const char* message) {
-    if (arguments.size() != count) {
-        throw Diluculum::LuaError(message);
-    }
-}
-
-}  // namespace
-
-Diluculum::ScriptValueList ProfileManager::luaSetMoneyCount(const Diluculum::ScriptValueList& arguments) {
-    expectCount(arguments, 1, "ProfileManager::luaSetMoneyCount() One parameteres was expected.");
-    count_[kUidMoney] = arguments[0].asInteger();
-    return {};
-}
-
-Diluculum::ScriptValueList ProfileManager::luaSetItemCount(const Diluculum::ScriptValueList& arguments) {
-    expectCount(arguments, 2, "ProfileManager::luaSetItemCount() Two parameteres was expected.");
-    const int uid = uidArgument(arguments[0], "ProfileManager::luaSetItemCount() Unknown uid.");
-    const int count = arguments[1].asInteger();
-    setItemCount(uid, count);
-    return {};
-}
-
-Diluculum::ScriptValueList ProfileManager::luaAddGoal(const Diluculum::ScriptValueList& arguments) {
-    expectCount(arguments, 2, "ProfileManager::luaAddGoal() Two parameteres was expected.");
-    const int uid = uidArgument(arguments[0], "ProfileManager::luaAddGoal() Unknown uid.");
-    const int target = arguments[1].asInteger();
-    addGoal(uid, target);
-    return {};
-}
-
-Diluculum::ScriptValueList ProfileManager::luaSetTransportLevel(const Diluculum::ScriptValueList& arguments) {
-    expectCount(arguments, 2, "ProfileManager::luaSetTransportLevel() Two parameteres was expected.");
-    const int type = arguments[0].asInteger();
-    if (type < 0 || type >= kTransportTypes) {
-        throw Diluculum::LuaError("ProfileManager::luaSetTransportLevel() Unknown transport type.");
-    }
-    transports_[type].level = static_cast<uint8_t>(arguments[1].asInteger());
-    return {};
-}
-
-Diluculum::ScriptValueList ProfileManager::luaUnlockBuy(const Diluculum::ScriptValueList& arguments) {
-    expectCount(arguments, 1, "ProfileManager::luaUnlockBuy() One parameteres was expected.");
-    const int uid = uidArgument(arguments[0], "ProfileManager::luaUnlockBuy() Unknown uid.");
-    unlocked_[uid] = 1;
+void ProfileManager::unlockPurchase(int uid) {
+    accounts_.setUnlocked(uid, true);
     if (isBuildingUid(uid) || isTransportUid(uid)) {
         // Lower levels of the same block open with it, never the site itself.
         for (int lower = uid - 1; lower > uid - uid % 5; --lower) {
-            unlocked_[lower] = 1;
+            accounts_.setUnlocked(lower, true);
         }
     } else if (isAnimalUid(uid) && handler_) {
         handler_->onEntityUnlocked(uid);
     }
-    return {};
 }
 
 // ---- progress and profiles
 
 void ProfileManager::resetProgress() {
     LevelsDatabase::resetProgress();
-    std::memset(pieces_, 0, sizeof pieces_);
-    std::memset(activeCollections_, 0, sizeof activeCollections_);
-    std::memset(pendingCollections_, 0, sizeof pendingCollections_);
-    std::memset(achievements_, 0, sizeof achievements_);
-    std::memset(hintFlags_, 0, sizeof hintFlags_);
-    std::memset(levelMapFlags_, 0, sizeof levelMapFlags_);
-    tutorialProgress_ = 0;
-    std::memset(stageFlags_, 0, sizeof stageFlags_);
-    std::memset(achievementCounters_, 0, sizeof achievementCounters_);
+    collections_.reset();
+    achievements_.reset();
+    settings_.resetProgress();
 }
 
 bool ProfileManager::createProfile(const tesk::WString& name) {
@@ -1063,9 +708,9 @@ bool ProfileManager::createProfile(const tesk::WString& name) {
     }
     MultiProfile::selectProfile(entry);
     resetProgress();
-    tutorialOff_ = 0;
-    hintsOff_ = 0;
-    camera_.stored = 0;
+    settings_.setTutorialOff(0);
+    settings_.setHintsOff(0);
+    settings_.forgetCamera();
     return save();
 }
 
@@ -1114,224 +759,12 @@ bool ProfileManager::load() {
     return true;
 }
 
-}  // namespace vek
-
-namespace vek {
-namespace {
-
-using tesk::Log;
-
-// Everything a payload holds, read completely before any of it is applied.
-struct Payload {
-    tesk::WString name;
-    float musicVolume = 0.0f;
-    float soundVolume = 0.0f;
-    uint8_t systemCursor = 0;
-    uint8_t fullScreen = 0;
-    uint32_t launchCount = 0;
-    uint8_t featureStates[ProfileManager::kFeatureStateBytes] = {};
-    ProfileManager::SavedCamera camera;
-    uint32_t character = 0;
-    uint8_t pieces[ProfileManager::kPieceSlots] = {};
-    uint32_t pending[ProfileManager::kCollectionSlots] = {};
-    uint8_t achievements[ProfileManager::kAchievements] = {};
-    uint8_t hints[ProfileManager::kHints] = {};
-    uint8_t levelMapFlags[ProfileManager::kLevelMapFlags] = {};
-    uint32_t tutorialProgress = 0;
-    uint8_t tutorialOff = 0;
-    uint8_t hintsOff = 0;
-    uint8_t stageFlags[ProfileManager::kStageFlags] = {};
-    int32_t counters[ProfileManager::kAchievementCounters] = {};
-    uint32_t levelCount = 0;
-    std::vector<std::unique_ptr<LevelInfo>> levels;
-    uint8_t reserved[ProfileManager::kReservedBytes] = {};
-};
-
-bool readBytes(ProfileBuffer& buffer, void* target, size_t n) {
-    return buffer.read(target, n) == static_cast<int>(n);
-}
-
-bool readLevel(ProfileArchive& archive, LevelInfo& level) {
-    ProfileBuffer& in = archive.buffer;
-    std::string key;
-    uint32_t index = 0, lid = 0, flags = 0, best = 0, time = 0, plays = 0, requirements = 0;
-    int32_t giver = 0;
-    if (!archive.readString(key) || !in.readU32(index) || !archive.readString(level.name) ||
-        !archive.readString(level.script) || !archive.readString(level.scene) ||
-        !archive.readString(level.localizedName) || !in.readU32(lid) || !in.readI32(giver) ||
-        !in.readU32(flags) || !in.readU32(best) || !in.readU32(time) || !in.readU32(plays) ||
-        !in.readU32(requirements)) {
-        return false;
-    }
-    if (key != level.name || index >= 0x7FFFFFFF || requirements > in.remaining() / 8) {
-        return false;
-    }
-    level.index = static_cast<int32_t>(index);
-    level.lid = static_cast<int32_t>(lid);
-    level.giver = giver;
-    level.flags = flags;
-    level.bestTime = best;
-    level.time = time;
-    level.playCount = plays;
-    level.requirements.resize(requirements);
-    for (LevelRequirement& requirement : level.requirements) {
-        in.readI32(requirement.type);
-        in.readI32(requirement.lid);
-    }
-    return true;
-}
-
-}  // namespace
-
 void ProfileManager::writePayload(ProfileArchive& archive) const {
-    ProfileBuffer& out = archive.buffer;
-    archive.writeWString(getPlayerName());
-    out.writeF32(getMusicVolume());
-    out.writeF32(getSoundVolume());
-    out.writeU8(services_ ? services_->getSystemCursor() : systemCursor_);
-    out.writeU8(services_ ? (services_->isFullScreen() ? 1 : 0) : fullScreen_);
-    out.writeU32(launchCount_);
-    out.write(featureStates_, sizeof featureStates_);
-    for (float v : camera_.position) {
-        out.writeF32(v);
-    }
-    for (float v : camera_.target) {
-        out.writeF32(v);
-    }
-    out.writeF32(camera_.zoomBlend);
-    out.writeU32(camera_.zoomMode);
-    out.writeF32(camera_.zoomBlendTarget);
-    out.writeU8(camera_.stored);
-    out.writeU32(static_cast<uint32_t>(character_));
-    out.write(pieces_, sizeof pieces_);
-    for (int32_t id : pendingCollections_) {
-        out.writeU32(static_cast<uint32_t>(id));
-    }
-    out.write(achievements_, sizeof achievements_);
-    out.write(hintFlags_, sizeof hintFlags_);
-    out.write(levelMapFlags_, sizeof levelMapFlags_);
-    out.writeU32(tutorialProgress_);
-    out.writeU8(tutorialOff_);
-    out.writeU8(hintsOff_);
-    out.write(stageFlags_, sizeof stageFlags_);
-    for (int32_t counter : achievementCounters_) {
-        out.writeI32(counter);
-    }
-    out.writeU32(kLevelRecordSize);
-    // Records this build does not know are kept and written back, in one name order.
-    std::vector<const LevelInfo*> levels;
-    for (const auto& [name, level] : getLevels()) {
-        levels.push_back(level.get());
-    }
-    for (const auto& level : getRetainedLevels()) {
-        levels.push_back(level.get());
-    }
-    std::sort(levels.begin(), levels.end(),
-              [](const LevelInfo* a, const LevelInfo* b) { return a->name < b->name; });
-    out.writeU32(static_cast<uint32_t>(levels.size()));
-    for (const LevelInfo* level : levels) {
-        archive.writeString(level->name);
-        out.writeU32(static_cast<uint32_t>(level->index));
-        archive.writeString(level->name);
-        archive.writeString(level->script);
-        archive.writeString(level->scene);
-        archive.writeString(level->localizedName);
-        out.writeU32(static_cast<uint32_t>(level->lid));
-        out.writeI32(level->giver);
-        out.writeU32(level->flags);
-        out.writeU32(level->bestTime);
-        out.writeU32(level->time);
-        out.writeU32(level->playCount);
-        out.writeU32(static_cast<uint32_t>(level->requirements.size()));
-        for (const LevelRequirement& requirement : level->requirements) {
-            out.writeI32(requirement.type);
-            out.writeI32(requirement.lid);
-        }
-    }
-    out.write(reserved_, sizeof reserved_);
+    ProfilePayload::write(*this, archive);
 }
 
 bool ProfileManager::readPayload(ProfileArchive& archive) {
-    ProfileBuffer& in = archive.buffer;
-    Payload p;
-    bool ok = archive.readWString(p.name) && in.readF32(p.musicVolume) && in.readF32(p.soundVolume) &&
-              in.readU8(p.systemCursor) && in.readU8(p.fullScreen) && in.readU32(p.launchCount) &&
-              readBytes(in, p.featureStates, sizeof p.featureStates);
-    for (float& v : p.camera.position) {
-        ok = ok && in.readF32(v);
-    }
-    for (float& v : p.camera.target) {
-        ok = ok && in.readF32(v);
-    }
-    ok = ok && in.readF32(p.camera.zoomBlend) && in.readU32(p.camera.zoomMode) &&
-         in.readF32(p.camera.zoomBlendTarget) && in.readU8(p.camera.stored) && in.readU32(p.character) &&
-         readBytes(in, p.pieces, sizeof p.pieces);
-    for (uint32_t& id : p.pending) {
-        ok = ok && in.readU32(id);
-    }
-    ok = ok && readBytes(in, p.achievements, sizeof p.achievements) &&
-         readBytes(in, p.hints, sizeof p.hints) && readBytes(in, p.levelMapFlags, sizeof p.levelMapFlags) &&
-         in.readU32(p.tutorialProgress) && in.readU8(p.tutorialOff) && in.readU8(p.hintsOff) &&
-         readBytes(in, p.stageFlags, sizeof p.stageFlags);
-    for (int32_t& counter : p.counters) {
-        ok = ok && in.readI32(counter);
-    }
-    uint32_t recordSize = 0;
-    ok = ok && in.readU32(recordSize);
-    if (!ok) {
-        Log::error("ProfileManager::load() Profile settings are cut short\n");
-        return false;
-    }
-    if (recordSize != kLevelRecordSize) {
-        Log::error("ProfileManager::load() Level record size %u is not %u\n", recordSize, kLevelRecordSize);
-        return false;
-    }
-    if (!in.readU32(p.levelCount) || p.levelCount > in.remaining() / kMinLevelRecordBytes) {
-        Log::error("ProfileManager::load() Level count %u does not fit the profile\n", p.levelCount);
-        return false;
-    }
-    for (uint32_t n = 0; n < p.levelCount; ++n) {
-        auto level = std::make_unique<LevelInfo>();
-        if (!readLevel(archive, *level)) {
-            Log::error("ProfileManager::load() Level record %u is malformed\n", n);
-            return false;
-        }
-        p.levels.push_back(std::move(level));
-    }
-    // An older profile may end before the reserved block; it then stays zero.
-    readBytes(in, p.reserved, sizeof p.reserved);
-
-    // Everything was read: apply it.
-    if (services_) {
-        if (services_->hasSound()) {
-            services_->setVolumes(p.musicVolume, p.soundVolume);
-        }
-        services_->setSystemCursor(p.systemCursor);
-    }
-    musicVolume_ = p.musicVolume;
-    soundVolume_ = p.soundVolume;
-    systemCursor_ = p.systemCursor;
-    fullScreen_ = p.fullScreen;
-    launchCount_ = p.launchCount + 1;
-    std::memcpy(featureStates_, p.featureStates, sizeof featureStates_);
-    camera_ = p.camera;
-    applyFullScreen();
-    setCharacter(static_cast<int>(p.character));
-    std::memcpy(pieces_, p.pieces, sizeof pieces_);
-    for (int slot = 0; slot < kCollectionSlots; ++slot) {
-        pendingCollections_[slot] = static_cast<int32_t>(p.pending[slot]);
-    }
-    std::memcpy(achievements_, p.achievements, sizeof achievements_);
-    std::memcpy(hintFlags_, p.hints, sizeof hintFlags_);
-    std::memcpy(levelMapFlags_, p.levelMapFlags, sizeof levelMapFlags_);
-    tutorialProgress_ = p.tutorialProgress;
-    tutorialOff_ = p.tutorialOff;
-    hintsOff_ = p.hintsOff;
-    std::memcpy(stageFlags_, p.stageFlags, sizeof stageFlags_);
-    std::memcpy(achievementCounters_, p.counters, sizeof achievementCounters_);
-    replaceLevels(std::move(p.levels), static_cast<int32_t>(std::min<uint32_t>(p.levelCount, 0x7FFFFFFF)));
-    std::memcpy(reserved_, p.reserved, sizeof reserved_);
-    return true;
+    return ProfilePayload::read(*this, archive);
 }
 
 }  // namespace vek

@@ -4,6 +4,11 @@
 // counts: item accounts, storage, money, goals and the two transports, which are not. Reports
 // every change during a level to the play scene's IGameHandler (not owned; null outside a
 // level). Main thread only.
+// A façade: each section keeps its state and rules in a class of its own (ItemAccounts,
+// PriceList, GoalList, TransportFleet, ProfileSettings, Collections, AchievementRecord); this
+// class ties them together where a change in one reaches another or the play scene, and
+// ProfilePayload reads and writes the saved part. The level scripts' methods live beside
+// their binding (ProfileManagerScript).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,14 +17,19 @@
 #include <vector>
 
 #include "core/WString.h"
+#include "model/AchievementRecord.h"
+#include "model/Collections.h"
 #include "model/Goal.h"
+#include "model/GoalList.h"
+#include "model/ItemAccounts.h"
 #include "model/LevelsDatabase.h"
 #include "model/MultiProfile.h"
+#include "model/PriceList.h"
+#include "model/ProfileSettings.h"
+#include "model/TransportFleet.h"
 #include "model/TransportLoadLine.h"
 #include "model/TypeCodes.h"
-#include "script/ScriptValue.h"
 
-namespace vek {}  // namespace vek
 namespace tesk {
 class ContentManager;
 class LocaleManager;
@@ -31,21 +41,21 @@ class IProfileServices;
 
 class ProfileManager : public MultiProfile, public LevelsDatabase {
 public:
-    static constexpr int kTruck = 1;
-    static constexpr int kPlane = 2;
-    static constexpr int kTransportTypes = 3;
-    static constexpr int kFarmSlots = 11;
-    static constexpr int kFarmSlotCodes = 17;
-    static constexpr int kFeatureStateBytes = 28;
-    static constexpr int kReservedBytes = 80;
-    static constexpr int kLevelMapFlags = 5;
-    static constexpr int kStageFlags = 4;
-    static constexpr int kAchievements = 34;
-    static constexpr int kAchievementCounters = 23;
-    static constexpr int kCollections = 17;
-    static constexpr int kPieceSlots = 86;  // pieces 1..85; 0 belongs to no collection
-    static constexpr int kCollectionSlots = 3;
-    static constexpr int kHints = 42;
+    static constexpr int kTruck = TransportFleet::kTruck;
+    static constexpr int kPlane = TransportFleet::kPlane;
+    static constexpr int kTransportTypes = TransportFleet::kTypes;
+    static constexpr int kFarmSlots = ItemAccounts::kFarmSlots;
+    static constexpr int kFarmSlotCodes = ItemAccounts::kFarmSlotCodes;
+    static constexpr int kFeatureStateBytes = ProfileSettings::kFeatureStateBytes;
+    static constexpr int kReservedBytes = ProfileSettings::kReservedBytes;
+    static constexpr int kLevelMapFlags = ProfileSettings::kLevelMapFlags;
+    static constexpr int kStageFlags = ProfileSettings::kStageFlags;
+    static constexpr int kAchievements = AchievementRecord::kAchievements;
+    static constexpr int kAchievementCounters = AchievementRecord::kCounters;
+    static constexpr int kCollections = Collections::kCollections;
+    static constexpr int kPieceSlots = Collections::kPieceSlots;  // pieces 1..85; 0 belongs to no collection
+    static constexpr int kCollectionSlots = Collections::kSlots;
+    static constexpr int kHints = ProfileSettings::kHints;
     static constexpr uint32_t kLevelRecordSize = 56;
     static constexpr const char* kPricesScript = "store/scripts/prices.lua";
 
@@ -60,18 +70,8 @@ public:
         kCounterFullStorage = 22
     };
 
-    struct FarmSlotRecord {
-        int32_t codes[kFarmSlotCodes] = {};
-        int32_t count = 0;
-    };
-    struct SavedCamera {
-        float position[3] = {};
-        float target[3] = {};
-        float zoomBlend = 0.0f;
-        float zoomBlendTarget = 0.0f;
-        uint32_t zoomMode = 0;
-        uint8_t stored = 0;
-    };
+    using FarmSlotRecord = ItemAccounts::FarmSlotRecord;
+    using SavedCamera = ProfileSettings::SavedCamera;
 
     // The profile, built and read on first use.
     static ProfileManager* getInstance();
@@ -103,30 +103,28 @@ public:
     // base: the level-1 code of the block (or its site code); wellCapacity: the well's supply.
     void addBuilding(int base, int level, int slot, int wellCapacity);
     void setStorageLevel(int level);
-    int getStorageLevel() const { return storageLevel_; }
-    int getWellLevel() const { return wellLevel_; }
-    int getStorageCapacity() const { return capacity_; }
-    int getExtraStorageCapacity() const { return extraCapacity_; }
-    void setExtraStorageCapacity(int extra) { extraCapacity_ = extra; }
-    int getUsedStorage() const { return usedStorage_; }
-    int getFreeStorage() const { return capacity_ + extraCapacity_ - usedStorage_; }
+    int getStorageLevel() const { return accounts_.storageLevel(); }
+    int getWellLevel() const { return accounts_.wellLevel(); }
+    int getStorageCapacity() const { return accounts_.capacity(); }
+    int getExtraStorageCapacity() const { return accounts_.extraCapacity(); }
+    void setExtraStorageCapacity(int extra) { accounts_.setExtraCapacity(extra); }
+    int getUsedStorage() const { return accounts_.usedStorage(); }
+    int getFreeStorage() const { return accounts_.freeStorage(); }
     int getStockValue() const;
-    bool isPurchaseUnlocked(int uid) const { return isValidUid(uid) && unlocked_[uid] != 0; }
+    bool isPurchaseUnlocked(int uid) const { return accounts_.isUnlocked(uid); }
     void setPurchaseUnlocked(int uid, bool unlocked);
     // Building code per farm slot 1..11 as the scene keeps it (buys and upgrades).
     int getSlotBuilding(int slot) const;
     void setSlotBuilding(int slot, int code);
-    const FarmSlotRecord& getFarmSlotRecord(int slot) const {
-        return farmSlots_[(slot >= 1 && slot <= kFarmSlots) ? slot - 1 : 0];
-    }
+    const FarmSlotRecord& getFarmSlotRecord(int slot) const { return accounts_.farmSlotRecord(slot); }
     void resetLevelState();
 
     // Money.
     bool addMoney(int amount, int reason, int uid);
-    int getMoney() const { return count_[kUidMoney]; }
-    int getShownMoney() const { return count_[kUidShownMoney]; }
-    float getShownWellSupply() const;
-    int getPrice(int uid) const { return uid >= 0 && uid < kPricedUidCount ? price_[uid] : 0; }
+    int getMoney() const { return accounts_.count(kUidMoney); }
+    int getShownMoney() const { return accounts_.count(kUidShownMoney); }
+    float getShownWellSupply() const { return accounts_.shownWellSupply(); }
+    int getPrice(int uid) const { return prices_.price(uid); }
     void setPrice(int uid, int price);
     // Once per frame while a level runs: trips, shown values, trade collection.
     void update();
@@ -144,8 +142,8 @@ public:
     void addGoal(int uid, int target);
     void checkGoals();
     void completeAllGoals();
-    bool areAllGoalsReached() const { return allGoalsReached_ != 0; }
-    const std::vector<Goal>& getGoals() const { return goals_; }
+    bool areAllGoalsReached() const { return goals_.allReached(); }
+    const std::vector<Goal>& getGoals() const { return goals_.goals(); }
 
     // Transports (type 1 truck, 2 plane; other types are refused).
     bool isTransportReady(int type) const;
@@ -172,37 +170,39 @@ public:
     const std::vector<TransportLoadLine>& getTransportLoad(int type) const;
 
     // Settings.
-    void setFullScreen(uint8_t fullScreen) { fullScreen_ = fullScreen; }
-    bool isFullScreen() const { return fullScreen_ != 0; }
-    uint32_t getLaunchCount() const { return launchCount_; }
-    void getFeatureStates(uint8_t out[kFeatureStateBytes]) const;
-    void setFeatureStates(const uint8_t states[kFeatureStateBytes]);
+    void setFullScreen(uint8_t fullScreen) { settings_.setFullScreen(fullScreen); }
+    bool isFullScreen() const { return settings_.fullScreen() != 0; }
+    uint32_t getLaunchCount() const { return settings_.launchCount(); }
+    void getFeatureStates(uint8_t out[kFeatureStateBytes]) const { settings_.getFeatureStates(out); }
+    void setFeatureStates(const uint8_t states[kFeatureStateBytes]) { settings_.setFeatureStates(states); }
     void setCharacter(int character);
-    int getCharacter() const { return character_; }
-    bool isFemaleCharacter() const { return character_ >= 3 && character_ <= 5; }
+    int getCharacter() const { return settings_.character(); }
+    bool isFemaleCharacter() const { return settings_.isFemaleCharacter(); }
     tesk::WString getPlayerName() const;
-    void setTutorialOff(uint8_t off);
+    void setTutorialOff(uint8_t off) { settings_.setTutorialOff(off); }
     void setTutorialEnabled(uint8_t off) { setTutorialOff(off); }
-    bool isTutorialOff() const { return tutorialOff_ != 0; }
+    bool isTutorialOff() const { return settings_.tutorialOff() != 0; }
     bool isTutorialLevel() const;
-    void setTutorialActive(bool active) { tutorialActive_ = active ? 1 : 0; }
-    bool isTutorialActive() const { return tutorialActive_ != 0; }
-    uint32_t getTutorialProgress() const { return tutorialProgress_; }
+    void setTutorialActive(bool active) { settings_.setTutorialActive(active); }
+    bool isTutorialActive() const { return settings_.isTutorialActive(); }
+    uint32_t getTutorialProgress() const { return settings_.tutorialProgress(); }
     // The level map's confirmation n: sets its flag and counts it; the second one switches the
     // tutorial off.
-    void completeTutorialStep(int n);
-    bool isTutorialSwitchSet() const { return tutorialOff_ != 0; }
-    bool isLevelMapFlagSet(int n) const { return n >= 0 && n < kLevelMapFlags && levelMapFlags_[n] != 0; }
-    void setHintsOff(uint8_t off) { hintsOff_ = off; }
-    bool areHintsOff() const { return hintsOff_ != 0; }
-    bool isHintShown(int index) const;
-    void setHintShown(int index);
+    void completeTutorialStep(int n) { settings_.completeTutorialStep(n); }
+    bool isTutorialSwitchSet() const { return settings_.tutorialOff() != 0; }
+    bool isLevelMapFlagSet(int n) const { return settings_.isLevelMapFlagSet(n); }
+    void setHintsOff(uint8_t off) { settings_.setHintsOff(off); }
+    bool areHintsOff() const { return settings_.areHintsOff(); }
+    bool isHintShown(int index) const { return settings_.isHintShown(index); }
+    void setHintShown(int index) { settings_.setHintShown(index); }
     void saveCamera(const float target[3], const float position[3], float blend, uint32_t mode,
-                    float blendTarget);
-    const SavedCamera& getSavedCamera() const { return camera_; }
-    bool isCameraSaved() const { return camera_.stored != 0; }
-    bool isProfileLoaded() const { return profileLoaded_ != 0; }
-    bool hasStage(Stage stage) const { return stageFlags_[stage] != 0; }
+                    float blendTarget) {
+        settings_.saveCamera(target, position, blend, mode, blendTarget);
+    }
+    const SavedCamera& getSavedCamera() const { return settings_.camera(); }
+    bool isCameraSaved() const { return settings_.camera().stored != 0; }
+    bool isProfileLoaded() const { return settings_.isProfileLoaded(); }
+    bool hasStage(Stage stage) const { return settings_.hasStage(stage); }
     float getMusicVolume() const;
     float getSoundVolume() const;
 
@@ -240,13 +240,15 @@ public:
     bool load();
     void selectProfile(ProfileEntry* entry) override;
 
-    // Script methods of the level scripts (the list excludes the object): wrong calls throw
-    // the bridge's errors before anything changes.
-    Diluculum::ScriptValueList luaSetMoneyCount(const Diluculum::ScriptValueList& arguments);
-    Diluculum::ScriptValueList luaSetItemCount(const Diluculum::ScriptValueList& arguments);
-    Diluculum::ScriptValueList luaAddGoal(const Diluculum::ScriptValueList& arguments);
-    Diluculum::ScriptValueList luaSetTransportLevel(const Diluculum::ScriptValueList& arguments);
-    Diluculum::ScriptValueList luaUnlockBuy(const Diluculum::ScriptValueList& arguments);
+    // The sections, for the level scripts' methods and for tests; the façade's own calls are the
+    // ones that keep the sections and the play scene in step.
+    ItemAccounts& accounts() { return accounts_; }
+    const ItemAccounts& accounts() const { return accounts_; }
+    TransportFleet& fleet() { return fleet_; }
+    const TransportFleet& fleet() const { return fleet_; }
+    // Opens `uid` to buy; a building or transport opens the lower levels of its block with it
+    // (never the site), an animal is announced to the play scene. Precondition: a valid code.
+    void unlockPurchase(int uid);
 
     // Payload of the current state (for the profile file).
     void writePayload(ProfileArchive& archive) const;
@@ -254,20 +256,12 @@ public:
     bool readPayload(ProfileArchive& archive);
 
 private:
-    struct Transport {
-        uint32_t startTime = 0;
-        std::vector<TransportLoadLine> load;
-        uint8_t level = 0;
-        uint8_t trips = 0;
-    };
+    friend class ProfilePayload;
 
     bool checkUid(int uid, const char* method) const;
-    bool validTransport(int type) const { return type == kTruck || type == kPlane; }
     void reportItem(int uid);
-    void fillStorageSizes();
     void mergeLevelFile();
     tesk::ContentManager* content() const;
-    void awardCollectionPieces(int medal);
     void applyFullScreen();
     uint32_t worldTime() const;
 
@@ -278,55 +272,18 @@ private:
     tesk::LocaleManager* locale_ = nullptr;
 
     int32_t currentLevel_ = -1;
-    uint8_t fullScreen_ = 1;
-
-    std::array<int32_t, kUidCount> count_{};
-    std::array<int32_t, kUidCount> total_{};
-    std::array<int32_t, kUidCount - 1> storageSize_{};
-    std::array<uint8_t, kUidCount> unlocked_{};
-    int32_t capacity_ = 0;
-    int32_t extraCapacity_ = 0;
-    int32_t usedStorage_ = 0;
-    FarmSlotRecord farmSlots_[kFarmSlots];
-    int32_t slotBuildingAdded_[kFarmSlots + 1] = {};
-    int32_t slotBuilding_[kFarmSlots + 1] = {};
-    int32_t storageLevel_ = 0;
-    int32_t wellLevel_ = 0;
-
-    std::array<int32_t, kPricedUidCount> price_{};
+    int32_t lastMedal_ = 0;
     uint32_t shownMoneyTime_ = 0;
     uint32_t tradeAccumulator_ = 0;
     float comboMultiplier_ = 2.0f;
 
-    std::vector<Goal> goals_;
-    uint8_t allGoalsReached_ = 0;
-
-    Transport transports_[kTransportTypes];
-
-    uint32_t launchCount_ = 0;
-    uint8_t featureStates_[kFeatureStateBytes];
-    uint8_t profileLoaded_ = 0;
-    uint8_t reserved_[kReservedBytes] = {};
-    uint8_t levelMapFlags_[kLevelMapFlags] = {};
-    uint8_t tutorialActive_ = 0;
-    uint32_t tutorialProgress_ = 0;
-    uint8_t tutorialOff_ = 0;
-    uint8_t hintsOff_ = 0;
-    uint8_t stageFlags_[kStageFlags] = {};
-    int32_t character_ = 2;
-    uint8_t achievements_[kAchievements] = {};
-    int32_t achievementCounters_[kAchievementCounters] = {};
-    uint8_t pieces_[kPieceSlots] = {};
-    int32_t activeCollections_[kCollectionSlots] = {};
-    int32_t pendingCollections_[kCollectionSlots] = {};
-    uint8_t hintFlags_[kHints] = {};
-    SavedCamera camera_;
-    int32_t lastMedal_ = 0;
-
-    // Kept here while no engine services are wired.
-    float musicVolume_ = 0.7f;
-    float soundVolume_ = 1.0f;
-    uint8_t systemCursor_ = 0;
+    ItemAccounts accounts_;
+    PriceList prices_;
+    GoalList goals_;
+    TransportFleet fleet_;
+    ProfileSettings settings_;
+    Collections collections_;
+    AchievementRecord achievements_;
 };
 
 }  // namespace vek

@@ -3,8 +3,6 @@
 // setItemCount, addGoal, setTransportLevel and unlockEntity. Scripts only ever see the game's
 // one profile (a reference, never owned by Lua); "new" refuses, since a second profile
 // manager would read and write the player's files beside the real one.
-#include <lua.hpp>
-
 #include "script/ScriptClassTable.h"
 #include "script/ScriptValue.h"
 #include "script/ScriptVariable.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "FakeDisplay.h"
 #include "core/DeviceManager.h"
@@ -24,6 +25,11 @@ struct ScreenCase {
     bool fullScreenAllowed;
     Mode fullScreen;
 };
+
+// Failure messages name the screen rather than dumping the case's bytes.
+void PrintTo(const ScreenCase& screen, std::ostream* out) {
+    *out << screen.name;
+}
 
 class DisplayModesTest : public testing::TestWithParam<ScreenCase> {};
 

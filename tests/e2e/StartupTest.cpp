@@ -74,7 +74,7 @@ TEST(StartupTest, ASecondCopyEndsAtOnceAndTheFirstKeepsRunning) {
 
 TEST(StartupTest, ASecondCopyBringsTheFirstCopysWindowToTheFront) {
     tesk::test::PrivateXServer server;
-    if (server.display() == nullptr) {
+    if (!server.running()) {
         GTEST_SKIP() << "no Xvfb to run an X server";
     }
     const std::map<std::string, std::string> onX11{{"SDL_VIDEODRIVER", "x11"}};
@@ -82,16 +82,16 @@ TEST(StartupTest, ASecondCopyBringsTheFirstCopysWindowToTheFront) {
     GameProcess first(runtime.path());
     ASSERT_TRUE(first.start({}, onX11));
     ASSERT_TRUE(first.waitForLog(kFirstFrame, kStartMs)) << first.log();
-    const ::Window game = server.findWindow("TeskWnd");
+    const auto game = server.findWindow("TeskWnd");
     ASSERT_NE(0u, game) << "the game's window carries its class";
-    const ::Window cover = server.makeWindow("Other", "cover", 0, 0, 1024, 768);
+    const auto cover = server.makeWindow("Other", "cover", 0, 0, 1024, 768);
     ASSERT_EQ(cover, server.topWindow());
 
     GameProcess second(runtime.path());
     ASSERT_TRUE(second.start({}, onX11));
     EXPECT_EQ(0, second.waitExit(kStartMs));
     EXPECT_EQ("", second.log()) << "a second copy writes no log page";
-    XSync(server.display(), False);
+    server.sync();
     EXPECT_EQ(game, server.topWindow());
 
     EXPECT_TRUE(first.isRunning());

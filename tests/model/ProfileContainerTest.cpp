@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/LittleEndian.h"
 #include "core/MurmurHash3.h"
 #include "model/ProfileContainer.h"
 #include "support/CapturedLog.h"
@@ -19,13 +20,11 @@ std::vector<uint8_t> readFile(const std::string& path) {
 }
 
 uint32_t u32At(const std::vector<uint8_t>& bytes, size_t at) {
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (uint32_t(bytes[at + 3]) << 24);
+    return tesk::le::loadU32(&bytes[at]);
 }
 
 void putU32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-    }
+    tesk::le::storeU32(&bytes[at], value);
 }
 
 ProfileArchive archiveOf(size_t payloadSize) {

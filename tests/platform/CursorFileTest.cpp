@@ -1,5 +1,7 @@
 #include "platform/CursorFile.h"
 
+#include "core/LittleEndian.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,12 +29,10 @@ CursorImage checkerboard(int width, int height, int hotspotX, int hotspotY) {
 }
 
 void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
+    tesk::le::appendU16(out, static_cast<uint16_t>(v));
 }
 void put32(std::vector<uint8_t>& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
+    tesk::le::appendU32(out, v);
 }
 
 // A 1-bit cursor of 32x32 as drawing programs write them: black and white with a mask.

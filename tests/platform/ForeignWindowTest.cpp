@@ -1,8 +1,6 @@
 // Finding and raising another program's window, on a private X server when Xvfb is installed.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -14,19 +12,19 @@ namespace {
 
 TEST(ForeignWindowTest, TheWindowOfThatClassAndTitleIsFoundAndRaised) {
     tesk::test::PrivateXServer server;
-    if (server.display() == nullptr) {
+    if (!server.running()) {
         GTEST_SKIP() << "no Xvfb to run an X server";
     }
     const std::string title = "Quorlund – Farm";  // not only ASCII
-    const ::Window game = server.makeWindow("TeskWnd", title);
-    const ::Window other = server.makeWindow("Other", title);
+    const auto game = server.makeWindow("TeskWnd", title);
+    const auto other = server.makeWindow("Other", title);
     ASSERT_EQ(other, server.topWindow());
 
     EXPECT_FALSE(ForeignWindow::bringToFront("TeskWnd", "Another title"));
     EXPECT_FALSE(ForeignWindow::bringToFront("Missing", title));
     EXPECT_EQ(other, server.topWindow());
     EXPECT_TRUE(ForeignWindow::bringToFront("TeskWnd", title));
-    XSync(server.display(), False);
+    server.sync();
     EXPECT_EQ(game, server.topWindow());
 }
 

@@ -32,7 +32,7 @@ TEST(TerminationWatchDeathTest, AScriptThatNeverReturnsStillEndsOnARequest) {
                 if (!Video::start()) {
                     tesk::ProcessEnd::now(9);
                 }
-                TerminationWatch::install(200);
+                TerminationWatch::install([] { tesk::ProcessEnd::now(0); }, 200);
                 requestTerminationSoon(number);
                 Diluculum::LuaState lua;
                 lua.runString("local x = 0 while true do x = x + 1 end");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SoundFiles.h"
+#include "core/LittleEndian.h"
 #include "sound/al/OggSound.h"
 #include "sound/al/OpenALSoundManager.h"
 #include "support/CapturedLog.h"
@@ -54,13 +55,11 @@ struct Wave {
 };
 
 uint32_t le32(const std::string& s, size_t at) {
-    return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8 |
-           static_cast<uint8_t>(s[at + 2]) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
+    return le::loadU32(s.data() + at);
 }
 
 uint16_t le16(const std::string& s, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);
+    return le::loadU16(s.data() + at);
 }
 
 Wave readWave(const std::string& bytes) {

@@ -5,15 +5,21 @@
 #include <cstdint>
 #include <string>
 
+#include "core/LittleEndian.h"
+
 namespace tesk {
 namespace {
 
 std::string u16(uint16_t v) {
-    return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
+    std::string out;
+    le::appendU16(out, v);
+    return out;
 }
 
 std::string u32(uint32_t v) {
-    return u16(static_cast<uint16_t>(v & 0xffff)) + u16(static_cast<uint16_t>(v >> 16));
+    std::string out;
+    le::appendU32(out, v);
+    return out;
 }
 
 std::string chunk(const std::string& id, const std::string& body, int declared = -1) {

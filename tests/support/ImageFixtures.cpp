@@ -5,55 +5,27 @@
 #include <cstdio>
 #include <jpeglib.h>
 // clang-format on
-#include <png.h>
 
 #include <cstring>
 #include <stdexcept>
+
+#include "core/LittleEndian.h"
 
 namespace tesk::test {
 
 namespace {
 
-void appendPng(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
-}
-
 void put32(std::string& out, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        out[at + i] = char((value >> (8 * i)) & 0xFF);
-    }
+    tesk::le::storeU32(&out[at], value);
 }
 
 }  // namespace
 
 std::string encodePng(const PngSpec& spec) {
-    std::string out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    std::string out = quorlund::writers::PngEncoder::encode(spec);
+    if (out.empty()) {
         throw std::runtime_error("PNG fixture could not be written");
     }
-    png_set_write_fn(png, &out, appendPng, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> palette;
-    for (size_t i = 0; i + 2 < spec.palette.size(); i += 3) {
-        palette.push_back(png_color{spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
-    }
-    if (!palette.empty()) {
-        png_set_PLTE(png, info, palette.data(), int(palette.size()));
-    }
-    if (!spec.paletteAlpha.empty()) {
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
-    }
-    png_write_info(png, info);
-    const size_t rowBytes = spec.rows.size() / spec.height;
-    for (uint32_t y = 0; y < spec.height; ++y) {
-        png_write_row(png, spec.rows.data() + y * rowBytes);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
     return out;
 }
 

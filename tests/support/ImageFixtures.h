@@ -1,25 +1,16 @@
 #pragma once
-// Small pictures made in memory for the decoder tests: PNG through libpng's writer, JPEG
+// Small pictures made in memory for the decoder tests: PNG through the shared PngEncoder, JPEG
 // through libjpeg's compressor, TGA and DDS laid out byte by byte.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/PngEncoder.h"
+
 namespace tesk::test {
 
-struct PngSpec {
-    PngSpec(uint32_t w, uint32_t h, int type, int depth, std::vector<uint8_t> samples)
-        : width(w), height(h), colourType(type), bitDepth(depth), rows(std::move(samples)) {}
-
-    uint32_t width = 1;
-    uint32_t height = 1;
-    int colourType = 2;  // libpng's PNG_COLOR_TYPE_* numbers
-    int bitDepth = 8;
-    std::vector<uint8_t> rows;          // height rows of packed samples as PNG stores them
-    std::vector<uint8_t> palette;       // RGB triples for a palette picture
-    std::vector<uint8_t> paletteAlpha;  // tRNS entries
-};
+using PngSpec = quorlund::writers::PngSpec;
 std::string encodePng(const PngSpec& spec);
 
 // components 3 (RGB) or 1 (grey); pixels width * height * components bytes.

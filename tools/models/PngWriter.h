@@ -1,5 +1,5 @@
 #pragma once
-// Writes an 8-bit RGBA picture as a PNG file (libpng). Stateless.
+// Writes an 8-bit RGBA picture as a PNG file (the shared PngEncoder). Stateless.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,12 +1,13 @@
 #include "ParticleTextures.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+#include "common/ByteFile.h"
+#include "common/PngEncoder.h"
 
 namespace {
 
@@ -14,29 +15,12 @@ constexpr int kSize = 64;
 constexpr float kPi = 3.14159265f;
 
 bool writePng(const std::string& path, const std::vector<unsigned char>& rgba) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    const std::string png = quorlund::writers::PngEncoder::encodeRgba(kSize, kSize, rgba);
+    if (png.empty() || !quorlund::writers::ByteFile::write(path, png)) {
         std::fprintf(stderr, "quorlund_particles: cannot write %s\n", path.c_str());
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        std::fprintf(stderr, "quorlund_particles: libpng failed on %s\n", path.c_str());
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, kSize, kSize, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < kSize; ++y) {
-        png_write_row(png, rgba.data() + static_cast<size_t>(y) * kSize * 4);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return true;
 }
 
 // White pixels whose alpha is shape(dx, dy) with dx, dy in [-1, 1] from the centre.

@@ -16,6 +16,17 @@ void ChunkMaterial::setDiffuseTexture(gfx::BaseTexture* texture, uint32_t addres
     look_.address = address;
 }
 
+void ChunkMaterial::setScreenLook(const ScreenLook& look) {
+    setBlend(look.blend);
+    setTexturing(look.texturing);
+    setLighting(false);
+    setDepth(look.depth, look.depth);
+    setVertexColourMaterial(true);
+    setStageColourOp(true);
+    setColour(look.colour);
+    setDiffuseTexture(look.texture, look.address);
+}
+
 void ChunkMaterial::bind(Renderer& renderer) { apply(renderer, nullptr); }
 
 void ChunkMaterial::bindOver(Renderer& renderer, const ChunkMaterial& previous) {

@@ -12,6 +12,18 @@ namespace gfx {
 class BaseTexture;
 }
 
+// The look of a flat 2-D chunk on screen (widgets, images, glyphs, the caret): unlit, coloured
+// by the material colour through the vertex-colour switch and the texture stage. What differs
+// between callers is in the fields; their defaults are the material's own.
+struct ScreenLook {
+    uint32_t colour = 0xFFFFFFFFu;
+    gfx::BaseTexture* texture = nullptr;  // not owned
+    uint32_t address = 1;                 // gfx::Address::Wrap
+    bool blend = true;
+    bool texturing = true;
+    bool depth = false;  // depth test and write
+};
+
 class ChunkMaterial : public IMaterial {
 public:
     // highlight: 1 where the renderer has shader support, else 0.
@@ -27,6 +39,7 @@ public:
 
     // texture is not owned and must outlive the draw; address: gfx::Address::Wrap or Clamp.
     void setDiffuseTexture(gfx::BaseTexture* texture, uint32_t address);
+    void setScreenLook(const ScreenLook& look);
     void setBlend(bool on) { look_.blend = on ? 1 : 0; }
     void setAlphaTest(bool on, uint32_t reference) {
         look_.alphaTest = on ? 1 : 0;

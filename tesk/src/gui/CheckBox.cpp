@@ -1,6 +1,5 @@
 #include "gui/CheckBox.h"
 
-#include "core/Log.h"
 #include "gui/skin/SkinContainer.h"
 #include "gui/skin/SkinControl.h"
 
@@ -31,9 +30,8 @@ void CheckBox::OnPointerUp(int32_t, int32_t, int32_t) {
 }
 
 void CheckBox::SetSkin(SkinContainer* skin, const char* skinName) {
-    SkinControl* control = skin != nullptr ? skin->GetControl(kKindCheckBox, skinName) : nullptr;
+    SkinControl* control = SkinContainer::findForWidget(skin, kKindCheckBox, skinName, "GUI::CheckBox::SetSkin()");
     if (control == nullptr) {
-        Log::error("GUI::CheckBox::SetSkin() Skin '%s' not found in container\n", skinName);
         return;
     }
     body_->SetElementsSkin(control->GetElement("checkbox-body"));

@@ -286,21 +286,16 @@ void DirectXWidget::Draw() {
     }
     chunk->setIndexData(indices().data(), false, 54, false);
     BuildVertices(*chunk);
-    ChunkMaterial& material = chunk->getDefaultMaterial();
-    material.setBlend(true);
-    material.setTexturing(true);
-    material.setLighting(false);
-    material.setDepth(false, false);
-    material.setVertexColourMaterial(true);
-    material.setStageColourOp(true);
     const uint32_t alpha = uint32_t(c.get_opacity() * 255.0f);
-    material.setColour(toMaterialColour((alpha << 24) | 0x00FFFFFFu));
     Texture* texture = state->texture;
     if (texture != nullptr) {
         texture->setAddressMode(mapping_ == kMappingTiled ? Texture::kAddressWrap : Texture::kAddressClamp);
     }
-    material.setDiffuseTexture(texture != nullptr ? texture->getHandle() : nullptr,
-                               mapping_ == kMappingTiled ? gfx::Address::Wrap : gfx::Address::Clamp);
+    ScreenLook look;
+    look.colour = toMaterialColour((alpha << 24) | 0x00FFFFFFu);
+    look.texture = texture != nullptr ? texture->getHandle() : nullptr;
+    look.address = mapping_ == kMappingTiled ? gfx::Address::Wrap : gfx::Address::Clamp;
+    chunk->getDefaultMaterial().setScreenLook(look);
     chunk->draw(2);
 }
 
@@ -320,15 +315,12 @@ void DirectXWidget::DrawColoured(uint32_t argb) {
     BuildVertices(*chunk);
     static const std::array<uint16_t, 54> otherDiagonal = makeIndices(true);
     chunk->setIndexData(otherDiagonal.data(), false, 54, true);
-    ChunkMaterial& material = chunk->getDefaultMaterial();
-    material.setColour(toMaterialColour(argb | 0xFF000000u));
-    material.setBlend(false);
-    material.setTexturing(false);
-    material.setLighting(false);
-    material.setDepth(false, false);
-    material.setVertexColourMaterial(true);
-    material.setStageColourOp(true);
-    material.setDiffuseTexture(nullptr, gfx::Address::Clamp);
+    ScreenLook look;
+    look.colour = toMaterialColour(argb | 0xFF000000u);
+    look.address = gfx::Address::Clamp;
+    look.blend = false;
+    look.texturing = false;
+    chunk->getDefaultMaterial().setScreenLook(look);
     chunk->draw(2);
 }
 

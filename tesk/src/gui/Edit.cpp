@@ -5,7 +5,6 @@
 #include <cstring>
 #include <cwctype>
 
-#include "core/Log.h"
 #include "core/Timer.h"
 #include "core/Utf.h"
 #include "graphics/Renderer.h"
@@ -80,9 +79,8 @@ void Edit::SetProperty(const char* name, const char* value) {
 }
 
 void Edit::SetSkin(SkinContainer* skin, const char* skinName) {
-    SkinControl* control = skin != nullptr ? skin->GetControl(kKindEdit, skinName) : nullptr;
+    SkinControl* control = SkinContainer::findForWidget(skin, kKindEdit, skinName, "GUI::Button::SetSkin()");
     if (control == nullptr) {
-        Log::error("GUI::Button::SetSkin() Skin '%s' not found in container\n", skinName);
         return;
     }
     SetElementsSkin(control->GetElement("edit-body"));
@@ -192,17 +190,14 @@ void Edit::drawCaret() {
     static const uint16_t kIndices[6] = {3, 0, 2, 2, 0, 1};
     chunk->setVertexData(vertices, 0x102, sizeof(Vertex), 4, true);
     chunk->setIndexData(kIndices, false, 6, true);
-    ChunkMaterial& material = chunk->getDefaultMaterial();
-    material.setColour(toMaterialColour(0xFFFFFFFFu));
-    material.setVertexColourMaterial(true);
-    material.setStageColourOp(true);
-    material.setBlend(true);
-    material.setTexturing(caretTexture_ != nullptr);
-    material.setLighting(false);
-    material.setDepth(false, false);
+    ScreenLook look;
+    look.colour = toMaterialColour(0xFFFFFFFFu);
+    look.texturing = caretTexture_ != nullptr;
     if (caretTexture_ != nullptr) {
-        material.setDiffuseTexture(caretTexture_->getHandle(), gfx::Address::Clamp);
+        look.texture = caretTexture_->getHandle();
+        look.address = gfx::Address::Clamp;
     }
+    chunk->getDefaultMaterial().setScreenLook(look);
     chunk->draw(2);
     renderer->flush();
 }

@@ -110,14 +110,12 @@ void Image::Draw() {
     static const uint16_t kIndices[6] = {3, 0, 2, 2, 0, 1};
     chunk->setVertexData(vertices, 0x102, sizeof(Vertex), 4, true);
     chunk->setIndexData(kIndices, false, 6, true);
-    ChunkMaterial& material = chunk->getDefaultMaterial();
-    material.setVertexColourMaterial(true);
-    material.setStageColourOp(true);
-    material.setTexturing(true);
-    material.setLighting(false);
-    material.setBlend(true);
-    material.setColour(toMaterialColour((uint32_t(opacity_ * 255.0f) << 24) | 0x00FFFFFFu));
-    material.setDiffuseTexture(texture_->getHandle(), gfx::Address::Clamp);
+    ScreenLook look;
+    look.colour = toMaterialColour((uint32_t(opacity_ * 255.0f) << 24) | 0x00FFFFFFu);
+    look.texture = texture_->getHandle();
+    look.address = gfx::Address::Clamp;
+    look.depth = true;  // images keep the depth test they always had
+    chunk->getDefaultMaterial().setScreenLook(look);
     chunk->draw(2);
     renderer->flush();
 }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/Log.h"
 #include "core/Utf.h"
 #include "gui/font/Font.h"
 #include "gui/skin/SkinContainer.h"
@@ -54,9 +53,8 @@ void Label::SetProperty(const char* name, const char* value) {
 }
 
 void Label::SetSkin(SkinContainer* skin, const char* skinName) {
-    SkinControl* control = skin != nullptr ? skin->GetControl(kKindLabel, skinName) : nullptr;
+    SkinControl* control = SkinContainer::findForWidget(skin, kKindLabel, skinName, "GUI::Label::SetSkin()");
     if (control == nullptr) {
-        Log::error("GUI::Label::SetSkin() Skin '%s' not found in container\n", skinName);
         return;
     }
     SetElementsSkin(control->GetElement("label-body"));

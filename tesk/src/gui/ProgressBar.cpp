@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/Log.h"
 #include "gui/skin/SkinContainer.h"
 #include "gui/skin/SkinControl.h"
 #include "gui/skin/SkinState.h"
@@ -132,9 +131,8 @@ void ProgressBar::set_percent(int32_t percent) {
 }
 
 void ProgressBar::SetSkin(SkinContainer* skin, const char* skinName) {
-    SkinControl* control = skin != nullptr ? skin->GetControl(kKindProgressBar, skinName) : nullptr;
+    SkinControl* control = SkinContainer::findForWidget(skin, kKindProgressBar, skinName, "GUI::ProgressBar::SetSkin()");
     if (control == nullptr) {
-        Log::error("GUI::ProgressBar::SetSkin() Skin '%s' not found in container\n", skinName);
         return;
     }
     body_->SetElementsSkin(control->GetElement("progressbar-body"));

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/DeviceManager.h"
-#include "core/Log.h"
 #include "gui/skin/SkinContainer.h"
 #include "gui/skin/SkinControl.h"
 
@@ -83,9 +82,8 @@ void ScrollBar::Draw() {
 }
 
 void ScrollBar::SetSkin(SkinContainer* skin, const char* skinName) {
-    SkinControl* control = skin != nullptr ? skin->GetControl(kKindScrollBar, skinName) : nullptr;
+    SkinControl* control = SkinContainer::findForWidget(skin, kKindScrollBar, skinName, "GUI::ScrollBar::SetSkin()");
     if (control == nullptr) {
-        Log::error("GUI::ScrollBar::SetSkin() Skin '%s' not found in container\n", skinName);
         return;
     }
     body_->SetElementsSkin(control->GetElement("scroll-body"));

@@ -4,7 +4,6 @@
 #include <bit>
 
 #include "core/DeviceManager.h"
-#include "core/Log.h"
 #include "gui/Container.h"
 #include "gui/skin/SkinContainer.h"
 #include "gui/skin/SkinControl.h"
@@ -93,9 +92,8 @@ void TrackBar::Draw() {
 }
 
 void TrackBar::SetSkin(SkinContainer* skin, const char* skinName) {
-    SkinControl* control = skin != nullptr ? skin->GetControl(kKindTrackBar, skinName) : nullptr;
+    SkinControl* control = SkinContainer::findForWidget(skin, kKindTrackBar, skinName, "GUI::CheckBox::SetSkin()");
     if (control == nullptr) {
-        Log::error("GUI::CheckBox::SetSkin() Skin '%s' not found in container\n", skinName);
         return;
     }
     body_->SetElementsSkin(control->GetElement("trackbar-body"));

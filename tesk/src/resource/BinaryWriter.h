@@ -1,11 +1,12 @@
 #pragma once
 // Collects the little-endian bytes of a binary content file (models, animations) and writes
-// them out in one go. The writers of the animation formats and the content generator use it.
-#include <bit>
+// them out in one go. The writers of the animation formats and the content generator use it;
+// the byte order itself is core/LittleEndian's.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "core/LittleEndian.h"
 #include "core/Quaternionf.h"
 #include "core/Vector3f.h"
 
@@ -13,18 +14,12 @@ namespace tesk {
 
 class BinaryWriter {
 public:
-    void u8(uint8_t value) { bytes_.push_back(static_cast<char>(value)); }
-    void u16(uint16_t value) {
-        u8(static_cast<uint8_t>(value));
-        u8(static_cast<uint8_t>(value >> 8));
-    }
-    void u32(uint32_t value) {
-        u16(static_cast<uint16_t>(value));
-        u16(static_cast<uint16_t>(value >> 16));
-    }
-    void i32(int32_t value) { u32(static_cast<uint32_t>(value)); }
-    void i16(int16_t value) { u16(static_cast<uint16_t>(value)); }
-    void f32(float value) { u32(std::bit_cast<uint32_t>(value)); }
+    void u8(uint8_t value) { le::appendU8(bytes_, value); }
+    void u16(uint16_t value) { le::appendU16(bytes_, value); }
+    void u32(uint32_t value) { le::appendU32(bytes_, value); }
+    void i32(int32_t value) { le::appendI32(bytes_, value); }
+    void i16(int16_t value) { le::appendI16(bytes_, value); }
+    void f32(float value) { le::appendF32(bytes_, value); }
     void vector3f(const Vector3f& v) {
         f32(v.x);
         f32(v.y);

@@ -11,6 +11,7 @@
 
 #include <tinyxml2.h>
 
+#include "core/LittleEndian.h"
 #include "core/Log.h"
 #include "resource/ZipEntry.h"
 
@@ -251,7 +252,7 @@ bool ResourceData::readU16(uint16_t& out) {
         out = 0;
         return false;
     }
-    out = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    out = le::loadU16(bytes);
     return true;
 }
 
@@ -261,8 +262,7 @@ bool ResourceData::readU32(uint32_t& out) {
         out = 0;
         return false;
     }
-    out = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-          (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    out = le::loadU32(bytes);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Format.h"
+#include "core/LittleEndian.h"
 
 namespace tesk {
 namespace {
@@ -11,14 +12,8 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr int kMaxFrequency = 384000;
 
-uint16_t read16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-uint32_t read32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
+using le::loadU16;
+using le::loadU32;
 
 }  // namespace
 
@@ -36,20 +31,20 @@ bool WavDecoder::decode(const uint8_t* data, size_t size, Pcm& out, std::string&
     size_t at = 12;
     while (size - at >= 8) {
         const uint8_t* chunk = data + at;
-        const size_t declared = read32(chunk + 4);
+        const size_t declared = loadU32(chunk + 4);
         const size_t available = size - at - 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0 && !haveFormat) {
             if (declared < 16 || declared > available) {
                 error = "format chunk cut short";
                 return false;
             }
-            formatTag = read16(chunk + 8);
-            out.channels = read16(chunk + 10);
-            out.frequency = static_cast<int>(read32(chunk + 12));
-            out.bitsPerSample = read16(chunk + 22);
+            formatTag = loadU16(chunk + 8);
+            out.channels = loadU16(chunk + 10);
+            out.frequency = static_cast<int>(loadU32(chunk + 12));
+            out.bitsPerSample = loadU16(chunk + 22);
             // The extensible form names its real format in the first two bytes of a sub-format id.
             if (formatTag == kFormatExtensible && declared >= 26) {
-                formatTag = read16(chunk + 32);
+                formatTag = loadU16(chunk + 32);
             }
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0 && samples == nullptr) {

@@ -44,14 +44,11 @@ void queueQuads(Renderer& renderer, const std::vector<Vertex>& vertices, const s
     }
     chunk->setVertexData(vertices.data(), kVertexFormat, sizeof(Vertex), uint32_t(vertices.size()), true);
     chunk->setIndexData(indices.data(), false, uint32_t(indices.size()), true);
-    ChunkMaterial& material = chunk->getDefaultMaterial();
-    material.setBlend(true);
-    material.setLighting(false);
-    material.setDepth(false, false);
-    // The renderer applies the material colour only with material colours switched on.
-    material.setVertexColourMaterial(true);
-    material.setColour(toMaterialColour(colour));
-    material.setDiffuseTexture(atlas != nullptr ? atlas->getHandle() : nullptr, gfx::Address::Clamp);
+    ScreenLook look;
+    look.colour = toMaterialColour(colour);
+    look.texture = atlas != nullptr ? atlas->getHandle() : nullptr;
+    look.address = gfx::Address::Clamp;
+    chunk->getDefaultMaterial().setScreenLook(look);
     chunk->draw(2);
 }
 

@@ -241,6 +241,15 @@ SkinControl* SkinContainer::GetControl(int32_t kind, const std::string& name) co
     return nullptr;
 }
 
+SkinControl* SkinContainer::findForWidget(const SkinContainer* skin, int32_t kind, const char* name,
+                                          const char* caller) {
+    SkinControl* control = skin != nullptr ? skin->GetControl(kind, name) : nullptr;
+    if (control == nullptr) {
+        Log::error("%s Skin '%s' not found in container\n", caller, name);
+    }
+    return control;
+}
+
 Texture* SkinContainer::getAtlas(const std::string& name) const {
     const auto found = atlases_.find(name);
     return found == atlases_.end() ? nullptr : found->second;

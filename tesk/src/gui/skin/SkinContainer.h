@@ -36,6 +36,10 @@ public:
     std::unique_ptr<Font> LoadFontFromResource(ResourceData& resource);
 
     SkinControl* GetControl(int32_t kind, const std::string& name) const;
+    // The control `name` of `kind` in `skin` (which may be null) for a widget's SetSkin; null
+    // after one error line that names `caller` (as "GUI::Label::SetSkin()").
+    static SkinControl* findForWidget(const SkinContainer* skin, int32_t kind, const char* name,
+                                      const char* caller);
     Font* getDefaultFont() const { return defaultFont_.get(); }
     bool isLoaded() const { return loaded_; }
     uint8_t getMajorVersion() const { return version_[0]; }

@@ -1,53 +1,15 @@
 #include "graphics/win32/directx9/ShaderProgramFile.h"
 
+#include "core/LittleEndian.h"
+
 namespace tesk {
-
-namespace {
-
-class Reader {
-public:
-    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-
-    bool word(uint32_t& out) {
-        if (bytes_.size() - position_ < 4) {
-            return false;
-        }
-        out = 0;
-        for (int i = 0; i < 4; ++i) {
-            out |= uint32_t(uint8_t(bytes_[position_ + i])) << (8 * i);
-        }
-        position_ += 4;
-        return true;
-    }
-    bool text(uint32_t length, std::string& out) {
-        if (bytes_.size() - position_ < length) {
-            return false;
-        }
-        out.assign(bytes_.substr(position_, length));
-        position_ += length;
-        return true;
-    }
-    size_t remaining() const { return bytes_.size() - position_; }
-
-private:
-    std::string_view bytes_;
-    size_t position_ = 0;
-};
-
-void putWord(std::string& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(char((value >> (8 * i)) & 0xFF));
-    }
-}
-
-}  // namespace
 
 bool ShaderProgramFile::parse(std::string_view bytes, std::string& error) {
     constants.clear();
     program.clear();
-    Reader reader(bytes);
+    le::ByteReader reader(bytes.data(), bytes.size());
     uint32_t count = 0;
-    if (!reader.word(count)) {
+    if (!reader.u32(count)) {
         error = "no constant count";
         return false;
     }
@@ -60,8 +22,8 @@ bool ShaderProgramFile::parse(std::string_view bytes, std::string& error) {
     for (ShaderConstantRecord& record : constants) {
         uint32_t type = 0;
         uint32_t length = 0;
-        if (!reader.word(type) || !reader.word(record.value) || !reader.word(record.registerCount) ||
-            !reader.word(record.startRegister) || !reader.word(length)) {
+        if (!reader.u32(type) || !reader.u32(record.value) || !reader.u32(record.registerCount) ||
+            !reader.u32(record.startRegister) || !reader.u32(length)) {
             error = "constant record cut short";
             return false;
         }
@@ -72,7 +34,7 @@ bool ShaderProgramFile::parse(std::string_view bytes, std::string& error) {
         }
     }
     uint32_t size = 0;
-    if (!reader.word(size)) {
+    if (!reader.u32(size)) {
         error = "no program size";
         return false;
     }
@@ -85,16 +47,16 @@ bool ShaderProgramFile::parse(std::string_view bytes, std::string& error) {
 
 std::string ShaderProgramFile::serialize() const {
     std::string out;
-    putWord(out, uint32_t(constants.size()));
+    le::appendU32(out, uint32_t(constants.size()));
     for (const ShaderConstantRecord& record : constants) {
-        putWord(out, uint32_t(record.programType));
-        putWord(out, record.value);
-        putWord(out, record.registerCount);
-        putWord(out, record.startRegister);
-        putWord(out, uint32_t(record.name.size()));
+        le::appendU32(out, uint32_t(record.programType));
+        le::appendU32(out, record.value);
+        le::appendU32(out, record.registerCount);
+        le::appendU32(out, record.startRegister);
+        le::appendU32(out, uint32_t(record.name.size()));
         out += record.name;
     }
-    putWord(out, uint32_t(program.size()));
+    le::appendU32(out, uint32_t(program.size()));
     out += program;
     return out;
 }

@@ -1,6 +1,7 @@
-#include "support/PrivateXServer.h"
+#include "platform/PrivateXServer.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace tesk::test {
+namespace platform {
 
 namespace {
 
@@ -41,8 +42,8 @@ PrivateXServer::PrivateXServer() {
     if (pid_ == 0) {
         ::close(ready[0]);
         const std::string fd = std::to_string(ready[1]);
-        ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-                static_cast<char*>(nullptr));
+        ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                "1024x768x24", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(ready[1]);
@@ -81,9 +82,10 @@ PrivateXServer::~PrivateXServer() {
     }
 }
 
-::Window PrivateXServer::makeWindow(const char* className, const std::string& title, int x, int y, int w, int h) {
-    const ::Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(w),
-                                                static_cast<unsigned>(h), 0, 0, 0);
+PrivateXServer::WindowId PrivateXServer::makeWindow(const char* className, const std::string& title, int x,
+                                                    int y, int w, int h) {
+    const ::Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y,
+                                                static_cast<unsigned>(w), static_cast<unsigned>(h), 0, 0, 0);
     XClassHint hint{};
     std::string name = className;
     hint.res_name = name.data();
@@ -97,12 +99,12 @@ PrivateXServer::~PrivateXServer() {
     return window;
 }
 
-::Window PrivateXServer::topWindow() const {
+PrivateXServer::WindowId PrivateXServer::topWindow() const {
     const std::vector<::Window> children = rootChildren(display_);
     return children.empty() ? 0 : children.back();
 }
 
-::Window PrivateXServer::findWindow(const char* className) const {
+PrivateXServer::WindowId PrivateXServer::findWindow(const char* className) const {
     for (const ::Window window : rootChildren(display_)) {
         XClassHint hint{};
         if (XGetClassHint(display_, window, &hint) == 0) {
@@ -118,4 +120,8 @@ PrivateXServer::~PrivateXServer() {
     return 0;
 }
 
-}  // namespace tesk::test
+void PrivateXServer::sync() const {
+    XSync(display_, False);
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// What each item code 1..327 costs and sells for, read from the "prices" table of the prices
+// script. Codes outside 0..327 cost 0.
+#include <array>
+#include <cstdint>
+
+#include "model/TypeCodes.h"
+
+namespace tesk {
+class ContentManager;
+}
+
+namespace vek {
+
+class PriceList {
+public:
+    int price(int uid) const { return uid >= 0 && uid < kPricedUidCount ? prices_[uid] : 0; }
+    void setPrice(int uid, int price);
+    // Runs `script` from `content` and reads its "prices" table; false (logged) when it cannot
+    // run. A missing or non-number price is logged and costs 0.
+    bool read(tesk::ContentManager& content, const char* script);
+
+private:
+    std::array<int32_t, kPricedUidCount> prices_{};
+};
+
+}  // namespace vek
