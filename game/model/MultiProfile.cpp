@@ -74,19 +74,34 @@ void MultiProfile::scanProfiles(const std::string& folder) {
         return;
     }
     std::vector<std::string> names;
+    std::vector<std::string> backedUp;
     for (fs::directory_iterator it(users, error), end; !error && it != end; it.increment(error)) {
         if (it->is_directory(error)) {
             continue;
         }
         const std::string name = it->path().filename().string();
         // Our own temporary and backup files are not profiles.
-        if (endsWith(name, SafeFileWriter::kTempSuffix) || endsWith(name, SafeFileWriter::kBackupSuffix)) {
+        if (endsWith(name, SafeFileWriter::kBackupSuffix)) {
+            backedUp.push_back(
+                name.substr(0, name.size() - std::string(SafeFileWriter::kBackupSuffix).size()));
+            continue;
+        }
+        if (endsWith(name, SafeFileWriter::kTempSuffix)) {
             continue;
         }
         names.push_back(name);
     }
     if (error) {
         Log::error("MultiProfile::scanProfiles() Can't list folder '%s': %s\n", users, error.message());
+    }
+    // A profile whose file is gone (set aside, or lost while a full disk stopped its restore)
+    // lives on in its backup: reading it restores it.
+    for (const std::string& name : backedUp) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            Log::warning("MultiProfile::scanProfiles() Profile '%s' is missing; its backup is read\n",
+                         users + "/" + name);
+            names.push_back(name);
+        }
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
@@ -148,7 +163,12 @@ bool MultiProfile::readProfileFile(const std::string& path,
         return false;
     }
     if (!SafeFileWriter::write(path, bytes.data(), bytes.size(), false)) {
-        return false;
+        // The backup still holds the profile; the next save writes its file again.
+        Log::warning(
+            "MultiProfile::readProfileFile() Profile '%s' is read from its backup but could not be "
+            "restored\n",
+            path);
+        return true;
     }
     Log::warning("MultiProfile::readProfileFile() Profile '%s' was restored from its backup\n", path);
     return true;

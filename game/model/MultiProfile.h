@@ -2,7 +2,7 @@
 // The player profiles of this user: up to ten files "<folder>/users/<id>.sav", the one used
 // last (remembered in "<folder>/lastprofile") and the current one. Owns its entries; a file
 // that cannot be read is moved to "<folder>/damaged/" (never deleted) and, when a backup of
-// it exists, the backup takes its place.
+// it exists, the backup takes its place; a backup whose file is missing is listed and restored.
 #include <cstdint>
 #include <functional>
 #include <memory>

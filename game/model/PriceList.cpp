@@ -5,10 +5,8 @@
 #include "core/Log.h"
 #include "resource/ContentManager.h"
 #include "resource/ResourceData.h"
-#include "script/LuaError.h"
 #include "script/Script.h"
 #include "script/ScriptValue.h"
-#include "script/ScriptVariable.h"
 
 namespace vek {
 
@@ -28,26 +26,26 @@ bool PriceList::read(tesk::ContentManager& content, const char* scriptName) {
         Log::error("ProfileManager::readPrices() No prices from '%s': everything costs 0\n", scriptName);
         return false;
     }
-    try {
-        const Diluculum::ScriptValue prices = (*script)["prices"].value();
-        if (prices.type() != Diluculum::ScriptValue::Table) {
-            Log::error("ProfileManager::readPrices() '%s' sets no table 'prices'\n", scriptName);
-            return false;
-        }
-        for (int uid = 1; uid < kPricedUidCount; ++uid) {
-            const Diluculum::ScriptValue& price = prices[Diluculum::ScriptValue(uid)];
-            if (price.type() == Diluculum::ScriptValue::Number) {
-                prices_[uid] = price.asInteger();
-            } else {
-                Log::warning("ProfileManager::readPrices() The price of %d is %s, not a number: it costs 0\n",
-                             uid, price.typeName());
-            }
-        }
-    } catch (const Diluculum::LuaError& error) {
-        prices_.fill(0);
-        Log::error("ProfileManager::readPrices() '%s' failed: %s\n", scriptName, error.what());
+    // Only the codes the game prices are read: a table of any size costs no more than these.
+    lua_State* state = script->getState();
+    const int top = lua_gettop(state);
+    lua_getglobal(state, "prices");
+    if (!lua_istable(state, -1)) {
+        lua_settop(state, top);
+        Log::error("ProfileManager::readPrices() '%s' sets no table 'prices'\n", scriptName);
         return false;
     }
+    for (int uid = 1; uid < kPricedUidCount; ++uid) {
+        lua_rawgeti(state, -1, uid);
+        if (lua_type(state, -1) == LUA_TNUMBER) {
+            prices_[uid] = Diluculum::ScriptValue(lua_tonumber(state, -1)).asInteger();
+        } else {
+            Log::warning("ProfileManager::readPrices() The price of %d is %s, not a number: it costs 0\n",
+                         uid, lua_typename(state, lua_type(state, -1)));
+        }
+        lua_pop(state, 1);
+    }
+    lua_settop(state, top);
     return true;
 }
 
