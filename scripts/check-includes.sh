@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fails, naming file and line, when code outside platform/ includes an SDL, OpenGL, EGL or X11
-# header, or code outside tesk/src/sound/al (and the sound tool's encoder) includes OpenAL or
+# Fails, naming file and line, when code outside platform/ includes an SDL, OpenGL, EGL, X11 or
+# systemd header, or code outside tesk/src/sound/al (and the sound tool's encoder) includes OpenAL or
 # vorbis. The build keeps these libraries private; this keeps their headers out of sight too.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -9,10 +9,10 @@ folders=(app tesk game tests bench fuzz tools platform)
 status=0
 
 platform=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.c' \
-    '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL|SDL2/|GL/|GLES[0-9]*/|EGL/|KHR/|X11/)' \
+    '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL|SDL2/|GL/|GLES[0-9]*/|EGL/|KHR/|X11/|systemd/)' \
     "${folders[@]}" | grep -v '^platform/')
 if [[ -n "$platform" ]]; then
-    echo "SDL, OpenGL or X11 headers included outside platform/:"
+    echo "SDL, OpenGL, X11 or systemd headers included outside platform/:"
     echo "$platform"
     status=1
 fi
