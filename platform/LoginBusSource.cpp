@@ -15,6 +15,8 @@ constexpr const char* kLogin = "org.freedesktop.login1";
 constexpr const char* kManagerPath = "/org/freedesktop/login1";
 constexpr const char* kManager = "org.freedesktop.login1.Manager";
 constexpr const char* kSession = "org.freedesktop.login1.Session";
+// The start waits at most this long for the login manager's answers.
+constexpr uint64_t kCallTimeoutUs = 1000000;
 
 std::string errorText(int result, const sd_bus_error& error) {
     if (error.message != nullptr) {
@@ -66,6 +68,7 @@ bool LoginBusSource::subscribe(std::string& why) {
         why = std::string("no system bus (") + std::strerror(-result) + ")";
         return false;
     }
+    sd_bus_set_method_call_timeout(bus_, kCallTimeoutUs);
     // The signals of this process's own session come on that session's object.
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
