@@ -357,7 +357,7 @@ void Building::applyMaintenanceCollectionBonus() {
     }
 }
 
-bool Building::isUpgradeUnlocked() const { return profile_->isPurchaseUnlocked(type_ + level_); }
+bool Building::isUpgradeUnlocked() const { return profile_ != nullptr && profile_->isPurchaseUnlocked(type_ + level_); }
 
 // ---- production ---------------------------------------------------------------------------
 
