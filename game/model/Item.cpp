@@ -180,8 +180,8 @@ void Item::pickUp(int outcome, bool silent) {
         if (model_) {
             model_->setLoop(false);
             model_->SetAnimation("start");
-            model_->setLastFrame();
             model_->setReverse(true);
+            model_->resetAnimationFrames();
             model_->setPlaying(true);
         }
         return;

@@ -62,7 +62,7 @@ TEST_F(BuildingTypeTest, SitesAreLevelOneWhateverLevelIsPassed) {
         EXPECT_EQ(circles.size(), 1u) << uid;
         device->clearRecords();
         site.draw(true);
-        EXPECT_EQ(device->getDrawCount(), 0u) << "a site draws nothing";
+        EXPECT_EQ(device->getDraws().size(), 0u) << "a site draws nothing";
     }
 }
 
@@ -130,13 +130,13 @@ TEST_F(BuildingTypeTest, RetypingStopsProductionOnlyForAnotherType) {
 TEST_F(BuildingTypeTest, UpgradeKeepsTheOldModelUntilFrameThirty) {
     Building mixer(111, 1, 4, &profile);
     mixer.setPosition(40, 60, 0);
-    tesk::MOModel* before = mixer.getModel();
+    const tesk::MOModel* before = mixer.getModel()->getMaster();
     ASSERT_NE(mixer.getUpgradeModel(), nullptr);
     ASSERT_GT(mixer.getUpgradeModel()->getAnimation("process")->getFrameCount(), 30);
     mixer.setType(111, 2);
     EXPECT_EQ(mixer.getLevel(), 2) << "level and type change at once";
     EXPECT_TRUE(mixer.isUpgradePending());
-    EXPECT_EQ(mixer.getModel(), before);
+    EXPECT_EQ(mixer.getModel()->getMaster(), before);
     EXPECT_EQ(mixer.getDuration(), 13333u) << "the recipe waits for the effect";
     int frames = 0;
     while (mixer.isUpgradePending() && frames < 200) {
@@ -144,12 +144,12 @@ TEST_F(BuildingTypeTest, UpgradeKeepsTheOldModelUntilFrameThirty) {
         mixer.draw(false);
         ++frames;
         if (mixer.isUpgradePending()) {
-            EXPECT_EQ(mixer.getModel(), before);
+            EXPECT_EQ(mixer.getModel()->getMaster(), before);
             EXPECT_LE(mixer.getUpgradeModel()->getFrame(), 30);
         }
     }
     EXPECT_FALSE(mixer.isUpgradePending());
-    EXPECT_NE(mixer.getModel(), before);
+    EXPECT_NE(mixer.getModel()->getMaster(), before);
     EXPECT_EQ(mixer.getDuration(), 10000u);
     EXPECT_EQ(mixer.getPosition(), tesk::Vector3f(40, 60, 0)) << "the new model stands where the old one stood";
 }
@@ -172,6 +172,10 @@ TEST_F(BuildingTypeTest, SpeedUpSurvivesARetypeWithoutDoubling) {
     mixer.setFastMode();
     EXPECT_EQ(mixer.getDuration(), 5000u);
     mixer.setType(116, 2);
+    for (int frame = 0; frame < 200 && mixer.isUpgradePending(); ++frame) {
+        clock.advance(33);
+        mixer.draw(false);
+    }
     EXPECT_EQ(mixer.getDuration(), 6000u) << "the fresh duration is halved while fast";
     mixer.clearFastMode();
     mixer.clearFastMode();

@@ -119,7 +119,6 @@ protected:
     void TearDown() override {
         scene.items.clear();
         tesk::ContentManager::getInstance()->PopGroup();
-        RecordingEntityTest::TearDown();
     }
 
     // Runs frames of ms each: the scene's order for a building and its items.

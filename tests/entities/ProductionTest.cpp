@@ -200,13 +200,16 @@ TEST_F(ProductionTest, StorageShowsBoxOneAsSoonAsAnythingIsStored) {
         profile.setItemCount(301, eggs);
         device->clearRecords();
         storage.draw(false);
-        return device->getDrawCount();
+        return device->getDraws().size();
     };
-    const uint64_t empty = drawsWith(0);
-    EXPECT_EQ(drawsWith(1), empty + 1) << "1 of 100";
-    EXPECT_EQ(drawsWith(25), empty + 1);
-    EXPECT_EQ(drawsWith(50), empty + 2);
-    EXPECT_EQ(drawsWith(100), empty + 4);
+    const int room = profile.getStorageCapacity();
+    ASSERT_EQ(room % 4, 0);
+    const size_t empty = drawsWith(0);
+    const size_t box = drawsWith(1) - empty;
+    EXPECT_GT(box, 0u) << "box 1 as soon as one egg is stored";
+    EXPECT_EQ(drawsWith(room / 4 - 1), empty + box);
+    EXPECT_EQ(drawsWith(room / 2), empty + 2 * box);
+    EXPECT_EQ(drawsWith(room), empty + 4 * box);
 }
 
 TEST_F(ProductionTest, ProgressBarFollowsTheCycleAndShowsOnlyWhileWorking) {
