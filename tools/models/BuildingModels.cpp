@@ -239,7 +239,7 @@ ModelDescription houseBuilding(const Style& style, int level) {
         model.parts.push_back(part(Shape::Cylinder, {2, 2, 12}, {0, 10, ridge + 2}, Palette::kDarkGrey, {}, 6));
         addMachine(vane, 1.0f);
     } else {
-        addMachine(machineOf(style.name, -52, -34), 1.0f);
+        addMachine(machineOf(style.name, -52, -34), 1.3f);
         // Level 3 and up run a second machine at the right.
         if (level >= 3) {
             addMachine(machineOf(style.name, 52, -30), 0.8f);
