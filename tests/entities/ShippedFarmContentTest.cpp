@@ -16,7 +16,9 @@
 #include "resource/ContentManager.h"
 #include "resource/MOAnimation.h"
 #include "resource/MOModel.h"
+#include "resource/MOMaterial.h"
 #include "resource/ModelLoader.h"
+#include "resource/WrappedMesh.h"
 #include "sound/WavDecoder.h"
 #include "support/CapturedLog.h"
 
@@ -74,6 +76,8 @@ TEST_F(ShippedFarmContentTest, BuildingsAtEveryLevelWithTheirWork) {
         tesk::MOAnimation* clip = manager.LoadAnimation(std::string("store/models/animation/") + effect);
         ASSERT_NE(clip, nullptr);
         EXPECT_GT(clip->getFrameCount(), 40) << effect << ": well past the swap frame 30";
+        tesk::MOModel* model = manager.LoadModel(std::string("store/models/") + effect);
+        EXPECT_EQ(model->getWrappedMeshAt(0)->getMaterialFileName(), "buildings_effects.mom") << effect;
     }
     EXPECT_EQ(log.entries().find("class=\"warning\""), std::string::npos) << log.entries();
     EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
@@ -99,7 +103,7 @@ TEST_F(ShippedFarmContentTest, ItemsAndGrass) {
     }
     EXPECT_EQ(log.entries().find("class=\"warning\""), std::string::npos) << log.entries();
     EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
-    for (const char* texture : {"shadow.png", "aura_buildings.png", "aura_item.png"}) {
+    for (const char* texture : {"shadow.png", "aura_buildings.png", "aura_item.png", "firework/buildings_effects_diffuse.png"}) {
         EXPECT_TRUE(std::filesystem::exists(std::string("store/textures/") + texture)) << texture;
     }
 }

@@ -44,7 +44,9 @@ std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() 
     MaterialWriter skinned = palette;
     skinned.program = kSkinProgram;
     skinned.uniforms.push_back({"diffuseMap", "texture", "diffuse"});
-    return {{"default.mom", palette}, {kSkinnedMaterial, skinned}};
+    std::vector<std::pair<std::string, MaterialWriter>> all{{"default.mom", palette}, {kSkinnedMaterial, skinned}};
+    std::ranges::move(buildingMaterials(), std::back_inserter(all));
+    return all;
 }
 
 // A white hen about 30 units tall, standing on z = 0 and facing -y (heading 0).
