@@ -182,10 +182,11 @@ Building::Building(int uid, int level, int slot, ProfileManager* profile)
     boxModel_ = content->CreateModel("store/models/box_item");
 }
 
-Building::~Building() { sounds_.stopAll(); }
+Building::~Building() = default;
 
 void Building::setType(int uid, int level) {
-    if (site_ == false && uid % 5 == 0) {
+    // A site is always level 1.
+    if (uid % 5 == 0) {
         level = 1;
     }
     if (upgradeModel_ && level > 1 && !upgradeModel_->isPlaying() && upgradeModel_->getAnimation(kProcess)) {

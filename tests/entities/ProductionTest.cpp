@@ -124,6 +124,40 @@ TEST_F(ProductionTest, ProductsAreThrownOneEveryTwoHundredMilliseconds) {
     }
 }
 
+TEST_F(ProductionTest, WorkSoundPlaysWithTheCycleAtItsVolume) {
+    struct Case {
+        int uid;
+        int level;
+        const char* sound;
+        float volume;
+    } cases[] = {{111, 1, "sfx_mix", 0.4f}, {101, 1, "sfx_well_1", 0.7f}, {101, 3, "sfx_well_3", 1.0f},
+                 {151, 2, "sfx_cheese", 0.67f}, {161, 1, "sfx_dye", 1.0f}};
+    for (const Case& c : cases) {
+        ProfileManager stock;
+        stock.setStorageLevel(4);
+        stock.addMoney(100, 6, 400);
+        Building building(c.uid, c.level, 4, &stock);
+        building.setScene(&scene);
+        for (int uid : {building.getInput1(), building.getInput2()}) {
+            if (uid != 0) {
+                stock.setItemCount(uid, 5);
+            }
+        }
+        FakeSound* sound = sounds->find(c.sound);
+        ASSERT_NE(sound, nullptr) << c.sound;
+        EXPECT_FLOAT_EQ(sound->volume, c.volume) << c.sound;
+        sound->plays.clear();
+        ASSERT_EQ(building.startProduction(), Building::kStarted) << c.uid;
+        EXPECT_EQ(sound->plays, std::vector<std::string>{"fade"}) << c.sound;
+        EXPECT_TRUE(building.getModel()->isPlaying());
+        building.completeProduction();
+        clock.advance(1);
+        building.draw(false);
+        EXPECT_FALSE(sound->playing) << c.sound << " stops with the cycle";
+        EXPECT_FALSE(building.getModel()->isPlaying());
+    }
+}
+
 TEST_F(ProductionTest, ModalStatusHoldsProductionAndCompleteEndsItAtOnce) {
     profile.setItemCount(301, 1);
     Building mixer(111, 1, 4, &profile);
