@@ -127,6 +127,10 @@ TEST_F(ItemTest, ThrownTowardsTheCentreAndDroppedFromTheSkyLand) {
     const tesk::Vector3f landed = thrown.getPosition();
     EXPECT_EQ(landed.z, 0.0f);
     EXPECT_LT(landed.x, 300.0f) << "towards the field's centre";
+    // It travels half as far again sideways as it falls, ending with the frame that lands it.
+    const float travelled = std::hypot(landed.x - 300.0f, landed.y);
+    EXPECT_GT(travelled, 130.0f);
+    EXPECT_LT(travelled, 170.0f);
 
     Item dropped(303, &profile);
     dropped.startDrop(-50, 40, 999);
