@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "MachineSounds.h"
+
 namespace soundtool {
 
 namespace {
@@ -95,6 +97,7 @@ std::vector<SoundRecipe> SoundCatalogue::engineSounds() {
 // One entry a family of sounds.
 std::vector<SoundRecipe> SoundCatalogue::all() {
     std::vector<SoundRecipe> sounds = engineSounds();
+    for (SoundRecipe& recipe : machineSounds()) sounds.push_back(std::move(recipe));
     return sounds;
 }
 
