@@ -1,5 +1,7 @@
 #include "ModelCatalogue.h"
 
+#include "FieldModels.h"
+#include "FireworkModels.h"
 #include "Palette.h"
 
 namespace quorlund::models {
@@ -26,6 +28,8 @@ Key key(float time, Vector3f rotation, Vector3f offset = {}) { return Key{time, 
 // One entry a family of models; each family lives in its own source file.
 std::vector<ModelDescription> ModelCatalogue::models() {
     std::vector<ModelDescription> all{chicken()};
+    for (ModelDescription& model : fieldModels()) all.push_back(std::move(model));
+    for (ModelDescription& model : fireworkModels()) all.push_back(std::move(model));
     return all;
 }
 

@@ -33,6 +33,11 @@ public:
         kBlack = 15,
         kPink = 16,
         kSand = 17,
+        // Field creatures and fireworks
+        kGold = 60,
+        kViolet = 61,
+        kCyan = 62,
+        kMagenta = 63,
     };
 
     // Texture coordinates of the cell's centre.

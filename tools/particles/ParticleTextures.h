@@ -7,4 +7,7 @@ class ParticleTextures {
 public:
     // False when a file cannot be written (printed to stderr).
     static bool writeAll(const std::string& folder);
+    // The level-end show's pictures: coloured glows "firework_<colour>_diffuse.png", wrapped
+    // sweets "candy_1..4.png" and paper streamers "serpentine_1..4.png".
+    static bool writeFireworks(const std::string& folder);
 };

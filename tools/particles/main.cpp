@@ -1,4 +1,4 @@
-// quorlund_particles <source.particles> <out.ptc> <texture folder>
+// quorlund_particles <source.particles> <out.ptc> <texture folder> [<firework texture folder>]
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -7,8 +7,8 @@
 #include "ParticleTextures.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: quorlund_particles <source> <out.ptc> <texture folder>\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: quorlund_particles <source> <out.ptc> <texture folder> [<firework folder>]\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     out.close();
     if (!out) {
         std::fprintf(stderr, "quorlund_particles: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    if (argc == 5 && !ParticleTextures::writeFireworks(argv[4])) {
         return 1;
     }
     return ParticleTextures::writeAll(argv[3]) ? 0 : 1;
