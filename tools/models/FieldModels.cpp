@@ -270,7 +270,7 @@ ModelDescription hitCoin() {
     PervertexAnimation process = morph("process", "hit_coin.mobva", 1.0f, false, {});
     const Vector3f out[5] = {{-14, -6, 0}, {12, -8, 0}, {0, -16, 0}, {-8, 10, 0}, {10, 9, 0}};
     for (int index = 0; index < 5; ++index) {
-        model.parts.push_back(part(Shape::Cylinder, {0.08f, 0.08f, 0.02f}, {0, 0, 28}, P::kGold, -1, {90, 0, 0}, 10));
+        model.parts.push_back(part(Shape::Cylinder, {0.08f, 0.08f, 0.02f}, {0, 0, 28}, P::kSpark, -1, {90, 0, 0}, 10));
         const float delay = 0.06f * static_cast<float>(index);
         process.tracks.push_back(
             {index,

@@ -90,7 +90,7 @@ void rocket(Builder& b, int colour) {
         const std::vector<Key> trail = {key(0.0f, {}, kHidden), key(lag, {0, -18, 0}, 1.0f),
                                         key(kRise, {0, kHeight - kHeight * lag / kRise - 18.0f, 0}, 1.0f),
                                         key(kRise + 0.01f, {0, kHeight, 0}, kHidden)};
-        b.spark({0, -20, 0}, {size, size, 1}, 45.0f, index % 2 ? P::kGold : P::kYellow, trail, false);
+        b.spark({0, -20, 0}, {size, size, 1}, 45.0f, index % 2 ? P::kSpark : P::kYellow, trail, false);
     }
 }
 
@@ -138,7 +138,7 @@ ModelDescription spray(const std::string& name, bool withRocket) {
     if (withRocket) {
         rocket(b, P::kRed);
     }
-    const std::vector<int> colours = {P::kGold, P::kYellow, P::kWhite, P::kOrange};
+    const std::vector<int> colours = {P::kSpark, P::kYellow, P::kWhite, P::kOrange};
     for (int wave = 0; wave < 3; ++wave) {
         const float t0 = 0.45f * static_cast<float>(wave);
         for (int index = 0; index < 10; ++index) {
@@ -161,9 +161,9 @@ ModelDescription spray(const std::string& name, bool withRocket) {
 
 std::vector<ModelDescription> fireworkModels() {
     const std::vector<std::vector<int>> families = {
-        {P::kRed, P::kGold},      {P::kCyan, P::kWhite},    {P::kLightGreen, P::kYellow}, {P::kViolet, P::kPink},
-        {P::kOrange, P::kYellow}, {P::kMagenta, P::kWhite}, {P::kCyan, P::kViolet},       {P::kGold, P::kRed},
-        {P::kLightGreen, P::kCyan}, {P::kPink, P::kGold},   {P::kWhite, P::kCyan},        {P::kYellow, P::kMagenta},
+        {P::kRed, P::kSpark},      {P::kCyan, P::kWhite},    {P::kLightGreen, P::kYellow}, {P::kViolet, P::kPink},
+        {P::kOrange, P::kYellow}, {P::kMagenta, P::kWhite}, {P::kCyan, P::kViolet},       {P::kSpark, P::kRed},
+        {P::kLightGreen, P::kCyan}, {P::kPink, P::kSpark},   {P::kWhite, P::kCyan},        {P::kYellow, P::kMagenta},
     };
     std::vector<ModelDescription> all;
     for (int number = 1; number <= 12; ++number) {
@@ -176,9 +176,9 @@ std::vector<ModelDescription> fireworkModels() {
         Style style;
     };
     const Kind kinds[] = {
-        {"stars", {P::kYellow, P::kWhite, P::kGold}, Style::Stars},
+        {"stars", {P::kYellow, P::kWhite, P::kSpark}, Style::Stars},
         {"summer", {P::kYellow, P::kRed, P::kOrange, P::kMagenta}, Style::Round},
-        {"autumn", {P::kOrange, P::kGold, P::kRed}, Style::Round},
+        {"autumn", {P::kOrange, P::kSpark, P::kRed}, Style::Round},
         {"candy", {P::kPink, P::kWhite, P::kMagenta, P::kCyan}, Style::Round},
         {"plumage", {P::kCyan, P::kViolet, P::kLightGreen}, Style::Plumes},
     };

@@ -2,6 +2,11 @@
 
 #include "FieldModels.h"
 #include "FireworkModels.h"
+#include <algorithm>
+#include <iterator>
+
+#include "BuildingModels.h"
+#include "ItemModels.h"
 #include "Palette.h"
 
 namespace quorlund::models {
@@ -28,8 +33,10 @@ Key key(float time, Vector3f rotation, Vector3f offset = {}) { return Key{time, 
 // One entry a family of models; each family lives in its own source file.
 std::vector<ModelDescription> ModelCatalogue::models() {
     std::vector<ModelDescription> all{chicken()};
-    for (ModelDescription& model : fieldModels()) all.push_back(std::move(model));
-    for (ModelDescription& model : fireworkModels()) all.push_back(std::move(model));
+    std::ranges::move(buildingModels(), std::back_inserter(all));
+    std::ranges::move(itemModels(), std::back_inserter(all));
+    std::ranges::move(fieldModels(), std::back_inserter(all));
+    std::ranges::move(fireworkModels(), std::back_inserter(all));
     return all;
 }
 

@@ -37,7 +37,7 @@ struct Tag {
 };
 
 // One key of one joint: rotation in degrees (x, y, z) and a move from its bind place. Per-vertex
-// animations also scale the part's size (joints ignore the scale).
+// animations also scale the keyed part's size (a part grows, appears or vanishes).
 struct Key {
     float time = 0.0f;  // seconds
     Vector3f rotation;

@@ -33,8 +33,21 @@ public:
         kBlack = 15,
         kPink = 16,
         kSand = 17,
-        // Field creatures and fireworks
-        kGold = 60,
+        // Farm buildings and products.
+        kTerracotta = 18,
+        kSlate = 19,
+        kWood = 20,
+        kStone = 21,
+        kPurple = 22,
+        kTeal = 23,
+        kMilk = 24,
+        kButter = 25,
+        kLilac = 26,
+        kNavy = 27,
+        kGold = 28,
+        kCharcoal = 29,
+        // Field creatures and fireworks.
+        kSpark = 60,
         kViolet = 61,
         kCyan = 62,
         kMagenta = 63,
