@@ -26,9 +26,13 @@ public:
     void update() override;
     // The path moves on by a fifteenth of the frame time, the bird by the frame time.
     void draw(bool flag) override;
+    // A bird cannot be picked.
+    void drawPickShape() override {}
+    void collectPickCircles(std::vector<PickCircle>&) override {}
 
     const std::string& getTagName() const { return tagName_; }
     tesk::MOTag* getTag() const { return tag_; }
+    tesk::MOModel* getPath() const { return path_.get(); }
 
 private:
     tesk::MOTag* tag_ = nullptr;
