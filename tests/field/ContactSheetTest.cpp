@@ -228,9 +228,9 @@ TEST_F(ContactSheetTest, FieldCreaturesAndFireworks) {
         float y;
         float size = 620.0f;
     };
-    const Show shows[] = {{"firework_1", 0.45f, 350, 260.0f},     {"firework_3", 1.2f, 700},        {"firework_5", 1.1f, 700},
-                          {"firework_stars", 1.2f, 700},  {"firework_plumage_8", 1.2f, 700}, {"firework_candy_6", 1.3f, 700},
-                          {"firework_summer", 1.7f, 650}, {"firework_autumn_8", 1.1f, 700},  {"rocket_spray", 0.9f, 350}};
+    const Show shows[] = {{"firework_1", 0.45f, -260, 260.0f},  {"firework_3", 1.2f, 0},        {"firework_5", 1.1f, 0},
+                          {"firework_stars", 1.2f, 0},  {"firework_plumage_8", 1.2f, 0}, {"firework_candy_6", 1.3f, 0},
+                          {"firework_summer", 1.7f, -50}, {"firework_autumn_8", 1.1f, 0},  {"rocket_spray", 0.9f, 350}};
     for (const Show& show : shows) {
         auto model = instance(show.name, {show.name});
         pose(*model, "process", show.t);

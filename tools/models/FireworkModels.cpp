@@ -14,7 +14,7 @@ using P = Palette;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kRise = 0.8f;      // seconds the rocket climbs
-constexpr float kHeight = 700.0f;  // where it bursts
+constexpr float kHeight = 520.0f;  // how far below its burst the rocket starts
 constexpr float kLength = 2.2f;    // every firework lasts as long, so a burst laid over a rocket ends with it
 constexpr int kFrameRate = 15;
 // Parts rest at a hundredth of their size until their keys grow them.
@@ -34,7 +34,7 @@ struct Builder {
             value.shape = Shape::Plane;
             value.size = hiddenAtRest ? size * kHidden : size;
             value.position = position;
-            value.rotation = {flip, 0, flip == 0.0f ? turn : -turn};
+            value.rotation = {flip, 0, turn};
             value.colour = colour;
             animation.tracks.push_back({static_cast<int>(model.parts.size()), keys});
             model.parts.push_back(value);
@@ -46,7 +46,8 @@ enum class Style { Round, Stars, Plumes };
 
 // One ring of sparks flying out from the burst point, then drooping and going out.
 void ring(Builder& b, int count, float radius, float phase, float size, const std::vector<int>& colours, Style style) {
-    const Vector3f centre{0, kHeight, 0};
+    // The firework is placed where it bursts.
+    const Vector3f centre{0, 0, 0};
     const float on = 1.0f / kHidden;
     for (int index = 0; index < count; ++index) {
         const float angle = 2.0f * kPi * static_cast<float>(index) / static_cast<float>(count) + phase;
@@ -72,7 +73,8 @@ void ring(Builder& b, int count, float radius, float phase, float size, const st
                 b.spark(centre, {size, size, 1}, 45.0f, colour, keys, true);
                 break;
             case Style::Plumes:
-                b.spark(centre, {size * 0.4f, size * 2.6f, 1}, degrees - 90.0f, colour, keys, true);
+                b.spark(centre, {size * 0.22f, size * 2.0f, 1}, degrees - 90.0f, colour, keys, true);
+                b.spark(centre, {size * 0.5f, size * 0.5f, 1}, 45.0f, colour, keys, true);
                 break;
         }
     }
@@ -82,15 +84,15 @@ void ring(Builder& b, int count, float radius, float phase, float size, const st
 void rocket(Builder& b, int colour) {
     const std::vector<Key> body = {key(0.0f, {}, 1.0f), key(kRise, {0, kHeight, 0}, 1.0f),
                                    key(kRise + 0.01f, {0, kHeight, 0}, kHidden)};
-    b.spark({0, 0, 0}, {12, 40, 1}, 0.0f, colour, body, false);
-    b.spark({0, 22, 0}, {13, 13, 1}, 45.0f, P::kWhite, body, false);
+    b.spark({0, -kHeight, 0}, {12, 40, 1}, 0.0f, colour, body, false);
+    b.spark({0, 22 - kHeight, 0}, {13, 13, 1}, 45.0f, P::kWhite, body, false);
     for (int index = 1; index <= 3; ++index) {
         const float lag = 0.06f * static_cast<float>(index);
         const float size = 18.0f - 4.0f * static_cast<float>(index);
         const std::vector<Key> trail = {key(0.0f, {}, kHidden), key(lag, {0, -18, 0}, 1.0f),
                                         key(kRise, {0, kHeight - kHeight * lag / kRise - 18.0f, 0}, 1.0f),
                                         key(kRise + 0.01f, {0, kHeight, 0}, kHidden)};
-        b.spark({0, -20, 0}, {size, size, 1}, 45.0f, index % 2 ? P::kSpark : P::kYellow, trail, false);
+        b.spark({0, -20 - kHeight, 0}, {size, size, 1}, 45.0f, index % 2 ? P::kSpark : P::kYellow, trail, false);
     }
 }
 
