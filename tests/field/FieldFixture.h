@@ -8,6 +8,7 @@
 #include "core/Random.h"
 #include "model/Entity.h"
 #include "resource/ContentManager.h"
+#include "graphics/win32/directx9/TextureLoader.h"
 #include "resource/ModelLoader.h"
 
 namespace vek::test {
@@ -21,7 +22,9 @@ protected:
         }
         tesk::ContentManager* content = tesk::ContentManager::getInstance();
         content->PushGroup("field_test");
+        // Loaders of an earlier test would build on its renderer, which is gone.
         tesk::ModelLoader::registerAll(*content, renderer_);
+        tesk::TextureLoader::registerWith(*content, renderer_, [] { return -1; });
         tesk::Random::getInstance()->seed(12345);
     }
     void TearDown() override {

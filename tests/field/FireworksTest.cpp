@@ -10,7 +10,6 @@
 #include "FieldFixture.h"
 #include "core/Random.h"
 #include "graphics/VertexBatch.h"
-#include "graphics/win32/directx9/TextureLoader.h"
 #include "level/Fireworks.h"
 #include "level/IFireworksHost.h"
 #include "resource/MOModel.h"
@@ -51,10 +50,6 @@ public:
 
 class FireworksTest : public FieldTest {
 protected:
-    void SetUp() override {
-        FieldTest::SetUp();
-        tesk::TextureLoader::registerWith(*tesk::ContentManager::getInstance(), renderer_, [] { return -1; });
-    }
     // Runs the show for the seconds given, one 1/30 s frame at a time.
     void play(Fireworks& show, float seconds, int medal, bool lastLevel) {
         for (float t = 0; t < seconds - 1e-4f; t += kFrame) {
