@@ -16,7 +16,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kRise = 0.8f;      // seconds the rocket climbs
 constexpr float kHeight = 520.0f;  // how far below its burst the rocket starts
 constexpr float kLength = 2.2f;    // every firework lasts as long, so a burst laid over a rocket ends with it
-constexpr int kFrameRate = 15;
+constexpr int kFrameRate = 10;  // the frames blend, and the files stay small
 // Parts rest at a hundredth of their size until their keys grow them.
 constexpr float kHidden = 0.01f;
 
