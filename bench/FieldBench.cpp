@@ -39,8 +39,9 @@ public:
         const tesk::Vector3f right = tesk::Vector3f(m[0], m[4], m[8]) * halfSize;
         const tesk::Vector3f up = tesk::Vector3f(m[1], m[5], m[9]) * halfSize;
         const tesk::Vector3f a = c - right + up, b = c + right + up, d = c + right - up, e = c - right - up;
-        const tesk::VertexBatch::Vertex quad[6] = {{a.x, a.y, a.z, 0, 1}, {b.x, b.y, b.z, 0, 0}, {d.x, d.y, d.z, 1, 0},
-                                                   {d.x, d.y, d.z, 1, 0}, {e.x, e.y, e.z, 1, 1}, {a.x, a.y, a.z, 0, 1}};
+        const tesk::VertexBatch::Vertex quad[6] = {{a.x, a.y, a.z, 0, 1}, {b.x, b.y, b.z, 0, 0},
+                                                   {d.x, d.y, d.z, 1, 0}, {d.x, d.y, d.z, 1, 0},
+                                                   {e.x, e.y, e.z, 1, 1}, {a.x, a.y, a.z, 0, 1}};
         for (const auto& vertex : quad) {
             batch.vertices[batch.count++] = vertex;
         }
@@ -86,7 +87,8 @@ void BM_FieldFrameWithGoldShow(benchmark::State& state) {
             mole->attachProduct(products.back().get());
             field.push_back(std::move(mole));
         }
-        for (int kind : {vek::Shooting::kBird, vek::Shooting::kButterfly, vek::Shooting::kCarp, vek::Shooting::kOwl}) {
+        for (int kind :
+             {vek::Shooting::kBird, vek::Shooting::kButterfly, vek::Shooting::kCarp, vek::Shooting::kOwl}) {
             auto target = std::make_unique<vek::Shooting>(kind, "game_grand_farm_owl_path");
             target->setPosition(500, 500, 0);
             field.push_back(std::move(target));

@@ -43,17 +43,19 @@ const std::vector<FireworkRule>& Fireworks::goldRules() {
     static const std::vector<FireworkRule> rules = {
         {"firework_1", {"firework_2", "firework_3", "firework_4", "firework_5"}},
         {"firework_8",
-         {"firework_stars_8", "firework_summer_8", "firework_autumn_8", "firework_candy_8", "firework_plumage_8"}},
-        {"firework_9", {"firework_stars", "firework_summer", "firework_autumn", "firework_candy", "firework_plumage"}},
+         {"firework_stars_8", "firework_summer_8", "firework_autumn_8", "firework_candy_8",
+          "firework_plumage_8"}},
+        {"firework_9",
+         {"firework_stars", "firework_summer", "firework_autumn", "firework_candy", "firework_plumage"}},
         {"firework_5", {}},
     };
     return rules;
 }
 
 const std::vector<FireworkRule>& Fireworks::lastLevelRules() {
-    const std::vector<std::string> plain = {"firework_stars", "firework_summer", "firework_autumn",
+    const std::vector<std::string> plain = {"firework_stars", "firework_summer",  "firework_autumn",
                                             "firework_candy", "firework_plumage", "firework_plumage_8"};
-    const std::vector<std::string> six = {"firework_stars_6", "firework_summer_6", "firework_autumn_6",
+    const std::vector<std::string> six = {"firework_stars_6", "firework_summer_6",  "firework_autumn_6",
                                           "firework_candy_6", "firework_plumage_6", "firework_plumage_8"};
     static const std::vector<FireworkRule> rules = {
         {"firework_1", {"firework_2", "firework_3", "firework_4", "firework_5"}},
@@ -64,9 +66,11 @@ const std::vector<FireworkRule>& Fireworks::lastLevelRules() {
         {"firework_6", six},
         {"firework_7", six},
         {"firework_8",
-         {"firework_stars_8", "firework_summer_8", "firework_autumn_8", "firework_candy_8", "firework_plumage_8"}},
+         {"firework_stars_8", "firework_summer_8", "firework_autumn_8", "firework_candy_8",
+          "firework_plumage_8"}},
         {"firework_9",
-         {"firework_stars", "firework_summer", "firework_autumn", "firework_candy", "firework_plumage", "rocket_spray"}},
+         {"firework_stars", "firework_summer", "firework_autumn", "firework_candy", "firework_plumage",
+          "rocket_spray"}},
     };
     return rules;
 }
@@ -76,7 +80,9 @@ Fireworks::Fireworks(IFireworksHost& host, tesk::Random* random)
 
 Fireworks::~Fireworks() = default;
 
-int Fireworks::randomInt(int low, int high) { return tesk::randomInt(*random_, low, high); }
+int Fireworks::randomInt(int low, int high) {
+    return tesk::randomInt(*random_, low, high);
+}
 
 void Fireworks::restart() {
     fireworks_.clear();
@@ -100,7 +106,8 @@ void Fireworks::add(const std::string& name, const std::string& burst, bool rand
     firework.randomPlacement = randomPlacement;
     firework.launch = loadFieldModel(kCaller, "store/models/" + name, {"store/models/animation/" + name});
     if (!burst.empty()) {
-        firework.burst = loadFieldModel(kCaller, "store/models/" + burst, {"store/models/animation/" + burst});
+        firework.burst =
+            loadFieldModel(kCaller, "store/models/" + burst, {"store/models/animation/" + burst});
     }
     fireworks_.push_back(std::move(firework));
     clock_ = 0.0f;
@@ -108,11 +115,13 @@ void Fireworks::add(const std::string& name, const std::string& burst, bool rand
 
 void Fireworks::addFromRules(const std::vector<FireworkRule>& rules, int count) {
     for (int index = 0; index < count; ++index) {
-        const FireworkRule& rule = rules[static_cast<size_t>(randomInt(0, static_cast<int>(rules.size()) - 1))];
+        const FireworkRule& rule =
+            rules[static_cast<size_t>(randomInt(0, static_cast<int>(rules.size()) - 1))];
         // A rule without bursts launches alone.
         const std::string burst =
-            rule.bursts.empty() ? std::string()
-                                : rule.bursts[static_cast<size_t>(randomInt(0, static_cast<int>(rule.bursts.size()) - 1))];
+            rule.bursts.empty()
+                ? std::string()
+                : rule.bursts[static_cast<size_t>(randomInt(0, static_cast<int>(rule.bursts.size()) - 1))];
         add(rule.name, burst, true);
     }
 }
@@ -285,18 +294,37 @@ void Fireworks::runStreamers(tesk::Renderer* renderer, float frameTime, bool sto
         streamer.y += streamer.speed * frameTime;
         using M = tesk::Matrix4f;
         switch (streamer.mode) {
-            case 1: streamer.rotation = streamer.rotation * M::rotationX(a); break;
-            case 2: streamer.rotation = streamer.rotation * M::rotationY(a); break;
-            case 3: streamer.rotation = streamer.rotation * M::rotationZ(a); break;
-            case 4: streamer.rotation = streamer.rotation * M::rotationX(a) * M::rotationY(a); break;
-            case 5: streamer.rotation = streamer.rotation * M::rotationY(a) * M::rotationZ(a); break;
-            case 6: streamer.rotation = streamer.rotation * M::rotationY(a) * M::rotationX(a); break;
-            case 7: streamer.rotation = streamer.rotation * M::rotationX(-a) * M::rotationY(-a); break;
-            case 8: streamer.rotation = streamer.rotation * M::rotationY(-a) * M::rotationZ(-a); break;
-            default: streamer.rotation = streamer.rotation * M::rotationY(-a) * M::rotationX(-a); break;
+            case 1:
+                streamer.rotation = streamer.rotation * M::rotationX(a);
+                break;
+            case 2:
+                streamer.rotation = streamer.rotation * M::rotationY(a);
+                break;
+            case 3:
+                streamer.rotation = streamer.rotation * M::rotationZ(a);
+                break;
+            case 4:
+                streamer.rotation = streamer.rotation * M::rotationX(a) * M::rotationY(a);
+                break;
+            case 5:
+                streamer.rotation = streamer.rotation * M::rotationY(a) * M::rotationZ(a);
+                break;
+            case 6:
+                streamer.rotation = streamer.rotation * M::rotationY(a) * M::rotationX(a);
+                break;
+            case 7:
+                streamer.rotation = streamer.rotation * M::rotationX(-a) * M::rotationY(-a);
+                break;
+            case 8:
+                streamer.rotation = streamer.rotation * M::rotationY(-a) * M::rotationZ(-a);
+                break;
+            default:
+                streamer.rotation = streamer.rotation * M::rotationY(-a) * M::rotationX(-a);
+                break;
         }
     }
-    std::erase_if(streamers_, [height](const Streamer& streamer) { return streamer.y > static_cast<float>(height); });
+    std::erase_if(streamers_,
+                  [height](const Streamer& streamer) { return streamer.y > static_cast<float>(height); });
     if (renderer == nullptr || !batch_) {
         return;
     }
@@ -314,7 +342,8 @@ void Fireworks::runStreamers(tesk::Renderer* renderer, float frameTime, bool sto
             continue;
         }
         texture->bind(0);
-        host_.addBillboardQuad({streamer.x, streamer.y, streamer.z}, *batch_, streamer.rotation, streamer.size);
+        host_.addBillboardQuad({streamer.x, streamer.y, streamer.z}, *batch_, streamer.rotation,
+                               streamer.size);
         batch_->draw();
     }
 }

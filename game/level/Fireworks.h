@@ -55,7 +55,10 @@ public:
     // A level restarts: the show is built again.
     void restart();
     // A level is finished: the fade starts from clear.
-    void resetFade() { fade_ = 0.0f; left_ = false; }
+    void resetFade() {
+        fade_ = 0.0f;
+        left_ = false;
+    }
 
     struct Firework {
         std::unique_ptr<tesk::MOModel> launch;

@@ -19,8 +19,8 @@ public:
     virtual int getFireworksHeight() const = 0;
     // Appends the six vertices of a square of half size halfSize around the centre, spanned by
     // the matrix's right and up axes.
-    virtual void addBillboardQuad(const tesk::Vector3f& centre, tesk::VertexBatch& batch, const tesk::Matrix4f& matrix,
-                                  float halfSize) = 0;
+    virtual void addBillboardQuad(const tesk::Vector3f& centre, tesk::VertexBatch& batch,
+                                  const tesk::Matrix4f& matrix, float halfSize) = 0;
     // Plays the firework sound of this index (0..23); nothing when there is none.
     virtual void playFireworkSound(int index) = 0;
     virtual void leaveLevel() = 0;

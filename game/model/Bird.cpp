@@ -5,7 +5,9 @@
 
 namespace vek {
 
-Bird::~Bird() { path_.reset(); }
+Bird::~Bird() {
+    path_.reset();
+}
 
 void Bird::setPath(std::unique_ptr<tesk::MOModel> model, std::unique_ptr<tesk::MOModel> path,
                    const std::string& tagName) {

@@ -20,7 +20,8 @@ public:
 
     // Takes the bird's model and the path (playing the path animation), and the name of the
     // path tag it rides.
-    void setPath(std::unique_ptr<tesk::MOModel> model, std::unique_ptr<tesk::MOModel> path, const std::string& tagName);
+    void setPath(std::unique_ptr<tesk::MOModel> model, std::unique_ptr<tesk::MOModel> path,
+                 const std::string& tagName);
 
     // Follows the tag of the path.
     void update() override;

@@ -14,7 +14,8 @@ Butterfly::Butterfly(int number) : Entity(kButterfly) {
         model_->play(tesk::format("fly_%i", number));
         model_->setLoop(true);
     }
-    path_ = loadFieldModel(caller, "store/models/butterfly_path", {"store/models/animation/butterfly_path.moxva"});
+    path_ = loadFieldModel(caller, "store/models/butterfly_path",
+                           {"store/models/animation/butterfly_path.moxva"});
     if (path_) {
         path_->play("process");
         path_->setLoop(true);
@@ -22,7 +23,9 @@ Butterfly::Butterfly(int number) : Entity(kButterfly) {
     tagName_ = tesk::format("butterfly_tag_%i", number);
 }
 
-Butterfly::~Butterfly() { path_.reset(); }
+Butterfly::~Butterfly() {
+    path_.reset();
+}
 
 void Butterfly::update() {
     tag_ = model_ && path_ ? followPathTag(*model_, *path_, tagName_) : nullptr;

@@ -19,7 +19,7 @@ constexpr int32_t kRsTexturing = 13;
 }  // namespace
 
 std::unique_ptr<tesk::MOModel> loadFieldModel(const char* caller, const std::string& model,
-                                               const std::vector<std::string>& animations) {
+                                              const std::vector<std::string>& animations) {
     tesk::ContentManager* content = tesk::ContentManager::getInstance();
     tesk::MOModel* master = content->LoadModel(model);
     if (master == nullptr || master->getMeshCount() + master->getTagCount() == 0) {
@@ -66,7 +66,8 @@ tesk::MOTag* followPathTag(tesk::MOModel& model, tesk::MOModel& path, const std:
         return nullptr;
     }
     constexpr float kHalfPi = 1.57079633f;
-    model.transform = turnedBy(tagTransform(path, tag), tesk::Quaternionf::fromEuler(kHalfPi, 0.0f, -kHalfPi));
+    model.transform =
+        turnedBy(tagTransform(path, tag), tesk::Quaternionf::fromEuler(kHalfPi, 0.0f, -kHalfPi));
     return tag;
 }
 

@@ -20,7 +20,7 @@ namespace vek {
 // An instance of the cached model with the animations added (each logged when missing); null,
 // logged as a warning naming the caller, when the model is missing or holds nothing.
 std::unique_ptr<tesk::MOModel> loadFieldModel(const char* caller, const std::string& model,
-                                               const std::vector<std::string>& animations);
+                                              const std::vector<std::string>& animations);
 
 // Seconds clock 1 (real time, never paused) gained in the last frame.
 float realFrameSeconds();

@@ -24,7 +24,9 @@ constexpr int32_t kRsCullNone = 29;
 constexpr const char* kCaller = "Mole::Mole()";
 
 // The turn of a mole that faces the product beside it.
-tesk::Quaternionf facingProduct() { return tesk::Quaternionf::fromEuler(0.0f, -std::numbers::pi_v<float> / 2.0f, 0.0f); }
+tesk::Quaternionf facingProduct() {
+    return tesk::Quaternionf::fromEuler(0.0f, -std::numbers::pi_v<float> / 2.0f, 0.0f);
+}
 
 }  // namespace
 
@@ -36,18 +38,20 @@ Mole::Mole(int variant) : Entity(kMole) {
         variant_ = kPlain;
     }
     const std::string animations = "store/models/animation/";
-    model_ = loadFieldModel(kCaller, "store/models/mole.mob",
-                            {animations + "mole_grab.mobsa", animations + "mole_in.mobsa",
-                             animations + "mole_out.mobsa", animations + "mole_hit.mobsa",
-                             animations + "mole_idle.mobsa", animations + "mole_hide.mobsa",
-                             animations + "mole_shake_off.mobsa"});
-    groundModel_ = loadFieldModel(kCaller, "store/models/mole_ground.mob",
-                                  {animations + "mole_ground_grab.mobva", animations + "mole_ground_in.mobva",
-                                   animations + "mole_ground_out.mobva", animations + "mole_ground_hit.mobva",
-                                   animations + "mole_ground_idle.mobva", animations + "mole_ground_hide.mobva"});
+    model_ = loadFieldModel(
+        kCaller, "store/models/mole.mob",
+        {animations + "mole_grab.mobsa", animations + "mole_in.mobsa", animations + "mole_out.mobsa",
+         animations + "mole_hit.mobsa", animations + "mole_idle.mobsa", animations + "mole_hide.mobsa",
+         animations + "mole_shake_off.mobsa"});
+    groundModel_ =
+        loadFieldModel(kCaller, "store/models/mole_ground.mob",
+                       {animations + "mole_ground_grab.mobva", animations + "mole_ground_in.mobva",
+                        animations + "mole_ground_out.mobva", animations + "mole_ground_hit.mobva",
+                        animations + "mole_ground_idle.mobva", animations + "mole_ground_hide.mobva"});
     if (variant_ != kPlain) {
         const std::string armour = variant_ == kBucket ? "mole_bucket" : "mole_helmet";
-        armourModel_ = loadFieldModel(kCaller, "store/models/" + armour + ".mob", {animations + armour + ".mobva"});
+        armourModel_ =
+            loadFieldModel(kCaller, "store/models/" + armour + ".mob", {animations + armour + ".mobva"});
     }
     starsModel_ = loadFieldModel(kCaller, "store/models/head_stars.mob", {animations + "head_stars"});
     if (starsModel_) {
@@ -55,7 +59,8 @@ Mole::Mole(int variant) : Entity(kMole) {
     }
     coinModel_ = loadFieldModel(kCaller, "store/models/hit_coin", {animations + "hit_coin.mobva"});
     for (auto& effect : auxModels_) {
-        effect = loadFieldModel(kCaller, "store/models/mole_hit_effect.mob", {animations + "mole_hit_effect.mobva"});
+        effect = loadFieldModel(kCaller, "store/models/mole_hit_effect.mob",
+                                {animations + "mole_hit_effect.mobva"});
     }
     sounds_.LoadSound("store/sounds/sfx_mole_kick.wav", "mole_hit");
     sounds_.LoadSound("store/sounds/sfx_mole.wav", "mole_in");
@@ -126,7 +131,9 @@ void Mole::onEntityDestroyed(Entity* entity) {
     }
 }
 
-bool Mole::isHittable() const { return state_ != kGoingDown && state_ != kLeaving && state_ != kEscaped; }
+bool Mole::isHittable() const {
+    return state_ != kGoingDown && state_ != kLeaving && state_ != kEscaped;
+}
 
 bool Mole::bothStopped() const {
     return (!model_ || !model_->isPlaying()) && (!groundModel_ || !groundModel_->isPlaying());

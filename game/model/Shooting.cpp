@@ -29,43 +29,104 @@ constexpr const char* kModels = "store/models/";
 constexpr const char* kAnimations = "store/models/animation/";
 
 struct TargetKind {
-    const char* model;                     // with %d for a random number 1..modelCount
+    const char* model;  // with %d for a random number 1..modelCount
     int modelCount;
     std::vector<const char*> animations;  // with %d for the same number
     const char* current;
     bool loop;
-    const char* path;       // null: no path; "%s": the constructor's path name
+    const char* path;  // null: no path; "%s": the constructor's path name
     const char* pathAnimation;
     bool pathLoops;
-    const char* tag;        // with %d for a random number 1..tagCount
+    const char* tag;  // with %d for a random number 1..tagCount
     int tagCount;
 };
 
 const TargetKind& kindOf(int subKind) {
     static const TargetKind kinds[] = {
-        {"bird.mob", 0, {"bird_fly.mobsa"}, "fly", true, "bird_path.mob", "bird_path.moxva", false, "tag_bird_%d", 3},
-        {"bird_small.mob", 0, {"bird_small_fly.mobsa"}, "fly", true, "small_bird_path.mob", "small_bird_path.moxva",
-         false, "tag_small_bird_%d", 3},
+        {"bird.mob",
+         0,
+         {"bird_fly.mobsa"},
+         "fly",
+         true,
+         "bird_path.mob",
+         "bird_path.moxva",
+         false,
+         "tag_bird_%d",
+         3},
+        {"bird_small.mob",
+         0,
+         {"bird_small_fly.mobsa"},
+         "fly",
+         true,
+         "small_bird_path.mob",
+         "small_bird_path.moxva",
+         false,
+         "tag_small_bird_%d",
+         3},
         {"apple.mob", 0, {"apple_start"}, "start", false, nullptr, nullptr, false, nullptr, 0},
-        {"ashberry.mob", 0, {"ashberry_start", "ashberry_decay"}, "start", false, nullptr, nullptr, false, nullptr, 0},
-        {"butterfly_%d.mob", 4, {"butterfly_fly_%d"}, "fly_%d", true, "butterfly_path.mox", "butterfly_path", true,
-         "butterfly_tag_%d", 5},
+        {"ashberry.mob",
+         0,
+         {"ashberry_start", "ashberry_decay"},
+         "start",
+         false,
+         nullptr,
+         nullptr,
+         false,
+         nullptr,
+         0},
+        {"butterfly_%d.mob",
+         4,
+         {"butterfly_fly_%d"},
+         "fly_%d",
+         true,
+         "butterfly_path.mox",
+         "butterfly_path",
+         true,
+         "butterfly_tag_%d",
+         5},
         {"fish_carp.mob", 0, {"fish_carp_swim"}, "swim", true, nullptr, nullptr, false, nullptr, 0},
         {"fish_small.mob", 0, {"fish_small_swim"}, "swim", true, nullptr, nullptr, false, nullptr, 0},
-        {"frog.mob", 0, {"frog_idle", "frog_jump", "frog_look"}, "jump", false, nullptr, nullptr, false, nullptr, 0},
-        {"owl.mob", 0, {"owl_fly.mobsa", "owl_fly_float.mobsa", "owl_idle.mobsa"}, "fly", true, "%s", "%s", false,
-         "tag_owl_%d", 10},
+        {"frog.mob",
+         0,
+         {"frog_idle", "frog_jump", "frog_look"},
+         "jump",
+         false,
+         nullptr,
+         nullptr,
+         false,
+         nullptr,
+         0},
+        {"owl.mob",
+         0,
+         {"owl_fly.mobsa", "owl_fly_float.mobsa", "owl_idle.mobsa"},
+         "fly",
+         true,
+         "%s",
+         "%s",
+         false,
+         "tag_owl_%d",
+         10},
         {"maple_1.mob", 0, {"maple_1_start"}, "start", false, nullptr, nullptr, false, nullptr, 0},
         {"bee.mob", 0, {"bee"}, "process", true, "bee_path.mob", "bee_path.moxva", false, "tag_bee", 0},
-        {"tumbleweed.mob", 0, {"tumbleweed_twist"}, "process", true, "tumbleweed_path_game_village",
-         "tumbleweed_path_game_village", true, "tag_tumbleweed_%d", 6},
+        {"tumbleweed.mob",
+         0,
+         {"tumbleweed_twist"},
+         "process",
+         true,
+         "tumbleweed_path_game_village",
+         "tumbleweed_path_game_village",
+         true,
+         "tag_tumbleweed_%d",
+         6},
         {"web.mob", 0, {}, nullptr, false, "web_path", "web_path", true, "tag_web", 0},
     };
     return kinds[subKind];
 }
 
 // A random pause between two passes: 20 to 59 seconds.
-float nextPause() { return static_cast<float>(tesk::Random::getInstance()->next() % 40 + 20); }
+float nextPause() {
+    return static_cast<float>(tesk::Random::getInstance()->next() % 40 + 20);
+}
 
 }  // namespace
 
@@ -90,7 +151,8 @@ Shooting::Shooting(int subKind, const std::string& pathName) : Entity(kShooting)
         const std::string path = subKind == kOwl ? pathName : std::string(kind.path);
         const std::string animation = subKind == kOwl ? pathName : std::string(kind.pathAnimation);
         pathModel_ = loadFieldModel("Shooting::Shooting()", kModels + path, {kAnimations + animation});
-        pathTagName_ = kind.tagCount > 0 ? tesk::format(kind.tag, tesk::randomInt(1, kind.tagCount)) : kind.tag;
+        pathTagName_ =
+            kind.tagCount > 0 ? tesk::format(kind.tag, tesk::randomInt(1, kind.tagCount)) : kind.tag;
         if (pathModel_) {
             pathTag_ = pathModel_->getTag(pathTagName_);
             if (pathTag_ == nullptr) {
@@ -140,7 +202,9 @@ bool Shooting::isOnPath() const {
     }
 }
 
-bool Shooting::isPathPlaying() const { return pathModel_ && pathModel_->isPlaying(); }
+bool Shooting::isPathPlaying() const {
+    return pathModel_ && pathModel_->isPlaying();
+}
 
 bool Shooting::isComplete() const {
     if (!model_) {
@@ -351,7 +415,9 @@ void Shooting::drawOnPath(float dt) {
     }
     at.setTranslation(at.getTranslation() + offset_);
     model_->transform = at;
-    const float scale = subKind_ == kTumbleweed || subKind_ == kButterfly ? 1.5f : subKind_ == kBee ? 2.0f : 1.0f;
+    const float scale = subKind_ == kTumbleweed || subKind_ == kButterfly ? 1.5f
+                        : subKind_ == kBee                                ? 2.0f
+                                                                          : 1.0f;
     model_->scale = {scale, scale, scale};
     model_->update(subKind_ == kButterfly ? dt : 2.0f * dt);
     model_->draw();
@@ -390,9 +456,9 @@ void Shooting::drawPickShape() {
         at = tagTransform(*pathModel_, pathTag_);
         at.setTranslation(pickCentre());
     }
-    const float size = subKind_ == kBird || subKind_ == kSmallBird ? 60.0f
+    const float size = subKind_ == kBird || subKind_ == kSmallBird  ? 60.0f
                        : subKind_ == kButterfly || subKind_ == kBee ? 35.0f
-                                                                       : 70.0f;
+                                                                    : 70.0f;
     drawPickSphere(*renderer, pickId_, at, size);
 }
 

@@ -19,13 +19,14 @@ inline std::vector<uint8_t> readBackBuffer(tesk::Renderer& renderer, int width, 
     }
     tesk::gfx::Surface* copy = nullptr;
     const tesk::gfx::SurfaceDesc desc = target->getDesc();
-    if (!tesk::gfx::failed(device->createOffscreenPlainSurface(desc.width, desc.height, tesk::gfx::Format::X8R8G8B8,
-                                                                 tesk::gfx::Pool::SystemMem, &copy)) &&
+    if (!tesk::gfx::failed(device->createOffscreenPlainSurface(
+            desc.width, desc.height, tesk::gfx::Format::X8R8G8B8, tesk::gfx::Pool::SystemMem, &copy)) &&
         !tesk::gfx::failed(device->getRenderTargetData(target, copy))) {
         tesk::gfx::LockedRect locked;
         if (!tesk::gfx::failed(copy->lockRect(&locked, nullptr, tesk::gfx::Lock::ReadOnly))) {
             for (int y = 0; y < height && y < static_cast<int>(desc.height); ++y) {
-                const uint8_t* row = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch;
+                const uint8_t* row =
+                    static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch;
                 for (int x = 0; x < width && x < static_cast<int>(desc.width); ++x) {
                     uint8_t* pixel = &out[(static_cast<size_t>(y) * width + x) * 4];
                     pixel[0] = row[x * 4 + 2];

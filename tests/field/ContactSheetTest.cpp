@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "BackBuffer.h"
 #include "core/Quaternionf.h"
 #include "graphics/Camera.h"
-#include "BackBuffer.h"
 #include "graphics/GlRendererFixture.h"
 #include "resource/MOAnimation.h"
 #include "resource/MOModel.h"
@@ -76,10 +76,12 @@ protected:
         std::vector<uint8_t> pixels = readBackBuffer(*renderer, kTile, kTile);
         int covered = 0, background = 0;
         for (size_t at = 0; at < pixels.size(); at += 4) {
-            const uint32_t rgb = (uint32_t(pixels[at]) << 16) | (uint32_t(pixels[at + 1]) << 8) | pixels[at + 2];
+            const uint32_t rgb =
+                (uint32_t(pixels[at]) << 16) | (uint32_t(pixels[at + 1]) << 8) | pixels[at + 2];
             // Blending and filtering leave a little slack around the clear colour.
             const bool clear = std::abs(int(pixels[at]) - 0x6d) + std::abs(int(pixels[at + 1]) - 0x8f) +
-                                   std::abs(int(pixels[at + 2]) - 0x5a) < 6;
+                                   std::abs(int(pixels[at + 2]) - 0x5a) <
+                               6;
             (clear ? background : covered) += rgb != 0 || !clear ? 1 : 0;
         }
         EXPECT_GT(covered, kTile * kTile / 200) << label << " shows nothing";
@@ -114,8 +116,8 @@ protected:
     std::vector<std::vector<uint8_t>> tiles;
 };
 
-const std::vector<std::string> kMoleAnimations = {"mole_grab.mobsa", "mole_in.mobsa",   "mole_out.mobsa",
-                                                  "mole_hit.mobsa",  "mole_idle.mobsa", "mole_hide.mobsa",
+const std::vector<std::string> kMoleAnimations = {"mole_grab.mobsa",     "mole_in.mobsa",   "mole_out.mobsa",
+                                                  "mole_hit.mobsa",      "mole_idle.mobsa", "mole_hide.mobsa",
                                                   "mole_shake_off.mobsa"};
 const std::vector<std::string> kGroundAnimations = {"mole_ground_grab.mobva", "mole_ground_in.mobva",
                                                     "mole_ground_out.mobva",  "mole_ground_hit.mobva",
@@ -130,10 +132,11 @@ TEST_F(ContactSheetTest, FieldCreaturesAndFireworks) {
         float t;
         const char* armour;
     };
-    const MolePose moles[] = {{"plain idle", "idle", 0.4f, nullptr},     {"bucket idle", "idle", 1.2f, "mole_bucket"},
-                              {"helmet", "shake_off", 0.1f, "mole_helmet"}, {"coming up", "in", 0.35f, nullptr},
-                              {"hit", "hit", 0.1f, "mole_helmet"},         {"knocked out", "out", 0.35f, nullptr},
-                              {"grab", "grab", 0.3f, "mole_bucket"}};
+    const MolePose moles[] = {
+        {"plain idle", "idle", 0.4f, nullptr},        {"bucket idle", "idle", 1.2f, "mole_bucket"},
+        {"helmet", "shake_off", 0.1f, "mole_helmet"}, {"coming up", "in", 0.35f, nullptr},
+        {"hit", "hit", 0.1f, "mole_helmet"},          {"knocked out", "out", 0.35f, nullptr},
+        {"grab", "grab", 0.3f, "mole_bucket"}};
     for (const MolePose& p : moles) {
         auto mole = instance("mole.mob", kMoleAnimations);
         auto ground = instance("mole_ground.mob", kGroundAnimations);
@@ -159,23 +162,24 @@ TEST_F(ContactSheetTest, FieldCreaturesAndFireworks) {
             pose(*coins, "process", 0.3f);
             coins->scale = {2, 2, 2};
         }
-        tile(p.label,
-             [&] {
-                 mole->draw();
-                 ground->draw();
-                 if (armour) {
-                     tesk::Matrix4f head;
-                     mole->getTag("tag_mole_head")->getMatrix(head);
-                     armour->transform = head * mole->transform;
-                     armour->draw();
-                 }
-                 for (MOModel* effect : {stars.get(), flash.get(), coins.get()}) {
-                     if (effect != nullptr) {
-                         effect->draw();
-                     }
-                 }
-             },
-             {0, 0, 34}, 110.0f);
+        tile(
+            p.label,
+            [&] {
+                mole->draw();
+                ground->draw();
+                if (armour) {
+                    tesk::Matrix4f head;
+                    mole->getTag("tag_mole_head")->getMatrix(head);
+                    armour->transform = head * mole->transform;
+                    armour->draw();
+                }
+                for (MOModel* effect : {stars.get(), flash.get(), coins.get()}) {
+                    if (effect != nullptr) {
+                        effect->draw();
+                    }
+                }
+            },
+            {0, 0, 34}, 110.0f);
     }
 
     // Targets in their own poses, with the turns the game gives them.
@@ -218,7 +222,8 @@ TEST_F(ContactSheetTest, FieldCreaturesAndFireworks) {
         target.turn.toMatrix(model->transform);
         model->scale = {target.scale, target.scale, target.scale};
         const float middle = std::string(target.model) == "maple_1.mob" ? 0.0f : target.size * 0.25f;
-        tile(target.model, [&] { model->draw(); }, {0, 0, middle}, target.size);
+        tile(
+            target.model, [&] { model->draw(); }, {0, 0, middle}, target.size);
     }
 
     // Fireworks as the results screen shows them: rising, bursting, drooping.
@@ -228,13 +233,15 @@ TEST_F(ContactSheetTest, FieldCreaturesAndFireworks) {
         float y;
         float size = 620.0f;
     };
-    const Show shows[] = {{"firework_1", 0.45f, -260, 260.0f},  {"firework_3", 1.2f, 0},        {"firework_5", 1.1f, 0},
-                          {"firework_stars", 1.2f, 0},  {"firework_plumage_8", 1.2f, 0}, {"firework_candy_6", 1.3f, 0},
-                          {"firework_summer", 1.7f, -50}, {"firework_autumn_8", 1.1f, 0},  {"rocket_spray", 0.9f, 350}};
+    const Show shows[] = {
+        {"firework_1", 0.45f, -260, 260.0f}, {"firework_3", 1.2f, 0},         {"firework_5", 1.1f, 0},
+        {"firework_stars", 1.2f, 0},         {"firework_plumage_8", 1.2f, 0}, {"firework_candy_6", 1.3f, 0},
+        {"firework_summer", 1.7f, -50},      {"firework_autumn_8", 1.1f, 0},  {"rocket_spray", 0.9f, 350}};
     for (const Show& show : shows) {
         auto model = instance(show.name, {show.name});
         pose(*model, "process", show.t);
-        tile(show.name, [&] { model->draw(); }, {0, show.y, 0}, show.size, true);
+        tile(
+            show.name, [&] { model->draw(); }, {0, show.y, 0}, show.size, true);
     }
     write("field_contact_sheet.png");
 }

@@ -52,7 +52,8 @@ TEST_F(FakeFieldTest, MolesAndAnOwlOnOneField) {
 
     ASSERT_TRUE(until([&] { return bucket.getState() == Mole::kIdle; }));
     for (int hit = 0; hit < 3; ++hit) {
-        ASSERT_TRUE(until([&] { return bucket.getState() == Mole::kIdle || bucket.getState() == Mole::kStunned; }));
+        ASSERT_TRUE(
+            until([&] { return bucket.getState() == Mole::kIdle || bucket.getState() == Mole::kStunned; }));
         bucket.click();
         step();
     }

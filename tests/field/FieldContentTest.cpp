@@ -27,10 +27,10 @@ using tesk::MOModel;
 using tesk::Vector3f;
 
 struct Shipped {
-    std::string model;                 // below store/models/
-    std::vector<std::string> files;    // animations below store/models/animation/
-    std::vector<std::string> names;    // the names inside them, in the same order
-    std::vector<std::string> tags;     // tags the game looks up
+    std::string model;               // below store/models/
+    std::vector<std::string> files;  // animations below store/models/animation/
+    std::vector<std::string> names;  // the names inside them, in the same order
+    std::vector<std::string> tags;   // tags the game looks up
 };
 
 std::vector<std::string> numbered(const std::string& prefix, int count, const std::string& suffix = "") {
@@ -44,8 +44,8 @@ std::vector<std::string> numbered(const std::string& prefix, int count, const st
 std::vector<Shipped> shipped() {
     std::vector<Shipped> all = {
         {"mole.mob",
-         {"mole_grab.mobsa", "mole_in.mobsa", "mole_out.mobsa", "mole_hit.mobsa", "mole_idle.mobsa", "mole_hide.mobsa",
-          "mole_shake_off.mobsa"},
+         {"mole_grab.mobsa", "mole_in.mobsa", "mole_out.mobsa", "mole_hit.mobsa", "mole_idle.mobsa",
+          "mole_hide.mobsa", "mole_shake_off.mobsa"},
          {"grab", "in", "out", "hit", "idle", "hide", "shake_off"},
          {"tag_mole_head", "tag_product"}},
         {"mole_ground.mob",
@@ -70,11 +70,17 @@ std::vector<Shipped> shipped() {
         {"fish_carp.mob", {"fish_carp_swim"}, {"swim"}, {}},
         {"fish_small.mob", {"fish_small_swim"}, {"swim"}, {}},
         {"frog.mob", {"frog_idle", "frog_jump", "frog_look"}, {"idle", "jump", "look"}, {}},
-        {"owl.mob", {"owl_fly.mobsa", "owl_fly_float.mobsa", "owl_idle.mobsa"}, {"fly", "fly_float", "idle"}, {}},
+        {"owl.mob",
+         {"owl_fly.mobsa", "owl_fly_float.mobsa", "owl_idle.mobsa"},
+         {"fly", "fly_float", "idle"},
+         {}},
         {"bee.mob", {"bee"}, {"process"}, {}},
         {"bee_path.mob", {"bee_path.moxva"}, {"process"}, {"tag_bee"}},
         {"tumbleweed.mob", {"tumbleweed_twist"}, {"process"}, {}},
-        {"tumbleweed_path_game_village", {"tumbleweed_path_game_village"}, {"process"}, numbered("tag_tumbleweed_", 6)},
+        {"tumbleweed_path_game_village",
+         {"tumbleweed_path_game_village"},
+         {"process"},
+         numbered("tag_tumbleweed_", 6)},
         {"web.mob", {}, {}, {}},
         {"web_path", {"web_path"}, {"process"}, {"tag_web"}},
         {"shoot_effect.mob", {"shoot_effect"}, {"process"}, {}},
@@ -124,11 +130,13 @@ TEST_F(FieldContentTest, EveryModelLoadsWithItsAnimationsAndTags) {
         }
         ASSERT_EQ(entry.files.size(), entry.names.size());
         for (size_t index = 0; index < entry.files.size(); ++index) {
-            tesk::MOAnimation* animation = manager.LoadAnimation("store/models/animation/" + entry.files[index]);
+            tesk::MOAnimation* animation =
+                manager.LoadAnimation("store/models/animation/" + entry.files[index]);
             ASSERT_NE(animation, nullptr) << entry.files[index];
             EXPECT_EQ(animation->GetName(), entry.names[index]) << entry.files[index];
             EXPECT_TRUE(animation->isPlayable()) << entry.files[index];
-            EXPECT_TRUE(model->AddAnimation(animation) || model->getAnimation(entry.names[index]) == animation)
+            EXPECT_TRUE(model->AddAnimation(animation) ||
+                        model->getAnimation(entry.names[index]) == animation)
                 << entry.files[index];
         }
     }
@@ -169,8 +177,9 @@ TEST_F(FieldContentTest, PathTagsRideTheirCurvesFacingAhead) {
         MOModel* master = manager.LoadModel(std::string("store/models/") + c.model);
         ASSERT_NE(master, nullptr);
         std::unique_ptr<MOModel> path = master->createInstance();
-        ASSERT_TRUE(path->AddAnimation(manager.LoadAnimation(std::string("store/models/animation/") + c.animation)) ||
-                    path->getAnimation("process") != nullptr);
+        ASSERT_TRUE(
+            path->AddAnimation(manager.LoadAnimation(std::string("store/models/animation/") + c.animation)) ||
+            path->getAnimation("process") != nullptr);
         path->play("process");
         path->setLoop(false);
         path->update(0.0f);
@@ -199,7 +208,8 @@ TEST_F(FieldContentTest, PathTagsRideTheirCurvesFacingAhead) {
 }
 
 TEST(FieldSounds, MoleSoundsDecodeAndAreNeitherSilentNorClipped) {
-    for (const char* name : {"sfx_mole_kick", "sfx_mole", "sfx_mole_coins", "sfx_mole_laugh", "sfx_mole_still"}) {
+    for (const char* name :
+         {"sfx_mole_kick", "sfx_mole", "sfx_mole_coins", "sfx_mole_laugh", "sfx_mole_still"}) {
         SCOPED_TRACE(name);
         std::ifstream in(std::string("store/sounds/") + name + ".wav", std::ios::binary);
         ASSERT_TRUE(in);
@@ -208,7 +218,8 @@ TEST(FieldSounds, MoleSoundsDecodeAndAreNeitherSilentNorClipped) {
         const std::string data = bytes.str();
         tesk::WavDecoder::Pcm pcm;
         std::string error;
-        ASSERT_TRUE(tesk::WavDecoder::decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), pcm, error))
+        ASSERT_TRUE(
+            tesk::WavDecoder::decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), pcm, error))
             << error;
         ASSERT_EQ(pcm.bitsPerSample, 16);
         int peak = 0;

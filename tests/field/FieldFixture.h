@@ -4,11 +4,11 @@
 // in a content group of the test's own (released after it, with the renderer).
 #include <gtest/gtest.h>
 
-#include "entities/EntityFixture.h"
 #include "core/Random.h"
+#include "entities/EntityFixture.h"
+#include "graphics/win32/directx9/TextureLoader.h"
 #include "model/Entity.h"
 #include "resource/ContentManager.h"
-#include "graphics/win32/directx9/TextureLoader.h"
 #include "resource/ModelLoader.h"
 
 namespace vek::test {

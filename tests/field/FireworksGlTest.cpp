@@ -45,8 +45,9 @@ public:
         const tesk::Vector3f right = tesk::Vector3f(m[0], m[4], m[8]) * halfSize;
         const tesk::Vector3f up = tesk::Vector3f(m[1], m[5], m[9]) * halfSize;
         const tesk::Vector3f a = c - right + up, b = c + right + up, d = c + right - up, e = c - right - up;
-        const tesk::VertexBatch::Vertex quad[6] = {{a.x, a.y, a.z, 0, 1}, {b.x, b.y, b.z, 0, 0}, {d.x, d.y, d.z, 1, 0},
-                                                   {d.x, d.y, d.z, 1, 0}, {e.x, e.y, e.z, 1, 1}, {a.x, a.y, a.z, 0, 1}};
+        const tesk::VertexBatch::Vertex quad[6] = {{a.x, a.y, a.z, 0, 1}, {b.x, b.y, b.z, 0, 0},
+                                                   {d.x, d.y, d.z, 1, 0}, {d.x, d.y, d.z, 1, 0},
+                                                   {e.x, e.y, e.z, 1, 1}, {a.x, a.y, a.z, 0, 1}};
         for (const auto& vertex : quad) {
             batch.vertices[batch.count++] = vertex;
         }
@@ -160,7 +161,8 @@ TEST_F(FireworksGlTest, TheLastLevelsFadeEndsFullyBlack) {
     frame([&] { show.run(9.1f, Fireworks::kNoMedal, true); });
     EXPECT_EQ(showHost.left, 1);
     std::vector<uint8_t> black = readBackBuffer(*renderer, kWidth, kHeight);
-    for (const auto [x, y] : {std::pair{0, 0}, std::pair{kWidth / 2, kHeight / 2}, std::pair{kWidth - 1, kHeight - 1}}) {
+    for (const auto [x, y] :
+         {std::pair{0, 0}, std::pair{kWidth / 2, kHeight / 2}, std::pair{kWidth - 1, kHeight - 1}}) {
         const uint8_t* p = &black[(static_cast<size_t>(y) * kWidth + x) * 4];
         EXPECT_EQ(p[0] + p[1] + p[2], 0) << x << "," << y;
     }

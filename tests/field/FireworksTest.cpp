@@ -106,7 +106,8 @@ TEST_F(FireworksTest, GoldShowsSixFireworksAndFallingStreamers) {
     ASSERT_EQ(show.getFireworks().size(), static_cast<size_t>(Fireworks::kGoldCount));
     for (const Fireworks::Firework& firework : show.getFireworks()) {
         const auto& rules = Fireworks::goldRules();
-        const auto rule = std::find_if(rules.begin(), rules.end(), [&](const FireworkRule& r) { return r.name == firework.name; });
+        const auto rule = std::find_if(rules.begin(), rules.end(),
+                                       [&](const FireworkRule& r) { return r.name == firework.name; });
         ASSERT_NE(rule, rules.end()) << firework.name;
         EXPECT_EQ(rule->bursts.empty(), firework.burstName.empty());
         EXPECT_EQ(firework.burst != nullptr, !firework.burstName.empty());

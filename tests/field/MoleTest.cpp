@@ -28,7 +28,8 @@ protected:
         return mole;
     }
     bool reach(Mole& mole, int state, uint32_t limitMs = 20000) {
-        return runUntil(mole, [&] { return mole.getState() == state; }, limitMs);
+        return runUntil(
+            mole, [&] { return mole.getState() == state; }, limitMs);
     }
 
     std::unique_ptr<Item> egg;

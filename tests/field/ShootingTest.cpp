@@ -35,9 +35,9 @@ TEST_F(ShootingTest, EverySubKindPicksWithItsRadiusWhereItShows) {
         int subKind;
         float radius;
     };
-    const Case cases[] = {{Shooting::kBird, 70},      {Shooting::kSmallBird, 70}, {Shooting::kApple, 70},
-                          {Shooting::kAshberry, 70},  {Shooting::kButterfly, 35}, {Shooting::kCarp, 70},
-                          {Shooting::kSmallFish, 70}, {Shooting::kFrog, 70},      {Shooting::kOwl, 70},
+    const Case cases[] = {{Shooting::kBird, 70},      {Shooting::kSmallBird, 70},  {Shooting::kApple, 70},
+                          {Shooting::kAshberry, 70},  {Shooting::kButterfly, 35},  {Shooting::kCarp, 70},
+                          {Shooting::kSmallFish, 70}, {Shooting::kFrog, 70},       {Shooting::kOwl, 70},
                           {Shooting::kMaple, 70},     {Shooting::kTumbleweed, 70}, {Shooting::kWeb, 70}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subKind);
@@ -66,7 +66,8 @@ TEST_F(ShootingTest, EverySubKindPicksWithItsRadiusWhereItShows) {
     frame(bee);
     EXPECT_TRUE(circles(bee).empty());
     EXPECT_GE(bee.getPause(), 19.0f);
-    ASSERT_TRUE(runUntil(bee, [&] { return bee.isPathPlaying(); }, 61000, 60));
+    ASSERT_TRUE(runUntil(
+        bee, [&] { return bee.isPathPlaying(); }, 61000, 60));
     frame(bee);
     ASSERT_EQ(circles(bee).size(), 1u);
     EXPECT_FLOAT_EQ(circles(bee)[0].radius, 35.0f);
@@ -78,10 +79,12 @@ TEST_F(ShootingTest, ABirdPausesBetweenPassesAndCannotBePickedThen) {
     frame(bird);
     EXPECT_EQ(circles(bird).size(), 1u);
     // The first pass has no pause after it; the next one is drawn then: 20 to 59 s.
-    ASSERT_TRUE(runUntil(bird, [&] { return !bird.isPathPlaying(); }, 20000, 60));
+    ASSERT_TRUE(runUntil(
+        bird, [&] { return !bird.isPathPlaying(); }, 20000, 60));
     frame(bird, 60);
     ASSERT_TRUE(bird.isPathPlaying());
-    ASSERT_TRUE(runUntil(bird, [&] { return !bird.isPathPlaying(); }, 20000, 60));
+    ASSERT_TRUE(runUntil(
+        bird, [&] { return !bird.isPathPlaying(); }, 20000, 60));
     frame(bird, 60);
     // Between passes it is drawn and picked nowhere.
     EXPECT_GE(bird.getPause(), 19.0f);
@@ -91,7 +94,8 @@ TEST_F(ShootingTest, ABirdPausesBetweenPassesAndCannotBePickedThen) {
     frame(bird, 60);
     bird.drawPickShape();
     EXPECT_TRUE(device->getDraws().empty());
-    ASSERT_TRUE(runUntil(bird, [&] { return bird.isPathPlaying(); }, 61000, 60));
+    ASSERT_TRUE(runUntil(
+        bird, [&] { return bird.isPathPlaying(); }, 61000, 60));
     EXPECT_GE(bird.getOffset().y, 0.0f);
     EXPECT_LT(bird.getOffset().y, 2048.0f);
     frame(bird);
@@ -111,7 +115,8 @@ TEST_F(ShootingTest, AShotPlaysItsBurstOnceAndTheTargetDiesWhenItEnds) {
     frog.click();
     EXPECT_FLOAT_EQ(frog.getEffectModel()->getTime(), time);
     EXPECT_FALSE(frog.isDead());
-    ASSERT_TRUE(runUntil(frog, [&] { return frog.isDead(); }, 3000));
+    ASSERT_TRUE(runUntil(
+        frog, [&] { return frog.isDead(); }, 3000));
     // The burst faced the camera and stood where the frog was.
     EXPECT_EQ(frog.getEffectModel()->transform.getTranslation(), Vector3f(100, 100, 0));
 }
@@ -145,7 +150,8 @@ TEST_F(ShootingTest, AnOwlFliesItsPathToAPerchAndIdlesThere) {
     Shooting owl(Shooting::kOwl, "game_grand_farm_owl_path");
     frame(owl);
     const Vector3f start = owl.getPosition();
-    ASSERT_TRUE(runUntil(owl, [&] { return !owl.isPathPlaying(); }, 20000, 60));
+    ASSERT_TRUE(runUntil(
+        owl, [&] { return !owl.isPathPlaying(); }, 20000, 60));
     frame(owl);
     EXPECT_GT(Vector3f::distance(start, owl.getPosition()), 500.0f);
     EXPECT_EQ(owl.getModel()->getCurrentAnimation(), owl.getModel()->getAnimation("idle"));
@@ -160,7 +166,8 @@ TEST_F(ShootingTest, ALandingOwlFliesStraightToItsPerch) {
         frame(owl);
     }
     EXPECT_NEAR(owl.getPosition().x, 81.0f, 0.01f);
-    ASSERT_TRUE(runUntil(owl, [&] { return owl.getModel()->getCurrentAnimation() == owl.getModel()->getAnimation("idle"); }));
+    ASSERT_TRUE(runUntil(
+        owl, [&] { return owl.getModel()->getCurrentAnimation() == owl.getModel()->getAnimation("idle"); }));
     EXPECT_LE(Vector3f::distance(owl.getPosition(), {90, 0, 300}), 12.0f);
 }
 
@@ -200,8 +207,8 @@ TEST_F(ShootingTest, ButterfliesAndBirdsRideTheirTags) {
     Bird bird;
     EXPECT_EQ(bird.getKind(), Entity::kBird);
     frame(bird);  // empty: nothing happens
-    std::unique_ptr<tesk::MOModel> path = loadFieldModel("test", "store/models/bird_path.mob",
-                                                         {"store/models/animation/bird_path.moxva"});
+    std::unique_ptr<tesk::MOModel> path =
+        loadFieldModel("test", "store/models/bird_path.mob", {"store/models/animation/bird_path.moxva"});
     path->play("process");
     bird.setPath(loadFieldModel("test", "store/models/bird.mob", {"store/models/animation/bird_fly.mobsa"}),
                  std::move(path), "tag_bird_3");

@@ -75,7 +75,9 @@ TagPath tagPath(const std::string& tag, std::vector<Vector3f> points, tesk::Quat
 }
 
 // Undoes the turn the game gives a model on top of its tag, so that it flies the way it looks.
-tesk::Quaternionf undo(float a, float b, float c) { return tesk::Quaternionf::fromEuler(a, b, c).conjugate(); }
+tesk::Quaternionf undo(float a, float b, float c) {
+    return tesk::Quaternionf::fromEuler(a, b, c).conjugate();
+}
 
 // A spray of thin rays from the centre, drawn at a hundredth of their size until the keys grow
 // them: effects that are drawn all the time stay invisible at rest.
@@ -93,7 +95,8 @@ void addRays(ModelDescription& model, PervertexAnimation& animation, int count, 
         const Vector3f rotation = flat ? Vector3f(0, -degrees, 0) : Vector3f(0, -lean, degrees);
         const int colour = colours[static_cast<size_t>(index) % colours.size()];
         const int first = static_cast<int>(model.parts.size());
-        model.parts.push_back(part(Shape::Box, Vector3f(length, width, width) * 0.01f, centre, colour, -1, rotation));
+        model.parts.push_back(
+            part(Shape::Box, Vector3f(length, width, width) * 0.01f, centre, colour, -1, rotation));
         const Vector3f far = direction * length;
         animation.tracks.push_back({first,
                                     {key(start, {}, direction * length * 0.2f, {1, 1, 1}),
@@ -135,9 +138,12 @@ ModelDescription mole() {
         skeletal("in", "mole_in.mobsa", 0.8f, false,
                  {{kRoot, {key(0.0f, {}, down), key(0.5f, {}, {0, 0, 4}), key(0.8f)}},
                   {kHead, {key(0.0f), key(0.5f, {-15, 0, 0}), key(0.8f)}}}),
-        skeletal("out", "mole_out.mobsa", 1.2f, false,
-                 {{kRoot, {key(0.0f), key(0.2f, {-15, 0, 0}, {0, 0, 8}), key(0.6f, {-40, 0, 0}), key(1.2f, {-40, 0, 0}, down)}},
-                  {kHead, {key(0.0f), key(0.3f, {0, 0, 25}), key(0.6f, {0, 0, -25}), key(0.9f, {0, 0, 25})}}}),
+        skeletal(
+            "out", "mole_out.mobsa", 1.2f, false,
+            {{kRoot,
+              {key(0.0f), key(0.2f, {-15, 0, 0}, {0, 0, 8}), key(0.6f, {-40, 0, 0}),
+               key(1.2f, {-40, 0, 0}, down)}},
+             {kHead, {key(0.0f), key(0.3f, {0, 0, 25}), key(0.6f, {0, 0, -25}), key(0.9f, {0, 0, 25})}}}),
         skeletal("hit", "mole_hit.mobsa", 0.45f, false,
                  {{kBody, {key(0.0f), key(0.1f, {}, {0, 0, -8}), key(0.45f)}},
                   {kHead, {key(0.0f), key(0.1f, {30, 0, 0}), key(0.45f)}},
@@ -179,19 +185,23 @@ ModelDescription moleGround() {
         std::vector<PartTrack> tracks;
         const Vector3f out[4] = {{-10, -5, 0}, {9, 6, 0}, {7, -8, 0}, {-6, 9, 0}};
         for (int index = 0; index < 4; ++index) {
-            tracks.push_back({2 + index,
-                              {key(0.0f), key(duration * 0.35f, {0, 0, 90}, out[index] * 0.5f + Vector3f(0, 0, height)),
-                               key(duration * 0.7f, {0, 0, 180}, out[index]), key(duration, {}, out[index])}});
+            tracks.push_back(
+                {2 + index,
+                 {key(0.0f), key(duration * 0.35f, {0, 0, 90}, out[index] * 0.5f + Vector3f(0, 0, height)),
+                  key(duration * 0.7f, {0, 0, 180}, out[index]), key(duration, {}, out[index])}});
         }
         return tracks;
     };
     auto in = morph("in", "mole_ground_in.mobva", 0.8f, false, clods(0.8f, 30));
-    in.tracks.push_back({0, {key(0.0f, {}, {}, {0.2f, 0.2f, 0.2f}), key(0.4f, {}, {}, {1.1f, 1.1f, 1.2f}), key(0.8f)}});
+    in.tracks.push_back(
+        {0, {key(0.0f, {}, {}, {0.2f, 0.2f, 0.2f}), key(0.4f, {}, {}, {1.1f, 1.1f, 1.2f}), key(0.8f)}});
     in.tracks.push_back({1, {key(0.0f, {}, {}, {0.2f, 0.2f, 1}), key(0.4f), key(0.8f)}});
     auto out = morph("out", "mole_ground_out.mobva", 1.2f, false, clods(1.2f, 20));
     out.tracks.push_back({0, {key(0.0f), key(0.6f), key(1.2f, {}, {0, 0, -4}, {0.6f, 0.6f, 0.5f})}});
     auto hide = morph("hide", "mole_ground_hide.mobva", 0.8f, false, clods(0.8f, 15));
-    hide.tracks.push_back({0, {key(0.0f), key(0.3f, {}, {}, {1.1f, 1.1f, 1.2f}), key(0.8f, {}, {0, 0, -4}, {0.6f, 0.6f, 0.5f})}});
+    hide.tracks.push_back(
+        {0,
+         {key(0.0f), key(0.3f, {}, {}, {1.1f, 1.1f, 1.2f}), key(0.8f, {}, {0, 0, -4}, {0.6f, 0.6f, 0.5f})}});
     auto hit = morph("hit", "mole_ground_hit.mobva", 0.45f, false, clods(0.45f, 12));
     hit.tracks.push_back({0, {key(0.0f), key(0.1f, {}, {}, {1.15f, 1.15f, 0.7f}), key(0.45f)}});
     auto idle = morph("idle", "mole_ground_idle.mobva", 1.6f, false,
@@ -270,7 +280,8 @@ ModelDescription hitCoin() {
     PervertexAnimation process = morph("process", "hit_coin.mobva", 1.0f, false, {});
     const Vector3f out[5] = {{-14, -6, 0}, {12, -8, 0}, {0, -16, 0}, {-8, 10, 0}, {10, 9, 0}};
     for (int index = 0; index < 5; ++index) {
-        model.parts.push_back(part(Shape::Cylinder, {0.08f, 0.08f, 0.02f}, {0, 0, 28}, P::kSpark, -1, {90, 0, 0}, 10));
+        model.parts.push_back(
+            part(Shape::Cylinder, {0.08f, 0.08f, 0.02f}, {0, 0, 28}, P::kSpark, -1, {90, 0, 0}, 10));
         const float delay = 0.06f * static_cast<float>(index);
         process.tracks.push_back(
             {index,
@@ -312,18 +323,22 @@ ModelDescription bird(const std::string& name, float size, int back, int belly, 
         part(Shape::Sphere, Vector3f(11, 26, 10) * s, {0, 0, 0}, back, kBirdBody, {}, 10),
         part(Shape::Sphere, Vector3f(8, 18, 6) * s, Vector3f(0, -2, -2.5f) * s, belly, kBirdBody, {}, 8),
         part(Shape::Sphere, Vector3f(9, 9, 9) * s, Vector3f(0, -13, 3) * s, back, kBirdBody, {}, 8),
-        part(Shape::Cone, Vector3f(3, 3, 6) * s, Vector3f(0, -19, 2.5f) * s, P::kOrange, kBirdBody, {90, 0, 0}, 6),
-        part(Shape::Sphere, Vector3f(1.6f, 1.6f, 1.6f) * s, Vector3f(-3.2f, -16, 5) * s, P::kBlack, kBirdBody, {}, 6),
-        part(Shape::Sphere, Vector3f(1.6f, 1.6f, 1.6f) * s, Vector3f(3.2f, -16, 5) * s, P::kBlack, kBirdBody, {}, 6),
+        part(Shape::Cone, Vector3f(3, 3, 6) * s, Vector3f(0, -19, 2.5f) * s, P::kOrange, kBirdBody,
+             {90, 0, 0}, 6),
+        part(Shape::Sphere, Vector3f(1.6f, 1.6f, 1.6f) * s, Vector3f(-3.2f, -16, 5) * s, P::kBlack, kBirdBody,
+             {}, 6),
+        part(Shape::Sphere, Vector3f(1.6f, 1.6f, 1.6f) * s, Vector3f(3.2f, -16, 5) * s, P::kBlack, kBirdBody,
+             {}, 6),
         part(Shape::Box, Vector3f(26, 12, 1.5f) * s, Vector3f(-17, 0, 2) * s, back, kWingLeft, {0, 0, -8}),
         part(Shape::Box, Vector3f(26, 12, 1.5f) * s, Vector3f(17, 0, 2) * s, back, kWingRight, {0, 0, 8}),
         part(Shape::Box, Vector3f(9, 12, 1.2f) * s, Vector3f(0, 17, 0) * s, back, kTail),
     };
-    model.animations = {skeletal("fly", name + "_fly.mobsa", beat, true,
-                                 {{kWingLeft, {key(0.0f, {0, 35, 0}), key(beat * 0.5f, {0, -30, 0})}},
-                                  {kWingRight, {key(0.0f, {0, -35, 0}), key(beat * 0.5f, {0, 30, 0})}},
-                                  {kBirdBody, {key(0.0f, {}, {0, 0, -1.5f * s}), key(beat * 0.5f, {}, {0, 0, 1.5f * s})}},
-                                  {kTail, {key(0.0f, {8, 0, 0}), key(beat * 0.5f, {-8, 0, 0})}}})};
+    model.animations = {
+        skeletal("fly", name + "_fly.mobsa", beat, true,
+                 {{kWingLeft, {key(0.0f, {0, 35, 0}), key(beat * 0.5f, {0, -30, 0})}},
+                  {kWingRight, {key(0.0f, {0, -35, 0}), key(beat * 0.5f, {0, 30, 0})}},
+                  {kBirdBody, {key(0.0f, {}, {0, 0, -1.5f * s}), key(beat * 0.5f, {}, {0, 0, 1.5f * s})}},
+                  {kTail, {key(0.0f, {8, 0, 0}), key(beat * 0.5f, {-8, 0, 0})}}})};
     return model;
 }
 
@@ -337,7 +352,8 @@ ModelDescription birdPath(const std::string& name, const std::string& tagPrefix,
         std::vector<Vector3f> points;
         for (int step = 0; step <= 6; ++step) {
             const float x = dir * (-1600.0f + 600.0f * static_cast<float>(step)) + 600.0f;
-            points.push_back({x, y + wave * std::sin(static_cast<float>(step) * 1.3f), z + (step % 2 ? wave * 0.3f : 0)});
+            points.push_back(
+                {x, y + wave * std::sin(static_cast<float>(step) * 1.3f), z + (step % 2 ? wave * 0.3f : 0)});
         }
         paths.push_back(tagPath(tagPrefix + std::to_string(lane + 1), points));
     }
@@ -357,9 +373,10 @@ ModelDescription apple() {
     };
     std::vector<PartTrack> fall;
     for (int index = 0; index < 3; ++index) {
-        fall.push_back({index,
-                        {key(0.0f, {}, {}, {0.1f, 0.1f, 0.1f}), key(0.4f), key(0.7f, {0, 0, 8}), key(0.9f, {0, 0, -8}),
-                         key(1.2f, {}, {0, 0, -40}), key(1.35f, {}, {0, 0, -34}), key(1.5f, {}, {0, 0, -40})}});
+        fall.push_back(
+            {index,
+             {key(0.0f, {}, {}, {0.1f, 0.1f, 0.1f}), key(0.4f), key(0.7f, {0, 0, 8}), key(0.9f, {0, 0, -8}),
+              key(1.2f, {}, {0, 0, -40}), key(1.35f, {}, {0, 0, -34}), key(1.5f, {}, {0, 0, -40})}});
     }
     model.morphs = {morph("start", "apple_start.mobva", 1.5f, false, fall)};
     return model;
@@ -369,17 +386,21 @@ ModelDescription ashberry() {
     ModelDescription model;
     model.file = "ashberry.mob";
     model.mesh = "ashberry";
-    const Vector3f berries[6] = {{0, 0, 0}, {-3.5f, 0, 1}, {3.5f, 0, 1}, {-1.8f, 0, -3}, {1.8f, 0, -3}, {0, 0, 3.5f}};
+    const Vector3f berries[6] = {{0, 0, 0},      {-3.5f, 0, 1}, {3.5f, 0, 1},
+                                 {-1.8f, 0, -3}, {1.8f, 0, -3}, {0, 0, 3.5f}};
     for (const Vector3f& berry : berries) {
-        model.parts.push_back(part(Shape::Sphere, {4, 4, 4}, berry, berry.z < 0 ? P::kRed : P::kOrange, -1, {}, 6));
+        model.parts.push_back(
+            part(Shape::Sphere, {4, 4, 4}, berry, berry.z < 0 ? P::kRed : P::kOrange, -1, {}, 6));
     }
     model.parts.push_back(part(Shape::Cylinder, {0.8f, 0.8f, 6}, {0, 0, 7}, P::kDarkBrown, -1, {}, 4));
     model.parts.push_back(part(Shape::Sphere, {8, 3, 0.8f}, {4, 0, 9}, P::kDarkGreen, -1, {0, -30, 0}, 6));
     std::vector<PartTrack> start, decay;
     for (int index = 0; index < static_cast<int>(model.parts.size()); ++index) {
-        start.push_back({index, {key(0.0f, {}, {}, {0.1f, 0.1f, 0.1f}), key(0.5f), key(0.8f, {0, 10, 0}), key(1.1f)}});
-        decay.push_back({index, {key(0.0f), key(0.6f, {0, 20, 0}, {0, 0, -6}, {0.8f, 0.8f, 0.8f}),
-                                 key(1.2f, {0, 40, 0}, {0, 0, -20}, {0.05f, 0.05f, 0.05f})}});
+        start.push_back(
+            {index, {key(0.0f, {}, {}, {0.1f, 0.1f, 0.1f}), key(0.5f), key(0.8f, {0, 10, 0}), key(1.1f)}});
+        decay.push_back({index,
+                         {key(0.0f), key(0.6f, {0, 20, 0}, {0, 0, -6}, {0.8f, 0.8f, 0.8f}),
+                          key(1.2f, {0, 40, 0}, {0, 0, -20}, {0.05f, 0.05f, 0.05f})}});
     }
     model.morphs = {morph("start", "ashberry_start.mobva", 1.1f, false, start),
                     morph("decay", "ashberry_decay.mobva", 1.2f, false, decay)};
@@ -401,8 +422,8 @@ ModelDescription maple() {
     std::vector<PartTrack> flutter;
     for (int index = 0; index < static_cast<int>(model.parts.size()); ++index) {
         flutter.push_back({index,
-                           {key(0.0f), key(0.5f, {25, 0, 15}), key(1.0f, {-20, 0, -10}), key(1.5f, {25, 0, 20}),
-                            key(2.0f, {-15, 0, -15}), key(2.5f)}});
+                           {key(0.0f), key(0.5f, {25, 0, 15}), key(1.0f, {-20, 0, -10}),
+                            key(1.5f, {25, 0, 20}), key(2.0f, {-15, 0, -15}), key(2.5f)}});
     }
     model.morphs = {morph("start", "maple_1_start.mobva", 2.5f, false, flutter)};
     return model;
@@ -418,7 +439,8 @@ ModelDescription butterfly(int number, int upper, int lower) {
     model.file = name + ".mob";
     model.mesh = name;
     model.material = "skinned.mom";
-    model.joints = {{"body", -1, {0, 0, 0}}, {"wing_l", kFlyBody, {-1, 0, 0}}, {"wing_r", kFlyBody, {1, 0, 0}}};
+    model.joints = {
+        {"body", -1, {0, 0, 0}}, {"wing_l", kFlyBody, {-1, 0, 0}}, {"wing_r", kFlyBody, {1, 0, 0}}};
     model.parts = {
         part(Shape::Cylinder, {2, 2, 14}, {0, 0, 0}, P::kBlack, kFlyBody, {90, 0, 0}, 6),
         part(Shape::Sphere, {3, 3, 3}, {0, -8, 0.5f}, P::kBlack, kFlyBody, {}, 6),
@@ -430,8 +452,8 @@ ModelDescription butterfly(int number, int upper, int lower) {
         part(Shape::Sphere, {3, 3, 0.9f}, {8, -3, 0.7f}, P::kBlack, kFlyRight, {}, 6),
     };
     const float beat = 0.22f + 0.03f * static_cast<float>(number);
-    model.animations = {skeletal("fly_" + std::to_string(number), "butterfly_fly_" + std::to_string(number) + ".mobsa",
-                                 beat, true,
+    model.animations = {skeletal("fly_" + std::to_string(number),
+                                 "butterfly_fly_" + std::to_string(number) + ".mobsa", beat, true,
                                  {{kFlyLeft, {key(0.0f, {0, 60, 0}), key(beat * 0.5f, {0, -20, 0})}},
                                   {kFlyRight, {key(0.0f, {0, -60, 0}), key(beat * 0.5f, {0, 20, 0})}},
                                   {kFlyBody, {key(0.0f, {}, {0, 0, 1}), key(beat * 0.5f, {}, {0, 0, -1})}}})};
@@ -473,8 +495,10 @@ ModelDescription fish(const std::string& name, float length, int colour, int fin
         part(Shape::Sphere, Vector3f(16, 44, 16) * s, {0, 0, 0}, colour, kFishBody, {}, 10),
         part(Shape::Box, Vector3f(1.5f, 16, 14) * s, Vector3f(0, -26, 0) * s, fins, kFishTail),
         part(Shape::Box, Vector3f(1.2f, 14, 7) * s, Vector3f(0, -2, 9) * s, fins, kFishBody),
-        part(Shape::Sphere, Vector3f(2.5f, 2.5f, 2.5f) * s, Vector3f(-5.5f, 15, 3) * s, P::kBlack, kFishBody, {}, 6),
-        part(Shape::Sphere, Vector3f(2.5f, 2.5f, 2.5f) * s, Vector3f(5.5f, 15, 3) * s, P::kBlack, kFishBody, {}, 6),
+        part(Shape::Sphere, Vector3f(2.5f, 2.5f, 2.5f) * s, Vector3f(-5.5f, 15, 3) * s, P::kBlack, kFishBody,
+             {}, 6),
+        part(Shape::Sphere, Vector3f(2.5f, 2.5f, 2.5f) * s, Vector3f(5.5f, 15, 3) * s, P::kBlack, kFishBody,
+             {}, 6),
     };
     model.animations = {skeletal("swim", name + "_swim.mobsa", 0.8f, true,
                                  {{kFishTail, {key(0.0f, {0, 0, 30}), key(0.4f, {0, 0, -30})}},
@@ -506,15 +530,19 @@ ModelDescription frog() {
         part(Shape::Sphere, {7, 14, 6}, {9, 6, 3}, P::kDarkGreen, kFrogLegRight, {}, 8),
     };
     model.animations = {
-        skeletal("idle", "frog_idle.mobsa", 1.2f, false,
-                 {{kFrogBody, {key(0.0f), key(0.3f, {}, {0, 0, 0.8f}), key(0.6f), key(0.9f, {}, {0, 0, 0.8f}), key(1.2f)}}}),
+        skeletal(
+            "idle", "frog_idle.mobsa", 1.2f, false,
+            {{kFrogBody,
+              {key(0.0f), key(0.3f, {}, {0, 0, 0.8f}), key(0.6f), key(0.9f, {}, {0, 0, 0.8f}), key(1.2f)}}}),
         skeletal("jump", "frog_jump.mobsa", 0.9f, false,
-                 {{kFrogBody, {key(0.0f), key(0.15f, {10, 0, 0}, {0, 0, -2}), key(0.45f, {-15, 0, 0}, {0, -10, 24}),
-                               key(0.75f, {}, {0, -20, 0}), key(0.9f, {}, {0, -20, 0})}},
+                 {{kFrogBody,
+                   {key(0.0f), key(0.15f, {10, 0, 0}, {0, 0, -2}), key(0.45f, {-15, 0, 0}, {0, -10, 24}),
+                    key(0.75f, {}, {0, -20, 0}), key(0.9f, {}, {0, -20, 0})}},
                   {kFrogLegLeft, {key(0.0f), key(0.45f, {-60, 0, 0}), key(0.75f)}},
                   {kFrogLegRight, {key(0.0f), key(0.45f, {-60, 0, 0}), key(0.75f)}}}),
         skeletal("look", "frog_look.mobsa", 1.4f, false,
-                 {{kFrogHead, {key(0.0f), key(0.35f, {0, 0, 30}), key(0.7f), key(1.05f, {0, 0, -30}), key(1.4f)}}}),
+                 {{kFrogHead,
+                   {key(0.0f), key(0.35f, {0, 0, 30}), key(0.7f), key(1.05f, {0, 0, -30}), key(1.4f)}}}),
     };
     return model;
 }
@@ -557,8 +585,9 @@ ModelDescription owl() {
                  {{kOwlWingLeft, {key(0.0f, {0, 85, 0}), key(0.6f, {0, 75, 0})}},
                   {kOwlWingRight, {key(0.0f, {0, -85, 0}), key(0.6f, {0, -75, 0})}},
                   {kOwlBody, {key(0.0f, {-25, 0, 0}), key(0.6f, {-25, 0, 0}, {0, 0, 2})}}}),
-        skeletal("idle", "owl_idle.mobsa", 2.4f, true,
-                 {{kOwlHead, {key(0.0f), key(0.6f, {0, 0, 50}), key(1.2f), key(1.8f, {0, 0, -50}), key(2.4f)}}}),
+        skeletal(
+            "idle", "owl_idle.mobsa", 2.4f, true,
+            {{kOwlHead, {key(0.0f), key(0.6f, {0, 0, 50}), key(1.2f), key(1.8f, {0, 0, -50}), key(2.4f)}}}),
     };
     return model;
 }
@@ -573,7 +602,8 @@ ModelDescription owlPath(const std::string& location, const std::vector<Vector3f
         const Vector3f start{600.0f + side * 1800.0f, perch.y - 900.0f, 650.0f};
         const Vector3f middle = Vector3f::lerp(start, perch, 0.6f) + Vector3f(0, 0, 120.0f);
         const Vector3f approach = perch + Vector3f(-side * 80.0f, -60.0f, 40.0f);
-        paths.push_back(tagPath("tag_owl_" + std::to_string(index + 1), {start, middle, approach, perch, perch}, turn));
+        paths.push_back(
+            tagPath("tag_owl_" + std::to_string(index + 1), {start, middle, approach, perch, perch}, turn));
     }
     const std::string name = "game_" + location + "_owl_path";
     return pathModel(name + ".mob", name + ".mobva", 4.0f, paths);
@@ -602,7 +632,8 @@ ModelDescription beePath() {
     std::vector<Vector3f> points;
     for (int step = 0; step <= 12; ++step) {
         const float t = static_cast<float>(step);
-        points.push_back({-200.0f + 130.0f * t, 300.0f + 140.0f * std::sin(t * 1.9f), 40.0f + 25.0f * std::sin(t * 2.7f)});
+        points.push_back(
+            {-200.0f + 130.0f * t, 300.0f + 140.0f * std::sin(t * 1.9f), 40.0f + 25.0f * std::sin(t * 2.7f)});
     }
     return pathModel("bee_path.mob", "bee_path.moxva", 6.0f, {tagPath("tag_bee", points)});
 }
@@ -615,17 +646,18 @@ ModelDescription tumbleweed() {
     model.mesh = "tumbleweed";
     model.material = "skinned.mom";
     model.joints = {{"root", -1, {0, 0, 0}}};
-    const Vector3f turns[9] = {{0, 0, 0},   {60, 0, 0},  {120, 0, 0}, {0, 60, 0},  {0, 120, 0},
-                               {45, 45, 0}, {-45, 45, 0}, {0, 0, 60}, {90, 30, 30}};
+    const Vector3f turns[9] = {{0, 0, 0},   {60, 0, 0},   {120, 0, 0}, {0, 60, 0},  {0, 120, 0},
+                               {45, 45, 0}, {-45, 45, 0}, {0, 0, 60},  {90, 30, 30}};
     for (int index = 0; index < 9; ++index) {
-        model.parts.push_back(part(Shape::Cylinder, {26, 26, 1.2f}, {0, 0, 0}, index % 3 ? P::kSand : P::kBrown,
-                                   kWeedRoot, turns[index], 10));
+        model.parts.push_back(part(Shape::Cylinder, {26, 26, 1.2f}, {0, 0, 0},
+                                   index % 3 ? P::kSand : P::kBrown, kWeedRoot, turns[index], 10));
     }
     model.parts.push_back(part(Shape::Sphere, {14, 14, 14}, {0, 0, 0}, P::kBrown, kWeedRoot, {}, 6));
-    model.animations = {skeletal("process", "tumbleweed_twist.mobsa", 1.0f, true,
-                                 {{kWeedRoot, {key(0.0f), key(0.25f, {-90, 0, 0}), key(0.5f, {-180, 0, 0}),
-                                               key(0.75f, {-270, 0, 0})}}},
-                                 24)};
+    model.animations = {
+        skeletal("process", "tumbleweed_twist.mobsa", 1.0f, true,
+                 {{kWeedRoot,
+                   {key(0.0f), key(0.25f, {-90, 0, 0}), key(0.5f, {-180, 0, 0}), key(0.75f, {-270, 0, 0})}}},
+                 24)};
     return model;
 }
 
@@ -636,7 +668,8 @@ ModelDescription tumbleweedPath() {
         const float y = -100.0f + 220.0f * static_cast<float>(lane);
         for (int step = 0; step <= 10; ++step) {
             const float x = -900.0f + 300.0f * static_cast<float>(step);
-            points.push_back({x, y + 60.0f * std::sin(static_cast<float>(step + lane)), step % 2 ? 45.0f : 20.0f});
+            points.push_back(
+                {x, y + 60.0f * std::sin(static_cast<float>(step + lane)), step % 2 ? 45.0f : 20.0f});
         }
         paths.push_back(tagPath("tag_tumbleweed_" + std::to_string(lane + 1), points));
     }
@@ -670,7 +703,8 @@ ModelDescription webPath() {
     std::vector<Vector3f> points;
     for (int step = 0; step <= 6; ++step) {
         const float t = static_cast<float>(step);
-        points.push_back({-500.0f + 350.0f * t, 450.0f + 150.0f * std::sin(t), 140.0f + 40.0f * std::sin(t * 1.7f)});
+        points.push_back(
+            {-500.0f + 350.0f * t, 450.0f + 150.0f * std::sin(t), 140.0f + 40.0f * std::sin(t * 1.7f)});
     }
     return pathModel("web_path.mob", "web_path.mobva", 4.0f, {tagPath("tag_web", points)});
 }
@@ -681,7 +715,8 @@ ModelDescription shootEffect() {
     model.file = "shoot_effect.mob";
     model.mesh = "burst";
     PervertexAnimation process = morph("process", "shoot_effect.mobva", 0.5f, false, {});
-    addRays(model, process, 14, 14.0f, 2.5f, {0, 0, 0}, {P::kYellow, P::kWhite, P::kOrange}, 0.0f, 0.5f, false);
+    addRays(model, process, 14, 14.0f, 2.5f, {0, 0, 0}, {P::kYellow, P::kWhite, P::kOrange}, 0.0f, 0.5f,
+            false);
     model.parts.push_back(part(Shape::Sphere, {0.1f, 0.1f, 0.1f}, {0, 0, 0}, P::kWhite, -1, {}, 8));
     process.tracks.push_back({static_cast<int>(model.parts.size()) - 1,
                               {key(0.0f, {}, {}, {100, 100, 100}), key(0.15f, {}, {}, {140, 140, 140}),
@@ -694,21 +729,66 @@ ModelDescription shootEffect() {
 
 std::vector<ModelDescription> fieldModels() {
     std::vector<ModelDescription> all = {
-        mole(), moleGround(), moleArmour("mole_bucket", true), moleArmour("mole_helmet", false), headStars(),
-        hitCoin(), moleHitEffect(),
-        bird("bird", 60.0f, P::kBlue, P::kWhite, 0.5f), bird("bird_small", 34.0f, P::kBrown, P::kSand, 0.3f),
-        birdPath("bird_path", "tag_bird_", 380.0f, 120.0f), birdPath("small_bird_path", "tag_small_bird_", 260.0f, 200.0f),
-        apple(), ashberry(), maple(),
-        butterfly(1, P::kYellow, P::kOrange), butterfly(2, P::kSky, P::kBlue), butterfly(3, P::kViolet, P::kPink),
-        butterfly(4, P::kMagenta, P::kWhite), butterflyPath(),
-        fish("fish_carp", 60.0f, P::kOrange, P::kRed), fish("fish_small", 30.0f, P::kGrey, P::kSky), frog(), owl(),
-        owlPath("grand_farm", {{200, 150, 170}, {950, 200, 190}, {400, 800, 160}, {1050, 750, 180}, {100, 500, 150},
-                               {700, 950, 200}, {1200, 450, 170}, {550, 100, 160}, {300, 1000, 180}, {850, 550, 150}}),
-        owlPath("player_farm", {{250, 200, 160}, {900, 150, 180}, {450, 850, 170}, {1000, 800, 190}, {150, 450, 150},
-                                {650, 1000, 180}, {1150, 500, 160}, {500, 120, 170}, {350, 950, 160}, {800, 600, 150}}),
-        owlPath("village", {{180, 250, 180}, {1000, 220, 170}, {380, 820, 160}, {1100, 700, 190}, {120, 600, 150},
-                            {720, 980, 170}, {1250, 420, 180}, {600, 80, 160}, {280, 1050, 170}, {900, 500, 150}}),
-        bee(), beePath(), tumbleweed(), tumbleweedPath(), web(), webPath(), shootEffect(),
+        mole(),
+        moleGround(),
+        moleArmour("mole_bucket", true),
+        moleArmour("mole_helmet", false),
+        headStars(),
+        hitCoin(),
+        moleHitEffect(),
+        bird("bird", 60.0f, P::kBlue, P::kWhite, 0.5f),
+        bird("bird_small", 34.0f, P::kBrown, P::kSand, 0.3f),
+        birdPath("bird_path", "tag_bird_", 380.0f, 120.0f),
+        birdPath("small_bird_path", "tag_small_bird_", 260.0f, 200.0f),
+        apple(),
+        ashberry(),
+        maple(),
+        butterfly(1, P::kYellow, P::kOrange),
+        butterfly(2, P::kSky, P::kBlue),
+        butterfly(3, P::kViolet, P::kPink),
+        butterfly(4, P::kMagenta, P::kWhite),
+        butterflyPath(),
+        fish("fish_carp", 60.0f, P::kOrange, P::kRed),
+        fish("fish_small", 30.0f, P::kGrey, P::kSky),
+        frog(),
+        owl(),
+        owlPath("grand_farm", {{200, 150, 170},
+                               {950, 200, 190},
+                               {400, 800, 160},
+                               {1050, 750, 180},
+                               {100, 500, 150},
+                               {700, 950, 200},
+                               {1200, 450, 170},
+                               {550, 100, 160},
+                               {300, 1000, 180},
+                               {850, 550, 150}}),
+        owlPath("player_farm", {{250, 200, 160},
+                                {900, 150, 180},
+                                {450, 850, 170},
+                                {1000, 800, 190},
+                                {150, 450, 150},
+                                {650, 1000, 180},
+                                {1150, 500, 160},
+                                {500, 120, 170},
+                                {350, 950, 160},
+                                {800, 600, 150}}),
+        owlPath("village", {{180, 250, 180},
+                            {1000, 220, 170},
+                            {380, 820, 160},
+                            {1100, 700, 190},
+                            {120, 600, 150},
+                            {720, 980, 170},
+                            {1250, 420, 180},
+                            {600, 80, 160},
+                            {280, 1050, 170},
+                            {900, 500, 150}}),
+        bee(),
+        beePath(),
+        tumbleweed(),
+        tumbleweedPath(),
+        web(),
+        webPath(),
+        shootEffect(),
     };
     return all;
 }

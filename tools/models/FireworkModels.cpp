@@ -16,11 +16,13 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kRise = 0.8f;      // seconds the rocket climbs
 constexpr float kHeight = 520.0f;  // how far below its burst the rocket starts
 constexpr float kLength = 2.2f;    // every firework lasts as long, so a burst laid over a rocket ends with it
-constexpr int kFrameRate = 10;  // the frames blend, and the files stay small
+constexpr int kFrameRate = 10;     // the frames blend, and the files stay small
 // Parts rest at a hundredth of their size until their keys grow them.
 constexpr float kHidden = 0.01f;
 
-Key key(float time, Vector3f offset, float scale) { return Key{time, {}, offset, {scale, scale, scale}}; }
+Key key(float time, Vector3f offset, float scale) {
+    return Key{time, {}, offset, {scale, scale, scale}};
+}
 
 struct Builder {
     ModelDescription model;
@@ -45,7 +47,8 @@ struct Builder {
 enum class Style { Round, Stars, Plumes };
 
 // One ring of sparks flying out from the burst point, then drooping and going out.
-void ring(Builder& b, int count, float radius, float phase, float size, const std::vector<int>& colours, Style style) {
+void ring(Builder& b, int count, float radius, float phase, float size, const std::vector<int>& colours,
+          Style style) {
     // The firework is placed where it bursts.
     const Vector3f centre{0, 0, 0};
     const float on = 1.0f / kHidden;
@@ -92,7 +95,8 @@ void rocket(Builder& b, int colour) {
         const std::vector<Key> trail = {key(0.0f, {}, kHidden), key(lag, {0, -18, 0}, 1.0f),
                                         key(kRise, {0, kHeight - kHeight * lag / kRise - 18.0f, 0}, 1.0f),
                                         key(kRise + 0.01f, {0, kHeight, 0}, kHidden)};
-        b.spark({0, -20 - kHeight, 0}, {size, size, 1}, 45.0f, index % 2 ? P::kSpark : P::kYellow, trail, false);
+        b.spark({0, -20 - kHeight, 0}, {size, size, 1}, 45.0f, index % 2 ? P::kSpark : P::kYellow, trail,
+                false);
     }
 }
 
@@ -149,11 +153,12 @@ ModelDescription spray(const std::string& name, bool withRocket) {
             std::vector<Key> keys = {key(0.0f, {}, 1.0f), key(t0, {}, 1.0f)};
             for (int step = 1; step <= 6; ++step) {
                 const float t = 0.2f * static_cast<float>(step);
-                const Vector3f at{std::cos(angle) * speed * t, std::sin(angle) * speed * t - 520.0f * t * t, 0};
+                const Vector3f at{std::cos(angle) * speed * t, std::sin(angle) * speed * t - 520.0f * t * t,
+                                  0};
                 keys.push_back(key(t0 + t, at, step == 6 ? 1.0f : 1.0f / kHidden));
             }
-            b.spark({0, 0, 0}, {22, 22, 1}, 45.0f, colours[static_cast<size_t>(index + wave) % colours.size()], keys,
-                    true);
+            b.spark({0, 0, 0}, {22, 22, 1}, 45.0f,
+                    colours[static_cast<size_t>(index + wave) % colours.size()], keys, true);
         }
     }
     return finish(b);
@@ -163,9 +168,10 @@ ModelDescription spray(const std::string& name, bool withRocket) {
 
 std::vector<ModelDescription> fireworkModels() {
     const std::vector<std::vector<int>> families = {
-        {P::kRed, P::kSpark},      {P::kCyan, P::kWhite},    {P::kLightGreen, P::kYellow}, {P::kViolet, P::kPink},
-        {P::kOrange, P::kYellow}, {P::kMagenta, P::kWhite}, {P::kCyan, P::kViolet},       {P::kSpark, P::kRed},
-        {P::kLightGreen, P::kCyan}, {P::kPink, P::kSpark},   {P::kWhite, P::kCyan},        {P::kYellow, P::kMagenta},
+        {P::kRed, P::kSpark},   {P::kCyan, P::kWhite},    {P::kLightGreen, P::kYellow},
+        {P::kViolet, P::kPink}, {P::kOrange, P::kYellow}, {P::kMagenta, P::kWhite},
+        {P::kCyan, P::kViolet}, {P::kSpark, P::kRed},     {P::kLightGreen, P::kCyan},
+        {P::kPink, P::kSpark},  {P::kWhite, P::kCyan},    {P::kYellow, P::kMagenta},
     };
     std::vector<ModelDescription> all;
     for (int number = 1; number <= 12; ++number) {

@@ -6,7 +6,9 @@ namespace {
 
 constexpr int kRate = SoundCatalogue::kRate;
 
-size_t at(double seconds) { return static_cast<size_t>(seconds * kRate); }
+size_t at(double seconds) {
+    return static_cast<size_t>(seconds * kRate);
+}
 
 // A low thump under a short squeak of surprise.
 std::vector<float> kick(const Synth& s) {
@@ -57,10 +59,8 @@ std::vector<float> still(const Synth& s) {
 
 std::vector<SoundRecipe> fieldSounds() {
     return {
-        {"store/sounds/sfx_mole_kick.wav", 1, kick},
-        {"store/sounds/sfx_mole.wav", 1, dig},
-        {"store/sounds/sfx_mole_coins.wav", 1, coins},
-        {"store/sounds/sfx_mole_laugh.wav", 1, laugh},
+        {"store/sounds/sfx_mole_kick.wav", 1, kick},   {"store/sounds/sfx_mole.wav", 1, dig},
+        {"store/sounds/sfx_mole_coins.wav", 1, coins}, {"store/sounds/sfx_mole_laugh.wav", 1, laugh},
         {"store/sounds/sfx_mole_still.wav", 1, still},
     };
 }
