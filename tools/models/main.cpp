@@ -66,7 +66,11 @@ int main(int argc, char** argv) {
         }
         for (const PervertexAnimation& animation : description.morphs) {
             const auto built = builder.pervertex(animation);
-            if (endsWith(animation.file, ".moxva")) {
+            if (endsWith(animation.file, ".moxva") && builder.hasGeometry()) {
+                std::fprintf(stderr, "quorlund_models: '%s' moves parts; XML animations hold tags only\n",
+                             animation.file.c_str());
+                ok = false;
+            } else if (endsWith(animation.file, ".moxva")) {
                 ok &= writeText(models + "animation/" + animation.file, ModelBuilder::pervertexXml(*built));
             } else {
                 ok &= built->SaveToFile(models + "animation/" + animation.file);
