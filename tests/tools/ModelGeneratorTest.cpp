@@ -182,6 +182,10 @@ TEST(ModelGenerator, MaterialRoundTrip) {
 TEST(ModelGenerator, CatalogueModelsAreValid) {
     for (const ModelDescription& description : ModelCatalogue::models()) {
         SCOPED_TRACE(description.file);
+        // Tag-only path models, XML ones among them, are checked with the field content.
+        if (description.parts.empty()) {
+            continue;
+        }
         const ModelBuilder builder(description);
         MOModel model;
         ASSERT_TRUE(model.loadFromResource(*record("store/models/" + description.file, builder.model().toBinary())));

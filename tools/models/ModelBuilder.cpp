@@ -1,6 +1,8 @@
 #include "ModelBuilder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "MeshBuilder.h"
@@ -17,6 +19,44 @@ namespace {
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
 
 Vector3f lerp(const Vector3f& a, const Vector3f& b, float t) { return a + (b - a) * t; }
+
+Key blend(float t, const Key& a, const Key& b, float f) {
+    return Key{t, lerp(a.rotation, b.rotation, f), lerp(a.offset, b.offset, f), lerp(a.scale, b.scale, f)};
+}
+
+Vector3f catmullRom(const Vector3f& p0, const Vector3f& p1, const Vector3f& p2, const Vector3f& p3, float t) {
+    const float t2 = t * t;
+    const float t3 = t2 * t;
+    return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
+            (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
+           0.5f;
+}
+
+Vector3f pointOnCurve(const std::vector<Vector3f>& points, float u) {
+    const int last = static_cast<int>(points.size()) - 1;
+    if (last <= 0) {
+        return last == 0 ? points[0] : Vector3f{};
+    }
+    u = std::clamp(u, 0.0f, static_cast<float>(last));
+    const int segment = std::min(static_cast<int>(u), last - 1);
+    const auto at = [&](int index) { return points[static_cast<size_t>(std::clamp(index, 0, last))]; };
+    return catmullRom(at(segment - 1), at(segment), at(segment + 1), at(segment + 2), u - static_cast<float>(segment));
+}
+
+std::string vectorText(const Vector3f& v) {
+    char text[96];
+    std::snprintf(text, sizeof(text), "(%g;%g;%g)", v.x, v.y, v.z);
+    return text;
+}
+
+std::string tagXml(const tesk::MOTag& tag) {
+    char text[160];
+    std::snprintf(text, sizeof(text), "(%g;%g;%g;%g)", tag.rotation.x, tag.rotation.y, tag.rotation.z,
+                  tag.rotation.w);
+    return "<tag name=\"" + tag.name + "\" position=\"" + vectorText(tag.position) + "\" rotation=\"" + text +
+           "\" scale=\"" + vectorText(tag.scale) + "\" parent_bone=\"" + std::to_string(tag.parentBone) +
+           "\" enabled=\"" + (tag.enabled ? "true" : "false") + "\"/>";
+}
 
 }  // namespace
 
@@ -38,7 +78,7 @@ Key ModelBuilder::sample(const std::vector<Key>& keys, float t, float duration, 
         if (t >= a.time && t <= b.time) {
             const float span = b.time - a.time;
             const float f = span > 0.0f ? (t - a.time) / span : 0.0f;
-            return Key{t, lerp(a.rotation, b.rotation, f), lerp(a.offset, b.offset, f), lerp(a.scale, b.scale, f)};
+            return blend(t, a, b, f);
         }
     }
     const Key& last = keys.back();
@@ -50,8 +90,7 @@ Key ModelBuilder::sample(const std::vector<Key>& keys, float t, float duration, 
     const float span = duration - last.time + first.time;
     float into = t >= last.time ? t - last.time : t + duration - last.time;
     const float f = span > 0.0f ? into / span : 0.0f;
-    return Key{t, lerp(last.rotation, first.rotation, f), lerp(last.offset, first.offset, f),
-               lerp(last.scale, first.scale, f)};
+    return blend(t, last, first, f);
 }
 
 tesk::MOGeometryBuffer ModelBuilder::geometry(const std::vector<Part>& parts) const {
@@ -90,6 +129,16 @@ tesk::ModelWriter ModelBuilder::model() const {
             value.parentBone = static_cast<uint8_t>(tag.joint + 1);
         }
         writer.tags.push_back(value);
+    }
+    // Every tag that rides a path exists on the model, where its path starts.
+    for (const PervertexAnimation& animation : description_.morphs) {
+        for (const TagPath& path : animation.tagPaths) {
+            const bool listed = std::any_of(writer.tags.begin(), writer.tags.end(),
+                                            [&path](const tesk::MOTag& tag) { return tag.name == path.tag; });
+            if (!listed) {
+                writer.tags.push_back(tagOnPath(path, 0.0f));
+            }
+        }
     }
     return writer;
 }
@@ -142,16 +191,72 @@ std::unique_ptr<tesk::MOPervertexAnimation> ModelBuilder::pervertex(const Perver
         for (const PartTrack& track : animation.tracks) {
             if (track.part >= 0 && track.part < static_cast<int>(parts.size())) {
                 const Key key = sample(track.keys, t, animation.duration, animation.cyclic);
-                parts[static_cast<size_t>(track.part)].rotation += key.rotation;
-                parts[static_cast<size_t>(track.part)].position += key.offset;
-                Vector3f& size = parts[static_cast<size_t>(track.part)].size;
-                size = {size.x * key.scale.x, size.y * key.scale.y, size.z * key.scale.z};
+                Part& part = parts[static_cast<size_t>(track.part)];
+                part.rotation += key.rotation;
+                part.position += key.offset;
+                part.size = {part.size.x * key.scale.x, part.size.y * key.scale.y, part.size.z * key.scale.z};
             }
         }
-        out[static_cast<size_t>(frame)].buffers.push_back(geometry(parts));
+        if (!parts.empty()) {
+            out[static_cast<size_t>(frame)].buffers.push_back(geometry(parts));
+        }
+        // A cyclic path comes back to its start: the share runs over the whole loop.
+        const float share = animation.duration > 0.0f ? t / animation.duration : 0.0f;
+        for (const TagPath& path : animation.tagPaths) {
+            out[static_cast<size_t>(frame)].tags.push_back(tagOnPath(path, share));
+        }
     }
     result->setFrames(std::move(out));
     return result;
+}
+
+tesk::MOTag ModelBuilder::tagOnPath(const TagPath& path, float share) {
+    tesk::MOTag tag;
+    tag.name = path.tag;
+    tag.scale = {1, 1, 1};
+    tag.enabled = true;
+    if (path.points.empty()) {
+        return tag;
+    }
+    const float span = path.to - path.from;
+    const float along = span > 0.0f ? std::clamp((share - path.from) / span, 0.0f, 1.0f) : 0.0f;
+    const float last = static_cast<float>(path.points.size() - 1);
+    const float u = along * last;
+    tag.position = pointOnCurve(path.points, u);
+    // The way ahead, looked up a little further on (or behind at the very end).
+    const float step = 0.02f;
+    Vector3f ahead = pointOnCurve(path.points, std::min(u + step, last)) - pointOnCurve(path.points, std::max(u - step, 0.0f));
+    float heading = 0.0f;
+    if (std::fabs(ahead.x) + std::fabs(ahead.y) > 1e-6f) {
+        // -y turned by the heading about z points along (x, y).
+        heading = std::atan2(ahead.x, -ahead.y);
+    }
+    const Quaternionf facing = Quaternionf::fromMatrix(Matrix4f::rotationZ(heading)).normalized();
+    tag.rotation = Quaternionf::multiply(path.turn, facing).normalized();
+    return tag;
+}
+
+std::string ModelBuilder::modelXml() const {
+    const tesk::ModelWriter writer = model();
+    std::string out = "<model>\n<meshes count=\"0\"/>\n<tags>\n";
+    for (const tesk::MOTag& tag : writer.tags) {
+        out += tagXml(tag) + "\n";
+    }
+    return out + "</tags>\n</model>\n";
+}
+
+std::string ModelBuilder::pervertexXml(const tesk::MOPervertexAnimation& animation) {
+    std::string out = "<animations>\n<animation name=\"" + std::string(animation.GetName()) + "\" frames=\"" +
+                      std::to_string(animation.frames.size()) + "\" frameRate=\"" +
+                      std::to_string(animation.getFrameRate()) + "\">\n";
+    for (const tesk::MOPervertexFrame& frame : animation.frames) {
+        out += "<frame>\n<tags count=\"" + std::to_string(frame.tags.size()) + "\">\n";
+        for (const tesk::MOTag& tag : frame.tags) {
+            out += tagXml(tag) + "\n";
+        }
+        out += "</tags>\n</frame>\n";
+    }
+    return out + "</animation>\n</animations>\n";
 }
 
 }  // namespace quorlund::models

@@ -1,5 +1,7 @@
 #include "ModelCatalogue.h"
 
+#include "FieldModels.h"
+#include "FireworkModels.h"
 #include <algorithm>
 #include <iterator>
 
@@ -33,6 +35,8 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::vector<ModelDescription> all{chicken()};
     std::ranges::move(buildingModels(), std::back_inserter(all));
     std::ranges::move(itemModels(), std::back_inserter(all));
+    std::ranges::move(fieldModels(), std::back_inserter(all));
+    std::ranges::move(fireworkModels(), std::back_inserter(all));
     return all;
 }
 

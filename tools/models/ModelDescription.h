@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Quaternionf.h"
 #include "core/Vector3f.h"
 
 namespace quorlund::models {
@@ -64,6 +65,18 @@ struct PartTrack {
     std::vector<Key> keys;
 };
 
+// A tag riding a curve through the points (Catmull-Rom, evenly in time between from and to, as
+// shares of the animation), turned to look along the curve: its -y axis points the way it goes,
+// its z axis stays up. turn is applied to the tag before it faces along the curve.
+struct TagPath {
+    std::string tag;
+    std::vector<Vector3f> points;
+    float from = 0.0f;
+    float to = 1.0f;
+    tesk::Quaternionf turn;
+};
+
+// A file name ending ".moxva" is written as XML, otherwise binary.
 struct PervertexAnimation {
     std::string name;
     std::string file;
@@ -71,10 +84,11 @@ struct PervertexAnimation {
     int frameRate = 24;
     bool cyclic = true;
     std::vector<PartTrack> tracks;
+    std::vector<TagPath> tagPaths;
 };
 
 struct ModelDescription {
-    std::string file;  // below store/models/, with extension
+    std::string file;  // below store/models/, with extension (".mox" is written as XML)
     std::string mesh = "body";
     std::string material;  // empty: the default material, which holds the palette
     std::vector<Joint> joints;

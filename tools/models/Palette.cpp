@@ -38,6 +38,14 @@ constexpr uint32_t kColours[] = {
     0x34302C,  // charcoal
 };
 constexpr int kNamedColours = static_cast<int>(sizeof(kColours) / sizeof(kColours[0]));
+// Field creatures and fireworks: cells 60 to 63.
+constexpr int kFieldFirst = 60;
+constexpr uint32_t kFieldColours[] = {
+    0xFFC61A,  // spark (coins, firework sparks)
+    0x9B5BD6,  // violet
+    0x42D4E6,  // cyan
+    0xF0369A,  // magenta
+};
 constexpr uint32_t kUnused = 0xFF00FF;
 
 }  // namespace
@@ -49,6 +57,9 @@ void Palette::uvOf(int colour, float& u, float& v) {
 }
 
 uint32_t Palette::rgbOf(int colour) {
+    if (colour >= kFieldFirst && colour < kFieldFirst + 4) {
+        return kFieldColours[colour - kFieldFirst];
+    }
     return colour >= 0 && colour < kNamedColours ? kColours[colour] : kUnused;
 }
 

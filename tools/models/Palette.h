@@ -46,6 +46,11 @@ public:
         kNavy = 27,
         kGold = 28,
         kCharcoal = 29,
+        // Field creatures and fireworks.
+        kSpark = 60,
+        kViolet = 61,
+        kCyan = 62,
+        kMagenta = 63,
     };
 
     // Texture coordinates of the cell's centre.

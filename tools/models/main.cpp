@@ -2,6 +2,7 @@
 // the catalogue describes below the given content folder (the build's store/ parent).
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "BuildingModels.h"
@@ -19,6 +20,16 @@ bool report(bool ok, const std::string& path) {
         std::fprintf(stderr, "quorlund_models: can't write '%s'\n", path.c_str());
     }
     return ok;
+}
+
+bool endsWith(const std::string& text, const std::string& ending) {
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return report(static_cast<bool>(out), path);
 }
 
 }  // namespace
@@ -47,12 +58,29 @@ int main(int argc, char** argv) {
     }
     for (const ModelDescription& description : ModelCatalogue::models()) {
         const ModelBuilder builder(description);
-        ok &= report(builder.model().save(models + description.file), models + description.file);
+        const bool xml = endsWith(description.file, ".mox");
+        if (xml && builder.hasGeometry()) {
+            std::fprintf(stderr, "quorlund_models: '%s' has parts; XML models hold tags only\n", description.file.c_str());
+            ok = false;
+        } else if (xml) {
+            ok &= writeText(models + description.file, builder.modelXml());
+        } else {
+            ok &= report(builder.model().save(models + description.file), models + description.file);
+        }
         for (const SkeletalAnimation& animation : description.animations) {
             ok &= builder.skeletal(animation)->SaveToFile(models + "animation/" + animation.file);
         }
         for (const PervertexAnimation& animation : description.morphs) {
-            ok &= builder.pervertex(animation)->SaveToFile(models + "animation/" + animation.file);
+            const auto built = builder.pervertex(animation);
+            if (endsWith(animation.file, ".moxva") && builder.hasGeometry()) {
+                std::fprintf(stderr, "quorlund_models: '%s' moves parts; XML animations hold tags only\n",
+                             animation.file.c_str());
+                ok = false;
+            } else if (endsWith(animation.file, ".moxva")) {
+                ok &= writeText(models + "animation/" + animation.file, ModelBuilder::pervertexXml(*built));
+            } else {
+                ok &= built->SaveToFile(models + "animation/" + animation.file);
+            }
         }
     }
     return ok ? 0 : 1;

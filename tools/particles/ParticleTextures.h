@@ -7,6 +7,9 @@ class ParticleTextures {
 public:
     // False when a file cannot be written (printed to stderr).
     static bool writeAll(const std::string& folder);
+    // The level-end show's pictures: coloured glows "firework_<colour>_diffuse.png", wrapped
+    // sweets "candy_1..4.png" and paper streamers "serpentine_1..4.png".
+    static bool writeFireworks(const std::string& folder);
     // The ground textures of the farm's entities into the textures folder: a soft shadow disc
     // filling half the picture, and the aura rings of buildings and items with rays, so that
     // their turn shows.

@@ -1,4 +1,4 @@
-// quorlund_particles <source.particles> <out.ptc> <texture folder>
+// quorlund_particles <source.particles> <out.ptc> <texture folder> [<firework texture folder>]
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,8 +8,8 @@
 #include "ParticleTextures.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: quorlund_particles <source> <out.ptc> <texture folder>\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: quorlund_particles <source> <out.ptc> <texture folder> [<firework folder>]\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -33,5 +33,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string textures = std::filesystem::path(argv[3]).parent_path().string();
+    if (argc == 5 && !ParticleTextures::writeFireworks(argv[4])) {
+        return 1;
+    }
     return ParticleTextures::writeAll(argv[3]) && ParticleTextures::writeGroundTextures(textures) ? 0 : 1;
 }

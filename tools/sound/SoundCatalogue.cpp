@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "FieldSounds.h"
 #include "MachineSounds.h"
 
 namespace soundtool {
@@ -97,6 +98,7 @@ std::vector<SoundRecipe> SoundCatalogue::engineSounds() {
 // One entry a family of sounds.
 std::vector<SoundRecipe> SoundCatalogue::all() {
     std::vector<SoundRecipe> sounds = engineSounds();
+    for (SoundRecipe& recipe : fieldSounds()) sounds.push_back(std::move(recipe));
     for (SoundRecipe& recipe : machineSounds()) sounds.push_back(std::move(recipe));
     return sounds;
 }
