@@ -1,5 +1,10 @@
 #include "ModelCatalogue.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "LogoModels.h"
+
 #include "Palette.h"
 
 namespace quorlund::models {
@@ -26,6 +31,7 @@ Key key(float time, Vector3f rotation, Vector3f offset = {}) { return Key{time, 
 // One entry a family of models; each family lives in its own source file.
 std::vector<ModelDescription> ModelCatalogue::models() {
     std::vector<ModelDescription> all{chicken()};
+    std::ranges::move(logoModels(), std::back_inserter(all));
     return all;
 }
 

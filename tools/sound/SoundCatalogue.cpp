@@ -1,5 +1,10 @@
 #include "SoundCatalogue.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "ScreenSounds.h"
+
 #include <cmath>
 
 namespace soundtool {
@@ -85,6 +90,7 @@ std::vector<SoundRecipe> SoundCatalogue::engineSounds() {
 // One entry a family of sounds.
 std::vector<SoundRecipe> SoundCatalogue::all() {
     std::vector<SoundRecipe> sounds = engineSounds();
+    std::ranges::move(screenSounds(), std::back_inserter(sounds));
     return sounds;
 }
 
