@@ -31,8 +31,8 @@ constexpr float kLetterStep = 6 * kBlock;  // a letter and its gap
 constexpr float kBoardTop = 40.0f;
 constexpr float kBoardHeight = 130.0f;
 constexpr float kBoardWidth = 640.0f;
-// Window pixels: x right, y down, z away from the viewer (the board's face is at z = -10).
-constexpr float kFaceZ = -10.0f;
+// Window pixels: x right, y down. Letters and leaves stand out of the board on both faces, so
+// they show whichever way the depth axis points.
 
 Part box(Vector3f size, Vector3f centre, int colour) {
     Part part;
@@ -86,7 +86,6 @@ ModelDescription logo() {
     model.file = "logo.mob";
     model.mesh = "logo";
     const float boardCentreY = kBoardTop + kBoardHeight / 2;
-    model.parts.push_back(box({kBoardWidth + 24, kBoardHeight + 24, 16}, {0, boardCentreY, 4}, Palette::kDarkBrown));
     model.parts.push_back(box({kBoardWidth, kBoardHeight, 16}, {0, boardCentreY, 0}, Palette::kBrown));
     // Two posts hold the board from above.
     model.parts.push_back(box({14, 60, 10}, {-250, kBoardTop - 30, 6}, Palette::kDarkBrown));
@@ -110,7 +109,7 @@ ModelDescription logo() {
                 }
                 const float x = left + index * kLetterStep + (column + 0.5f) * kBlock;
                 const float y = top + (row + 0.5f) * kBlock;
-                model.parts.push_back(box({kBlock - 1, kBlock - 1, 10}, {x, y, kFaceZ - 5}, colour));
+                model.parts.push_back(box({kBlock - 1, kBlock - 1, 80}, {x, y, 0}, colour));
             }
         }
     }
@@ -118,8 +117,8 @@ ModelDescription logo() {
     // Wiggle: the letters bob one after another while the board sways a little.
     std::vector<PartTrack> wiggle;
     for (size_t i = 0; i < parts; ++i) {
-        const float phase = i < 4 ? 0.0f : static_cast<float>(i % 7) / 7.0f;
-        const float lift = i < 4 ? 0.0f : 3.0f;
+        const float phase = i < 3 ? 0.0f : static_cast<float>(i % 7) / 7.0f;
+        const float lift = i < 3 ? 0.0f : 3.0f;
         wiggle.push_back({static_cast<int>(i),
                           {key(0.0f, {}, {0, 0, 0}), key(0.6f + phase, {}, {0, -lift, 0}),
                            key(1.2f + phase, {}, {0, 0, 0}), key(2.4f, {}, {0, 0, 0})}});
@@ -147,13 +146,13 @@ ModelDescription logoEffects() {
         {-w - 4, bottom - 2, 28, 13, 25, Palette::kDarkGreen}, {w + 4, bottom - 2, 28, 13, -25, Palette::kDarkGreen},
     };
     for (const auto& leaf : leaves) {
-        Part part = sphere({leaf.rx * 2, leaf.ry * 2, 8}, {leaf.x, leaf.y, kFaceZ - 12}, leaf.colour, 8);
+        Part part = sphere({leaf.rx * 2, leaf.ry * 2, 50}, {leaf.x, leaf.y, 0}, leaf.colour, 8);
         part.rotation = {0, 0, leaf.turn};
         model.parts.push_back(part);
     }
     // A red flower at the top right corner of the board.
-    model.parts.push_back(sphere({26, 26, 8}, {w - 40, top + 2, kFaceZ - 16}, Palette::kRed, 10));
-    model.parts.push_back(sphere({10, 10, 8}, {w - 40, top + 2, kFaceZ - 22}, Palette::kYellow, 8));
+    model.parts.push_back(sphere({26, 26, 54}, {w - 40, top + 2, 0}, Palette::kRed, 10));
+    model.parts.push_back(sphere({10, 10, 60}, {w - 40, top + 2, 0}, Palette::kYellow, 8));
     const size_t parts = model.parts.size();
     std::vector<PartTrack> sway;
     for (size_t i = 0; i < parts; ++i) {
