@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "LayoutFixture.h"
+#include "gui/layout/ControlFactory.h"
+#include "hud/Popup.h"
 #include "gui/Container.h"
 #include "gui/MenuHandler.h"
 #include "gui/MenuManager.h"
@@ -84,6 +86,9 @@ TEST_F(LayoutTest, EveryShippedLayoutBuildsCleanlyWithTheControlsTheCodeNeeds) {
         }
     }
     ASSERT_FALSE(files.empty());
+    // The game's own control classes, as start-up registers them.
+    ControlFactory::destroyInstance();
+    ControlFactory::getInstance()->registerClass(vek::Popup::kClassName, vek::createPopup);
     for (const fs::path& file : files) {
         const std::string name = file.filename().string();
         SCOPED_TRACE(name);

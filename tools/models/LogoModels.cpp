@@ -31,8 +31,9 @@ constexpr float kLetterStep = 6 * kBlock;  // a letter and its gap
 constexpr float kBoardTop = 40.0f;
 constexpr float kBoardHeight = 130.0f;
 constexpr float kBoardWidth = 640.0f;
-// Window pixels: x right, y down. Letters and leaves stand out of the board on both faces, so
-// they show whichever way the depth axis points.
+// Window pixels: x right, y down, z toward the viewer of the main menu's orthographic pass.
+// Letters and leaves stand in front of the board (which is 16 deep around z = 0).
+constexpr float kFrontZ = 20.0f;
 
 Part box(Vector3f size, Vector3f centre, int colour) {
     Part part;
@@ -109,7 +110,7 @@ ModelDescription logo() {
                 }
                 const float x = left + index * kLetterStep + (column + 0.5f) * kBlock;
                 const float y = top + (row + 0.5f) * kBlock;
-                model.parts.push_back(box({kBlock - 1, kBlock - 1, 80}, {x, y, 0}, colour));
+                model.parts.push_back(box({kBlock - 1, kBlock - 1, 20}, {x, y, kFrontZ}, colour));
             }
         }
     }
@@ -146,13 +147,13 @@ ModelDescription logoEffects() {
         {-w - 4, bottom - 2, 28, 13, 25, Palette::kDarkGreen}, {w + 4, bottom - 2, 28, 13, -25, Palette::kDarkGreen},
     };
     for (const auto& leaf : leaves) {
-        Part part = sphere({leaf.rx * 2, leaf.ry * 2, 50}, {leaf.x, leaf.y, 0}, leaf.colour, 8);
+        Part part = sphere({leaf.rx * 2, leaf.ry * 2, 20}, {leaf.x, leaf.y, kFrontZ}, leaf.colour, 8);
         part.rotation = {0, 0, leaf.turn};
         model.parts.push_back(part);
     }
     // A red flower at the top right corner of the board.
-    model.parts.push_back(sphere({26, 26, 54}, {w - 40, top + 2, 0}, Palette::kRed, 10));
-    model.parts.push_back(sphere({10, 10, 60}, {w - 40, top + 2, 0}, Palette::kYellow, 8));
+    model.parts.push_back(sphere({26, 26, 20}, {w - 40, top + 2, kFrontZ + 4}, Palette::kRed, 10));
+    model.parts.push_back(sphere({10, 10, 20}, {w - 40, top + 2, kFrontZ + 10}, Palette::kYellow, 8));
     const size_t parts = model.parts.size();
     std::vector<PartTrack> sway;
     for (size_t i = 0; i < parts; ++i) {
