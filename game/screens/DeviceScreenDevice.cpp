@@ -2,6 +2,7 @@
 
 #include "core/DeviceManager.h"
 #include "graphics/Renderer.h"
+#include "platform/ThreadControl.h"
 
 namespace vek {
 
@@ -30,6 +31,18 @@ double DeviceScreenDevice::gpuTest(const std::function<void()>& progress) {
 bool DeviceScreenDevice::shaderSupport() const {
     tesk::Renderer* renderer = device_.getRenderer();
     return renderer != nullptr && renderer->shaderSupport();
+}
+
+void DeviceScreenDevice::raiseForTests() {
+    platform::ThreadControl::setPriority(platform::ThreadControl::kPriorityTimeCritical);
+    previousAffinity_ = platform::ThreadControl::setAffinity(1);
+}
+
+void DeviceScreenDevice::restoreAfterTests() {
+    if (previousAffinity_ != 0) {
+        platform::ThreadControl::setAffinity(previousAffinity_);
+    }
+    platform::ThreadControl::setPriority(platform::ThreadControl::kPriorityNormal);
 }
 
 }  // namespace vek

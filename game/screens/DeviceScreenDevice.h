@@ -1,6 +1,8 @@
 #pragma once
 // The screen manager's device services on the real device manager: nested frames through its
 // renderer and the renderer's hardware timing tests. Borrows the device manager.
+#include <cstdint>
+
 #include "screens/IScreenDevice.h"
 
 namespace tesk {
@@ -19,9 +21,12 @@ public:
     double ramTest() override;
     double gpuTest(const std::function<void()>& progress) override;
     bool shaderSupport() const override;
+    void raiseForTests() override;
+    void restoreAfterTests() override;
 
 private:
     tesk::DeviceManager& device_;
+    uint64_t previousAffinity_ = 0;
 };
 
 }  // namespace vek

@@ -16,6 +16,10 @@ public:
     virtual double ramTest() = 0;
     virtual double gpuTest(const std::function<void()>& progress) = 0;
     virtual bool shaderSupport() const = 0;
+    // Around the timing tests: the calling thread at time-critical priority on the first
+    // processor, then back as it was.
+    virtual void raiseForTests() {}
+    virtual void restoreAfterTests() {}
 };
 
 }  // namespace vek

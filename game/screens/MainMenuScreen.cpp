@@ -340,7 +340,7 @@ void MainMenuScreen::fillProfileList() {
         }
         row->set_parent(list->GetContainer());
         if (auto* select = dynamic_cast<tesk::GUI::Button*>(row->findControl("button-profile-select"))) {
-            select->set_caption(u"%s", entry->name.c_str());
+            select->set_plainCaption(entry->name.c_str());
             select->set_userData(&entry->id, sizeof entry->id);
         }
         if (Control* remove = row->findControl("button-profile-delete")) {
@@ -477,7 +477,7 @@ void MainMenuScreen::showOutfitPopup(bool show) {
 
 void MainMenuScreen::create(const char* editName, const char* popupName) {
     auto* edit = dynamic_cast<tesk::GUI::Edit*>(find(editName));
-    const tesk::WString typed = edit != nullptr ? edit->get_text() : tesk::WString();
+    const tesk::WString typed = edit != nullptr ? edit->get_typed() : tesk::WString();
     if (typed.empty()) {
         showConfirmation(kConfirmEmptyName);
         return;

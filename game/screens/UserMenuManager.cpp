@@ -944,12 +944,14 @@ void UserMenuManager::runHardwareTest() {
         features->restoreStates(states);
     }
     if (launches % 5 == 0) {
+        screenDevice_->raiseForTests();
         setLoadingProgress(0);
         const double cpu = screenDevice_->cpuTest();
         setLoadingProgress(5);
         const double ram = screenDevice_->ramTest();
         setLoadingProgress(7);
         const double gpu = screenDevice_->gpuTest([this] { setLoadingProgress(7); });
+        screenDevice_->restoreAfterTests();
         features->score(cpu, ram, gpu, screenDevice_->shaderSupport());
         tesk::FeatureConfig::States states{};
         features->getStates(states);
