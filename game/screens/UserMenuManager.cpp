@@ -838,6 +838,11 @@ void UserMenuManager::drawLogos() {
     const float dt = std::clamp(tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).delta / 1000.0f, 0.0f,
                                 kMaxLogoStep);
     int32_t alpha = 255;
+    // A logo whose picture is missing or does not load is no logo: it passes at once.
+    while (logoIndex_ < logos_.size() && !isShowable(logos_[logoIndex_])) {
+        Log::warning("UserMenuManager::drawLogos() Logo '%s' can't be shown\n", logos_[logoIndex_].texture);
+        ++logoIndex_;
+    }
     if (logoIndex_ < logos_.size()) {
         LogoEntry& logo = logos_[logoIndex_];
         if (logo.elapsed > logo.fade || logo.fade <= 0.0f) {
@@ -863,6 +868,17 @@ void UserMenuManager::drawLogos() {
         drawLogoQuad(255 - alpha, texture(logos_[logoIndex_ - 1]));
     }
     drawLogoQuad(alpha, texture(logos_[logoIndex_]));
+}
+
+bool UserMenuManager::isShowable(const LogoEntry& logo) {
+    if (logo.texture.empty() || !content_->fileExists(logo.texture)) {
+        return false;
+    }
+    if (device_->getRenderer() == nullptr) {
+        return true;
+    }
+    tesk::Texture* texture = content_->LoadTexture2D(logo.texture, false);
+    return texture != nullptr && texture->hasImage();
 }
 
 void UserMenuManager::drawLogoQuad(int32_t alpha, tesk::Texture* texture) {

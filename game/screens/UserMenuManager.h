@@ -148,6 +148,7 @@ private:
     bool hasMenu(const char* menu) const;
     void runWorldClock();
     void drawLogoQuad(int32_t alpha, tesk::Texture* texture);
+    bool isShowable(const LogoEntry& logo);
     void readLogos();
     void loadMenuSounds();
     tesk::GUI::Control* loadingControl(const char* name) const;
