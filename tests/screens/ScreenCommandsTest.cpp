@@ -21,7 +21,11 @@ struct SceneRecord {
     int loads = 0;
     int frames = 0;
     std::vector<int> pointerUps;
+    int pointerDowns = 0;
+    int keyUps = 0;
+    int keyDowns = 0;
     int32_t status = 0;
+    bool finished = false;
 };
 
 class FakeScene : public IScreenScene {
@@ -43,6 +47,10 @@ public:
     int32_t getTopStatus() const override { return record_->status; }
     void setStatus(int32_t status) override { record_->status = status; }
     void onPointerUp(int32_t x, int32_t, int32_t) override { record_->pointerUps.push_back(x); }
+    void onPointerDown(int32_t, int32_t, int32_t) override { ++record_->pointerDowns; }
+    void onKeyUp(int32_t, int32_t, char16_t) override { ++record_->keyUps; }
+    void onKeyDown(int32_t, int32_t, char16_t) override { ++record_->keyDowns; }
+    bool isLevelFinished() const override { return record_->finished; }
 
 private:
     std::shared_ptr<SceneRecord> record_;
@@ -200,6 +208,109 @@ TEST_F(ScreenCommandsTest, PointerReleasesReachTheSceneOnlyOutsideTheLoadingStat
     ASSERT_EQ(2u, factory->made.size());
     screens->onPointerUp(9, 0, 1);
     EXPECT_TRUE(factory->made[1]->pointerUps.empty());
+}
+
+// Which receiver hears which event in which state.
+TEST_F(ScreenCommandsTest, EventsReachTheReceiversTheirStateAllows) {
+    enum Event { kDown, kUp, kKeyUp, kKeyDown };
+    struct Row {
+        const char* name;
+        int32_t command;  // brings the state; kCommandNone: the start-up logos
+        bool waitForKey;  // one fade step more: a story waits for a key
+        Event event;
+        bool sceneHears;
+    };
+    const Row rows[] = {
+        {"play: press", kCommandPlayTown, false, kDown, true},
+        {"play: release", kCommandPlayTown, false, kUp, true},
+        {"play: key up", kCommandPlayTown, false, kKeyUp, true},
+        {"play: key down", kCommandPlayTown, false, kKeyDown, true},
+        {"story loading: press", kCommandFirstStory, false, kDown, false},
+        {"story loading: release", kCommandFirstStory, false, kUp, false},
+        {"story waits: key up", kCommandFirstStory, true, kKeyUp, false},
+    };
+    for (const Row& row : rows) {
+        factory->made.clear();
+        screens->postCommand(row.command);
+        screens->update();
+        ASSERT_EQ(1u, factory->made.size()) << row.name;
+        if (row.waitForKey) {
+            screens->updateFades();
+            ASSERT_EQ(kStateWaitForKey, screens->getScreenState());
+        }
+        const SceneRecord& scene = *factory->made[0];
+        switch (row.event) {
+            case kDown: screens->onPointerDown(5, 5, 1); break;
+            case kUp: screens->onPointerUp(5, 5, 1); break;
+            case kKeyUp: screens->onKey(tesk::KeyRecord{1, 27, 0, 0}); break;
+            case kKeyDown: screens->onKey(tesk::KeyRecord{0, 65, 0, u'a'}); break;
+        }
+        const int heard = scene.pointerDowns + static_cast<int>(scene.pointerUps.size()) + scene.keyUps + scene.keyDowns;
+        EXPECT_EQ(row.sceneHears ? 1 : 0, heard) << row.name;
+        if (row.event == kUp || row.event == kKeyUp) {
+            EXPECT_TRUE(screens->isKeyPressed()) << row.name;
+        }
+    }
+    // The key that ends a story's wait fades the loading window out.
+    screens->updateFades();
+    EXPECT_EQ(kStateLoadingFadeOut, screens->getScreenState());
+}
+
+TEST_F(ScreenCommandsTest, TheEndOfAStoryDecidesWhatFollows) {
+    struct Case {
+        const char* name;
+        int32_t command;        // starts the story
+        int32_t expectedKind;   // of the scene made after the story ends (-1: none)
+        int32_t pending;        // command left pending
+    };
+    const Case cases[] = {
+        // The level's load ran the loading window in its own progress frames.
+        {"story of a level plays the level", kCommandPlayGrandFarm, 1, kCommandNone},
+        {"story from the hub goes back to the hub", kCommandFirstStory, -1, kCommandHub},
+        {"even the outro goes back to the hub when the hub started it", kCommandLastStory, -1, kCommandHub},
+    };
+    for (const Case& c : cases) {
+        factory->made.clear();
+        screens->postCommand(kCommandNone);
+        if (c.command == kCommandPlayGrandFarm) {
+            profile.setCurrentLevel(profile.getNameByIndex(0));
+            ASSERT_NE(nullptr, profile.getLevelByIndex(0));
+            profile.getLevelByIndex(0)->flags |= LevelInfo::kUnlocked;
+        }
+        screens->postCommand(c.command);
+        screens->update();
+        ASSERT_EQ(1u, factory->made.size()) << c.name;
+        factory->made[0]->status = IScreenScene::kStatusStartGameAfterCutScene;
+        while (screens->getScreenState() != kStateGameScene) {
+            screens->updateFades();
+            screens->onPointerUp(1, 1, 1);
+            ticks += 2000;
+            tesk::Timer::getInstance()->update();
+            screens->updateFades();
+        }
+        screens->update();
+        if (c.expectedKind < 0) {
+            EXPECT_EQ(1u, factory->made.size()) << c.name;
+            EXPECT_EQ(nullptr, screens->getGameScene()) << c.name;
+        } else {
+            ASSERT_EQ(2u, factory->made.size()) << c.name;
+            EXPECT_EQ(c.expectedKind, factory->made[1]->kind) << c.name;
+        }
+        EXPECT_EQ(c.pending, screens->getPendingCommand()) << c.name;
+    }
+}
+
+TEST_F(ScreenCommandsTest, FinishingTheLastLevelPlaysTheOutro) {
+    profile.setCurrentLevel(profile.getNameByIndex(89) != nullptr ? profile.getNameByIndex(89) : "");
+    if (profile.getCurrentLevelIndex() != 89) {
+        GTEST_SKIP() << "the level file has no level 90 yet";
+    }
+    screens->postCommand(kCommandPlayTown);
+    screens->update();
+    factory->made.back()->finished = true;
+    factory->made.back()->status = IScreenScene::kStatusExit;
+    screens->update();
+    EXPECT_EQ(27, factory->made.back()->kind);
 }
 
 }  // namespace
