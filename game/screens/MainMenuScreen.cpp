@@ -381,7 +381,14 @@ void MainMenuScreen::showConfirmation(int32_t kind) {
         }
         if (auto* label = dynamic_cast<tesk::GUI::Label*>(text)) {
             if (kind == kConfirmSelect && profileToSelect_ != nullptr) {
-                label->set_text(question.text, profileToSelect_->name.c_str());
+                // The name goes into the localised question as it stands, never read as a key.
+                label->set_text(question.text);
+                tesk::WString sentence = label->get_text() != nullptr ? label->get_text() : u"";
+                const size_t at = sentence.find(u"%s");
+                if (at != tesk::WString::npos) {
+                    sentence.replace(at, 2, profileToSelect_->name);
+                }
+                label->set_plainText(sentence.c_str());
             } else {
                 label->set_text(question.text);
             }

@@ -15,6 +15,7 @@
 #include "gui/List.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
+#include "resource/LocaleManager.h"
 #include "model/ProfileManager.h"
 #include "screens/IMainMenu.h"
 #include "screens/MainMenuScreen.h"
@@ -186,6 +187,42 @@ TEST_F(MainMenuScreenTest, ThePlayersNameIsShownAsPlainText) {
     ASSERT_NE(nullptr, name);
     EXPECT_TRUE(name->isVisible());
     EXPECT_EQ(std::u16string(u"%s$menu_exit"), name->get_text());
+}
+
+TEST_F(MainMenuScreenTest, AProfileThatCannotBeSavedIsReportedAndChangesNothing) {
+    makeProfiles(1);
+    const uint32_t before = profile.getCurrentProfile()->id;
+    // A folder where the new player's file would go: the file cannot be written.
+    std::filesystem::create_directories(profile.profilePath(MultiProfile::profileId(u"Zed")));
+    click("profile");
+    type("edit-player-name", u"Zed");
+    click("button-player-create");
+    click("button-player-male");
+    click("button-player-gender-ok");
+    click("button-custom-1");
+    owner.commands.clear();
+    click("button-player-custom-ok");
+    EXPECT_EQ(MainMenuScreen::kConfirmSaveFailed, screen->getConfirmation());
+    EXPECT_TRUE(owner.commands.empty()) << "no new game";
+    EXPECT_EQ(1u, profile.getProfileCount());
+    ASSERT_NE(nullptr, profile.getCurrentProfile());
+    EXPECT_EQ(before, profile.getCurrentProfile()->id);
+    EXPECT_TRUE(find("new_game")->isEnabled());
+}
+
+TEST_F(MainMenuScreenTest, TheSelectQuestionNamesThePlayerAsTyped) {
+    tesk::LocaleManager* locale = tesk::LocaleManager::getInstance();
+    locale->loadTable(*tesk::ContentManager::getInstance());
+    ASSERT_TRUE(locale->setLanguage("English"));
+    ASSERT_TRUE(profile.createProfile(u"$menu_exit"));
+    screen->fillProfileList();
+    auto* list = dynamic_cast<tesk::GUI::List*>(find("players-list"));
+    auto* row = dynamic_cast<tesk::GUI::Window*>(list->GetContainer()->children()[0]);
+    auto* select = dynamic_cast<tesk::GUI::Button*>(row->findControl("button-profile-select"));
+    ASSERT_NE(nullptr, select);
+    EXPECT_EQ(u"$menu_exit", select->get_caption());
+    click(select);
+    EXPECT_EQ(u"Play as $menu_exit?", confirmationText());
 }
 
 TEST_F(MainMenuScreenTest, ClosingTheGenderPopupReturnsToTheLargePlayerPopup) {
