@@ -183,8 +183,10 @@ TEST(MainMenuTest, ANewPlayerIsMadeInTheMainMenuAndTheNextStartOffersToContinue)
     EXPECT_TRUE(driver.savePng("screenshots/new_player.png"));
     driver.click(0.3f + 0.4f * 0.5f, 0.3f + 0.32f * 0.8f);   // "button-player-small-create"
     driver.click(0.3f + 0.4f * 0.28f, 0.22f + 0.52f * 0.47f);  // "button-player-male"
+    EXPECT_TRUE(driver.savePng("screenshots/gender.png"));
     driver.click(0.3f + 0.4f * 0.5f, 0.22f + 0.52f * 0.885f);  // "button-player-gender-ok"
     driver.click(0.22f + 0.56f * 0.5f, 0.22f + 0.52f * 0.47f);  // "button-custom-2"
+    EXPECT_TRUE(driver.savePng("screenshots/outfit.png"));
     driver.click(0.22f + 0.56f * 0.5f, 0.22f + 0.52f * 0.885f);  // "button-player-custom-ok"
     ASSERT_TRUE(game.waitForLog("not started", kStepMs)) << game.log();
 
@@ -210,6 +212,9 @@ TEST(MainMenuTest, ANewPlayerIsMadeInTheMainMenuAndTheNextStartOffersToContinue)
     const ::Window again = server.findWindow("TeskWnd");
     Driver second(server.display(), again);
     EXPECT_TRUE(second.savePng("screenshots/main_menu_continue.png"));
+    second.click(0.515625f + 0.14f, 0.7013889f + 0.052f);  // "profile"
+    EXPECT_TRUE(second.savePng("screenshots/players.png"));
+    second.click(0.3f + 0.4f * 0.74f, 0.12f + 0.76f * 0.91f);  // "button-player-cancel"
     second.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
     EXPECT_TRUE(game.waitForLog("location 1 not started", kStepMs)) << game.log();
     second.key(XK_Escape);
