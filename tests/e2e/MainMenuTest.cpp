@@ -164,9 +164,14 @@ TEST(MainMenuTest, ANewPlayerIsMadeInTheMainMenuAndTheNextStartOffersToContinue)
     tesk::test::TempDir runtime("runtime");
     GameProcess game(runtime.path());
     ASSERT_TRUE(game.start({}, onX11));
-    ASSERT_TRUE(game.waitForLog(kMainMenuState, kMainMenuMs)) << game.log();
+    // The loading window while the start-up load runs (the hardware test keeps it up).
+    ASSERT_TRUE(game.waitForLog("Screen state 7", kMainMenuMs)) << game.log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     const ::Window window = server.findWindow("TeskWnd");
     ASSERT_NE(0u, window);
+    std::filesystem::create_directories("screenshots");
+    EXPECT_TRUE(Driver(server.display(), window).savePng("screenshots/loading.png"));
+    ASSERT_TRUE(game.waitForLog(kMainMenuState, kMainMenuMs)) << game.log();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     Driver driver(server.display(), window);
     std::filesystem::create_directories("screenshots");
