@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <tinyxml2.h>
+
 #include "core/DeviceManager.h"
 #include "core/Timer.h"
 #include "model/ProfileManager.h"
@@ -301,16 +303,51 @@ TEST_F(ScreenCommandsTest, TheEndOfAStoryDecidesWhatFollows) {
 }
 
 TEST_F(ScreenCommandsTest, FinishingTheLastLevelPlaysTheOutro) {
-    profile.setCurrentLevel(profile.getNameByIndex(89) != nullptr ? profile.getNameByIndex(89) : "");
-    if (profile.getCurrentLevelIndex() != 89) {
-        GTEST_SKIP() << "the level file has no level 90 yet";
+    // Levels enough for the last one (index 89).
+    std::string xml = "<levels>";
+    for (int lid = 1000; lid < 1090; ++lid) {
+        xml += "<level lid=\"" + std::to_string(lid) + "\" name=\"extra_" + std::to_string(lid) +
+               "\" script=\"x\" giver=\"granddad\" scene=\"scene_town\" time=\"3.00\"/>";
     }
-    screens->postCommand(kCommandPlayTown);
+    xml += "</levels>";
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(tinyxml2::XML_SUCCESS, document.Parse(xml.c_str()));
+    ASSERT_TRUE(profile.updateFromElement(document.RootElement(), "test"));
+    ASSERT_GE(profile.getLevelCount(), 90u);
+    profile.setCurrentLevel(profile.getNameByIndex(89));
+    ASSERT_EQ(89, profile.getCurrentLevelIndex());
+    struct Case {
+        bool finished;
+        int32_t made;  // scenes made in all
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 2}}) {
+        factory->made.clear();
+        screens->postCommand(kCommandPlayTown);
+        screens->update();
+        ASSERT_EQ(1u, factory->made.size());
+        factory->made[0]->finished = c.finished;
+        factory->made[0]->status = IScreenScene::kStatusExit;
+        screens->update();
+        ASSERT_EQ(static_cast<size_t>(c.made), factory->made.size()) << c.finished;
+        if (c.finished) {
+            EXPECT_EQ(27, factory->made[1]->kind);
+            EXPECT_EQ(4, screens->getFollowUp());
+        } else {
+            EXPECT_EQ(nullptr, screens->getGameScene());
+        }
+    }
+}
+
+TEST_F(ScreenCommandsTest, ANewGameStartsTheFirstLevelInTheSameFrame) {
+    screens->postCommand(kCommandNewGame);
     screens->update();
-    factory->made.back()->finished = true;
-    factory->made.back()->status = IScreenScene::kStatusExit;
-    screens->update();
-    EXPECT_EQ(27, factory->made.back()->kind);
+    ASSERT_EQ(1u, factory->made.size());
+    EXPECT_EQ(0, profile.getCurrentLevelIndex());
+    const LevelInfo* first = profile.getLevelByIndex(0);
+    ASSERT_NE(nullptr, first);
+    // The first level opens with its story when it is open to play, else it is played at once.
+    EXPECT_EQ(first->isUnlocked() ? 8 : 1, factory->made[0]->kind);
+    EXPECT_EQ(kCommandNone, screens->getPendingCommand());
 }
 
 }  // namespace
