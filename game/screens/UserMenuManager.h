@@ -96,10 +96,12 @@ public:
     void preloadResources();
     void showLoadingWindow();
     void drawLogos();
+    // False in the loading states 1..4, which keep pointer presses and releases from everyone
+    // but the help pop-up.
     bool acceptsPointer() const;
 
-    // False while input goes elsewhere: state 1..4 keep pointer presses from everyone but the
-    // help pop-up.
+    // Starts the current level at the play location (0 town, 1 grand farm, 2 player farm,
+    // 3 village), after its story unless skipStory.
     void startLevel(int32_t location, bool skipStory);
     bool startBriefForLevel(int32_t location);
     void playMenuMusic();
@@ -123,7 +125,7 @@ public:
     int32_t getStartupFade() const { return startupFade_; }
     // The loading picture command 0 chose last.
     const std::string& getLoadingPicture() const { return loadingPicture_; }
-    // For tests: the logo list as if read from this text.
+    // For tests: replaces the logo list read at construction.
     void setLogos(std::vector<LogoEntry> logos) { logos_ = std::move(logos); }
 
 private:
