@@ -1,12 +1,13 @@
 #include "ModelCatalogue.h"
 
-#include "FieldModels.h"
-#include "FireworkModels.h"
 #include <algorithm>
 #include <iterator>
 
 #include "BuildingModels.h"
+#include "FieldModels.h"
+#include "FireworkModels.h"
 #include "ItemModels.h"
+#include "LogoModels.h"
 #include "Palette.h"
 
 namespace quorlund::models {
@@ -37,6 +38,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(itemModels(), std::back_inserter(all));
     std::ranges::move(fieldModels(), std::back_inserter(all));
     std::ranges::move(fireworkModels(), std::back_inserter(all));
+    std::ranges::move(logoModels(), std::back_inserter(all));
     return all;
 }
 

@@ -1,9 +1,12 @@
 #include "SoundCatalogue.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "FieldSounds.h"
 #include "MachineSounds.h"
+#include "ScreenSounds.h"
 
 namespace soundtool {
 
@@ -98,8 +101,9 @@ std::vector<SoundRecipe> SoundCatalogue::engineSounds() {
 // One entry a family of sounds.
 std::vector<SoundRecipe> SoundCatalogue::all() {
     std::vector<SoundRecipe> sounds = engineSounds();
-    for (SoundRecipe& recipe : fieldSounds()) sounds.push_back(std::move(recipe));
-    for (SoundRecipe& recipe : machineSounds()) sounds.push_back(std::move(recipe));
+    std::ranges::move(fieldSounds(), std::back_inserter(sounds));
+    std::ranges::move(machineSounds(), std::back_inserter(sounds));
+    std::ranges::move(screenSounds(), std::back_inserter(sounds));
     return sounds;
 }
 
