@@ -38,7 +38,7 @@ Key ModelBuilder::sample(const std::vector<Key>& keys, float t, float duration, 
         if (t >= a.time && t <= b.time) {
             const float span = b.time - a.time;
             const float f = span > 0.0f ? (t - a.time) / span : 0.0f;
-            return Key{t, lerp(a.rotation, b.rotation, f), lerp(a.offset, b.offset, f)};
+            return Key{t, lerp(a.rotation, b.rotation, f), lerp(a.offset, b.offset, f), lerp(a.scale, b.scale, f)};
         }
     }
     const Key& last = keys.back();
@@ -50,7 +50,8 @@ Key ModelBuilder::sample(const std::vector<Key>& keys, float t, float duration, 
     const float span = duration - last.time + first.time;
     float into = t >= last.time ? t - last.time : t + duration - last.time;
     const float f = span > 0.0f ? into / span : 0.0f;
-    return Key{t, lerp(last.rotation, first.rotation, f), lerp(last.offset, first.offset, f)};
+    return Key{t, lerp(last.rotation, first.rotation, f), lerp(last.offset, first.offset, f),
+               lerp(last.scale, first.scale, f)};
 }
 
 tesk::MOGeometryBuffer ModelBuilder::geometry(const std::vector<Part>& parts) const {
@@ -141,8 +142,21 @@ std::unique_ptr<tesk::MOPervertexAnimation> ModelBuilder::pervertex(const Perver
         for (const PartTrack& track : animation.tracks) {
             if (track.part >= 0 && track.part < static_cast<int>(parts.size())) {
                 const Key key = sample(track.keys, t, animation.duration, animation.cyclic);
-                parts[static_cast<size_t>(track.part)].rotation += key.rotation;
-                parts[static_cast<size_t>(track.part)].position += key.offset;
+                Part& part = parts[static_cast<size_t>(track.part)];
+                part.rotation += key.rotation;
+                part.position += key.offset;
+                part.size = {part.size.x * key.scale.x, part.size.y * key.scale.y, part.size.z * key.scale.z};
+            }
+        }
+        if (!animation.whole.empty()) {
+            const Key key = sample(animation.whole, t, animation.duration, animation.cyclic);
+            const float angle = key.rotation.z * kDegrees;
+            const float c = std::cos(angle), s = std::sin(angle);
+            for (Part& part : parts) {
+                const Vector3f p = part.position * key.scale.x;
+                part.position = Vector3f(c * p.x - s * p.y, s * p.x + c * p.y, p.z) + key.offset;
+                part.size = part.size * key.scale.x;
+                part.rotation.z += key.rotation.z;
             }
         }
         out[static_cast<size_t>(frame)].buffers.push_back(geometry(parts));

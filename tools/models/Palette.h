@@ -33,6 +33,17 @@ public:
         kBlack = 15,
         kPink = 16,
         kSand = 17,
+        // Creatures (cells 30-39).
+        kGinger = 30,
+        kDarkGinger = 31,
+        kMuzzle = 32,
+        kSnout = 33,
+        kFleece = 34,
+        kSheepFace = 35,
+        kHoof = 36,
+        kBearFur = 37,
+        kPlank = 38,
+        kHeart = 39,
     };
 
     // Texture coordinates of the cell's centre.

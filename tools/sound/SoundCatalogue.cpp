@@ -85,6 +85,8 @@ std::vector<SoundRecipe> SoundCatalogue::engineSounds() {
 // One entry a family of sounds.
 std::vector<SoundRecipe> SoundCatalogue::all() {
     std::vector<SoundRecipe> sounds = engineSounds();
+    const std::vector<SoundRecipe> animals = animalSounds();
+    sounds.insert(sounds.end(), animals.begin(), animals.end());
     return sounds;
 }
 
