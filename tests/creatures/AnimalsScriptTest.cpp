@@ -41,6 +41,9 @@ TEST_F(AnimalsScript, HenCowAndPigEatGrassLayAndStayForFiveMinutes) {
         }
     }
     ASSERT_FALSE(scriptFailed()) << log.entries();
+    // Every model and animation the script asks for is shipped (only sounds lack a loader here).
+    EXPECT_EQ(log.entries().find("store/models"), std::string::npos) << log.entries();
+    EXPECT_EQ(log.entries().find("does not exist"), std::string::npos) << log.entries();
     EXPECT_EQ(field.count(Creature::kChicken) + field.count(Creature::kCow) + field.count(Creature::kPig), 3);
     for (int product : {301, 303, 309}) {
         EXPECT_NE(std::find(field.laid.begin(), field.laid.end(), product), field.laid.end()) << product;
