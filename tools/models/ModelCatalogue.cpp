@@ -1,5 +1,10 @@
 #include "ModelCatalogue.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "BuildingModels.h"
+#include "ItemModels.h"
 #include "Palette.h"
 
 namespace quorlund::models {
@@ -26,8 +31,9 @@ Key key(float time, Vector3f rotation, Vector3f offset = {}) { return Key{time, 
 // One entry a family of models; each family lives in its own source file.
 std::vector<ModelDescription> ModelCatalogue::models() {
     std::vector<ModelDescription> all{chicken()};
-    const std::vector<ModelDescription> farmAnimals = animals();
-    all.insert(all.end(), farmAnimals.begin(), farmAnimals.end());
+    std::ranges::move(buildingModels(), std::back_inserter(all));
+    std::ranges::move(itemModels(), std::back_inserter(all));
+    std::ranges::move(animals(), std::back_inserter(all));
     return all;
 }
 
@@ -39,7 +45,9 @@ std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() 
     MaterialWriter skinned = palette;
     skinned.program = kSkinProgram;
     skinned.uniforms.push_back({"diffuseMap", "texture", "diffuse"});
-    return {{"default.mom", palette}, {kSkinnedMaterial, skinned}};
+    std::vector<std::pair<std::string, MaterialWriter>> all{{"default.mom", palette}, {kSkinnedMaterial, skinned}};
+    std::ranges::move(buildingMaterials(), std::back_inserter(all));
+    return all;
 }
 
 // A white hen about 30 units tall, standing on z = 0 and facing -y (heading 0).

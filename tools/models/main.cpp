@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BuildingModels.h"
 #include "ModelBuilder.h"
 #include "ModelCatalogue.h"
 #include "Palette.h"
@@ -36,6 +37,11 @@ int main(int argc, char** argv) {
     bool ok = true;
     const std::string palette = root + "/" + ModelCatalogue::kPaletteFile;
     ok &= report(PngWriter::write(palette, Palette::kSize, Palette::kSize, Palette::pixels()), palette);
+    for (const std::string& picture : buildingPictures()) {
+        const std::string path = root + "/" + picture;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+        ok &= report(PngWriter::write(path, Palette::kSize, Palette::kSize, Palette::pixels()), path);
+    }
     for (const auto& [file, material] : ModelCatalogue::materials()) {
         ok &= report(material.save(models + "materials/" + file), models + "materials/" + file);
     }

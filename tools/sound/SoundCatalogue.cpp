@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "MachineSounds.h"
+
 namespace soundtool {
 
 namespace {
@@ -85,8 +87,8 @@ std::vector<SoundRecipe> SoundCatalogue::engineSounds() {
 // One entry a family of sounds.
 std::vector<SoundRecipe> SoundCatalogue::all() {
     std::vector<SoundRecipe> sounds = engineSounds();
-    const std::vector<SoundRecipe> animals = animalSounds();
-    sounds.insert(sounds.end(), animals.begin(), animals.end());
+    for (SoundRecipe& recipe : machineSounds()) sounds.push_back(std::move(recipe));
+    for (SoundRecipe& recipe : animalSounds()) sounds.push_back(std::move(recipe));
     return sounds;
 }
 
