@@ -69,7 +69,6 @@ public:
         return true;
     }
     void layProduct(int, const tesk::Vector3f& position) override { addItem(false, position); }
-    Entity* getStorageEntity() override { return nullptr; }
     void addComboPoints(float) override {}
     bool isGoalsScreen() const override { return false; }
     bool isLockClear(int) const override { return true; }

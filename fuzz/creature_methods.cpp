@@ -81,7 +81,6 @@ public:
     bool pickupItem(uint32_t id) override { return id == 1; }
     bool eatFood(uint32_t id) override { return id == 2; }
     void layProduct(int, const tesk::Vector3f&) override {}
-    Entity* getStorageEntity() override { return nullptr; }
     void addComboPoints(float) override {}
     bool isGoalsScreen() const override { return false; }
     bool isLockClear(int) const override { return true; }
