@@ -39,6 +39,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(fieldModels(), std::back_inserter(all));
     std::ranges::move(fireworkModels(), std::back_inserter(all));
     std::ranges::move(logoModels(), std::back_inserter(all));
+    std::ranges::move(animals(), std::back_inserter(all));
     return all;
 }
 
@@ -112,6 +113,7 @@ ModelDescription ModelCatalogue::chicken() {
         {kBody, {key(0.0f, {0, 0, 0}), key(1.0f, {0, 0, 0}, {0, 0, 0.5f})}},
     };
     model.animations = {walk, idle};
+    addChickenMoods(model);
     return model;
 }
 

@@ -85,6 +85,9 @@ struct PervertexAnimation {
     bool cyclic = true;
     std::vector<PartTrack> tracks;
     std::vector<TagPath> tagPaths;
+    // Moves every part together about the model origin after the part tracks: a uniform scale
+    // (the x of scale), a turn about z only and an offset. Empty: the model stays put.
+    std::vector<Key> whole;
 };
 
 struct ModelDescription {

@@ -51,6 +51,17 @@ public:
         kViolet = 61,
         kCyan = 62,
         kMagenta = 63,
+        // Creatures (cells 30-39).
+        kGinger = 30,
+        kDarkGinger = 31,
+        kMuzzle = 32,
+        kSnout = 33,
+        kFleece = 34,
+        kSheepFace = 35,
+        kHoof = 36,
+        kBearFur = 37,
+        kPlank = 38,
+        kHeart = 39,
     };
 
     // Texture coordinates of the cell's centre.

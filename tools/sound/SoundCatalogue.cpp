@@ -104,6 +104,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     std::ranges::move(fieldSounds(), std::back_inserter(sounds));
     std::ranges::move(machineSounds(), std::back_inserter(sounds));
     std::ranges::move(screenSounds(), std::back_inserter(sounds));
+    std::ranges::move(animalSounds(), std::back_inserter(sounds));
     return sounds;
 }
 
