@@ -1,5 +1,6 @@
 #include "ModelCatalogue.h"
 
+#include "LocationModels.h"
 #include "Palette.h"
 
 namespace quorlund::models {
@@ -26,6 +27,9 @@ Key key(float time, Vector3f rotation, Vector3f offset = {}) { return Key{time, 
 // One entry a family of models; each family lives in its own source file.
 std::vector<ModelDescription> ModelCatalogue::models() {
     std::vector<ModelDescription> all{chicken()};
+    for (ModelDescription& model : locationModels()) {
+        all.push_back(std::move(model));
+    }
     return all;
 }
 
@@ -37,7 +41,11 @@ std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() 
     MaterialWriter skinned = palette;
     skinned.program = kSkinProgram;
     skinned.uniforms.push_back({"diffuseMap", "texture", "diffuse"});
-    return {{"default.mom", palette}, {kSkinnedMaterial, skinned}};
+    std::vector<std::pair<std::string, MaterialWriter>> all{{"default.mom", palette}, {kSkinnedMaterial, skinned}};
+    for (auto& material : locationMaterials()) {
+        all.push_back(std::move(material));
+    }
+    return all;
 }
 
 // A white hen about 30 units tall, standing on z = 0 and facing -y (heading 0).

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "LocationModels.h"
 #include "ModelBuilder.h"
 #include "ModelCatalogue.h"
 #include "Palette.h"
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
     bool ok = true;
     const std::string palette = root + "/" + ModelCatalogue::kPaletteFile;
     ok &= report(PngWriter::write(palette, Palette::kSize, Palette::kSize, Palette::pixels()), palette);
+    for (const auto& [file, cells] : seasonalPalettes()) {
+        const std::string path = root + "/" + file;
+        ok &= report(PngWriter::write(path, Palette::kSize, Palette::kSize, Palette::pixels(cells)), path);
+    }
     for (const auto& [file, material] : ModelCatalogue::materials()) {
         ok &= report(material.save(models + "materials/" + file), models + "materials/" + file);
     }

@@ -1,5 +1,7 @@
 #include "SoundCatalogue.h"
 
+#include "LocationSounds.h"
+
 #include <cmath>
 
 namespace soundtool {
@@ -85,6 +87,9 @@ std::vector<SoundRecipe> SoundCatalogue::engineSounds() {
 // One entry a family of sounds.
 std::vector<SoundRecipe> SoundCatalogue::all() {
     std::vector<SoundRecipe> sounds = engineSounds();
+    for (SoundRecipe& recipe : locationSounds()) {
+        sounds.push_back(std::move(recipe));
+    }
     return sounds;
 }
 
