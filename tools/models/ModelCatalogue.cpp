@@ -1,5 +1,10 @@
 #include "ModelCatalogue.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "BuildingModels.h"
+#include "ItemModels.h"
 #include "LocationModels.h"
 #include "Palette.h"
 
@@ -27,6 +32,8 @@ Key key(float time, Vector3f rotation, Vector3f offset = {}) { return Key{time, 
 // One entry a family of models; each family lives in its own source file.
 std::vector<ModelDescription> ModelCatalogue::models() {
     std::vector<ModelDescription> all{chicken()};
+    std::ranges::move(buildingModels(), std::back_inserter(all));
+    std::ranges::move(itemModels(), std::back_inserter(all));
     for (ModelDescription& model : locationModels()) {
         all.push_back(std::move(model));
     }

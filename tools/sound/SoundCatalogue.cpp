@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "MachineSounds.h"
+
 namespace soundtool {
 
 namespace {
@@ -87,6 +89,7 @@ std::vector<SoundRecipe> SoundCatalogue::engineSounds() {
 // One entry a family of sounds.
 std::vector<SoundRecipe> SoundCatalogue::all() {
     std::vector<SoundRecipe> sounds = engineSounds();
+    for (SoundRecipe& recipe : machineSounds()) sounds.push_back(std::move(recipe));
     for (SoundRecipe& recipe : locationSounds()) {
         sounds.push_back(std::move(recipe));
     }
