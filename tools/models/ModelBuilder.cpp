@@ -142,10 +142,21 @@ std::unique_ptr<tesk::MOPervertexAnimation> ModelBuilder::pervertex(const Perver
         for (const PartTrack& track : animation.tracks) {
             if (track.part >= 0 && track.part < static_cast<int>(parts.size())) {
                 const Key key = sample(track.keys, t, animation.duration, animation.cyclic);
-                parts[static_cast<size_t>(track.part)].rotation += key.rotation;
-                parts[static_cast<size_t>(track.part)].position += key.offset;
-                Vector3f& size = parts[static_cast<size_t>(track.part)].size;
-                size = {size.x * key.scale.x, size.y * key.scale.y, size.z * key.scale.z};
+                Part& part = parts[static_cast<size_t>(track.part)];
+                part.rotation += key.rotation;
+                part.position += key.offset;
+                part.size = {part.size.x * key.scale.x, part.size.y * key.scale.y, part.size.z * key.scale.z};
+            }
+        }
+        if (!animation.whole.empty()) {
+            const Key key = sample(animation.whole, t, animation.duration, animation.cyclic);
+            const float angle = key.rotation.z * kDegrees;
+            const float c = std::cos(angle), s = std::sin(angle);
+            for (Part& part : parts) {
+                const Vector3f p = part.position * key.scale.x;
+                part.position = Vector3f(c * p.x - s * p.y, s * p.x + c * p.y, p.z) + key.offset;
+                part.size = part.size * key.scale.x;
+                part.rotation.z += key.rotation.z;
             }
         }
         out[static_cast<size_t>(frame)].buffers.push_back(geometry(parts));

@@ -37,6 +37,8 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     for (ModelDescription& model : locationModels()) {
         all.push_back(std::move(model));
     }
+    const std::vector<ModelDescription> farmAnimals = animals();
+    all.insert(all.end(), farmAnimals.begin(), farmAnimals.end());
     return all;
 }
 
@@ -112,6 +114,7 @@ ModelDescription ModelCatalogue::chicken() {
         {kBody, {key(0.0f, {0, 0, 0}), key(1.0f, {0, 0, 0}, {0, 0, 0.5f})}},
     };
     model.animations = {walk, idle};
+    addChickenMoods(model);
     return model;
 }
 

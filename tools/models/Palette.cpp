@@ -56,6 +56,22 @@ constexpr uint32_t kLocationColours[] = {
 constexpr int kLocationCount = static_cast<int>(sizeof(kLocationColours) / sizeof(kLocationColours[0]));
 constexpr uint32_t kUnused = 0xFF00FF;
 
+// Creatures: cells 30-39.
+constexpr int kCreatureFirst = Palette::kGinger;
+constexpr uint32_t kCreatureColours[] = {
+    0xE0782A,  // ginger (cat)
+    0xA9501C,  // dark ginger (cat stripes)
+    0xB88E62,  // muzzle (bear)
+    0xDC7A93,  // snout (pig)
+    0xEFE8D4,  // fleece (sheep)
+    0x3A3330,  // sheep face
+    0x3A2C22,  // hoof
+    0x4A2C18,  // bear fur
+    0xC48A4A,  // plank (bear box)
+    0xE8304C,  // heart
+};
+constexpr int kCreatureCount = static_cast<int>(sizeof(kCreatureColours) / sizeof(kCreatureColours[0]));
+
 }  // namespace
 
 void Palette::uvOf(int colour, float& u, float& v) {
@@ -67,6 +83,9 @@ void Palette::uvOf(int colour, float& u, float& v) {
 uint32_t Palette::rgbOf(int colour) {
     if (colour >= kLocationFirst && colour < kLocationFirst + kLocationCount) {
         return kLocationColours[colour - kLocationFirst];
+    }
+    if (colour >= kCreatureFirst && colour < kCreatureFirst + kCreatureCount) {
+        return kCreatureColours[colour - kCreatureFirst];
     }
     return colour >= 0 && colour < kNamedColours ? kColours[colour] : kUnused;
 }

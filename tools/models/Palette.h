@@ -47,6 +47,17 @@ public:
         kNavy = 27,
         kGold = 28,
         kCharcoal = 29,
+        // Creatures (cells 30-39).
+        kGinger = 30,
+        kDarkGinger = 31,
+        kMuzzle = 32,
+        kSnout = 33,
+        kFleece = 34,
+        kSheepFace = 35,
+        kHoof = 36,
+        kBearFur = 37,
+        kPlank = 38,
+        kHeart = 39,
         // Farm locations: leaves (swapped by the seasonal palettes), grounds and houses.
         kLeaf = 40,
         kLeafLight = 41,

@@ -93,6 +93,8 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     for (SoundRecipe& recipe : locationSounds()) {
         sounds.push_back(std::move(recipe));
     }
+    const std::vector<SoundRecipe> animals = animalSounds();
+    sounds.insert(sounds.end(), animals.begin(), animals.end());
     return sounds;
 }
 
