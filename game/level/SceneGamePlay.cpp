@@ -16,6 +16,7 @@
 #include "level/ScriptApi.h"
 #include "model/Achieve.h"
 #include "model/Building.h"
+#include "model/Creature.h"
 #include "model/Item.h"
 #include "model/ProfileManager.h"
 #include "platform/Cursor.h"
@@ -567,7 +568,7 @@ void SceneGamePlay::runLevelScript(std::unique_ptr<tesk::Script> script) {
     }
     try {
         if (!levelScript_->isExecuted()) {
-            registerScriptApi(*levelScript_, *this, profile());
+            vek::registerScriptApi(*levelScript_, *this, profile());
             levelScript_->Execute();
         }
         (*levelScript_)["onInit"]();
@@ -677,8 +678,7 @@ Diluculum::ScriptValueList SceneGamePlay::luaAddTransport(const Diluculum::Scrip
 Diluculum::ScriptValueList SceneGamePlay::luaAddCreature(const Diluculum::ScriptValueList& arguments) {
     expectCount(arguments, 1, "SceneFarm::luaAddCreature() Exactly one parameter was expected.");
     const int32_t type = codeArgument(arguments[0], 1, 99, "SceneFarm::luaAddCreature() A creature type 1..99 was expected.");
-    // The creature's class and the scene's creature placement come with the animals.
-    tesk::Log::warning("SceneFarm::luaAddCreature() Creature %d can't be placed: no animals in this build\n", type);
+    addCreature(type);
     return {};
 }
 
@@ -821,14 +821,15 @@ Item* SceneGamePlay::registerItem(std::unique_ptr<Item> item) {
         item->setPickId(true, nextPickId());
     }
     const int32_t type = item->getType();
+    itemIds_[item.get()] = ++itemSerial_;
     items_.push_back(std::move(item));
     triggers_.fireEvent(2, type, tesk::Variable(static_cast<int32_t>(items_.size())));
     return items_.back().get();
 }
 
-Item* SceneGamePlay::findNearestItem(const tesk::Vector3f& point) {
+Item* SceneGamePlay::findNearestItem(const tesk::Vector3f& point, float radius) {
     Item* nearest = nullptr;
-    float best = kSearchRadius;
+    float best = radius;
     for (const std::unique_ptr<Item>& item : items_) {
         if (item->isGrass()) {
             continue;
@@ -842,13 +843,13 @@ Item* SceneGamePlay::findNearestItem(const tesk::Vector3f& point) {
     return nearest;
 }
 
-Item* SceneGamePlay::findNearestFood(const tesk::Vector3f& point) {
+Item* SceneGamePlay::findNearestFood(const tesk::Vector3f& point, float radius) {
     if (grassCount_ == 0) {
         triggers_.fireEvent(19, 0, tesk::Variable());
         return nullptr;
     }
     Item* nearest = nullptr;
-    float best = kSearchRadius;
+    float best = radius;
     for (const std::unique_ptr<Item>& item : items_) {
         if (!item->isGrass() || item->isBeingEaten()) {
             continue;
@@ -892,11 +893,98 @@ void SceneGamePlay::pickupItem(const Item& wanted) {
 }
 
 void SceneGamePlay::clearEntities() {
+    creatureView_.clear();
+    creatures_.clear();
+    itemIds_.clear();
     items_.clear();
     buildings_.clear();
     molesAndTargets_.clear();
     dropTriggers_.clear();
     grassCount_ = 0;
+}
+
+Creature* SceneGamePlay::addCreature(int32_t type) {
+    creatures_.push_back(std::make_unique<Creature>(type));
+    Creature* creature = creatures_.back().get();
+    creatureView_.push_back(creature);
+    creature->init(this);
+    const tesk::Vector3f point = getRandomPoint();
+    creature->setPosition(point.x, point.y, point.z);
+    creature->playAnimation("appearance");
+    return creature;
+}
+
+Creature* SceneGamePlay::findNearestCreature(const tesk::Vector3f& point, int32_t type) {
+    Creature* nearest = nullptr;
+    float best = kSearchRadius;
+    for (Creature* creature : creatureView_) {
+        if (creature->getType() != type) {
+            continue;
+        }
+        const float distance = tesk::Vector3f::distance(point, creature->getPosition());
+        if (distance < best) {
+            best = distance;
+            nearest = creature;
+        }
+    }
+    return nearest;
+}
+
+uint32_t SceneGamePlay::itemIdOf(const Item* item) const {
+    const auto found = itemIds_.find(item);
+    return found != itemIds_.end() ? found->second : 0;
+}
+
+std::optional<ICreatureScene::FieldItem> SceneGamePlay::findNearestItem(const tesk::Vector3f& from, float radius,
+                                                                          bool food) {
+    Item* item = food ? findNearestFood(from, radius) : findNearestItem(from, radius);
+    if (item == nullptr) {
+        return std::nullopt;
+    }
+    return FieldItem{itemIdOf(item), item->getPosition()};
+}
+
+std::optional<tesk::Vector3f> SceneGamePlay::getItemPosition(uint32_t id) const {
+    for (const std::unique_ptr<Item>& item : items_) {
+        if (itemIdOf(item.get()) == id && !item->isDead()) {
+            return item->getPosition();
+        }
+    }
+    return std::nullopt;
+}
+
+bool SceneGamePlay::pickupItem(uint32_t id) {
+    for (const std::unique_ptr<Item>& item : items_) {
+        if (itemIdOf(item.get()) == id && item->isPickable() && !item->isDead()) {
+            const int32_t before = collectedCount_;
+            pickupItem(*item);
+            return collectedCount_ != before;
+        }
+    }
+    return false;
+}
+
+bool SceneGamePlay::eatFood(uint32_t id) {
+    for (const std::unique_ptr<Item>& item : items_) {
+        if (itemIdOf(item.get()) == id && item->isGrass() && !item->isBeingEaten()) {
+            item->pickUp(Item::kEaten, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SceneGamePlay::layProduct(int type, const tesk::Vector3f& position) {
+    Item* item = registerItem(std::make_unique<Item>(type, &profile()));
+    item->startDrop(position.x, position.y, position.z);
+}
+
+Entity* SceneGamePlay::getStorageEntity() {
+    return findStorage();
+}
+
+void SceneGamePlay::registerScriptApi(Diluculum::LuaState& state) {
+    vek::registerScriptApi(state, *this, profile());
 }
 
 void SceneGamePlay::placeNewBuilding(int32_t code, int32_t level, int32_t slot) {

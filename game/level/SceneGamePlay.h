@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@
 #include "level/IGameUICallback.h"
 #include "level/SceneGame.h"
 #include "model/GameTriggers.h"
-#include "model/IFarmScene.h"
+#include "model/ICreatureScene.h"
 #include "script/ScriptValueList.h"
 
 struct lua_State;
@@ -43,6 +44,7 @@ namespace vek {
 
 class Achieve;
 class Building;
+class Creature;
 class Entity;
 class GameMenu;
 class Item;
@@ -68,7 +70,7 @@ struct DropTrigger {
     bool fired = false;
 };
 
-class SceneGamePlay : public SceneGame, public GameLock, public IGameUICallback, public IFarmScene {
+class SceneGamePlay : public SceneGame, public GameLock, public IGameUICallback, public ICreatureScene {
 public:
     using MenuFactory = std::function<std::unique_ptr<GameMenu>(IGameUICallback*, GameController*)>;
 
@@ -107,7 +109,7 @@ public:
 
     // The field rectangle (left, top, right, bottom); its top band is closed while a tutorial
     // runs.
-    tesk::Rect getFieldRect() const;
+    tesk::Rect getFieldRect() const override;
     tesk::Vector3f getRandomPoint() override;
 
     // The field as the entities see it.
@@ -119,13 +121,36 @@ public:
     // The nearest product that is not grass, or the nearest unclaimed grass; null beyond the
     // search radius. Ties keep the earlier product. A food query on a field without grass
     // fires trigger event 19.
-    Item* findNearestItem(const tesk::Vector3f& point);
-    Item* findNearestFood(const tesk::Vector3f& point);
+    Item* findNearestItem(const tesk::Vector3f& point, float radius = kSearchRadius);
+    Item* findNearestFood(const tesk::Vector3f& point, float radius = kSearchRadius);
     // Takes the building: pick ids, the building list, trigger event 1.
     Building* registerBuilding(std::unique_ptr<Building> building);
     // An animal collects the product with that pick id for the player.
     void pickupItem(const Item& item);
-    // Deletes every building, product, mole and target and the drop triggers.
+    // Creates the animal, starts its behaviour and lets it appear at a random field point.
+    Creature* addCreature(int32_t type);
+    // The nearest animal of the type within the search radius, or null.
+    Creature* findNearestCreature(const tesk::Vector3f& point, int32_t type);
+
+    // The field as the animals see it. Items are named by their ids, which never repeat
+    // within a scene.
+    const std::vector<Creature*>& getCreatures() const override { return creatureView_; }
+    int takeCreatureId() override { return ++creatureSerial_; }
+    std::optional<FieldItem> findNearestItem(const tesk::Vector3f& from, float radius, bool food) override;
+    std::optional<tesk::Vector3f> getItemPosition(uint32_t id) const override;
+    bool pickupItem(uint32_t id) override;
+    bool eatFood(uint32_t id) override;
+    void layProduct(int type, const tesk::Vector3f& position) override;
+    Entity* getStorageEntity() override;
+    // The combo meter belongs to the level's play rules; nothing is counted without them.
+    void addComboPoints(float points) override {}
+    bool isGoalsScreen() const override { return getStatus() == GAME_STATUS_GOALS_SCREEN; }
+    bool isLockClear(int index) const override { return !getLock(index); }
+    ProfileManager& getProfile() override { return profile(); }
+    float getFrameTime() const override { return frameTime(); }
+    void registerScriptApi(Diluculum::LuaState& state) override;
+    uint32_t itemIdOf(const Item* item) const;
+    // Deletes every animal, building, product, mole and target and the drop triggers.
     void clearEntities();
     const std::vector<std::unique_ptr<Building>>& getBuildings() const { return buildings_; }
     const std::vector<std::unique_ptr<Item>>& getItems() const { return items_; }
@@ -221,7 +246,12 @@ private:
     float moleChance_ = 0.3f;
     std::array<int32_t, 3> moleCounts_{};
     std::vector<DropTrigger> dropTriggers_;
+    std::vector<std::unique_ptr<Creature>> creatures_;
+    std::vector<Creature*> creatureView_;
+    int creatureSerial_ = 0;
     std::vector<std::unique_ptr<Building>> buildings_;
+    std::map<const Item*, uint32_t> itemIds_;
+    uint32_t itemSerial_ = 0;
     std::vector<std::unique_ptr<Item>> items_;
     std::vector<std::unique_ptr<Entity>> molesAndTargets_;
     int32_t grassCount_ = 0;

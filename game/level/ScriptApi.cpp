@@ -2,10 +2,11 @@
 
 #include "level/SceneGamePlay.h"
 #include "model/Building.h"
+#include "model/CreatureScript.h"
 #include "model/ProfileManager.h"
 #include "model/ProfileManagerScript.h"
 #include "model/Transport.h"
-#include "script/Script.h"
+#include "script/LuaState.h"
 #include "script/ScriptBinding.h"
 #include "script/ScriptUserData.h"
 #include "script/TypeMismatchError.h"
@@ -98,9 +99,10 @@ Diluculum::ScriptValue sceneGamePlayValue(SceneGamePlay& scene) {
     return Diluculum::ScriptValue(Diluculum::ScriptUserData::reference(&scene, SceneGamePlayScript::kClassName));
 }
 
-void registerScriptApi(tesk::Script& script, SceneGamePlay& scene, ProfileManager& profile) {
+void registerScriptApi(Diluculum::LuaState& script, SceneGamePlay& scene, ProfileManager& profile) {
     registerSceneGamePlayClass(script["_Scene"]);
     registerProfileManagerClass(script["_Player"]);
+    registerCreatureClass(script["Creature"]);
     registerBuildingClass(script["Building"]);
     registerTransportClass(script["Transport"]);
     script["Scene"] = sceneGamePlayValue(scene);

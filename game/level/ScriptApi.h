@@ -1,15 +1,16 @@
 #pragma once
-// The game's script interface: the classes "SceneGamePlay", "ProfileManager", "Building" and
-// "Transport" under the globals "_Scene", "_Player", "Building" and "Transport", and the live
-// objects "Scene" and "Profile". Level scripts receive it before their chunk runs.
+// The game's script interface: the classes "SceneGamePlay", "ProfileManager", "Creature",
+// "Building" and "Transport" under the globals "_Scene", "_Player", "Creature", "Building" and
+// "Transport", and the live objects "Scene" and "Profile". Level scripts and the animals'
+// behaviour scripts receive it before their chunk runs.
 // Scripts never own the scene or the profile: their "new" refuses, "delete" and "__gc" leave
 // them alone. Throws the bridge's errors; callers catch them.
 #include "script/ScriptClassTable.h"
 #include "script/ScriptValue.h"
 #include "script/ScriptVariable.h"
 
-namespace tesk {
-class Script;
+namespace Diluculum {
+class LuaState;
 }
 
 namespace vek {
@@ -35,7 +36,7 @@ public:
     static Diluculum::ScriptClassTable& table();
 };
 
-void registerScriptApi(tesk::Script& script, SceneGamePlay& scene, ProfileManager& profile);
+void registerScriptApi(Diluculum::LuaState& script, SceneGamePlay& scene, ProfileManager& profile);
 
 void registerSceneGamePlayClass(const Diluculum::ScriptVariable& target);
 void registerBuildingClass(const Diluculum::ScriptVariable& target);

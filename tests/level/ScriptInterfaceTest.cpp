@@ -52,15 +52,17 @@ protected:
 };
 
 TEST_F(ScriptInterfaceTest, GlobalsAndClassTables) {
-    for (const char* name : {"_Scene", "_Player", "Building", "Transport", "Scene", "Profile"}) {
+    for (const char* name : {"_Scene", "_Player", "Creature", "Building", "Transport", "Scene", "Profile"}) {
         EXPECT_EQ(run(std::string("return type(") + name + ") ~= 'nil'")[0].asBoolean(), true) << name;
     }
-    for (const char* name : {"SceneGamePlay", "ProfileManager", "Building", "Transport"}) {
+    for (const char* name : {"SceneGamePlay", "ProfileManager", "Creature", "Building", "Transport"}) {
         EXPECT_TRUE(run(std::string("return __Diluculum__Class_Metatables['") + name + "'] ~= nil")[0].asBoolean())
             << name;
     }
     EXPECT_EQ(run("return Transport.classname")[0].asString(), "Transport");
     EXPECT_EQ(run("return Transport.addBuilding")[0].type(), Diluculum::ScriptValue::Nil);
+    EXPECT_FALSE(run("return Transport == Creature")[0].asBoolean());
+    EXPECT_EQ(run("return type(Creature.setSpeed)")[0].asString(), "function");
     EXPECT_TRUE(run("return getmetatable(Scene) == __Diluculum__Class_Metatables['SceneGamePlay']")[0].asBoolean());
     // A second state gets complete tables too.
     std::unique_ptr<tesk::Script> second = newState();

@@ -4,6 +4,7 @@
 
 #include "PlaySceneFixture.h"
 #include "model/Building.h"
+#include "model/Creature.h"
 #include "model/GameTrigger.h"
 #include "model/Item.h"
 
@@ -80,6 +81,35 @@ TEST_F(WorldQueriesTest, ItemsAndBuildingsTakePickIdsAndFireTheirTriggers) {
     EXPECT_EQ(storage->getPickId(), well->getPickId() + 4);
     EXPECT_EQ(scene->findStorage(), storage);
     EXPECT_EQ(well->getScene(), scene.get());
+}
+
+TEST_F(WorldQueriesTest, AnimalsJoinTheFieldAndAreFoundByType) {
+    Creature* hen = scene->addCreature(Creature::kChicken);
+    Creature* cow = scene->addCreature(Creature::kCow);
+    ASSERT_EQ(scene->getCreatures().size(), 2u);
+    EXPECT_NE(hen->getId(), cow->getId());
+    hen->setPosition(0, 0, 0);
+    cow->setPosition(100, 0, 0);
+    EXPECT_EQ(scene->findNearestCreature({90, 0, 0}, Creature::kChicken), hen);
+    EXPECT_EQ(scene->findNearestCreature({90, 0, 0}, Creature::kCow), cow);
+    EXPECT_EQ(scene->findNearestCreature({90, 0, 0}, Creature::kPig), nullptr);
+    EXPECT_EQ(scene->findNearestCreature({1100, 0, 0}, Creature::kCow), nullptr);
+}
+
+TEST_F(WorldQueriesTest, AnimalsNameItemsByIdsThatDoNotComeBack) {
+    Item* egg = place(301, 10, 0);
+    const auto found = scene->findNearestItem(tesk::Vector3f(0, 0, 0), 50.0f, false);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_NE(found->id, 0u);
+    EXPECT_EQ(scene->getItemPosition(found->id), egg->getPosition());
+    EXPECT_FALSE(scene->findNearestItem(tesk::Vector3f(0, 0, 0), 5.0f, false).has_value());
+    Item* grass = place(401, 20, 0);
+    const auto food = scene->findNearestItem(tesk::Vector3f(0, 0, 0), 50.0f, true);
+    ASSERT_TRUE(food.has_value());
+    EXPECT_EQ(scene->itemIdOf(grass), food->id);
+    EXPECT_TRUE(scene->eatFood(food->id));
+    EXPECT_FALSE(scene->eatFood(food->id));
+    EXPECT_FALSE(scene->getItemPosition(12345).has_value());
 }
 
 TEST_F(WorldQueriesTest, EntityKindById) {
