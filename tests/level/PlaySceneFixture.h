@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/MP_Manager.h"
 #include "graphics/RenderTestHost.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
@@ -41,6 +42,7 @@ struct PlayEnvironment {
         tesk::TextureLoader::registerWith(*content, renderer.get(), [] { return -1; });
         tesk::ModelLoader::registerAll(*content, renderer.get());
         tesk::SoundLoader::registerWith(*content, *sound);
+        tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
     }
 
     // Never destroyed: the content manager singleton keeps pointers into it.

@@ -7,6 +7,7 @@
 #include "ItemModels.h"
 #include "LocationModels.h"
 #include "Palette.h"
+#include "SceneryModels.h"
 
 namespace quorlund::models {
 
@@ -37,6 +38,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     for (ModelDescription& model : locationModels()) {
         all.push_back(std::move(model));
     }
+    std::ranges::move(sceneryModels(), std::back_inserter(all));
     const std::vector<ModelDescription> farmAnimals = animals();
     all.insert(all.end(), farmAnimals.begin(), farmAnimals.end());
     return all;

@@ -9,6 +9,7 @@
 #include "ModelCatalogue.h"
 #include "Palette.h"
 #include "PngWriter.h"
+#include "SceneryModels.h"
 
 using namespace quorlund::models;
 
@@ -53,6 +54,12 @@ int main(int argc, char** argv) {
         for (const PervertexAnimation& animation : description.morphs) {
             ok &= builder.pervertex(animation)->SaveToFile(models + "animation/" + animation.file);
         }
+    }
+    for (const auto& [file, text] : tripAnimations()) {
+        const std::string path = models + "animation/" + file;
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        const bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        ok &= report(out != nullptr && std::fclose(out) == 0 && written, path);
     }
     return ok ? 0 : 1;
 }

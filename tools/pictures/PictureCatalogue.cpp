@@ -1,10 +1,15 @@
 #include "PictureCatalogue.h"
 
+#include "TripPictures.h"
+
 namespace quorlund::pictures {
 
 // One entry a family of pictures.
 std::vector<PictureRecipe> PictureCatalogue::all() {
     std::vector<PictureRecipe> pictures;
+    for (PictureRecipe& recipe : tripPictures()) {
+        pictures.push_back(std::move(recipe));
+    }
     return pictures;
 }
 

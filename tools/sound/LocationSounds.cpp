@@ -1,7 +1,9 @@
 #include "LocationSounds.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace soundtool {
 
@@ -176,10 +178,46 @@ std::vector<float> salute(const Synth& s) {
     return out;
 }
 
+// A truck of level n: an engine rumble (deeper for bigger trucks) and a horn toot.
+std::vector<float> truck(const Synth& s, int n) {
+    const double base = 70.0 - 8.0 * n;
+    const size_t frames = static_cast<size_t>(1.2 * kRate);
+    std::vector<float> out(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double envelope = std::min(1.0, t / 0.1) * std::min(1.0, (1.2 - t) / 0.2);
+        const double f = base * (1.0 + 0.1 * std::sin(2.0 * M_PI * 6.0 * t));
+        out[i] = static_cast<float>(0.25 * envelope * (std::sin(2.0 * M_PI * f * t) + 0.5 * std::sin(4.0 * M_PI * f * t)));
+    }
+    Synth::mixInto(out, s.chirp(0.25, 440.0 - 30.0 * n, 440.0 - 30.0 * n, 0.25, 0.01, 0.1), static_cast<size_t>(0.8 * kRate));
+    return out;
+}
+
+// A plane of level n: a propeller drone that rises as it takes off.
+std::vector<float> plane(const Synth& s, int n) {
+    const size_t frames = static_cast<size_t>(1.5 * kRate);
+    std::vector<float> out(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double envelope = std::min(1.0, t / 0.2) * std::min(1.0, (1.5 - t) / 0.3);
+        const double f = (120.0 + 15.0 * n) * (1.0 + 0.3 * t);
+        const double buzz = std::sin(2.0 * M_PI * f * t) > 0.3 ? 1.0 : -0.4;
+        out[i] = static_cast<float>(0.15 * envelope * buzz);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<SoundRecipe> locationSounds() {
-    return {
+    std::vector<SoundRecipe> vehicles;
+    for (int n = 1; n <= 4; ++n) {
+        vehicles.push_back({"store/sounds/sfx_truck_" + std::to_string(n) + ".wav", 1,
+                            [n](const Synth& s) { return truck(s, n); }});
+        vehicles.push_back({"store/sounds/sfx_plane_" + std::to_string(n) + ".wav", 1,
+                            [n](const Synth& s) { return plane(s, n); }});
+    }
+    std::vector<SoundRecipe> all = {
         {"store/music/music_scene.ogg", 2, musicScene},
         {"store/music/music_scene_alt1.ogg", 2, musicSceneAlt1},
         {"store/music/music_scene_alt2.ogg", 2, musicSceneAlt2},
@@ -200,6 +238,8 @@ std::vector<SoundRecipe> locationSounds() {
         {"store/sounds/sfx_combometer_up.wav", 1, comboUp},
         {"store/sounds/sfx_salut.wav", 1, salute},
     };
+    all.insert(all.end(), vehicles.begin(), vehicles.end());
+    return all;
 }
 
 }  // namespace soundtool
