@@ -67,9 +67,9 @@ SceneGame::SceneGame(ISceneMessage* message) : message_(message), sounds_(std::m
 SceneGame::~SceneGame() {
     emitters_.deleteAll();
     locationModel_.reset();
-    if (tesk::Renderer* r = renderer()) {
-        r->setCamera(nullptr);
-        r->setLights(nullptr);
+    if (cameraHolder_ != nullptr) {
+        cameraHolder_->setCamera(nullptr);
+        cameraHolder_->setLights(nullptr);
     }
     camera_.reset();
     lights_.reset();
@@ -201,6 +201,7 @@ void SceneGame::drawWorld() {
     }
     r->setCamera(camera_.get());
     r->setLights(lights_.get());
+    cameraHolder_ = r;
     r->setRenderState(kStateDepthTest, 1);
     if (drawing_ == 0) {
         return;
@@ -240,9 +241,15 @@ void SceneGame::drawSkyBox() {
                                strip, 2, sizeof(SkyVertex));
     };
     const uint32_t lighting = r->getRenderState(kStateLighting);
+    const uint32_t texturing = r->getRenderState(kStateStageTexturing);
+    const bool cullClockwise = r->getRenderState(kStateCullClockwise) == 1;
+    const bool cullCounterClockwise = r->getRenderState(kStateCullCounterClockwise) == 1;
     r->pushMatrix();
     r->loadIdentity();
     r->setRenderState(kStateLighting, 0);
+    r->setRenderState(kStateStageTexturing, 1);
+    // The walls are seen from inside the box.
+    r->setRenderState(kStateCullNone, 1);
     skyTexture_->bind(0);
     wall(-kSkyHalfSize, kSkyFront, -kSkyHalfSize, kSkyBack, {-1.0f, 0.0f, 0.0f}, -h, -h, -h, h);
     wall(kSkyHalfSize, kSkyBack, kSkyHalfSize, kSkyFront, {1.0f, 0.0f, 0.0f}, h, h, h, -h);
@@ -251,6 +258,12 @@ void SceneGame::drawSkyBox() {
         wall(kSkyHalfSize, kSkyFront, -kSkyHalfSize, kSkyFront, {0.0f, -1.0f, 0.0f}, h, -h, -h, -h);
     }
     r->setRenderState(kStateLighting, lighting);
+    r->setRenderState(kStateStageTexturing, texturing);
+    if (cullClockwise) {
+        r->setRenderState(kStateCullClockwise, 1);
+    } else if (cullCounterClockwise) {
+        r->setRenderState(kStateCullCounterClockwise, 1);
+    }
     r->popMatrix();
 }
 

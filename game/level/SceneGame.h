@@ -34,6 +34,10 @@ public:
     static constexpr int32_t kStateDepthTest = 11;
     static constexpr int32_t kStateLighting = 14;
     static constexpr int32_t kStateFog = 15;
+    static constexpr int32_t kStateStageTexturing = 19;
+    static constexpr int32_t kStateCullClockwise = 27;
+    static constexpr int32_t kStateCullCounterClockwise = 28;
+    static constexpr int32_t kStateCullNone = 29;
     static constexpr uint32_t kClearColour = 0xff00a2e8u;
     static constexpr uint32_t kFogColour = 0xff00b4f0u;
     static constexpr float kFogStart = 1300.0f;
@@ -135,6 +139,8 @@ private:
     std::unique_ptr<tesk::MOModel> locationModel_;
     tesk::Texture* skyTexture_ = nullptr;
     std::unique_ptr<tesk::Camera> camera_;
+    // The renderer that was handed the camera and lights; the destructor takes them back.
+    tesk::Renderer* cameraHolder_ = nullptr;
     std::unique_ptr<tesk::Lights> lights_;
     tesk::EmitterMap emitters_;
     std::unique_ptr<tesk::SoundBank> sounds_;

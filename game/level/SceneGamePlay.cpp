@@ -10,6 +10,7 @@
 #include "core/Random.h"
 #include "core/Timer.h"
 #include "graphics/Camera.h"
+#include "graphics/Renderer.h"
 #include "graphics/Texture.h"
 #include "hud/GameMenu.h"
 #include "level/ISceneMessage.h"
@@ -575,6 +576,118 @@ void SceneGamePlay::runLevelScript(std::unique_ptr<tesk::Script> script) {
         menu_->showCombometer(levelIndex_ != 0 && levelIndex_ != 1);
     } catch (const std::exception& error) {
         tesk::Log::error("SceneFarm::loadLevel() Level script throw exception: %s\n", error.what());
+    }
+}
+
+void SceneGamePlay::render(bool drawWorld, bool drawGround) {
+    tesk::Renderer* r = renderer();
+    if (r == nullptr) {
+        return;
+    }
+    if (drawWorld && getLocationModel() != nullptr) {
+        r->pushMatrix();
+        r->setRenderState(kStateCullNone, 1);
+        getLocationModel()->draw();
+        r->setRenderState(kStateCullClockwise, 1);
+        r->popMatrix();
+        emitters().updateAll();
+    }
+    if (drawGround) {
+        drawGroundEffects();
+    }
+    r->setRenderState(kStateCullClockwise, 1);
+    std::vector<Creature*> animals = creatureView_;
+    sortFarthestFirst(animals);
+    for (Creature* creature : animals) {
+        creature->update();
+        creature->draw(drawWorld);
+    }
+    const bool modal = GameController::isModalStatus();
+    for (const std::unique_ptr<Item>& item : items_) {
+        item->update();
+        item->draw(drawWorld);
+        if (!modal) {
+            item->animate();
+        }
+    }
+    std::vector<Building*> buildings;
+    for (const std::unique_ptr<Building>& building : buildings_) {
+        buildings.push_back(building.get());
+    }
+    sortFarthestFirst(buildings);
+    for (Building* building : buildings) {
+        building->update();
+        if (!modal) {
+            building->animate();
+        }
+        building->draw(drawWorld);
+    }
+    for (const std::unique_ptr<Entity>& entity : molesAndTargets_) {
+        entity->draw(drawWorld);
+    }
+    // The HUD draws over the world with the camera's matrices for its world-anchored items.
+    tesk::Matrix4f view;
+    tesk::Matrix4f projection;
+    tesk::Matrix4f world;
+    r->getMatrix(tesk::Renderer::kView, view);
+    r->getMatrix(tesk::Renderer::kProjection, projection);
+    r->getMatrix(tesk::Renderer::kWorld, world);
+    const tesk::Matrix4f identity;
+    r->setMatrix(tesk::Renderer::kWorld, identity);
+    r->setMatrix(tesk::Renderer::kView, identity);
+    r->setMatrix(tesk::Renderer::kProjection, identity);
+    menu_->setHudMatrix1(world);
+    menu_->setHudMatrix2(view);
+    menu_->setHudMatrix3(projection);
+    menu_->draw();
+}
+
+template <typename T>
+void SceneGamePlay::sortFarthestFirst(std::vector<T>& list) const {
+    if (getCamera() == nullptr) {
+        return;
+    }
+    const tesk::Vector3f eye = getCamera()->getPosition();
+    std::stable_sort(list.begin(), list.end(), [&eye](const T& a, const T& b) {
+        return tesk::Vector3f::distance(eye, a->getPosition()) > tesk::Vector3f::distance(eye, b->getPosition());
+    });
+}
+
+void SceneGamePlay::drawGroundEffects() {
+    for (const std::unique_ptr<Building>& building : buildings_) {
+        building->drawGroundEffects();
+    }
+    for (auto it = creatures_.begin(); it != creatures_.end();) {
+        Creature* creature = it->get();
+        if (!creature->isDead()) {
+            creature->drawShadow();
+            ++it;
+            continue;
+        }
+        if (creature->getType() == Creature::kBear) {
+            triggers_.fireEvent(6, 1, tesk::Variable());
+        } else {
+            profile().removeItem(creature->getType());
+        }
+        creatureView_.erase(std::find(creatureView_.begin(), creatureView_.end(), creature));
+        it = creatures_.erase(it);
+    }
+    for (auto it = items_.begin(); it != items_.end();) {
+        Item* item = it->get();
+        if (!item->isDead()) {
+            item->drawGroundEffects();
+            ++it;
+            continue;
+        }
+        if (item->isGrass()) {
+            --grassCount_;
+        } else if (item->getOutcome() == Item::kRemovedByStatus) {
+            triggers_.fireEvent(14, 1, tesk::Variable());
+        } else if (item->getOutcome() == Item::kSpoiledAway) {
+            triggers_.fireEvent(14, 0, tesk::Variable());
+        }
+        itemIds_.erase(item);
+        it = items_.erase(it);
     }
 }
 

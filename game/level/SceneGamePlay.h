@@ -98,6 +98,9 @@ public:
     // The car and the plane of the profile's transport levels.
     void loadTransportModels();
 
+    // Draws the farm: the location with its emitters, the entities' ground effects (removing
+    // the dead), the animals and buildings far to near, the products, then the HUD.
+    void render(bool drawWorld, bool drawGroundEffects) override;
     void onDeactivate() override;
     void onActivate() override;
 
@@ -232,6 +235,10 @@ private:
     void placeNewItem(int32_t type);
     void releaseFireworkSounds();
     void releaseModels();
+    void drawGroundEffects();
+    // Far to near from the camera, stable.
+    template <typename T>
+    void sortFarthestFirst(std::vector<T>& list) const;
 
     int32_t location_;
     MenuFactory menus_;

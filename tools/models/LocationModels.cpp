@@ -82,7 +82,8 @@ ModelDescription location(Place place) {
     const int meadow = town ? Palette::kSnow : Palette::kMeadow;
     std::vector<Part>& p = model.parts;
     // The land, the fenced field and the road the truck takes.
-    p.push_back(part(Shape::Plane, {7000, 7000, 0}, {0, 0, -1}, meadow));
+    // The land ends inside the sky box, whose hills close the view.
+    p.push_back(part(Shape::Plane, {5400, 5400, 0}, {0, 0, -1}, meadow));
     p.push_back(part(Shape::Box, {1000, 960, 2}, {0, -170, 0}, town ? Palette::kGrey : Palette::kSoil));
     p.push_back(part(Shape::Box, {160, 3200, 2}, {760, 200, 0.2f}, Palette::kRoad));
     addFence(p, {-500, -650, 0}, {500, -650, 0});
