@@ -1,6 +1,7 @@
 #include "level/SceneGamePlay.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -857,9 +858,11 @@ Diluculum::ScriptValueList SceneGamePlay::luaDeleteGlobalEvent(const Diluculum::
 
 void SceneGamePlay::setMedalTime(const Diluculum::ScriptValueList& arguments, const char* message, bool gold) {
     expectCount(arguments, 2, message);
-    const int32_t minutes = arguments[0].asInteger();
-    const int32_t seconds = arguments[1].asInteger();
-    const int32_t ms = (minutes * 60 + seconds) * 1000;
+    const int64_t minutes = arguments[0].asInteger();
+    const int64_t seconds = arguments[1].asInteger();
+    // Whole seconds that fit the 32-bit time; a script's absurd values are held at its ends.
+    const int64_t limit = INT32_MAX / 1000 * 1000;
+    const int32_t ms = static_cast<int32_t>(std::clamp<int64_t>((minutes * 60 + seconds) * 1000, -limit, limit));
     if (gold) {
         setGoldTime(ms);
     } else {
