@@ -231,6 +231,7 @@ void SceneGamePlay::load() {
     profile().resetLevelState();
     levelIndex_ = profile().getCurrentLevelIndex();
     loadLevel(profile().getCurrentLevelName());
+    preloadFarmLayout();
     progress(10);
 
     loadTrees();
@@ -454,6 +455,22 @@ void SceneGamePlay::loadTransportModels() {
         sounds().LoadSoundByPath("store/sounds/sfx_plane_" + n + ".wav", "plane");
         planeUpgrade_ = false;
     }
+}
+
+void SceneGamePlay::preloadFarmLayout() {
+    for (int slot = 1; slot <= ProfileManager::kFarmSlots; ++slot) {
+        const ProfileManager::FarmSlotRecord& record = profile().getFarmSlotRecord(slot);
+        for (int i = 0; i < record.count && i < ProfileManager::kFarmSlotCodes; ++i) {
+            const int code = record.codes[i];
+            const int level = code % 5 == 0 ? 1 : code % 5;
+            Building(code - code % 5, level, 0, &profile());
+        }
+    }
+}
+
+void SceneGamePlay::lockCamera(bool locked) {
+    cameraLockOwner_ = 2;
+    setCameraLock(locked);
 }
 
 void SceneGamePlay::loadFireworkSounds() {

@@ -97,6 +97,13 @@ public:
     static std::vector<Walker> walkersForLevel(int32_t index);
     // The car and the plane of the profile's transport levels.
     void loadTransportModels();
+    // Builds and drops every building of the profile's farm layout, so that their content sits
+    // in the caches.
+    void preloadFarmLayout();
+    // The tutorial holds the camera still (or lets it go).
+    void lockCamera(bool locked);
+    tesk::MOModel* getCar() const { return car_.get(); }
+    tesk::MOModel* getPlane() const { return plane_.get(); }
 
     // Draws the farm: the location with its emitters, the entities' ground effects (removing
     // the dead), the animals and buildings far to near, the products, then the HUD.

@@ -173,6 +173,24 @@ TEST_F(LevelLoadingTest, ALevelOutsideTheDatabaseLoadsNoScript) {
     EXPECT_NE(log.entries().find("SceneFarm::loadLevel()"), std::string::npos);
 }
 
+TEST_F(LevelLoadingTest, TransportModelsAndSoundsFollowTheirLevels) {
+    TestPlayScene scene(nullptr, kLocationGrandFarm);
+    scene.load();
+    profile->setTransportLevel(1, 2);
+    profile->setTransportLevel(2, 3);
+    scene.loadTransportModels();
+    ASSERT_NE(scene.getCar(), nullptr);
+    ASSERT_NE(scene.getPlane(), nullptr);
+    EXPECT_EQ(scene.getCar()->getMaster(), tesk::ContentManager::getInstance()->LoadModel("store/models/car_2.mob"));
+    EXPECT_EQ(scene.getPlane()->getMaster(), tesk::ContentManager::getInstance()->LoadModel("store/models/plane_3.mob"));
+    EXPECT_FLOAT_EQ(scene.getPlane()->scale.x, 0.85f);
+    EXPECT_TRUE(scene.sounds().hasSound("truck"));
+    EXPECT_TRUE(scene.sounds().hasSound("plane"));
+    profile->setTransportLevel(2, 4);
+    scene.loadTransportModels();
+    EXPECT_FLOAT_EQ(scene.getPlane()->scale.x, 0.7f);
+}
+
 // Every level of the shipped database loads headless without a warning or an error.
 TEST_F(LevelLoadingTest, EveryShippedLevelLoadsCleanly) {
     const std::vector<LevelInfo*> levels = profile->getAllLevels();
