@@ -145,6 +145,12 @@ TEST(ModelGenerator, CatalogueModelsAreValid) {
         const ModelBuilder builder(description);
         MOModel model;
         ASSERT_TRUE(model.loadFromResource(*record("store/models/" + description.file, builder.model().toBinary())));
+        // A model of tags only (a path of attachment points) has no mesh to check.
+        if (model.getFirstMesh() == nullptr) {
+            EXPECT_TRUE(description.parts.empty());
+            EXPECT_GT(model.getTagCount(), 0);
+            continue;
+        }
         for (int index = 0; index < model.getFirstMesh()->getVertexCount(); ++index) {
             EXPECT_EQ(model.getFirstMesh()->getVertex(index)->weightCount, description.joints.empty() ? 0 : 1);
         }
