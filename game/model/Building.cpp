@@ -64,45 +64,47 @@ struct BuildingType {
 
 constexpr const char* kPlainLog = "Building::Building() Can not loading model.\n";
 
-#define SAME4(p) {p, p, p, p}
+// The same sound at every level; volume 0 keeps the sound's own.
+constexpr WorkSound every(const char* path, float volume = 0.0f) {
+    return {{path, path, path, path}, {volume, volume, volume, volume}};
+}
 constexpr BuildingType kTypes[] = {
     {100, "well", "$build_well", kPlainLog,
      {{"store/sounds/sfx_well_1", "store/sounds/sfx_well_2", "store/sounds/sfx_well_3", "store/sounds/sfx_well_3"},
       {0.7f, 0.7f, 0.0f, 0.0f}},
      0, 0, 0, {5000, 4000, 3000, 0}},
-    {105, "storage", "$build_storage", kPlainLog, {{nullptr, nullptr, nullptr, nullptr}, {}}, 0, 0, 0, {0, 0, 0, 0}},
+    {105, "storage", "$build_storage", kPlainLog, every(nullptr), 0, 0, 0, {0, 0, 0, 0}},
     {110, "mixer", "$build_mixer", "Building Can not loading model for mixer.\n",
-     {SAME4("store/sounds/sfx_mix"), SAME4(0.4f)}, 301, 0, 302, {20000, 15000, 15000, 10000}},
-    {115, "dryer", "$build_dryer", kPlainLog, {SAME4("store/sounds/sfx_dryer.wav"), {}}, 302, 0, 314,
+     every("store/sounds/sfx_mix", 0.4f), 301, 0, 302, {20000, 15000, 15000, 10000}},
+    {115, "dryer", "$build_dryer", kPlainLog, every("store/sounds/sfx_dryer.wav"), 302, 0, 314,
      {20000, 18000, 16000, 14000}},
     {120, "bakery", "$build_bakery", "Building() Can not loading model for bakery.\n",
-     {SAME4("store/sounds/sfx_bakery"), SAME4(0.4f)}, 314, 0, 307, {20000, 18000, 16000, 15000}},
-    {125, "confect", "$build_confectionery", kPlainLog, {SAME4("store/sounds/sfx_confectionary.wav"), {}}, 307, 308,
+     every("store/sounds/sfx_bakery", 0.4f), 314, 0, 307, {20000, 18000, 16000, 15000}},
+    {125, "confect", "$build_confectionery", kPlainLog, every("store/sounds/sfx_confectionary.wav"), 307, 308,
      312, {22000, 20000, 18000, 16000}},
-    {130, "butcher", "$build_butchery", kPlainLog, {SAME4("store/sounds/sfx_butcher.wav"), {}}, 309, 0, 310,
+    {130, "butcher", "$build_butchery", kPlainLog, every("store/sounds/sfx_butcher.wav"), 309, 0, 310,
      {28000, 24000, 22000, 20000}},
     {135, "separator", "$build_separator", "Building() Can not loading model for separator.\n",
-     {SAME4("store/sounds/sfx_separator"), SAME4(0.85f)}, 303, 0, 304, {25000, 22000, 22000, 20000}},
-    {140, "butter", "$build_butterblend", kPlainLog, {SAME4("store/sounds/sfx_butter.wav"), {}}, 304, 0, 315,
+     every("store/sounds/sfx_separator", 0.85f), 303, 0, 304, {25000, 22000, 22000, 20000}},
+    {140, "butter", "$build_butterblend", kPlainLog, every("store/sounds/sfx_butter.wav"), 304, 0, 315,
      {26000, 23000, 21000, 20000}},
-    {145, "spinner", "$build_spinner", kPlainLog, {SAME4("store/sounds/sfx_spin"), SAME4(0.8f)}, 305, 0, 311,
+    {145, "spinner", "$build_spinner", kPlainLog, every("store/sounds/sfx_spin", 0.8f), 305, 0, 311,
      {30000, 26000, 22000, 20000}},
-    {150, "cheese", "$build_cheesecatory", kPlainLog, {SAME4("store/sounds/sfx_cheese.wav"), SAME4(0.67f)}, 315, 313,
+    {150, "cheese", "$build_cheesecatory", kPlainLog, every("store/sounds/sfx_cheese.wav", 0.67f), 315, 313,
      324, {28000, 24000, 22000, 20000}},
-    {155, "sausage", "$build_sausage", kPlainLog, {SAME4("store/sounds/sfx_sausage.wav"), {}}, 310, 0, 316,
+    {155, "sausage", "$build_sausage", kPlainLog, every("store/sounds/sfx_sausage.wav"), 310, 0, 316,
      {28000, 24000, 22000, 20000}},
-    {160, "paint", "$build_painter", kPlainLog, {SAME4("store/sounds/sfx_dye.wav"), {}}, 319, 320, 321,
+    {160, "paint", "$build_painter", kPlainLog, every("store/sounds/sfx_dye.wav"), 319, 320, 321,
      {30000, 28000, 26000, 24000}},
-    {165, "weaver", "$build_weaver", kPlainLog, {SAME4("store/sounds/sfx_weaver.wav"), {}}, 311, 0, 319,
+    {165, "weaver", "$build_weaver", kPlainLog, every("store/sounds/sfx_weaver.wav"), 311, 0, 319,
      {30000, 26000, 22000, 20000}},
-    {170, "studio", "$build_studio", kPlainLog, {SAME4("store/sounds/sfx_parlour.wav"), {}}, 321, 322, 323,
+    {170, "studio", "$build_studio", kPlainLog, every("store/sounds/sfx_parlour.wav"), 321, 322, 323,
      {30000, 28000, 26000, 24000}},
-    {175, "smoke", "$build_smoker", kPlainLog, {SAME4("store/sounds/sfx_smoke.wav"), {}}, 316, 0, 317,
+    {175, "smoke", "$build_smoker", kPlainLog, every("store/sounds/sfx_smoke.wav"), 316, 0, 317,
      {28000, 26000, 24000, 22000}},
-    {180, "grill", "$build_grill", kPlainLog, {SAME4("store/sounds/sfx_grill.wav"), {}}, 317, 318, 325,
+    {180, "grill", "$build_grill", kPlainLog, every("store/sounds/sfx_grill.wav"), 317, 318, 325,
      {28000, 26000, 24000, 22000}},
 };
-#undef SAME4
 
 const BuildingType* findType(int uid) {
     if (uid < 100 || uid > 184) {
@@ -180,10 +182,11 @@ Building::Building(int uid, int level, int slot, ProfileManager* profile)
     boxModel_ = content->CreateModel("store/models/box_item");
 }
 
-Building::~Building() { sounds_.stopAll(); }
+Building::~Building() = default;
 
 void Building::setType(int uid, int level) {
-    if (site_ == false && uid % 5 == 0) {
+    // A site is always level 1.
+    if (uid % 5 == 0) {
         level = 1;
     }
     if (upgradeModel_ && level > 1 && !upgradeModel_->isPlaying() && upgradeModel_->getAnimation(kProcess)) {
@@ -357,7 +360,7 @@ void Building::applyMaintenanceCollectionBonus() {
     }
 }
 
-bool Building::isUpgradeUnlocked() const { return profile_->isPurchaseUnlocked(type_ + level_); }
+bool Building::isUpgradeUnlocked() const { return profile_ != nullptr && profile_->isPurchaseUnlocked(type_ + level_); }
 
 // ---- production ---------------------------------------------------------------------------
 

@@ -95,7 +95,7 @@ Item::Item(int type, ProfileManager* profile)
         lifetime_ = 0;
     }
     tesk::ContentManager* content = tesk::ContentManager::getInstance();
-    shadowTexture_ = content->LoadTexture2D("store/textures/shadow.png", true);
+    shadowTexture_ = content->LoadTexture2D(kShadowTexture, true);
     auraTexture_ = content->LoadTexture2D(kAuraTexture, true);
     sounds_.LoadSoundByPath("store/sounds/sfx_product_off", kSpoilSound);
     if (tesk::Sound* sound = sounds_.getSound(kSpoilSound)) {
@@ -180,8 +180,8 @@ void Item::pickUp(int outcome, bool silent) {
         if (model_) {
             model_->setLoop(false);
             model_->SetAnimation("start");
-            model_->setLastFrame();
             model_->setReverse(true);
+            model_->resetAnimationFrames();
             model_->setPlaying(true);
         }
         return;
@@ -260,7 +260,7 @@ void Item::animate() {
             break;
         case kPickedUp:
             if (!silent_ && !quiet_) {
-                if (tesk::MOEmitter* alert = static_cast<tesk::MOEmitter*>(emitters_.get("alert"))) {
+                if (tesk::MOEmitter* alert = emitters_.get("alert")) {
                     alert->setActive(true);
                 }
             }
@@ -269,7 +269,7 @@ void Item::animate() {
             break;
         case kSpoiled:
             if (!silent_ && !quiet_) {
-                if (tesk::MOEmitter* alert = static_cast<tesk::MOEmitter*>(emitters_.get("alert"))) {
+                if (tesk::MOEmitter* alert = emitters_.get("alert")) {
                     alert->setActive(true);
                 }
                 tesk::Sound* sound = sounds_.getSound(kSpoilSound);
@@ -338,7 +338,7 @@ void Item::draw(bool) {
         model_->setPlaying(true);
     }
     model_->update(frame);
-    const float size = sizeFactor_ * (isInteractionGood(type_) ? 1.7f : 1.1f) * modelScale_ * (isGrass() ? scale_ : 1.0f);
+    const float size = sizeFactor_ * (isInteractionGood(type_) ? 1.7f : 1.1f) * modelScale_;
     model_->scale = {size, size, size};
     tesk::Renderer* r = renderer();
     float* value = glow();

@@ -48,23 +48,24 @@ inline std::unique_ptr<tesk::MOModel> boxModel(tesk::Vector3f min, tesk::Vector3
     return model;
 }
 
+// The device manager holds one Direct3D renderer on a recording device for the whole test
+// program: the content manager's loader thread may still be loading for it after a test ends.
 class RecordingEntityTest : public ::testing::Test {
 protected:
     void SetUp() override {
         tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
-        dm->setWindowSize(1280, 720);
-        auto renderer = std::make_unique<tesk::DirectX9SceneManager>(dm, new tesk::gfx::RecordingInterface());
-        ASSERT_TRUE(renderer->loadDirect3D());
-        ASSERT_TRUE(renderer->onApplicationInit());
-        device = static_cast<tesk::gfx::RecordingDevice*>(renderer->getDevice());
-        renderer_ = renderer.get();
-        dm->setRenderer(std::move(renderer));
-        dm->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
+        if (dm->getRenderer() == nullptr) {
+            dm->setWindowSize(1280, 720);
+            auto renderer = std::make_unique<tesk::DirectX9SceneManager>(dm, new tesk::gfx::RecordingInterface());
+            ASSERT_TRUE(renderer->loadDirect3D());
+            ASSERT_TRUE(renderer->onApplicationInit());
+            dm->setRenderer(std::move(renderer));
+            dm->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
+        }
+        renderer_ = static_cast<tesk::DirectX9SceneManager*>(dm->getRenderer());
+        device = static_cast<tesk::gfx::RecordingDevice*>(renderer_->getDevice());
+        renderer_->flush();
         device->clearRecords();
-    }
-    void TearDown() override {
-        tesk::DeviceManager::getInstance()->setRenderer(nullptr);
-        tesk::DeviceManager::getInstance()->setRendererType(tesk::DeviceManager::kRendererUndefined);
     }
 
     FakeClock clock;

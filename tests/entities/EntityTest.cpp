@@ -71,7 +71,7 @@ TEST_F(EntityTest, WithoutModelReportsOriginAndDrawsNoPickShapeOrCircle) {
     std::vector<PickCircle> circles;
     transport.collectPickCircles(circles);
     EXPECT_TRUE(circles.empty());
-    EXPECT_EQ(device->getDrawCount(), 0u);
+    EXPECT_EQ(device->getDraws().size(), 0u);
 }
 
 TEST_F(EntityTest, ShadowWithNothingToDrawStillFlushesOnce) {
@@ -89,7 +89,7 @@ TEST_F(EntityTest, ShadowWithNothingToDrawStillFlushesOnce) {
         entity.drawShadow(c.texture, c.size);
         EXPECT_EQ(renderer_->getQueuedCount(), 0) << c.size;
     }
-    EXPECT_EQ(device->getDrawCount(), 0u);
+    EXPECT_EQ(device->getDraws().size(), 0u);
 }
 
 TEST_F(EntityTest, CreatureShadowIsTwiceAsLargeAndScaled) {
@@ -161,10 +161,10 @@ TEST_F(EntityTest, PickShapeIsAnIdColouredCylinderOnlyWhenEnabled) {
     entity.give(boxModel({-10, -10, 0}, {10, 10, 20}));
     entity.setPickId(false, 0x123456);
     entity.drawPickShape();
-    EXPECT_EQ(device->getDrawCount(), 0u);
+    EXPECT_EQ(device->getDraws().size(), 0u);
     entity.setPickId(true, 0xAB123456);
     entity.drawPickShape();
-    ASSERT_GE(device->getDrawCount(), 1u);
+    ASSERT_GE(device->getDraws().size(), 1u);
     const RecordingDevice::DrawRecord& draw = device->getDraws().back();
     // Red in the lowest byte of the id.
     EXPECT_NEAR(draw.material.diffuse.r, 0x56 / 255.0f, 1e-4f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -109,6 +111,44 @@ TEST(ModelGenerator, MorphFramesMoveTheKeyedPart) {
     EXPECT_FLOAT_EQ(second.vertices[0].position.z, first.vertices[0].position.z);
 }
 
+TEST(ModelGenerator, ScaleKeysResizeThePartAboutItsCentre) {
+    ModelDescription description;
+    description.file = "box.mob";
+    Part box;
+    box.size = {4, 4, 4};
+    box.position = {0, 0, 10};
+    description.parts = {box};
+    PervertexAnimation appear;
+    appear.name = "appear";
+    appear.file = "box_appear.mobva";
+    appear.duration = 1.0f;
+    appear.frameRate = 2;
+    appear.cyclic = false;
+    appear.tracks = {{0, {Key{0.0f, {}, {}, {0.5f, 0.5f, 0.25f}}, Key{1.0f, {}, {}, {1, 1, 1}}}}};
+    description.morphs = {appear};
+    const ModelBuilder builder(description);
+    auto frames = builder.pervertex(appear);
+    ASSERT_EQ(frames->getFrameCount(), 3);
+    const auto extent = [](const tesk::MOGeometryBuffer& buffer) {
+        float top = -1e9f, bottom = 1e9f, right = -1e9f;
+        for (const tesk::MOVertex& vertex : buffer.vertices) {
+            top = std::max(top, vertex.position.z);
+            bottom = std::min(bottom, vertex.position.z);
+            right = std::max(right, vertex.position.x);
+        }
+        return std::array<float, 3>{bottom, top, right};
+    };
+    const auto small = extent(frames->frames[0].buffers[0]);
+    EXPECT_FLOAT_EQ(small[0], 9.5f);
+    EXPECT_FLOAT_EQ(small[1], 10.5f);
+    EXPECT_FLOAT_EQ(small[2], 1.0f);
+    const auto middle = extent(frames->frames[1].buffers[0]);
+    EXPECT_FLOAT_EQ(middle[2], 1.5f);
+    const auto full = extent(frames->frames[2].buffers[0]);
+    EXPECT_FLOAT_EQ(full[1], 12.0f);
+    EXPECT_FLOAT_EQ(full[2], 2.0f);
+}
+
 TEST(ModelGenerator, KeysWrapInCycles) {
     const std::vector<Key> keys = {{0.0f, {0, 0, 0}, {}}, {0.5f, {10, 0, 0}, {}}};
     EXPECT_FLOAT_EQ(ModelBuilder::sample(keys, 0.25f, 1.0f, true).rotation.x, 5.0f);
@@ -145,10 +185,10 @@ TEST(ModelGenerator, CatalogueModelsAreValid) {
         const ModelBuilder builder(description);
         MOModel model;
         ASSERT_TRUE(model.loadFromResource(*record("store/models/" + description.file, builder.model().toBinary())));
-        // A model of tags only (a path of attachment points) has no mesh to check.
-        if (model.getFirstMesh() == nullptr) {
-            EXPECT_TRUE(description.parts.empty());
-            EXPECT_GT(model.getTagCount(), 0);
+        // A model of tags only (places for other models) has no mesh.
+        ASSERT_GT(model.getMeshCount() + model.getTagCount(), 0);
+        if (model.getMeshCount() == 0) {
+            EXPECT_TRUE(description.morphs.empty() && description.animations.empty());
             continue;
         }
         for (int index = 0; index < model.getFirstMesh()->getVertexCount(); ++index) {
@@ -156,6 +196,10 @@ TEST(ModelGenerator, CatalogueModelsAreValid) {
         }
         for (const SkeletalAnimation& animation : description.animations) {
             auto built = builder.skeletal(animation);
+            EXPECT_TRUE(model.AddAnimation(built.get())) << animation.name;
+        }
+        for (const PervertexAnimation& animation : description.morphs) {
+            auto built = builder.pervertex(animation);
             EXPECT_TRUE(model.AddAnimation(built.get())) << animation.name;
         }
     }

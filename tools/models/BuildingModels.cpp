@@ -12,6 +12,8 @@ namespace {
 // description: the house (or the well's ring), its machine and the animation of the machine;
 // each level adds a floor, a chimney, a second machine and a banner.
 constexpr float kProcessSeconds = 1.0f;
+constexpr const char* kEffectsMaterial = "buildings_effects.mom";
+constexpr const char* kEffectsPicture = "store/textures/firework/buildings_effects_diffuse.png";
 constexpr int kProcessRate = 12;
 
 Part part(Shape shape, Vector3f size, Vector3f position, int colour, Vector3f rotation = {}, int segments = 8) {
@@ -239,7 +241,7 @@ ModelDescription houseBuilding(const Style& style, int level) {
         model.parts.push_back(part(Shape::Cylinder, {2, 2, 12}, {0, 10, ridge + 2}, Palette::kDarkGrey, {}, 6));
         addMachine(vane, 1.0f);
     } else {
-        addMachine(machineOf(style.name, -52, -34), 1.0f);
+        addMachine(machineOf(style.name, -52, -34), 1.3f);
         // Level 3 and up run a second machine at the right.
         if (level >= 3) {
             addMachine(machineOf(style.name, 52, -30), 0.8f);
@@ -346,6 +348,7 @@ ModelDescription buyEffect() {
     ModelDescription model;
     model.file = "building_buy.mob";
     model.mesh = "building_buy";
+    model.material = kEffectsMaterial;
     PervertexAnimation process;
     process.name = "process";
     process.file = "building_buy.mobva";
@@ -388,6 +391,7 @@ ModelDescription upgradeEffect() {
     ModelDescription model;
     model.file = "building_upgrade.mob";
     model.mesh = "building_upgrade";
+    model.material = kEffectsMaterial;
     PervertexAnimation process;
     process.name = "process";
     process.file = "building_upgrade.mobva";
@@ -412,6 +416,14 @@ ModelDescription upgradeEffect() {
 }
 
 }  // namespace
+
+std::vector<std::pair<std::string, MaterialWriter>> buildingMaterials() {
+    MaterialWriter effects;
+    effects.textures.push_back({"diffuse", kEffectsPicture, "clamp", false});
+    return {{kEffectsMaterial, effects}};
+}
+
+std::vector<std::string> buildingPictures() { return {kEffectsPicture}; }
 
 std::vector<ModelDescription> buildingModels() {
     const Style styles[] = {

@@ -142,10 +142,10 @@ std::unique_ptr<tesk::MOPervertexAnimation> ModelBuilder::pervertex(const Perver
         for (const PartTrack& track : animation.tracks) {
             if (track.part >= 0 && track.part < static_cast<int>(parts.size())) {
                 const Key key = sample(track.keys, t, animation.duration, animation.cyclic);
-                Part& part = parts[static_cast<size_t>(track.part)];
-                part.rotation += key.rotation;
-                part.position += key.offset;
-                part.size = {part.size.x * key.scale.x, part.size.y * key.scale.y, part.size.z * key.scale.z};
+                parts[static_cast<size_t>(track.part)].rotation += key.rotation;
+                parts[static_cast<size_t>(track.part)].position += key.offset;
+                Vector3f& size = parts[static_cast<size_t>(track.part)].size;
+                size = {size.x * key.scale.x, size.y * key.scale.y, size.z * key.scale.z};
             }
         }
         if (!animation.whole.empty()) {

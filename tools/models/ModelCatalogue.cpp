@@ -39,8 +39,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
         all.push_back(std::move(model));
     }
     std::ranges::move(sceneryModels(), std::back_inserter(all));
-    const std::vector<ModelDescription> farmAnimals = animals();
-    all.insert(all.end(), farmAnimals.begin(), farmAnimals.end());
+    std::ranges::move(animals(), std::back_inserter(all));
     return all;
 }
 
@@ -56,6 +55,7 @@ std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() 
     for (auto& material : locationMaterials()) {
         all.push_back(std::move(material));
     }
+    std::ranges::move(buildingMaterials(), std::back_inserter(all));
     return all;
 }
 

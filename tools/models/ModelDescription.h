@@ -41,7 +41,7 @@ struct Key {
     float time = 0.0f;  // seconds
     Vector3f rotation;
     Vector3f offset;
-    Vector3f scale{1, 1, 1};  // per-vertex animations only: multiplies the part's size
+    Vector3f scale{1, 1, 1};
 };
 
 struct JointTrack {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BuildingModels.h"
 #include "LocationModels.h"
 #include "ModelBuilder.h"
 #include "ModelCatalogue.h"
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
     bool ok = true;
     const std::string palette = root + "/" + ModelCatalogue::kPaletteFile;
     ok &= report(PngWriter::write(palette, Palette::kSize, Palette::kSize, Palette::pixels()), palette);
+    for (const std::string& picture : buildingPictures()) {
+        const std::string path = root + "/" + picture;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+        ok &= report(PngWriter::write(path, Palette::kSize, Palette::kSize, Palette::pixels()), path);
+    }
     for (const auto& [file, cells] : seasonalPalettes()) {
         const std::string path = root + "/" + file;
         ok &= report(PngWriter::write(path, Palette::kSize, Palette::kSize, Palette::pixels(cells)), path);

@@ -93,8 +93,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     for (SoundRecipe& recipe : locationSounds()) {
         sounds.push_back(std::move(recipe));
     }
-    const std::vector<SoundRecipe> animals = animalSounds();
-    sounds.insert(sounds.end(), animals.begin(), animals.end());
+    for (SoundRecipe& recipe : animalSounds()) sounds.push_back(std::move(recipe));
     return sounds;
 }
 
