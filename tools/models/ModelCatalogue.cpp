@@ -1,5 +1,6 @@
 #include "ModelCatalogue.h"
 
+#include "HudModels.h"
 #include "Palette.h"
 
 namespace quorlund::models {
@@ -26,6 +27,9 @@ Key key(float time, Vector3f rotation, Vector3f offset = {}) { return Key{time, 
 // One entry a family of models; each family lives in its own source file.
 std::vector<ModelDescription> ModelCatalogue::models() {
     std::vector<ModelDescription> all{chicken()};
+    for (ModelDescription& model : hudModels()) {
+        all.push_back(std::move(model));
+    }
     return all;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "HudSounds.h"
+
 namespace soundtool {
 
 namespace {
@@ -85,6 +87,9 @@ std::vector<SoundRecipe> SoundCatalogue::engineSounds() {
 // One entry a family of sounds.
 std::vector<SoundRecipe> SoundCatalogue::all() {
     std::vector<SoundRecipe> sounds = engineSounds();
+    for (SoundRecipe& recipe : hudSounds()) {
+        sounds.push_back(std::move(recipe));
+    }
     return sounds;
 }
 
