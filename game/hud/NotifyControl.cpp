@@ -10,8 +10,10 @@
 #include "gui/Screen.h"
 #include "gui/Window.h"
 #include "hud/Hint.h"
-#include "hud/INotifyEntity.h"
 #include "hud/UINotifications.h"
+#include "model/Building.h"
+#include "model/Entity.h"
+#include "resource/MOModel.h"
 
 namespace vek {
 
@@ -74,7 +76,7 @@ void NotifyControl::setWindow(tesk::GUI::Window* window, Hint* hint) {
     hint_ = hint;
 }
 
-void NotifyControl::setEntity(INotifyEntity* entity) {
+void NotifyControl::setEntity(Entity* entity) {
     if (entity_ != nullptr) {
         entity_->removeRelatedObject(this);
     }
@@ -305,18 +307,20 @@ void NotifyControl::updateWorldArrow(bool animate, float bob) {
     Vector3f anchor = position_;
     if (kind_ == kNotifyEntityArrow && entity_ != nullptr) {
         anchor = entity_->getPosition();
-        const bool site = entity_->isBuilding() && entity_->isSite();
+        const auto* building = entity_->getKind() == Entity::kBuilding ? dynamic_cast<const Building*>(entity_) : nullptr;
+        const bool site = building != nullptr && building->getSiteFlag();
+        const tesk::MOModel* model = entity_->getModel();
         if (worldSide_ == 0 || worldSide_ == 1) {
-            const float size = site ? 0.0f : entity_->getMaxSize();
+            const float size = site || model == nullptr ? 0.0f : model->getMaxSize();
             anchor.z += worldSide_ == 0 ? size : -size;
         } else {
             float half = 100.0f;
             if (!site) {
-                half = entity_->getMaxSizeXY() * 0.5f;
-                if (entity_->isBuilding()) {
-                    half *= slotFactor(entity_->getFarmSlot());
+                half = model != nullptr ? model->getMaxSizeXY() * 0.5f : 0.0f;
+                if (building != nullptr) {
+                    half *= slotFactor(building->getFarmSlot());
                 }
-                anchor.z += entity_->getMaxSizeY() * 0.5f;
+                anchor.z += model != nullptr ? model->getMaxSizeY() * 0.5f : 0.0f;
             }
             anchor.x += worldSide_ == 2 ? -half : half;
         }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/Vector3f.h"
-#include "hud/IEntityRelatedObjects.h"
+#include "model/IEntityRelatedObjects.h"
 
 namespace tesk::GUI {
 class Control;
@@ -20,8 +20,8 @@ class Window;
 
 namespace vek {
 
+class Entity;
 class Hint;
-class INotifyEntity;
 class UINotifications;
 
 enum NotifyKind : int32_t {
@@ -54,7 +54,11 @@ public:
     void renew();
     void markForRemoval();
     void update(bool animate);
-    void onEntityDestroyed() override { entity_ = nullptr; }
+    void onEntityDestroyed(Entity* entity) override {
+        if (entity == entity_) {
+            entity_ = nullptr;
+        }
+    }
 
     // Set up by the adding operations (and by the scene for notifications of its own).
     void setPosition(const tesk::Vector3f& position) { position_ = position; }
@@ -62,7 +66,7 @@ public:
     // A hint or a template window, a child of the owner's container.
     void setWindow(tesk::GUI::Window* window, Hint* hint);
     // Registers with the entity.
-    void setEntity(INotifyEntity* entity);
+    void setEntity(Entity* entity);
     void setTarget(tesk::GUI::Control* target) { target_ = target; }
     void setLinked(const std::string& name, UINotifications* owner) {
         linkedName_ = name;
@@ -88,7 +92,7 @@ public:
     tesk::GUI::Image* getArrow() const { return arrow_; }
     tesk::GUI::Window* getWindow() const { return window_; }
     Hint* getHint() const { return hint_; }
-    INotifyEntity* getEntity() const { return entity_; }
+    Entity* getEntity() const { return entity_; }
     const std::string& getLinkedName() const { return linkedName_; }
 
 private:
@@ -110,7 +114,7 @@ private:
     tesk::GUI::Image* arrow_ = nullptr;
     tesk::GUI::Window* window_ = nullptr;
     Hint* hint_ = nullptr;
-    INotifyEntity* entity_ = nullptr;
+    Entity* entity_ = nullptr;
     tesk::GUI::Control* target_ = nullptr;
     std::string linkedName_;
     UINotifications* ownerList_ = nullptr;

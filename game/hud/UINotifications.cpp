@@ -7,7 +7,7 @@
 #include "gui/Screen.h"
 #include "gui/Window.h"
 #include "hud/Hint.h"
-#include "hud/INotifyEntity.h"
+#include "model/Entity.h"
 
 namespace vek {
 
@@ -358,7 +358,7 @@ NotifyControl* UINotifications::addWorldArrow(const std::string& name, const cha
     return n;
 }
 
-NotifyControl* UINotifications::addEntityArrow(const std::string& name, const char16_t* text, INotifyEntity* entity,
+NotifyControl* UINotifications::addEntityArrow(const std::string& name, const char16_t* text, Entity* entity,
                                                int32_t worldSide, int32_t bubbleWidth, int32_t bubbleHeight) {
     Window* hud = getWindow(kHudWindow);
     if (hud == nullptr || entity == nullptr) {

@@ -18,7 +18,7 @@ class Window;
 
 namespace vek {
 
-class INotifyEntity;
+class Entity;
 
 class UINotifications {
 public:
@@ -57,7 +57,7 @@ public:
     void addScreenArrowHint(float x, float y, const char16_t* text);
     NotifyControl* addWorldArrow(const std::string& name, const char16_t* text, float x, float y, float z,
                                  int32_t worldSide);
-    NotifyControl* addEntityArrow(const std::string& name, const char16_t* text, INotifyEntity* entity,
+    NotifyControl* addEntityArrow(const std::string& name, const char16_t* text, Entity* entity,
                                   int32_t worldSide, int32_t bubbleWidth, int32_t bubbleHeight);
     // Null (logged) for a window index outside 0 to 4.
     NotifyControl* addControlArrow(int32_t window, const std::string& name, const char16_t* text,

@@ -38,7 +38,7 @@ Key ModelBuilder::sample(const std::vector<Key>& keys, float t, float duration, 
         if (t >= a.time && t <= b.time) {
             const float span = b.time - a.time;
             const float f = span > 0.0f ? (t - a.time) / span : 0.0f;
-            return Key{t, lerp(a.rotation, b.rotation, f), lerp(a.offset, b.offset, f)};
+            return Key{t, lerp(a.rotation, b.rotation, f), lerp(a.offset, b.offset, f), lerp(a.scale, b.scale, f)};
         }
     }
     const Key& last = keys.back();
@@ -50,7 +50,8 @@ Key ModelBuilder::sample(const std::vector<Key>& keys, float t, float duration, 
     const float span = duration - last.time + first.time;
     float into = t >= last.time ? t - last.time : t + duration - last.time;
     const float f = span > 0.0f ? into / span : 0.0f;
-    return Key{t, lerp(last.rotation, first.rotation, f), lerp(last.offset, first.offset, f)};
+    return Key{t, lerp(last.rotation, first.rotation, f), lerp(last.offset, first.offset, f),
+               lerp(last.scale, first.scale, f)};
 }
 
 tesk::MOGeometryBuffer ModelBuilder::geometry(const std::vector<Part>& parts) const {
@@ -143,6 +144,8 @@ std::unique_ptr<tesk::MOPervertexAnimation> ModelBuilder::pervertex(const Perver
                 const Key key = sample(track.keys, t, animation.duration, animation.cyclic);
                 parts[static_cast<size_t>(track.part)].rotation += key.rotation;
                 parts[static_cast<size_t>(track.part)].position += key.offset;
+                Vector3f& size = parts[static_cast<size_t>(track.part)].size;
+                size = {size.x * key.scale.x, size.y * key.scale.y, size.z * key.scale.z};
             }
         }
         out[static_cast<size_t>(frame)].buffers.push_back(geometry(parts));

@@ -1,6 +1,11 @@
 #include "ModelCatalogue.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "BuildingModels.h"
 #include "HudModels.h"
+#include "ItemModels.h"
 #include "Palette.h"
 
 namespace quorlund::models {
@@ -27,9 +32,9 @@ Key key(float time, Vector3f rotation, Vector3f offset = {}) { return Key{time, 
 // One entry a family of models; each family lives in its own source file.
 std::vector<ModelDescription> ModelCatalogue::models() {
     std::vector<ModelDescription> all{chicken()};
-    for (ModelDescription& model : hudModels()) {
-        all.push_back(std::move(model));
-    }
+    std::ranges::move(buildingModels(), std::back_inserter(all));
+    std::ranges::move(itemModels(), std::back_inserter(all));
+    std::ranges::move(hudModels(), std::back_inserter(all));
     return all;
 }
 

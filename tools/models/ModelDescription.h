@@ -35,11 +35,13 @@ struct Tag {
     int joint = -1;     // joint index it follows; -1: none
 };
 
-// One key of one joint: rotation in degrees (x, y, z) and a move from its bind place.
+// One key of one joint: rotation in degrees (x, y, z) and a move from its bind place. Per-vertex
+// animations also scale the keyed part's size (a part grows, appears or vanishes).
 struct Key {
     float time = 0.0f;  // seconds
     Vector3f rotation;
     Vector3f offset;
+    Vector3f scale{1, 1, 1};
 };
 
 struct JointTrack {

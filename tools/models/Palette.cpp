@@ -23,6 +23,19 @@ constexpr uint32_t kColours[] = {
     0x1A1A1A,  // black
     0xF2A0B4,  // pink
     0xD9C38A,  // sand
+    // Farm buildings and products.
+    0xC4623A,  // terracotta (roof tiles)
+    0x56657A,  // slate
+    0xC8965A,  // wood
+    0xB9B2A4,  // stone
+    0x8A4FB5,  // purple
+    0x2FA3A0,  // teal
+    0xFBFAF4,  // milk
+    0xFFE38A,  // butter
+    0xC9A7E8,  // lilac
+    0x2A3F6E,  // navy
+    0xE8B423,  // gold
+    0x34302C,  // charcoal
 };
 constexpr int kNamedColours = static_cast<int>(sizeof(kColours) / sizeof(kColours[0]));
 constexpr uint32_t kUnused = 0xFF00FF;

@@ -33,6 +33,19 @@ public:
         kBlack = 15,
         kPink = 16,
         kSand = 17,
+        // Farm buildings and products.
+        kTerracotta = 18,
+        kSlate = 19,
+        kWood = 20,
+        kStone = 21,
+        kPurple = 22,
+        kTeal = 23,
+        kMilk = 24,
+        kButter = 25,
+        kLilac = 26,
+        kNavy = 27,
+        kGold = 28,
+        kCharcoal = 29,
     };
 
     // Texture coordinates of the cell's centre.

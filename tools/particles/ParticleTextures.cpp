@@ -39,8 +39,8 @@ bool writePng(const std::string& path, const std::vector<unsigned char>& rgba) {
     return std::fclose(file) == 0;
 }
 
-// White pixels whose alpha is shape(dx, dy) with dx, dy in [-1, 1] from the centre.
-bool draw(const std::string& path, const std::function<float(float, float)>& shape) {
+// Pixels of one colour whose alpha is shape(dx, dy) with dx, dy in [-1, 1] from the centre.
+bool draw(const std::string& path, const std::function<float(float, float)>& shape, unsigned char grey = 255) {
     std::vector<unsigned char> rgba(static_cast<size_t>(kSize) * kSize * 4);
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
@@ -48,7 +48,7 @@ bool draw(const std::string& path, const std::function<float(float, float)>& sha
             const float dy = (static_cast<float>(y) + 0.5f) / (kSize / 2.0f) - 1.0f;
             const float a = std::clamp(shape(dx, dy), 0.0f, 1.0f);
             unsigned char* p = &rgba[(static_cast<size_t>(y) * kSize + x) * 4];
-            p[0] = p[1] = p[2] = 255;
+            p[0] = p[1] = p[2] = grey;
             p[3] = static_cast<unsigned char>(std::lround(a * 255.0f));
         }
     }
@@ -84,4 +84,26 @@ bool ParticleTextures::writeAll(const std::string& folder) {
     };
     return draw(folder + "/soft.png", soft) && draw(folder + "/spark.png", spark) &&
            draw(folder + "/snowflake.png", snowflake);
+}
+
+bool ParticleTextures::writeGroundTextures(const std::string& folder) {
+    // Dark, opaque in the middle, fading to nothing at half the picture's width.
+    const auto shadow = [](float dx, float dy) {
+        const float r = std::sqrt(dx * dx + dy * dy) * 2.0f;
+        return r >= 1.0f ? 0.0f : 0.7f * (1.0f - r * r);
+    };
+    // A ring with rays between two circles; the rays make a turn visible.
+    const auto aura = [](int rays, float inner, float outer) {
+        return [=](float dx, float dy) {
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float ring = std::max(0.0f, 1.0f - std::fabs(r - outer) * 14.0f);
+            const float angle = std::atan2(dy, dx);
+            const float ray = std::pow(std::max(0.0f, std::cos(angle * static_cast<float>(rays))), 8.0f);
+            const float band = r > inner && r < outer ? ray * (r - inner) / (outer - inner) : 0.0f;
+            const float glow = r < outer ? 0.25f * (1.0f - std::fabs(r - outer) / outer) : 0.0f;
+            return ring + band + glow;
+        };
+    };
+    return draw(folder + "/shadow.png", shadow, 0) && draw(folder + "/aura_buildings.png", aura(12, 0.45f, 0.88f)) &&
+           draw(folder + "/aura_item.png", aura(8, 0.35f, 0.85f));
 }

@@ -1,5 +1,6 @@
 // quorlund_particles <source.particles> <out.ptc> <texture folder>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -31,5 +32,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorlund_particles: cannot write %s\n", argv[2]);
         return 1;
     }
-    return ParticleTextures::writeAll(argv[3]) ? 0 : 1;
+    const std::string textures = std::filesystem::path(argv[3]).parent_path().string();
+    return ParticleTextures::writeAll(argv[3]) && ParticleTextures::writeGroundTextures(textures) ? 0 : 1;
 }

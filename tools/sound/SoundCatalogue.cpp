@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "HudSounds.h"
+#include "MachineSounds.h"
 
 namespace soundtool {
 
@@ -87,9 +88,8 @@ std::vector<SoundRecipe> SoundCatalogue::engineSounds() {
 // One entry a family of sounds.
 std::vector<SoundRecipe> SoundCatalogue::all() {
     std::vector<SoundRecipe> sounds = engineSounds();
-    for (SoundRecipe& recipe : hudSounds()) {
-        sounds.push_back(std::move(recipe));
-    }
+    for (SoundRecipe& recipe : machineSounds()) sounds.push_back(std::move(recipe));
+    for (SoundRecipe& recipe : hudSounds()) sounds.push_back(std::move(recipe));
     return sounds;
 }
 

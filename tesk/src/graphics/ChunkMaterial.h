@@ -2,6 +2,7 @@
 // The look a queued chunk is drawn with unless its caller gives it another material: the
 // material defaults (depth test and write on, texturing on, no blending, no alpha test, no
 // lighting or fog, white) and an optional diffuse texture with its address mode.
+#include <bit>
 #include <cstdint>
 
 #include "graphics/IMaterial.h"
@@ -44,6 +45,11 @@ public:
     // Read as 0xAABBGGRR.
     void setColour(uint32_t colour) { look_.colour = colour; }
     void setHighlight(float highlight) { look_.highlight = highlight; }
+    // The depth bias and its slope scale, in the units the device takes them.
+    void setDepthBias(float slopeScale, float bias) {
+        look_.slopeScale = std::bit_cast<uint32_t>(slopeScale);
+        look_.depthBias = std::bit_cast<uint32_t>(bias);
+    }
 
 private:
     struct Look {
