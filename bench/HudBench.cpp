@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "core/DeviceManager.h"
@@ -18,6 +19,7 @@
 #include "hud/Combometer.h"
 #include "hud/GoalsPanel.h"
 #include "hud/Hint.h"
+#include "hud/IconTables.h"
 #include "hud/Popup.h"
 #include "hud/UINotifications.h"
 #include "model/ProfileManager.h"
@@ -74,12 +76,12 @@ void BM_HudFrame(benchmark::State& state) {
         auto* hud = dynamic_cast<GUI::Window*>(manager.getWindow("gameplay")->findControl("hud"));
 
         vek::ProfileManager profile;
-        profile.setStorageLevel(2);
+        profile.setStorageLevel(1);  // 100 units, filled by five goods
         for (int uid : {301, 303, 305, 307, 309}) {
             profile.addGoal(uid, 1000 + uid);
         }
-        for (int uid = 301; uid <= 325; ++uid) {
-            profile.setItemCount(uid, 4);
+        for (const auto& [uid, count] : {std::pair{301, 30}, {303, 5}, {305, 10}, {307, 10}, {308, 2}}) {
+            profile.setItemCount(uid, count);
         }
         auto* goals = dynamic_cast<vek::GoalsPanel*>(hud->findControl("panel-goals"));
         goals->setProfile(&profile);
@@ -105,7 +107,9 @@ void BM_HudFrame(benchmark::State& state) {
             manager.draw();
             renderer->flush();
         }
-        if (storage->getLastStorageCells().size() < 50) {
+        if (vek::getItemIcon(301) == nullptr) {
+            state.SkipWithError("the HUD pictures are missing (build the content target)");
+        } else if (storage->getLastStorageCells().size() < 50) {
             state.SkipWithError("the storage chart is not full");
         }
     }
