@@ -33,6 +33,20 @@ public:
     // Draws the HUD over the world, at the end of the scene's render.
     virtual void draw();
 
+    // What the play scene's status step and the profile's reports ask of the HUD.
+    virtual void showHud(bool shown) {}
+    virtual void showResults(bool shown) {}
+    // mode 1 at the level's start, 2 when play goes on.
+    virtual void showGoals(int32_t mode) {}
+    // mode 1 sell, 2 buy, 3 storage.
+    virtual void showShop(int32_t mode) {}
+    virtual void showPause(bool shown) {}
+    virtual void updateBuyButtons() {}
+    virtual void setComboPercent(int32_t percent) {}
+    virtual void addCollectionReward(int32_t piece) {}
+    virtual void addAchievementResult(int32_t index) {}
+    virtual void showAchievementsResult() {}
+
     int32_t getTransportIcons() const { return transportDestination_; }
     bool isCombometerShown() const { return combometerShown_; }
     bool isLoaded() const { return loaded_; }

@@ -104,11 +104,15 @@ SceneGamePlay::SceneGamePlay(ISceneMessage* message, int32_t location, MenuFacto
     bearChance_ = 0.1f;
     moleChance_ = 0.3f;
     achieve_ = std::make_unique<Achieve>(triggers_, profile());
+    profile().setHandler(this);
 }
 
 // Everything that uses the level's content goes before the content group is popped: the
 // entities' sound banks and the model instances would otherwise outlive what they point to.
 SceneGamePlay::~SceneGamePlay() {
+    if (profile().getHandler() == this) {
+        profile().setHandler(nullptr);
+    }
     clearEntities();
     sounds().stopAll();
     if (fireworkManager_ != nullptr) {

@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "core/Rect.h"
+#include "level/ComboMeter.h"
 #include "level/GameLock.h"
 #include "level/IGameUICallback.h"
 #include "level/SceneGame.h"
 #include "model/GameTriggers.h"
 #include "model/ICreatureScene.h"
+#include "model/IGameHandler.h"
 #include "script/ScriptValueList.h"
 
 struct lua_State;
@@ -70,7 +72,11 @@ struct DropTrigger {
     bool fired = false;
 };
 
-class SceneGamePlay : public SceneGame, public GameLock, public IGameUICallback, public ICreatureScene {
+class SceneGamePlay : public SceneGame,
+                      public GameLock,
+                      public IGameUICallback,
+                      public ICreatureScene,
+                      public IGameHandler {
 public:
     using MenuFactory = std::function<std::unique_ptr<GameMenu>(IGameUICallback*, GameController*)>;
 
@@ -151,8 +157,7 @@ public:
     bool pickupItem(uint32_t id) override;
     bool eatFood(uint32_t id) override;
     void layProduct(int type, const tesk::Vector3f& position) override;
-    // The combo meter belongs to the level's play rules; nothing is counted without them.
-    void addComboPoints(float points) override {}
+    void addComboPoints(float points) override { gainCombo(points); }
     bool isGoalsScreen() const override { return getStatus() == GAME_STATUS_GOALS_SCREEN; }
     bool isLockClear(int index) const override { return !getLock(index); }
     ProfileManager& getProfile() override { return profile(); }
@@ -166,6 +171,35 @@ public:
     int32_t getGrassCount() const { return grassCount_; }
     int32_t getCollectedCount() const { return collectedCount_; }
     void setTutorialRunning(bool running) { tutorialRunning_ = running; }
+
+    // One step of the level: the status step while no tutorial runs.
+    void update() override;
+    // The current status's work, then what every status does: timer triggers, moles and
+    // targets, the level's end, the profile's step, the combo decay and the HUD's meter.
+    void processStatus();
+    // All goals reached in GAME_STATUS_PLAY: the medal of the level time is recorded.
+    void finishLevel();
+    // Esc walks the statuses (and steps the level once more at once).
+    void onKeyUp(uint32_t keyWord, uint32_t modifiers, uint32_t character) override;
+    // Quick play's points: none in the first two levels; true when a bonus of 20 to 300 was paid.
+    bool gainCombo(float points);
+    ComboMeter& comboMeter() { return combo_; }
+
+    // The profile's reports while this scene is its handler.
+    void onTransportLoadChanged(int type, int uid, int count) override;
+    void onTransportSent(int type) override;
+    void onTransportReturned(int type) override;
+    void onTransportArrived(int type) override;
+    void onEntityUnlocked(int uid) override;
+    void addEntity(int uid) override;
+    void removeEntity(int uid) override;
+    void onItemCountChanged(int uid, int count) override;
+    void onCollectionPiece(int piece) override;
+    void onAchievement(int id) override;
+    void onMoneyChanged(int money) override;
+    bool approveMoneyChange(int amount, int reason, int uid) override;
+    int32_t getAchievementsThisLevel() const { return achievementsThisLevel_; }
+    bool isTripRunning() const { return tripRunning_; }
 
     // Entity kind of a type code: 3 creature, 1 building, 2 transport, 4 item, 0 none.
     static int32_t entityKindById(int32_t type);
@@ -338,6 +372,14 @@ private:
     int32_t achievementsThisLevel_ = 0;
     int32_t cameraLockOwner_ = 0;
     int32_t tutorialShopCounter_ = 0;
+    uint32_t cursorModeTime_ = 0;
+    int32_t molesSpawned_ = 0;
+    ComboMeter combo_{[this](int32_t bonus) { payComboBonus(bonus); }};
+
+    void payComboBonus(int32_t bonus);
+    // The storage bonus of the level script's "BONUS_CERBER".
+    void applyStorageBonus();
+    void stepMolesAndTargets();
 };
 
 }  // namespace vek

@@ -1,0 +1,239 @@
+// The play scene's step of a level: the status machine, Esc, the moles and targets that end,
+// the level's end with its medal and the combo meter.
+#include <algorithm>
+
+#include "core/Log.h"
+#include "core/Timer.h"
+#include "hud/GameMenu.h"
+#include "level/PlayRules.h"
+#include "level/SceneGamePlay.h"
+#include "model/Item.h"
+#include "model/Mole.h"
+#include "model/ProfileManager.h"
+#include "model/Shooting.h"
+#include "core/Variable.h"
+#include "sound/Sound.h"
+#include "sound/SoundBank.h"
+
+namespace vek {
+
+namespace {
+
+constexpr uint16_t kKeyEscape = 27;
+constexpr int32_t kMoneyReasonBonus = 6;
+
+uint32_t clockNow(int clock) {
+    return tesk::Timer::getInstance()->clock(clock).total;
+}
+
+}  // namespace
+
+void SceneGamePlay::update() {
+    processStatus();
+}
+
+void SceneGamePlay::applyStorageBonus() {
+    ProfileManager& player = profile();
+    float value = 0.0f;
+    // The bonus is a share of the storage's own capacity, so that it settles at once.
+    player.setExtraStorageCapacity(findGlobalEvent("BONUS_CERBER", value)
+                                       ? PlayRules::bonusCapacity(value, player.getStorageCapacity())
+                                       : 0);
+}
+
+void SceneGamePlay::processStatus() {
+    const float seconds = std::clamp(frameTime(), 0.0f, 0.05f);
+    combo_.stepRush(seconds);
+    applyStorageBonus();
+    GameMenu& hud = *menu_;
+    switch (getStatus()) {
+    case GAME_STATUS_TO_OPEN:
+        setStatus(GAME_STATUS_GOALS_SCREEN);
+        break;
+    case GAME_STATUS_TO_BEGIN:
+        setStatus(GAME_STATUS_TO_PLAY);
+        break;
+    case GAME_STATUS_TO_PLAY:
+        setStatus(GAME_STATUS_PLAY);
+        hud.updateBuyButtons();
+        hud.showHud(true);
+        hud.showResults(false);
+        hud.showGoals(0);
+        hud.showShop(0);
+        hud.showPause(false);
+        break;
+    case GAME_STATUS_TO_FINISH:
+        setStatus(GAME_STATUS_RESULTS_SCREEN);
+        break;
+    case GAME_STATUS_TO_EXIT:
+        leaveLevel();
+        sounds().stopAll();
+        break;
+    case GAME_STATUS_TO_PAUSE:
+        tutorialShopCounter_ = 0;
+        setStatus(GAME_STATUS_PAUSE);
+        break;
+    case GAME_STATUS_PAUSE:
+        tutorialShopCounter_ = 0;
+        hud.showPause(true);
+        cameraLockOwner_ = 1;
+        setCameraLock(true);
+        break;
+    case GAME_STATUS_UNPAUSE:
+        tutorialShopCounter_ = 0;
+        popStatus();
+        hud.showPause(false);
+        if (cameraLockOwner_ != 2) {
+            cameraLockOwner_ = 1;
+            setCameraLock(false);
+        }
+        break;
+    case GAME_STATUS_RESULTS_SCREEN:
+        hud.showHud(false);
+        hud.showResults(true);
+        break;
+    case GAME_STATUS_ACHIEVES_SCREEN:
+        if (achievementsThisLevel_ > 0) {
+            hud.showAchievementsResult();
+        } else {
+            leaveLevel();
+        }
+        break;
+    case GAME_STATUS_GOALS_SCREEN:
+        hud.showHud(false);
+        hud.showGoals(1);
+        break;
+    case GAME_STATUS_GOALS_SCREEN_CONTINUE:
+        hud.showHud(false);
+        hud.showGoals(2);
+        break;
+    case GAME_STATUS_SHOP_STORAGE:
+        hud.showHud(false);
+        hud.showShop(3);
+        break;
+    case GAME_STATUS_SHOP_SELL:
+        hud.showHud(false);
+        hud.showShop(1);
+        break;
+    case GAME_STATUS_SHOP_BUY:
+        hud.showHud(false);
+        hud.showShop(2);
+        break;
+    case GAME_STATUS_SHOP_SELL_CLOSE:
+    case GAME_STATUS_SHOP_BUY_CLOSE: {
+        const bool sell = getStatus() == GAME_STATUS_SHOP_SELL_CLOSE;
+        triggers_.fireEvent(8, sell ? 2 : 3, tesk::Variable(0));
+        setStatus(GAME_STATUS_TO_PLAY);
+        if (transportSentInShop_) {
+            triggers_.fireEvent(8, sell ? 4 : 5, tesk::Variable(0));
+            transportSentInShop_ = false;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+
+    triggers_.fireEvent(0, 0, tesk::Variable(0));
+    pointerOverMole_ = false;
+    for (const std::unique_ptr<Entity>& entity : molesAndTargets_) {
+        const auto* mole = dynamic_cast<const Mole*>(entity.get());
+        if (mole != nullptr && static_cast<int32_t>(mole->getPickId()) == getHoveredId() && !mole->isDead() &&
+            mole->getState() != 12 && mole->getHitsLeft() > 0) {
+            pointerOverMole_ = true;
+        }
+    }
+    if (getStatus() == GAME_STATUS_PLAY) {
+        const uint32_t elapsed = clockNow(tesk::Timer::kWorldClock) - cursorModeTime_;
+        const int32_t mode = PlayRules::nextCursorMode(cursorMode_, pointerOverMole_, elapsed);
+        if (mode != cursorMode_) {
+            cursorMode_ = mode;
+            cursorModeTime_ = clockNow(tesk::Timer::kWorldClock);
+        }
+    }
+    stepMolesAndTargets();
+    if (profile().areAllGoalsReached()) {
+        finishLevel();
+    }
+    profile().update();
+    combo_.decay(clockNow(tesk::Timer::kWorldClock));
+    hud.setComboPercent(static_cast<int32_t>(combo_.getPoints()));
+}
+
+void SceneGamePlay::stepMolesAndTargets() {
+    const bool modal = isModalStatus();
+    for (auto it = molesAndTargets_.begin(); it != molesAndTargets_.end();) {
+        Entity& entity = **it;
+        if (!entity.isDead()) {
+            if (!modal) {
+                entity.update();
+            }
+            ++it;
+            continue;
+        }
+        if (auto* mole = dynamic_cast<Mole*>(&entity); mole != nullptr) {
+            if (mole->getState() == 11) {
+                mole->attachProduct(nullptr);
+                const int32_t reward = PlayRules::moleReward(mole->getVariant());
+                profile().addMoney(reward, kMoneyReasonBonus, 0);
+                triggers_.fireEvent(4, 2, tesk::Variable(0));
+            } else if (Item* product = mole->getCarried(); product != nullptr) {
+                // An escaped mole drops what it carried where it is.
+                const tesk::Vector3f where = product->getPosition();
+                mole->attachProduct(nullptr);
+                product->setPosition(where.x, where.y, where.z);
+                triggers_.fireEvent(4, 3, tesk::Variable(0));
+            }
+        } else if (const auto* target = dynamic_cast<const Shooting*>(&entity); target != nullptr) {
+            triggers_.fireEvent(5, PlayRules::targetEventCode(target->getSubKind()), tesk::Variable(0));
+        }
+        it = molesAndTargets_.erase(it);
+        triggers_.fireEvent(4, 0, tesk::Variable(static_cast<uint32_t>(molesSpawned_)));
+    }
+}
+
+void SceneGamePlay::finishLevel() {
+    if (getStatus() != GAME_STATUS_PLAY) {
+        return;
+    }
+    setStatus(GAME_STATUS_TO_FINISH);
+    const uint32_t time = clockNow(tesk::Timer::kLevelClock) - static_cast<uint32_t>(getLevelStartTime());
+    const int32_t medal = PlayRules::medalFor(time, getGoldTime(), getSilverTime());
+    profile().levelCompleted(time, medal);
+    setLevelFinished(true);
+    triggers_.fireEvent(11, 2, tesk::Variable(static_cast<int32_t>(levelIndex_ + 1)));
+    triggers_.fireEvent(16, 0, tesk::Variable(0));
+}
+
+void SceneGamePlay::onKeyUp(uint32_t keyWord, uint32_t modifiers, uint32_t character) {
+    if ((keyWord >> 16) == kKeyEscape) {
+        const int32_t next = PlayRules::escapeStatus(getStatus(), tutorialRunning_);
+        if (next >= 0) {
+            setStatus(static_cast<GameStatus>(next));
+        }
+        update();
+    }
+    SceneGame::onKeyUp(keyWord, modifiers, character);
+}
+
+bool SceneGamePlay::gainCombo(float points) {
+    if (levelIndex_ == 0 || levelIndex_ == 1) {
+        return false;
+    }
+    float gain = points * profile().getComboMultiplier();
+    if (profile().isCollectionActive(15)) {
+        gain *= 2.0f;
+    }
+    const bool paid = combo_.add(gain, clockNow(tesk::Timer::kWorldClock));
+    triggers_.fireEvent(3, 0, tesk::Variable(combo_.getPointsAtGain()));
+    return paid;
+}
+
+void SceneGamePlay::payComboBonus(int32_t bonus) {
+    profile().addMoney(bonus, kMoneyReasonBonus, 0);
+    if (tesk::Sound* sound = sounds().getSound("sfx_combometer_up"); sound != nullptr && !sound->queryPlaying()) {
+        sound->play();
+    }
+}
+
+}  // namespace vek
