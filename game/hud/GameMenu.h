@@ -12,6 +12,7 @@ namespace vek {
 
 class GameController;
 class IGameUICallback;
+class UINotifications;
 
 class GameMenu {
 public:
@@ -46,6 +47,9 @@ public:
     virtual void addCollectionReward(int32_t piece) {}
     virtual void addAchievementResult(int32_t index) {}
     virtual void showAchievementsResult() {}
+    virtual void reset() {}
+    // The HUD's hint windows and arrows; null while the HUD has none.
+    virtual UINotifications* getNotifications() { return nullptr; }
 
     int32_t getTransportIcons() const { return transportDestination_; }
     bool isCombometerShown() const { return combometerShown_; }

@@ -9,6 +9,9 @@ class ISceneMessage {
 public:
     virtual ~ISceneMessage() = default;
     virtual void setLoadingProgress(int32_t percent) = 0;
+    // A screen command for the screen manager (the loading picture 0 and the level shown 20
+    // around a restart).
+    virtual void postCommand(int32_t command) {}
 };
 
 }  // namespace vek

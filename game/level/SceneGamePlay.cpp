@@ -662,6 +662,9 @@ void SceneGamePlay::render(bool drawWorld, bool drawGround) {
     menu_->setHudMatrix2(view);
     menu_->setHudMatrix3(projection);
     menu_->draw();
+    if (getStatus() == GAME_STATUS_RESULTS_SCREEN) {
+        runFireworks();
+    }
 }
 
 template <typename T>

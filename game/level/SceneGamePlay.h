@@ -18,7 +18,9 @@
 
 #include "core/Rect.h"
 #include "level/ComboMeter.h"
+#include "level/Fireworks.h"
 #include "level/GameLock.h"
+#include "level/IFireworksHost.h"
 #include "level/IGameUICallback.h"
 #include "level/SceneGame.h"
 #include "model/GameTriggers.h"
@@ -76,7 +78,8 @@ class SceneGamePlay : public SceneGame,
                       public GameLock,
                       public IGameUICallback,
                       public ICreatureScene,
-                      public IGameHandler {
+                      public IGameHandler,
+                      public IFireworksHost {
 public:
     using MenuFactory = std::function<std::unique_ptr<GameMenu>(IGameUICallback*, GameController*)>;
 
@@ -132,8 +135,8 @@ public:
     Building* findStorage() override;
     Item* registerItem(std::unique_ptr<Item> item) override;
     bool isModalStatus() const override { return GameController::isModalStatus(); }
-    // The money notice belongs to the HUD's notifications; nothing to show without them.
-    void notifyNoMoney() override {}
+    // Queues the no-money hint with its arrow at the coin, or renews the one queued.
+    void notifyNoMoney() override;
     // The nearest product that is not grass, or the nearest unclaimed grass; null beyond the
     // search radius. Ties keep the earlier product. A food query on a field without grass
     // fires trigger event 19.
@@ -198,6 +201,34 @@ public:
     void onAchievement(int id) override;
     void onMoneyChanged(int money) override;
     bool approveMoneyChange(int amount, int reason, int uid) override;
+    // Refusals: the sound and the notice of each kind.
+    enum Refusal : int32_t { kRefusalMoney = 0, kRefusalWell = 1, kRefusalStorage = 2 };
+    void notifyRefusal(int32_t kind);
+    void notifyMissingIngredient(Building& building, int32_t first, int32_t second);
+    void notifyAchievement(int32_t index);
+
+    // Purchases through the HUD and the tutorial.
+    void buyAnimal(int32_t type) override;
+    void buyBuilding(int32_t slot, int32_t code) override;
+    void upgradeTransport(int32_t kind, int32_t code) override;
+    // Puts a new animal on the field: up to 13 random points until it collides with none.
+    Creature* placeCreature(std::unique_ptr<Creature> animal);
+    int32_t getBearsOnField() const { return bearsOnField_; }
+
+    // Back to the level's start on this scene: entities, triggers, trips, combo and the
+    // content of the level are made again; the firework sounds stay.
+    void restart();
+
+    // The level-end fireworks.
+    int getFireworksWidth() const override { return windowWidth(); }
+    int getFireworksHeight() const override { return windowHeight(); }
+    void addBillboardQuad(const tesk::Vector3f& centre, tesk::VertexBatch& batch, const tesk::Matrix4f& matrix,
+                          float halfSize) override;
+    void playFireworkSound(int index) override;
+    // One frame of the show in the results status.
+    void runFireworks();
+    Fireworks& fireworks() { return fireworks_; }
+
     int32_t getAchievementsThisLevel() const { return achievementsThisLevel_; }
     bool isTripRunning() const { return tripRunning_; }
 
@@ -376,7 +407,14 @@ private:
     int32_t molesSpawned_ = 0;
     ComboMeter combo_{[this](int32_t bonus) { payComboBonus(bonus); }};
 
+    uint32_t wellNoticeTime_ = 0;
+    int32_t bearsOnField_ = 0;
+    int32_t bearsSpawned_ = 0;
+    Fireworks fireworks_{*this};
+
     void payComboBonus(int32_t bonus);
+    void playSound(const char* name);
+    void notifyBuilding(int block, const char* name, const char16_t* text, int icon);
     // The storage bonus of the level script's "BONUS_CERBER".
     void applyStorageBonus();
     void stepMolesAndTargets();

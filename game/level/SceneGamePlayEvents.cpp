@@ -56,7 +56,7 @@ void SceneGamePlay::onEntityUnlocked(int uid) {
 void SceneGamePlay::addEntity(int uid) {
     const int32_t kind = entityKindById(uid);
     if (kind == kKindCreature) {
-        addCreature(uid);
+        placeCreature(std::make_unique<Creature>(uid));
     } else if (kind == kKindItem) {
         const tesk::Vector3f point = getRandomPoint();
         auto item = std::make_unique<Item>(uid, &profile());
@@ -96,6 +96,7 @@ void SceneGamePlay::onCollectionPiece(int piece) {
 void SceneGamePlay::onAchievement(int id) {
     menu_->addAchievementResult(id);
     ++achievementsThisLevel_;
+    notifyAchievement(id);
 }
 
 void SceneGamePlay::onMoneyChanged(int money) {

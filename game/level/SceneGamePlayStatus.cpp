@@ -69,6 +69,11 @@ void SceneGamePlay::processStatus() {
         leaveLevel();
         sounds().stopAll();
         break;
+    case GAME_STATUS_TO_RESTART:
+    case GAME_STATUS_RESTART:
+        hud.showResults(false);
+        restart();
+        return;
     case GAME_STATUS_TO_PAUSE:
         tutorialShopCounter_ = 0;
         setStatus(GAME_STATUS_PAUSE);
@@ -197,6 +202,7 @@ void SceneGamePlay::finishLevel() {
         return;
     }
     setStatus(GAME_STATUS_TO_FINISH);
+    fireworks_.resetFade();
     const uint32_t time = clockNow(tesk::Timer::kLevelClock) - static_cast<uint32_t>(getLevelStartTime());
     const int32_t medal = PlayRules::medalFor(time, getGoldTime(), getSilverTime());
     profile().levelCompleted(time, medal);
