@@ -43,10 +43,18 @@ private:
     void record(const char* name, int32_t value) { calls.push_back(std::string(name) + " " + std::to_string(value)); }
 };
 
+// Records the screen commands a scene posts.
+class CommandRecorder : public ISceneMessage {
+public:
+    void setLoadingProgress(int32_t) override {}
+    void postCommand(int32_t command) override { commands.push_back(command); }
+    std::vector<int32_t> commands;
+};
+
 class PlayingScene : public SceneGamePlay {
 public:
-    PlayingScene()
-        : SceneGamePlay(nullptr, kLocationGrandFarm, [](IGameUICallback* callback, GameController* scene) {
+    explicit PlayingScene(ISceneMessage* message = nullptr)
+        : SceneGamePlay(message, kLocationGrandFarm, [](IGameUICallback* callback, GameController* scene) {
               return std::make_unique<PlayingMenu>(callback, scene);
           }) {}
 
