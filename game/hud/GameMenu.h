@@ -48,6 +48,10 @@ public:
     virtual void addAchievementResult(int32_t index) {}
     virtual void showAchievementsResult() {}
     virtual void reset() {}
+    // Pointer events offered to the HUD first; true when the HUD takes them.
+    virtual bool onPointerMove(int32_t x, int32_t y) { return false; }
+    virtual bool onPointerDown(int32_t x, int32_t y, int32_t button) { return false; }
+    virtual bool onPointerUp(int32_t x, int32_t y, int32_t button) { return false; }
     // The HUD's hint windows and arrows; null while the HUD has none.
     virtual UINotifications* getNotifications() { return nullptr; }
 

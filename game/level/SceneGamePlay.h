@@ -26,6 +26,7 @@
 #include "model/GameTriggers.h"
 #include "model/ICreatureScene.h"
 #include "model/IGameHandler.h"
+#include "model/PickCircle.h"
 #include "script/ScriptValueList.h"
 
 struct lua_State;
@@ -201,6 +202,26 @@ public:
     void onAchievement(int id) override;
     void onMoneyChanged(int money) override;
     bool approveMoneyChange(int amount, int reason, int uid) override;
+    // The pointer on the field (the HUD sees every event first).
+    void onPointerMove(int32_t x, int32_t y) override;
+    void onPointerDown(int32_t x, int32_t y, int32_t button) override;
+    void onPointerUp(int32_t x, int32_t y, int32_t button) override;
+    // The id under the pointer: the first circle the pointer's ray hits, in collection order.
+    void pick() override;
+    // Appends every pickable circle in the picking order: bears, moles and targets, products
+    // but grass, buildings, walkers, the car and the plane.
+    void collectPickCircles(std::vector<PickCircle>& out);
+    // The id of the first circle the ray hits in front of its origin; -1 for none.
+    static int32_t firstHit(tesk::Renderer& renderer, const std::vector<PickCircle>& circles,
+                            const tesk::Vector3f& direction, const tesk::Vector3f& origin);
+    bool isGameInputStatus() const;
+    void hitEntity(Entity& entity);
+    void clickGround(float x, float y, float z);
+    void collectItem(Item& item);
+    void collectHoveredItem(bool sweeping);
+    void setCursorMode(int32_t mode);
+    int32_t getCursorMode() const { return cursorMode_; }
+
     // Refusals: the sound and the notice of each kind.
     enum Refusal : int32_t { kRefusalMoney = 0, kRefusalWell = 1, kRefusalStorage = 2 };
     void notifyRefusal(int32_t kind);
@@ -408,10 +429,26 @@ private:
     ComboMeter combo_{[this](int32_t bonus) { payComboBonus(bonus); }};
 
     uint32_t wellNoticeTime_ = 0;
+    bool collectArmed_ = false;
+    // A first product collected this frame (326 or 328), played by the status step.
+    int32_t firstProductEffect_ = 0;
+    float speedUpSeconds_ = 0.0f;
+    bool collectedWhileSweeping_ = false;
+    uint32_t collectedThisPress_ = 0;
+    int32_t fieldHoverX_ = -1;
+    int32_t fieldHoverY_ = -1;
+    std::vector<PickCircle> pickCircles_;
+    // Acts on a left release over the hovered id in play; false when nothing was matched.
+    void clickHovered(int32_t hovered);
+    void handleProduction(Building& building, int32_t result, bool comboAndEvents);
     int32_t bearsOnField_ = 0;
     int32_t bearsSpawned_ = 0;
     Fireworks fireworks_{*this};
 
+    static constexpr int32_t kFirstProductDrop = 326;
+    static constexpr int32_t kFirstProductSpeedUp = 328;
+    // The first products' effects of one frame of seconds (clamped).
+    void updateFirstProductEffects(float seconds);
     void payComboBonus(int32_t bonus);
     void playSound(const char* name);
     void notifyBuilding(int block, const char* name, const char16_t* text, int icon);

@@ -7,6 +7,8 @@
 #include "hud/GameMenu.h"
 #include "level/PlayRules.h"
 #include "level/SceneGamePlay.h"
+#include "model/Building.h"
+#include "model/Creature.h"
 #include "model/Item.h"
 #include "model/Mole.h"
 #include "model/ProfileManager.h"
@@ -42,8 +44,7 @@ void SceneGamePlay::applyStorageBonus() {
 }
 
 void SceneGamePlay::processStatus() {
-    const float seconds = std::clamp(frameTime(), 0.0f, 0.05f);
-    combo_.stepRush(seconds);
+    updateFirstProductEffects(std::clamp(frameTime(), 0.0f, 0.05f));
     applyStorageBonus();
     GameMenu& hud = *menu_;
     switch (getStatus()) {
@@ -150,11 +151,7 @@ void SceneGamePlay::processStatus() {
     }
     if (getStatus() == GAME_STATUS_PLAY) {
         const uint32_t elapsed = clockNow(tesk::Timer::kWorldClock) - cursorModeTime_;
-        const int32_t mode = PlayRules::nextCursorMode(cursorMode_, pointerOverMole_, elapsed);
-        if (mode != cursorMode_) {
-            cursorMode_ = mode;
-            cursorModeTime_ = clockNow(tesk::Timer::kWorldClock);
-        }
+        setCursorMode(PlayRules::nextCursorMode(cursorMode_, pointerOverMole_, elapsed));
     }
     stepMolesAndTargets();
     if (profile().areAllGoalsReached()) {
@@ -233,6 +230,39 @@ bool SceneGamePlay::gainCombo(float points) {
     const bool paid = combo_.add(gain, clockNow(tesk::Timer::kWorldClock));
     triggers_.fireEvent(3, 0, tesk::Variable(combo_.getPointsAtGain()));
     return paid;
+}
+
+void SceneGamePlay::updateFirstProductEffects(float seconds) {
+    const int32_t effect = firstProductEffect_;
+    firstProductEffect_ = 0;
+    if (effect == kFirstProductSpeedUp) {
+        if (speedUpSeconds_ <= 0.0f) {
+            for (const std::unique_ptr<Building>& building : buildings_) {
+                building->setFastMode();
+            }
+        }
+        speedUpSeconds_ = 30.0f;
+    }
+    combo_.stepRush(seconds);
+    if (speedUpSeconds_ > 0.0f) {
+        speedUpSeconds_ -= seconds;
+        if (speedUpSeconds_ <= 0.0f) {
+            speedUpSeconds_ = 0.0f;
+            for (const std::unique_ptr<Building>& building : buildings_) {
+                building->clearFastMode();
+            }
+        }
+    }
+    if (effect == kFirstProductDrop) {
+        for (Creature* creature : creatureView_) {
+            const int32_t type = creature->getType();
+            if (type == Creature::kChicken || type == Creature::kCow || type == Creature::kPig ||
+                type == Creature::kSheep) {
+                creature->playAnimation("drop");
+                creature->setAction(creature->isSleeping() ? Creature::kLayAndRest : Creature::kLayAndWalk);
+            }
+        }
+    }
 }
 
 void SceneGamePlay::payComboBonus(int32_t bonus) {

@@ -26,6 +26,9 @@ public:
     void addCollectionReward(int32_t piece) override { record("addCollectionReward", piece); }
     void addAchievementResult(int32_t index) override { record("addAchievementResult", index); }
     void showAchievementsResult() override { calls.push_back("showAchievementsResult"); }
+    bool onPointerMove(int32_t, int32_t) override { return takesPointer; }
+    bool onPointerDown(int32_t, int32_t, int32_t) override { return takesPointer; }
+    bool onPointerUp(int32_t, int32_t, int32_t) override { return takesPointer; }
 
     bool called(const std::string& call) const {
         for (const std::string& c : calls) {
@@ -38,6 +41,7 @@ public:
 
     std::vector<std::string> calls;
     int32_t combo = -1;
+    bool takesPointer = false;
 
 private:
     void record(const char* name, int32_t value) { calls.push_back(std::string(name) + " " + std::to_string(value)); }
