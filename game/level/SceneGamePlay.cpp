@@ -844,7 +844,7 @@ Diluculum::ScriptValueList SceneGamePlay::luaAddDropTrigger(const Diluculum::Scr
     drop.time = arguments[0].asInteger();
     drop.type = codeArgument(arguments[1], 1, 99, "SceneFarm::luaAddDropTrigger() A creature type 1..99 was expected.\n");
     drop.count = arguments[2].asInteger();
-    dropTriggers_.push_back(drop);
+    addDropTrigger(drop.time, drop.type, drop.count);
     return {};
 }
 
@@ -964,6 +964,10 @@ Item* SceneGamePlay::registerItem(std::unique_ptr<Item> item) {
     itemIds_[item.get()] = ++itemSerial_;
     items_.push_back(std::move(item));
     triggers_.fireEvent(2, type, tesk::Variable(static_cast<int32_t>(items_.size())));
+    // Fresh products draw moles; grass and the first products do not.
+    if (type >= 301 && type <= 325) {
+        spawnMoleForItem(*items_.back());
+    }
     return items_.back().get();
 }
 

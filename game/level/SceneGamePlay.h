@@ -54,6 +54,7 @@ class Entity;
 class GameMenu;
 class Item;
 class ProfileManager;
+class Shooting;
 
 // The play location, as the screen manager creates the scene for it.
 enum PlayLocation : int32_t { kLocationTown = 0, kLocationGrandFarm = 1, kLocationPlayerFarm = 2, kLocationVillage = 3 };
@@ -235,6 +236,25 @@ public:
     // Puts a new animal on the field: up to 13 random points until it collides with none.
     Creature* placeCreature(std::unique_ptr<Creature> animal);
     int32_t getBearsOnField() const { return bearsOnField_; }
+
+    // Bears, moles, ambient targets and drops.
+    void spawnRandomBear();
+    void spawnMoleForItem(Item& item);
+    bool spawnMoleOnFirstItem(int32_t kind);
+    void spawnAmbientTarget();
+    void addDropTrigger(int32_t time, int32_t type, int32_t count);
+    void runDropTriggers();
+    // The env tree (0..3) a location tag "tag_env_tree_<tree>_<n>" stands for; -1 for none.
+    static int32_t envTreeOfTag(const std::string& tagName);
+    void setBearsEnabled(bool enabled) { bearsEnabled_ = enabled; }
+    void setMolesEnabled(bool enabled) { molesEnabled_ = enabled; }
+    void setMoleCounts(const std::array<int32_t, 3>& counts) { moleCounts_ = counts; }
+    void setBearChance(float chance) { bearChance_ = chance; }
+    void setMoleChance(float chance) { moleChance_ = chance; }
+    int32_t getMolesSpawned() const { return molesSpawned_; }
+    const std::vector<std::unique_ptr<Entity>>& getMolesAndTargets() const { return molesAndTargets_; }
+    // The level's sounds at its opening; the goals screen follows.
+    void startLevelSounds();
 
     // Back to the level's start on this scene: entities, triggers, trips, combo and the
     // content of the level are made again; the firework sounds stay.
@@ -429,6 +449,12 @@ private:
     ComboMeter combo_{[this](int32_t bonus) { payComboBonus(bonus); }};
 
     uint32_t wellNoticeTime_ = 0;
+    bool bearsEnabled_ = true;
+    bool molesEnabled_ = true;
+    uint32_t lastBearCheck_ = 0;
+    int32_t molesOnField_ = 0;
+    uint32_t dropBaseTime_ = 0;
+    std::unique_ptr<Shooting> makeFruit(int32_t subKind);
     bool collectArmed_ = false;
     // A first product collected this frame (326 or 328), played by the status step.
     int32_t firstProductEffect_ = 0;

@@ -44,6 +44,10 @@ void SceneGamePlay::restart() {
     moleCounts_ = {};
     molesSpawned_ = 0;
     bearsOnField_ = 0;
+    bearsEnabled_ = true;
+    molesEnabled_ = true;
+    molesOnField_ = 0;
+    lastBearCheck_ = tesk::Timer::getInstance()->clock(tesk::Timer::kLevelClock).total;
     bearsSpawned_ = 0;
     wellNoticeTime_ = 0;
     cursorMode_ = 0;

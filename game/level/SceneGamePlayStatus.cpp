@@ -14,7 +14,10 @@
 #include "model/ProfileManager.h"
 #include "model/Shooting.h"
 #include "core/Variable.h"
+#include <string>
+
 #include "sound/Sound.h"
+#include "sound/SoundManager.h"
 #include "sound/SoundBank.h"
 
 namespace vek {
@@ -49,7 +52,7 @@ void SceneGamePlay::processStatus() {
     GameMenu& hud = *menu_;
     switch (getStatus()) {
     case GAME_STATUS_TO_OPEN:
-        setStatus(GAME_STATUS_GOALS_SCREEN);
+        startLevelSounds();
         break;
     case GAME_STATUS_TO_BEGIN:
         setStatus(GAME_STATUS_TO_PLAY);
@@ -141,6 +144,7 @@ void SceneGamePlay::processStatus() {
     }
 
     triggers_.fireEvent(0, 0, tesk::Variable(0));
+    spawnRandomBear();
     pointerOverMole_ = false;
     for (const std::unique_ptr<Entity>& entity : molesAndTargets_) {
         const auto* mole = dynamic_cast<const Mole*>(entity.get());
@@ -154,12 +158,30 @@ void SceneGamePlay::processStatus() {
         setCursorMode(PlayRules::nextCursorMode(cursorMode_, pointerOverMole_, elapsed));
     }
     stepMolesAndTargets();
+    spawnAmbientTarget();
     if (profile().areAllGoalsReached()) {
         finishLevel();
     }
     profile().update();
+    runDropTriggers();
     combo_.decay(clockNow(tesk::Timer::kWorldClock));
     hud.setComboPercent(static_cast<int32_t>(combo_.getPoints()));
+}
+
+void SceneGamePlay::startLevelSounds() {
+    tesk::SoundManager* manager = soundManager();
+    tesk::Sound* trees = sounds().getSound("trees");
+    if (manager != nullptr && manager->isInitialized() && (trees == nullptr || !trees->queryPlaying())) {
+        manager->stopAll();
+        for (const char* name : {"trees", "water", "vane", "theme1"}) {
+            if (tesk::Sound* sound = sounds().getSound(name); sound != nullptr) {
+                sound->setVolume(std::string(name) == "vane" ? 0.1f : std::string(name) == "theme1" ? 0.6f : 1.0f);
+                sound->playLooped();
+            }
+        }
+    }
+    setStatus(GAME_STATUS_GOALS_SCREEN);
+    dropBaseTime_ = clockNow(tesk::Timer::kLevelClock);
 }
 
 void SceneGamePlay::stepMolesAndTargets() {
@@ -188,6 +210,9 @@ void SceneGamePlay::stepMolesAndTargets() {
             }
         } else if (const auto* target = dynamic_cast<const Shooting*>(&entity); target != nullptr) {
             triggers_.fireEvent(5, PlayRules::targetEventCode(target->getSubKind()), tesk::Variable(0));
+        }
+        if (entity.getKind() == Entity::kMole) {
+            --molesOnField_;
         }
         it = molesAndTargets_.erase(it);
         triggers_.fireEvent(4, 0, tesk::Variable(static_cast<uint32_t>(molesSpawned_)));
