@@ -48,6 +48,10 @@ public:
     virtual void addAchievementResult(int32_t index) {}
     virtual void showAchievementsResult() {}
     virtual void reset() {}
+    // The trip's path bar: 1 running, -1 full, -2 hidden.
+    virtual void setTransportPathState(int32_t state) {}
+    // The money picture of the travel panel, as a share of the panel's width.
+    virtual void setMoneyX(float x) {}
     // Pointer events offered to the HUD first; true when the HUD takes them.
     virtual bool onPointerMove(int32_t x, int32_t y) { return false; }
     virtual bool onPointerDown(int32_t x, int32_t y, int32_t button) { return false; }

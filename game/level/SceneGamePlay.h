@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Quaternionf.h"
 #include "core/Rect.h"
 #include "level/ComboMeter.h"
 #include "level/Fireworks.h"
@@ -37,6 +38,7 @@ class Cursor;
 
 namespace tesk {
 class ContentManager;
+class MOAnimation;
 class MOMaterial;
 class MOTag;
 class Script;
@@ -256,6 +258,17 @@ public:
     // The level's sounds at its opening; the goals screen follows.
     void startLevelSounds();
 
+    // The trips: farm animation and travel panels after the draw (nothing in the frozen statuses).
+    void lateUpdate() override;
+    void runCarTrip();
+    void runPlaneTrip();
+    int32_t getTripState(int type) const { return type == 1 ? carTrip_ : planeTrip_; }
+    bool isMoving(int type) const { return moving_[type == 1 ? 0 : 1]; }
+    tesk::MOModel* getTripPanel(int type) const { return tripPanels_[type == 1 ? 0 : 1].get(); }
+    tesk::MOTag* getFarmTag(int type) const { return farmTags_[type == 1 ? 0 : 1]; }
+    // Seconds into a panel animation at half a trip's fraction (0..0.5 is the whole way).
+    static float panelTime(const tesk::MOAnimation* animation, float fraction);
+
     // Back to the level's start on this scene: entities, triggers, trips, combo and the
     // content of the level are made again; the firework sounds stay.
     void restart();
@@ -449,6 +462,17 @@ private:
     ComboMeter combo_{[this](int32_t bonus) { payComboBonus(bonus); }};
 
     uint32_t wellNoticeTime_ = 0;
+    std::array<bool, 2> moving_{};
+    std::array<tesk::MOTag*, 2> farmTags_{};
+    std::array<tesk::MOTag*, 2> panelTags_{};
+    std::array<float, 2> lastPanelTime_{};
+    tesk::Quaternionf planeOrientation_;
+    tesk::Vector3f carPanelPosition_;
+    void startDeparture(int type);
+    void startArrival(int type);
+    void stepFarmTrip(int type);
+    bool advancePanel(int type);
+    void drawPanel(int type);
     bool bearsEnabled_ = true;
     bool molesEnabled_ = true;
     uint32_t lastBearCheck_ = 0;

@@ -22,20 +22,16 @@ void SceneGamePlay::onTransportLoadChanged(int, int uid, int count) {
 }
 
 void SceneGamePlay::onTransportSent(int type) {
-    if (type == 1) {
-        carTrip_ = 0;
-    } else if (type == 2) {
-        planeTrip_ = 0;
+    if (type == 1 || type == 2) {
+        startDeparture(type);
     }
     transportSentInShop_ = true;
     tripRunning_ = true;
 }
 
 void SceneGamePlay::onTransportReturned(int type) {
-    if (type == 1) {
-        carTrip_ = 2;
-    } else if (type == 2) {
-        planeTrip_ = 2;
+    if (type == 1 || type == 2) {
+        startArrival(type);
     }
     triggers_.fireEvent(8, 6, tesk::Variable(0));
     tripRunning_ = false;

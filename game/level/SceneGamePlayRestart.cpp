@@ -27,6 +27,10 @@ void SceneGamePlay::restart() {
     planeTrip_ = 3;
     tripRunning_ = false;
     transportSentInShop_ = false;
+    moving_ = {};
+    panelTags_ = {};
+    lastPanelTime_ = {};
+    menu_->setTransportPathState(-2);
     if (message_ != nullptr) {
         message_->postCommand(kCommandLoadingWindow);
     }
@@ -58,6 +62,7 @@ void SceneGamePlay::restart() {
 
     car_.reset();
     plane_.reset();
+    farmTags_ = {};
     carUpgrade_ = false;
     planeUpgrade_ = false;
     fireworks_.restart();
