@@ -255,6 +255,9 @@ public:
     void setMoleChance(float chance) { moleChance_ = chance; }
     int32_t getMolesSpawned() const { return molesSpawned_; }
     const std::vector<std::unique_ptr<Entity>>& getMolesAndTargets() const { return molesAndTargets_; }
+    // A player without money, grass, water and goods to sell gets water (or the planting fee)
+    // 7 s after the rule arms.
+    void rescueStuckPlayer();
     // The level's sounds at its opening; the goals screen follows.
     void startLevelSounds();
 
@@ -462,6 +465,8 @@ private:
     ComboMeter combo_{[this](int32_t bonus) { payComboBonus(bonus); }};
 
     uint32_t wellNoticeTime_ = 0;
+    bool rescueArmed_ = false;
+    uint32_t rescueStart_ = 0;
     std::array<bool, 2> moving_{};
     std::array<tesk::MOTag*, 2> farmTags_{};
     std::array<tesk::MOTag*, 2> panelTags_{};

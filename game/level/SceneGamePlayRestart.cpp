@@ -54,6 +54,7 @@ void SceneGamePlay::restart() {
     lastBearCheck_ = tesk::Timer::getInstance()->clock(tesk::Timer::kLevelClock).total;
     bearsSpawned_ = 0;
     wellNoticeTime_ = 0;
+    rescueArmed_ = false;
     cursorMode_ = 0;
     pointerOverMole_ = false;
     achievementsThisLevel_ = 0;

@@ -165,7 +165,46 @@ void SceneGamePlay::processStatus() {
     profile().update();
     runDropTriggers();
     combo_.decay(clockNow(tesk::Timer::kWorldClock));
+    rescueStuckPlayer();
     hud.setComboPercent(static_cast<int32_t>(combo_.getPoints()));
+}
+
+void SceneGamePlay::rescueStuckPlayer() {
+    constexpr int kUidWater = 402;
+    constexpr int kUidGrass = 401;
+    constexpr uint32_t kRescueDelay = 7000;
+    ProfileManager& player = profile();
+    const uint32_t now = clockNow(tesk::Timer::kLevelClock);
+    if (!rescueArmed_) {
+        const bool grass = std::any_of(items_.begin(), items_.end(), [](const std::unique_ptr<Item>& item) {
+            return item->getType() == kUidGrass && !item->isDead();
+        });
+        if (player.getMoney() < 15 && !grass && player.getItemCount(kUidWater) == 0 &&
+            (player.getTransportLevel(1) == 0 || player.getStockValue() < 15)) {
+            rescueArmed_ = true;
+            rescueStart_ = now;
+        }
+        return;
+    }
+    if (now - rescueStart_ < kRescueDelay) {
+        return;
+    }
+    if (player.getWellLevel() == 4) {
+        if (player.getMoney() < 2) {
+            player.addMoney(2 - player.getMoney(), kMoneyReasonBonus, 0);
+        }
+    } else {
+        const Building* well = nullptr;
+        for (const std::unique_ptr<Building>& building : buildings_) {
+            if (building->getType() - building->getType() % 5 == 100) {
+                well = building.get();
+                break;
+            }
+        }
+        const int capacity = well != nullptr ? well->getWellCapacity() : 0;
+        player.setItemCount(kUidWater, std::max(1, static_cast<int>(static_cast<float>(capacity) * 0.25f)));
+    }
+    rescueArmed_ = false;
 }
 
 void SceneGamePlay::startLevelSounds() {

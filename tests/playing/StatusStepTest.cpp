@@ -185,3 +185,41 @@ TEST_F(StatusStepTest, ReportsBecomeTriggerEventsAndEntities) {
 
 }  // namespace
 }  // namespace vek::test
+
+namespace vek::test {
+namespace {
+
+class RescueTest : public PlayingFixture {
+protected:
+    void SetUp() override {
+        PlayingFixture::SetUp();
+        scene->setStatus(GAME_STATUS_PLAY);
+        tesk::Timer::getInstance()->start(tesk::Timer::kLevelClock);
+        tick(0);
+        profile->addMoney(5 - profile->getMoney(), 6, 0);
+        profile->setItemCount(402, 0);
+    }
+};
+
+TEST_F(RescueTest, WaterComesSevenSecondsAfterTheRuleArms) {
+    ASSERT_LT(profile->getMoney(), 15);
+    scene->update();  // arms
+    tick(6980);
+    scene->update();
+    EXPECT_EQ(profile->getItemCount(402), 0);
+    tick(40);
+    scene->update();
+    EXPECT_EQ(profile->getItemCount(402), 1);
+}
+
+TEST_F(RescueTest, NeverWhileOneGrassLiesOnTheField) {
+    scene->registerItem(std::make_unique<Item>(401, profile));
+    for (int step = 0; step < 20; ++step) {
+        tick(1000);
+        scene->update();
+    }
+    EXPECT_EQ(profile->getItemCount(402), 0);
+}
+
+}  // namespace
+}  // namespace vek::test
