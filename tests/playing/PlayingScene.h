@@ -79,6 +79,7 @@ class PlayingFixture : public PlaySceneFixture {
 protected:
     void SetUp() override {
         PlaySceneFixture::SetUp();
+        profile->resetLevelState();  // no goals of an earlier test
         tesk::Timer* timer = tesk::Timer::getInstance();
         timer->setTickSource([this] { return now_; });
         scene = std::make_unique<PlayingScene>();
