@@ -48,6 +48,17 @@ public:
     virtual void addAchievementResult(int32_t index) {}
     virtual void showAchievementsResult() {}
     virtual void reset() {}
+    virtual void showOptions(bool shown) {}
+    virtual void openAnimalBook() {}
+    virtual void openAchievementBook() {}
+    virtual void openHelp() {}
+    // The collections showcase of a completed collection (1..17).
+    virtual void showCollections(int32_t collection) {}
+    virtual void closeCollectionsIfDone() {}
+    virtual void confirmGoalsExit(bool shown) {}
+    virtual void confirmExit(bool shown) {}
+    virtual void confirmRestart(bool shown) {}
+    virtual void confirmTutorialRestart(bool shown) {}
     // The trip's path bar: 1 running, -1 full, -2 hidden.
     virtual void setTransportPathState(int32_t state) {}
     // The money picture of the travel panel, as a share of the panel's width.

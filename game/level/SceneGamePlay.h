@@ -255,6 +255,8 @@ public:
     void setMoleChance(float chance) { moleChance_ = chance; }
     int32_t getMolesSpawned() const { return molesSpawned_; }
     const std::vector<std::unique_ptr<Entity>>& getMolesAndTargets() const { return molesAndTargets_; }
+    // The active collections' effects once the collections screen closes.
+    void applyUpgrades();
     // A player without money, grass, water and goods to sell gets water (or the planting fee)
     // 7 s after the rule arms.
     void rescueStuckPlayer();
@@ -505,6 +507,7 @@ private:
     // The first products' effects of one frame of seconds (clamped).
     void updateFirstProductEffects(float seconds);
     void payComboBonus(int32_t bonus);
+    void lockCameraForMenu();
     void playSound(const char* name);
     void notifyBuilding(int block, const char* name, const char16_t* text, int icon);
     // The storage bonus of the level script's "BONUS_CERBER".

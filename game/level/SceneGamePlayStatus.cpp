@@ -85,8 +85,7 @@ void SceneGamePlay::processStatus() {
     case GAME_STATUS_PAUSE:
         tutorialShopCounter_ = 0;
         hud.showPause(true);
-        cameraLockOwner_ = 1;
-        setCameraLock(true);
+        lockCameraForMenu();
         break;
     case GAME_STATUS_UNPAUSE:
         tutorialShopCounter_ = 0;
@@ -97,9 +96,59 @@ void SceneGamePlay::processStatus() {
             setCameraLock(false);
         }
         break;
+    case GAME_STATUS_OPTIONS:
+        hud.showOptions(true);
+        lockCameraForMenu();
+        break;
+    case GAME_STATUS_TO_HELP_ANIMALS:
+        hud.openAnimalBook();
+        lockCameraForMenu();
+        setStatus(GAME_STATUS_HELP_ANIMALS);
+        break;
+    case GAME_STATUS_TO_HELP_ACHIEVE:
+        hud.openAchievementBook();
+        lockCameraForMenu();
+        setStatus(GAME_STATUS_HELP_ACHIEVE);
+        break;
+    case GAME_STATUS_HELP:
+        hud.openHelp();
+        lockCameraForMenu();
+        break;
     case GAME_STATUS_RESULTS_SCREEN:
         hud.showHud(false);
         hud.showResults(true);
+        break;
+    case GAME_STATUS_COLLECTIONS_SCREEN_OPEN: {
+        int32_t complete = 0;
+        for (int32_t id = 1; id <= 17 && complete == 0; ++id) {
+            complete = profile().isCollectionComplete(id) ? id : 0;
+        }
+        if (complete != 0) {
+            hud.showCollections(complete);
+            setStatus(GAME_STATUS_COLLECTIONS_SCREEN);
+        } else {
+            setStatus(GAME_STATUS_TO_BEGIN);
+        }
+        break;
+    }
+    case GAME_STATUS_COLLECTIONS_SCREEN:
+        hud.closeCollectionsIfDone();
+        break;
+    case GAME_STATUS_COLLECTIONS_SCREEN_APPLY:
+        applyUpgrades();
+        setStatus(GAME_STATUS_TO_BEGIN);
+        break;
+    case GAME_STATUS_CONFIRM_GOALS_EXIT:
+        hud.confirmGoalsExit(true);
+        break;
+    case GAME_STATUS_CONFIRM_EXIT:
+        hud.confirmExit(true);
+        break;
+    case GAME_STATUS_CONFIRM_RESTART:
+        hud.confirmRestart(true);
+        break;
+    case GAME_STATUS_CONFIRM_TUTORIAL_RESTART:
+        hud.confirmTutorialRestart(true);
         break;
     case GAME_STATUS_ACHIEVES_SCREEN:
         if (achievementsThisLevel_ > 0) {
@@ -167,6 +216,62 @@ void SceneGamePlay::processStatus() {
     combo_.decay(clockNow(tesk::Timer::kWorldClock));
     rescueStuckPlayer();
     hud.setComboPercent(static_cast<int32_t>(combo_.getPoints()));
+}
+
+void SceneGamePlay::lockCameraForMenu() {
+    cameraLockOwner_ = 1;
+    setCameraLock(true);
+}
+
+void SceneGamePlay::applyUpgrades() {
+    ProfileManager& player = profile();
+    for (int32_t id = 1; id <= 17; ++id) {
+        if (!player.isCollectionActive(id)) {
+            continue;
+        }
+        switch (id) {
+        case 1:
+            if (player.getWellLevel() < 4) {
+                buyBuilding(11, 101 + player.getWellLevel());
+            }
+            break;
+        case 10:
+            if (player.getStorageLevel() < 4) {
+                buyBuilding(10, 106 + player.getStorageLevel());
+            }
+            break;
+        case 5:
+        case 8:
+        case 9:
+            for (const std::unique_ptr<Building>& building : buildings_) {
+                if (id == 5) {
+                    building->applyStudioCollectionBonus();
+                } else if (id == 8) {
+                    building->applyCookCollectionBonus();
+                } else {
+                    building->applyMaintenanceCollectionBonus();
+                }
+            }
+            break;
+        case 12:
+            placeCreature(std::make_unique<Creature>(Creature::kPig));
+            break;
+        case 14:
+            for (int chicken = 0; chicken < 3; ++chicken) {
+                placeCreature(std::make_unique<Creature>(Creature::kChicken));
+            }
+            break;
+        case 16:
+            setGoldTime(getGoldTime() + 10000);
+            setSilverTime(getSilverTime() + 10000);
+            break;
+        case 17:
+            placeCreature(std::make_unique<Creature>(Creature::kCat));
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 void SceneGamePlay::rescueStuckPlayer() {

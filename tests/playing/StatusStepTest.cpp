@@ -223,3 +223,32 @@ TEST_F(RescueTest, NeverWhileOneGrassLiesOnTheField) {
 
 }  // namespace
 }  // namespace vek::test
+
+namespace vek::test {
+namespace {
+
+class CollectionsStepTest : public PlayingFixture {};
+
+TEST_F(CollectionsStepTest, LongerMedalTimesEachTimeTheApplyStatusIsPassed) {
+    profile->setPendingCollection(0, 16);
+    profile->activatePendingCollections();
+    ASSERT_TRUE(profile->isCollectionActive(16));
+    scene->setGoldTime(60000);
+    scene->setSilverTime(90000);
+    for (int pass = 1; pass <= 2; ++pass) {
+        scene->setStatus(GAME_STATUS_COLLECTIONS_SCREEN_APPLY);
+        scene->update();
+        EXPECT_EQ(scene->getStatus(), GAME_STATUS_TO_BEGIN);
+        EXPECT_EQ(scene->getGoldTime(), 60000 + 10000 * pass);
+        EXPECT_EQ(scene->getSilverTime(), 90000 + 10000 * pass);
+    }
+}
+
+TEST_F(CollectionsStepTest, NoCompleteCollectionGoesOnToPlay) {
+    scene->setStatus(GAME_STATUS_COLLECTIONS_SCREEN_OPEN);
+    scene->update();
+    EXPECT_EQ(scene->getStatus(), GAME_STATUS_TO_BEGIN);
+}
+
+}  // namespace
+}  // namespace vek::test
