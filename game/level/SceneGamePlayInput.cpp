@@ -97,7 +97,7 @@ void SceneGamePlay::onPointerUp(int32_t x, int32_t y, int32_t button) {
         const size_t walker = static_cast<size_t>(hovered - kFirstWalkerId);
         playSound("click");
         npcPauses_[walker] = 2.0f;
-        if (npcClicks_[walker] != nullptr && npcClicks_[walker]->getCurrentAnimation() == nullptr) {
+        if (npcClicks_[walker] != nullptr && !npcClicks_[walker]->isPlaying()) {
             npcClicks_[walker]->setLoop(false);
             npcClicks_[walker]->play("process");
         }
