@@ -6,6 +6,7 @@
 #include "BuildingModels.h"
 #include "FieldModels.h"
 #include "FireworkModels.h"
+#include "HudModels.h"
 #include "ItemModels.h"
 #include "LogoModels.h"
 #include "Palette.h"
@@ -40,6 +41,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(fireworkModels(), std::back_inserter(all));
     std::ranges::move(logoModels(), std::back_inserter(all));
     std::ranges::move(animals(), std::back_inserter(all));
+    std::ranges::move(hudModels(), std::back_inserter(all));
     return all;
 }
 

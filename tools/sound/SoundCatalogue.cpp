@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "FieldSounds.h"
+#include "HudSounds.h"
 #include "MachineSounds.h"
 #include "ScreenSounds.h"
 
@@ -105,6 +106,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     std::ranges::move(machineSounds(), std::back_inserter(sounds));
     std::ranges::move(screenSounds(), std::back_inserter(sounds));
     std::ranges::move(animalSounds(), std::back_inserter(sounds));
+    std::ranges::move(hudSounds(), std::back_inserter(sounds));
     return sounds;
 }
 
