@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "sound/al/OpenALSoundManager.h"
-#include "support/QuietProcess.h"
+#include "QuietProcess.h"
 
 inline tesk::OpenALSoundManager* startNullSoundManager(const char* name) {
     setenv("ALSOFT_DRIVERS", "null", 1);
