@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "sound/al/OpenALSoundManager.h"
 #include "QuietProcess.h"
+#include "sound/al/OpenALSoundManager.h"
 
 inline tesk::OpenALSoundManager* startNullSoundManager(const char* name) {
     setenv("ALSOFT_DRIVERS", "null", 1);

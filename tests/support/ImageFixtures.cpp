@@ -1,6 +1,5 @@
 #include "support/ImageFixtures.h"
 
-
 #include <cstring>
 #include <stdexcept>
 
