@@ -8,8 +8,10 @@
 #include "FireworkModels.h"
 #include "HudModels.h"
 #include "ItemModels.h"
+#include "LocationModels.h"
 #include "LogoModels.h"
 #include "Palette.h"
+#include "SceneryModels.h"
 
 namespace quorlund::models {
 
@@ -40,6 +42,8 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(fieldModels(), std::back_inserter(all));
     std::ranges::move(fireworkModels(), std::back_inserter(all));
     std::ranges::move(logoModels(), std::back_inserter(all));
+    std::ranges::move(locationModels(), std::back_inserter(all));
+    std::ranges::move(sceneryModels(), std::back_inserter(all));
     std::ranges::move(animals(), std::back_inserter(all));
     std::ranges::move(hudModels(), std::back_inserter(all));
     return all;
@@ -54,6 +58,9 @@ std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() 
     skinned.program = kSkinProgram;
     skinned.uniforms.push_back({"diffuseMap", "texture", "diffuse"});
     std::vector<std::pair<std::string, MaterialWriter>> all{{"default.mom", palette}, {kSkinnedMaterial, skinned}};
+    for (auto& material : locationMaterials()) {
+        all.push_back(std::move(material));
+    }
     std::ranges::move(buildingMaterials(), std::back_inserter(all));
     return all;
 }
