@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "BuildingModels.h"
+#include "HudModels.h"
 #include "ItemModels.h"
 #include "Palette.h"
 
@@ -35,8 +36,12 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::vector<ModelDescription> all{chicken()};
     std::ranges::move(buildingModels(), std::back_inserter(all));
     std::ranges::move(itemModels(), std::back_inserter(all));
+<<<<<<< HEAD
     std::ranges::move(fieldModels(), std::back_inserter(all));
     std::ranges::move(fireworkModels(), std::back_inserter(all));
+=======
+    std::ranges::move(hudModels(), std::back_inserter(all));
+>>>>>>> hud
     return all;
 }
 

@@ -1,10 +1,26 @@
 #include "PictureCatalogue.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "HudPictures.h"
+
 namespace quorlund::pictures {
 
 // One entry a family of pictures.
 std::vector<PictureRecipe> PictureCatalogue::all() {
+<<<<<<< HEAD
     std::vector<PictureRecipe> pictures = enginePictures();
+=======
+    std::vector<PictureRecipe> pictures;
+    std::ranges::move(creaturePictures(), std::back_inserter(pictures));
+    std::ranges::move(goodsPictures(), std::back_inserter(pictures));
+    std::ranges::move(buildingPictures(), std::back_inserter(pictures));
+    std::ranges::move(characterPictures(), std::back_inserter(pictures));
+    std::ranges::move(achievementPictures(), std::back_inserter(pictures));
+    std::ranges::move(collectionPictures(), std::back_inserter(pictures));
+    std::ranges::move(hintPictures(), std::back_inserter(pictures));
+>>>>>>> hud
     return pictures;
 }
 

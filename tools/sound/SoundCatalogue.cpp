@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "FieldSounds.h"
+#include "HudSounds.h"
 #include "MachineSounds.h"
 
 namespace soundtool {
@@ -100,6 +101,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     std::vector<SoundRecipe> sounds = engineSounds();
     for (SoundRecipe& recipe : fieldSounds()) sounds.push_back(std::move(recipe));
     for (SoundRecipe& recipe : machineSounds()) sounds.push_back(std::move(recipe));
+    for (SoundRecipe& recipe : hudSounds()) sounds.push_back(std::move(recipe));
     return sounds;
 }
 
