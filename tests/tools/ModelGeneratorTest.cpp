@@ -189,7 +189,6 @@ TEST(ModelGenerator, CatalogueModelsAreValid) {
         const ModelBuilder builder(description);
         MOModel model;
         ASSERT_TRUE(model.loadFromResource(*record("store/models/" + description.file, builder.model().toBinary())));
-<<<<<<< HEAD
         // A model of tags only (places for other models) has no mesh.
         ASSERT_GT(model.getMeshCount() + model.getTagCount(), 0);
         if (model.getMeshCount() == 0) {
@@ -197,12 +196,6 @@ TEST(ModelGenerator, CatalogueModelsAreValid) {
             continue;
         }
         for (int index = 0; index < model.getFirstMesh()->getVertexCount(); ++index) {
-=======
-        // Tag-only models (where things are placed) have no mesh.
-        const int vertices = model.getFirstMesh() != nullptr ? model.getFirstMesh()->getVertexCount() : 0;
-        EXPECT_EQ(vertices == 0, description.parts.empty());
-        for (int index = 0; index < vertices; ++index) {
->>>>>>> hud
             EXPECT_EQ(model.getFirstMesh()->getVertex(index)->weightCount, description.joints.empty() ? 0 : 1);
         }
         for (const SkeletalAnimation& animation : description.animations) {

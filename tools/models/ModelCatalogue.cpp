@@ -8,7 +8,9 @@
 #include "BuildingModels.h"
 #include "HudModels.h"
 #include "ItemModels.h"
+#include "LocationModels.h"
 #include "Palette.h"
+#include "SceneryModels.h"
 
 namespace quorlund::models {
 
@@ -36,12 +38,15 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::vector<ModelDescription> all{chicken()};
     std::ranges::move(buildingModels(), std::back_inserter(all));
     std::ranges::move(itemModels(), std::back_inserter(all));
-<<<<<<< HEAD
     std::ranges::move(fieldModels(), std::back_inserter(all));
     std::ranges::move(fireworkModels(), std::back_inserter(all));
-=======
     std::ranges::move(hudModels(), std::back_inserter(all));
->>>>>>> hud
+    for (ModelDescription& model : locationModels()) {
+        all.push_back(std::move(model));
+    }
+    std::ranges::move(sceneryModels(), std::back_inserter(all));
+    const std::vector<ModelDescription> farmAnimals = animals();
+    all.insert(all.end(), farmAnimals.begin(), farmAnimals.end());
     return all;
 }
 
@@ -55,6 +60,9 @@ std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() 
     skinned.uniforms.push_back({"diffuseMap", "texture", "diffuse"});
     std::vector<std::pair<std::string, MaterialWriter>> all{{"default.mom", palette}, {kSkinnedMaterial, skinned}};
     std::ranges::move(buildingMaterials(), std::back_inserter(all));
+    for (auto& material : locationMaterials()) {
+        all.push_back(std::move(material));
+    }
     return all;
 }
 
@@ -115,6 +123,7 @@ ModelDescription ModelCatalogue::chicken() {
         {kBody, {key(0.0f, {0, 0, 0}), key(1.0f, {0, 0, 0}, {0, 0, 0.5f})}},
     };
     model.animations = {walk, idle};
+    addChickenMoods(model);
     return model;
 }
 

@@ -4,15 +4,13 @@
 #include <iterator>
 
 #include "HudPictures.h"
+#include "TripPictures.h"
 
 namespace quorlund::pictures {
 
 // One entry a family of pictures.
 std::vector<PictureRecipe> PictureCatalogue::all() {
-<<<<<<< HEAD
     std::vector<PictureRecipe> pictures = enginePictures();
-=======
-    std::vector<PictureRecipe> pictures;
     std::ranges::move(creaturePictures(), std::back_inserter(pictures));
     std::ranges::move(goodsPictures(), std::back_inserter(pictures));
     std::ranges::move(buildingPictures(), std::back_inserter(pictures));
@@ -20,7 +18,7 @@ std::vector<PictureRecipe> PictureCatalogue::all() {
     std::ranges::move(achievementPictures(), std::back_inserter(pictures));
     std::ranges::move(collectionPictures(), std::back_inserter(pictures));
     std::ranges::move(hintPictures(), std::back_inserter(pictures));
->>>>>>> hud
+    std::ranges::move(tripPictures(), std::back_inserter(pictures));
     return pictures;
 }
 

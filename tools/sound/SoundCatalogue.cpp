@@ -1,5 +1,7 @@
 #include "SoundCatalogue.h"
 
+#include "LocationSounds.h"
+
 #include <cmath>
 
 #include "FieldSounds.h"
@@ -102,6 +104,11 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     for (SoundRecipe& recipe : fieldSounds()) sounds.push_back(std::move(recipe));
     for (SoundRecipe& recipe : machineSounds()) sounds.push_back(std::move(recipe));
     for (SoundRecipe& recipe : hudSounds()) sounds.push_back(std::move(recipe));
+    for (SoundRecipe& recipe : locationSounds()) {
+        sounds.push_back(std::move(recipe));
+    }
+    const std::vector<SoundRecipe> animals = animalSounds();
+    sounds.insert(sounds.end(), animals.begin(), animals.end());
     return sounds;
 }
 
