@@ -9,6 +9,11 @@
 #include "HudModels.h"
 #include "ItemModels.h"
 #include "LocationModels.h"
+#include <algorithm>
+#include <iterator>
+
+#include "LogoModels.h"
+
 #include "Palette.h"
 #include "SceneryModels.h"
 
@@ -47,6 +52,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(sceneryModels(), std::back_inserter(all));
     const std::vector<ModelDescription> farmAnimals = animals();
     all.insert(all.end(), farmAnimals.begin(), farmAnimals.end());
+    std::ranges::move(logoModels(), std::back_inserter(all));
     return all;
 }
 

@@ -5,6 +5,7 @@
 
 #include "HudPictures.h"
 #include "TripPictures.h"
+#include "ScreenPictures.h"
 
 namespace quorlund::pictures {
 
@@ -19,6 +20,7 @@ std::vector<PictureRecipe> PictureCatalogue::all() {
     std::ranges::move(collectionPictures(), std::back_inserter(pictures));
     std::ranges::move(hintPictures(), std::back_inserter(pictures));
     std::ranges::move(tripPictures(), std::back_inserter(pictures));
+    std::ranges::move(screenPictures(), std::back_inserter(pictures));
     return pictures;
 }
 

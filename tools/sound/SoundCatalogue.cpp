@@ -1,6 +1,10 @@
 #include "SoundCatalogue.h"
 
 #include "LocationSounds.h"
+#include <algorithm>
+#include <iterator>
+
+#include "ScreenSounds.h"
 
 #include <cmath>
 
@@ -109,6 +113,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     }
     const std::vector<SoundRecipe> animals = animalSounds();
     sounds.insert(sounds.end(), animals.begin(), animals.end());
+    std::ranges::move(screenSounds(), std::back_inserter(sounds));
     return sounds;
 }
 
