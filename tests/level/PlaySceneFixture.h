@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/DeviceManager.h"
 #include "graphics/MP_Manager.h"
+#include "gui/font/FontLoader.h"
+#include "gui/skin/SkinLoader.h"
 #include "graphics/RenderTestHost.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
@@ -43,6 +46,10 @@ struct PlayEnvironment {
         tesk::ModelLoader::registerAll(*content, renderer.get());
         tesk::SoundLoader::registerWith(*content, *sound);
         tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
+        // The HUD lays its windows out for the device's window and skins them with the game skin.
+        tesk::GUI::FontLoader::registerWith(*content);
+        tesk::GUI::SkinLoader::registerWith(*content);
+        tesk::DeviceManager::getInstance()->setWindowSize(1280, 800);
     }
 
     // Never destroyed: the content manager singleton keeps pointers into it.

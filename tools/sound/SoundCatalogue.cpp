@@ -10,6 +10,7 @@
 
 #include "FieldSounds.h"
 #include "HudSounds.h"
+#include "IngameSounds.h"
 #include "MachineSounds.h"
 
 namespace soundtool {
@@ -114,6 +115,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     const std::vector<SoundRecipe> animals = animalSounds();
     sounds.insert(sounds.end(), animals.begin(), animals.end());
     std::ranges::move(screenSounds(), std::back_inserter(sounds));
+    std::ranges::move(ingameSounds(), std::back_inserter(sounds));
     return sounds;
 }
 
