@@ -36,6 +36,11 @@ TEST_F(InGameTest, LoadsEveryWindowWithItsHandlerAndBothHintsHidden) {
     EXPECT_EQ(menu->getPathState(), -2);
     EXPECT_EQ(menu->getCollectionRewards(), 1);
     EXPECT_EQ(localised(u"$exit_confirm"), u"Leave this level? Its progress will be lost.");
+    // This fixture has no sound or model loaders; every layout, skin and menu line counts.
+    const std::string entries = log.entries();
+    for (const char* fault : {"GameMenu::", "Scheme::", "MenuManager::", "SetSkin", "Skin for control", "Hint::"}) {
+        EXPECT_EQ(entries.find(fault), std::string::npos) << fault;
+    }
 }
 
 TEST_F(InGameTest, PointerGoesWhereTheStatusSends) {
