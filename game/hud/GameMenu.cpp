@@ -11,15 +11,12 @@
 #include "gui/MenuManager.h"
 #include "gui/ProgressBar.h"
 #include "gui/Window.h"
-#include "gui/layout/ControlFactory.h"
-#include "hud/Combometer.h"
 #include "hud/GoalsPanel.h"
 #include "hud/Hint.h"
 #include "hud/IGameBook.h"
 #include "hud/NotifyControl.h"
 #include "hud/OptionsMenu.h"
 #include "hud/PauseUI.h"
-#include "hud/Popup.h"
 #include "level/GameController.h"
 #include "level/GameStatus.h"
 #include "level/IGameUICallback.h"
@@ -34,14 +31,6 @@ using tesk::GUI::Control;
 constexpr const char* kGameplay = "gameplay";
 constexpr const char* kConfirmationWindow = "confirmation";
 constexpr int32_t kControlArrowLifeMs = 5000;
-
-// The game's control classes, registered once for every layout that names them.
-void registerGameControls() {
-    tesk::GUI::ControlFactory* factory = tesk::GUI::ControlFactory::getInstance();
-    factory->registerClass(Popup::kClassName, createPopup);
-    factory->registerClass(GoalsPanel::kClassName, createGoalsPanel);
-    factory->registerClass(Combometer::kClassName, createCombometer);
-}
 
 Control* findBelow(tesk::GUI::Container* container, const char* name, int depth) {
     if (container == nullptr || depth > 16) {
@@ -125,7 +114,6 @@ uint32_t GameMenu::levelTime() const {
 // Life cycle
 
 void GameMenu::load() {
-    registerGameControls();
     hudMenus_->onApplicationInit();
     pause_ = new PauseUI(this, profile_);
     options_ = new OptionsMenu(this, true, profile_, device_);
