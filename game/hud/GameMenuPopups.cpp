@@ -145,9 +145,10 @@ void GameMenu::addGoalRow(Control* listControl, int32_t uid, int32_t count) {
     if (row == nullptr) {
         return;
     }
+    list->AddItem(row);
+    // Sized once placed: a window without a parent has no rectangle to measure.
     row->set_width(0.163f);
     row->set_height(0.8137f);
-    list->AddItem(row);
     Control* countLabel = row->findControl("goalitem-count");
     Control* nameLabel = row->findControl("goalitem-name");
     Control* icon = row->findControl("goalitem-icon");
