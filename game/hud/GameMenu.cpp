@@ -17,6 +17,7 @@
 #include "hud/NotifyControl.h"
 #include "hud/OptionsMenu.h"
 #include "hud/PauseUI.h"
+#include "hud/ShopUI.h"
 #include "level/GameController.h"
 #include "level/GameStatus.h"
 #include "level/IGameUICallback.h"
@@ -115,13 +116,14 @@ uint32_t GameMenu::levelTime() const {
 
 void GameMenu::load() {
     hudMenus_->onApplicationInit();
+    shop_ = new ShopUI(this, profile_);
     pause_ = new PauseUI(this, profile_);
     options_ = new OptionsMenu(this, true, profile_, device_);
     const struct {
         const char* layout;
         tesk::GUI::MenuHandler* handler;
     } layouts[] = {
-        {"store/gui/game_play.ui", this},   {"store/gui/game_pause.ui", pause_},
+        {"store/gui/game_play.ui", this},   {"store/gui/game_shop.ui", shop_}, {"store/gui/game_pause.ui", pause_},
         {"store/gui/options.ui", options_}, {"store/gui/help.ui", this},
         {"store/gui/confirmation.ui", nullptr},
     };
@@ -130,7 +132,13 @@ void GameMenu::load() {
             tesk::Log::error("GameMenu::load() Layout '%s' not loaded\n", entry.layout);
         }
     }
-    // The pause and options handlers go with their windows.
+    // The shop, pause and options handlers go with their windows.
+    if (tesk::GUI::Window* window = hudMenus_->findMenu("shop")) {
+        window->setOwnsHandler(true);
+    } else {
+        delete shop_;
+        shop_ = nullptr;
+    }
     if (tesk::GUI::Window* window = hudMenus_->findMenu("pause")) {
         window->setOwnsHandler(true);
     } else {
@@ -273,8 +281,10 @@ bool GameMenu::onPointerDown(int32_t x, int32_t y, int32_t button) {
     return hudMenus_->isPointerOverGui();
 }
 
-void GameMenu::onResize(int32_t /*width*/, int32_t /*height*/) {
-    // The shop is the only part that lays itself out by the screen size; it comes with the shop.
+void GameMenu::onResize(int32_t width, int32_t height) {
+    if (shop_ != nullptr) {
+        shop_->onResize(width, height);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -373,8 +383,20 @@ void GameMenu::closeCollectionsIfDone() {
 void GameMenu::showShop(int32_t mode) {
     if (mode == 0) {
         hudMenus_->switchMenu(kGameplay);
+        return;
     }
-    // Modes 1 to 3 open the shop window, which comes with the shop.
+    if (mode < ShopUI::kModeSell || mode > ShopUI::kModeStorage || shop_ == nullptr) {
+        return;
+    }
+    hudMenus_->switchMenu("shop");
+    shop_->setIntValue("mode", mode);
+    show("shop", "shop_window", true);
+}
+
+void GameMenu::selectShopItem(int32_t uid) {
+    if (shop_ != nullptr) {
+        shop_->selectItem(uid);
+    }
 }
 
 void GameMenu::showHud(bool shown) {

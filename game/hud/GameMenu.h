@@ -1,13 +1,13 @@
 #pragma once
 // The user interface of a running level: the HUD window "gameplay" with its panel "hud", the
 // pause menu, the options, the help pop-up, the confirmation questions, the goals and results
-// pop-ups, the world-anchored building boards and bars, the board and hover hints, the cheat
+// pop-ups, the shop, the world-anchored building boards and bars, the board and hover hints, the cheat
 // panel and the tutorial's dialogue window (the base). The play scene owns it, draws it every
 // frame, hands it the pointer first and calls its operations as the game status changes; the
 // menu talks back through the scene's status stack (GameController) and its IGameUICallback.
 //
-// Owns its HUD menu manager (and through it the windows, the pause and options handlers and the
-// two hints); borrows the scene, the callback, the profile and the books (animal book,
+// Owns its HUD menu manager (and through it the windows, the shop, pause and options handlers
+// and the two hints); borrows the scene, the callback, the profile and the books (animal book,
 // achievements book, collections screen), which may be null until they are set. Every
 // operation the scene calls is virtual so that scene tests can record it. Main thread only.
 #include <cstdint>
@@ -41,6 +41,7 @@ class IGameUICallback;
 class OptionsMenu;
 class PauseUI;
 class ProfileManager;
+class ShopUI;
 
 // The help pop-up's owner, as the help book sees it.
 class IHelpController {
@@ -112,6 +113,8 @@ public:
     virtual void showCollections(bool shown);
     void closeCollectionsIfDone();
     virtual void showShop(int32_t mode);
+    // The tutorial selects a row by its uid.
+    virtual void selectShopItem(int32_t uid);
     virtual void showHud(bool shown);
     virtual void showCombometer(bool shown);
     virtual void setComboPercent(int32_t percent);
@@ -203,6 +206,7 @@ public:
     Hint* getHoverHint() const { return hoverHint_; }
     PauseUI* getPauseUI() const { return pause_; }
     OptionsMenu* getOptionsMenu() const { return options_; }
+    ShopUI* getShop() const { return shop_; }
 
 private:
     void setStatus(int32_t status);
@@ -233,6 +237,7 @@ private:
     std::unique_ptr<tesk::GUI::MenuManager> hudMenus_;
     PauseUI* pause_ = nullptr;
     OptionsMenu* options_ = nullptr;
+    ShopUI* shop_ = nullptr;
     float pathFadeStart_ = 0.0f;
     int32_t pathState_ = -2;
     bool cheatPanelShown_ = false;
