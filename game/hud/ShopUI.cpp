@@ -160,6 +160,8 @@ void ShopUI::onShow() {
     if (hint_ == nullptr) {
         hint_ = owner_->hudMenus().loadTemplateWindow("store/gui/hint_tmpl.ui", "shop_hint", this);
         if (hint_ != nullptr) {
+            // A tooltip never takes the pointer from what it describes.
+            hint_->set_focusable(false);
             hint_->set_visible(false);
             window->addChild(hint_);
         }
@@ -282,6 +284,11 @@ void ShopUI::fillLists() {
     }
     sell->Clear();
     buy->Clear();
+    // Rows stand in a grid of their own size.
+    sell->set_cellSize(kRowWidth, kSellRowHeight);
+    sell->set_layout(tesk::GUI::List::kGrid);
+    buy->set_cellSize(kRowWidth, kBuyRowHeight);
+    buy->set_layout(tesk::GUI::List::kGrid);
     tesk::GUI::List* target = sell;
     if (mode_ == kModeSell || mode_ == kModeStorage) {
         setVisible(sell, true);

@@ -11,6 +11,7 @@
 #include "hud/Popup.h"
 #include "hud/ShopUI.h"
 #include "level/GameStatus.h"
+#include "model/IGameHandler.h"
 #include "resource/ContentManager.h"
 
 namespace vek::test {
@@ -333,6 +334,110 @@ TEST_F(ShopTest, SelectionBeforeTheShopIsFilledSelectsNothing) {
     menu->selectShopItem(302);
     EXPECT_EQ(shop->getSelected(), 302);
     EXPECT_TRUE(rowPart(302, "panel_select")->isVisible());
+}
+
+}  // namespace
+}  // namespace vek::test
+
+namespace vek::test {
+namespace {
+
+// The scene's side of the trips: what arrives and what is sold.
+class RecordingHandler : public IGameHandler {
+public:
+    void onTransportLoadChanged(int, int, int) override {}
+    void onTransportSent(int) override {}
+    void onTransportReturned(int type) override { returned.push_back(type); }
+    void onTransportArrived(int) override {}
+    void onEntityUnlocked(int) override {}
+    void addEntity(int uid) override { added.push_back(uid); }
+    void removeEntity(int) override {}
+    void onItemCountChanged(int, int) override {}
+    void onCollectionPiece(int) override {}
+    void onAchievement(int) override {}
+    void onMoneyChanged(int) override {}
+    bool approveMoneyChange(int, int, int) override { return true; }
+    std::vector<int> added;
+    std::vector<int> returned;
+};
+
+class ShopTripTest : public ShopTest {
+protected:
+    // A click as the player makes it: the pointer moves onto the control, presses and lets go.
+    void clickAt(Control* control) {
+        ASSERT_NE(control, nullptr);
+        int32_t x = 0, y = 0;
+        centreOf(control, x, y);
+        menu->onPointerMove(x, y);
+        menu->onPointerDown(x, y, 1);
+        menu->onPointerUp(x, y, 1);
+        frame();
+    }
+    void hover(Control* control) {
+        ASSERT_NE(control, nullptr);
+        int32_t x = 0, y = 0;
+        centreOf(control, x, y);
+        menu->onPointerMove(x - 1, y - 1);
+        menu->onPointerMove(x, y);
+        frame();
+    }
+    // The world clock runs on past the trip.
+    void runTrip(int type) {
+        tesk::Timer::Clock& world = tesk::Timer::getInstance()->clock(tesk::Timer::kWorldClock);
+        world.total += static_cast<uint32_t>(profile.getTransportTripTime(type)) + 1;
+        profile.updateTransport(type);
+    }
+};
+
+TEST_F(ShopTripTest, ASaleByTruckAndAPurchaseByPlaneThroughTheControls) {
+    RecordingHandler handler;
+    profile.setHandler(&handler);
+    tesk::Timer::getInstance()->clock(tesk::Timer::kWorldClock).total = 5000;
+    profile.setItemCount(301, 10);
+    profile.setPrice(301, 12);
+    profile.setPrice(308, 7);
+    profile.setPurchaseUnlocked(308, true);
+    profile.addMoney(500, 0, 0);
+
+    scene.statusStack().back() = GAME_STATUS_SHOP_SELL;
+    open(1);
+    hover(shop->row(301));
+    EXPECT_EQ(shop->getSelected(), 301);
+    for (int i = 0; i < 3; ++i) {
+        clickAt(rowPart(301, "button_inc"));
+    }
+    EXPECT_EQ(labelText(rowPart(301, "count_select")), u"3/10");
+    clickAt(rowPart(301, "button_all"));
+    EXPECT_EQ(labelText(rowPart(301, "count_select")), u"10/10");
+    clickAt(in("button_shop_buy"));
+    EXPECT_EQ(scene.getStatus(), GAME_STATUS_SHOP_SELL_CLOSE);
+    EXPECT_EQ(profile.getItemCount(301), 0);
+    EXPECT_FALSE(profile.isTransportReady(ProfileManager::kTruck));
+
+    menu->showShop(0);
+    frame();
+    const int money = profile.getMoney();
+    scene.statusStack().back() = GAME_STATUS_SHOP_BUY;
+    open(2);
+    hover(shop->row(308));
+    for (int i = 0; i < 5; ++i) {
+        clickAt(rowPart(308, "button_inc"));
+    }
+    EXPECT_EQ(labelText(rowPart(308, "count_select")), u"5/1000");
+    const int value = profile.getTransportLoadValue(ProfileManager::kPlane);
+    EXPECT_EQ(value, 35);
+    clickAt(in("button_shop_buy"));
+    EXPECT_EQ(scene.getStatus(), GAME_STATUS_SHOP_BUY_CLOSE);
+    EXPECT_EQ(profile.getMoney(), money - value);
+    EXPECT_FALSE(profile.isTransportReady(ProfileManager::kPlane));
+
+    runTrip(ProfileManager::kTruck);
+    runTrip(ProfileManager::kPlane);
+    EXPECT_EQ(profile.getMoney(), money - value + 120);
+    EXPECT_EQ(handler.added, std::vector<int>(5, 308));
+    EXPECT_TRUE(profile.isTransportReady(ProfileManager::kTruck));
+    EXPECT_TRUE(profile.isTransportReady(ProfileManager::kPlane));
+    profile.setHandler(nullptr);
 }
 
 }  // namespace
