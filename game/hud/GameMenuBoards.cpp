@@ -140,6 +140,7 @@ tesk::GUI::Window* GameMenu::addBoard(int32_t slot, int32_t uid, float x, float 
     board->set_y(y);
     board->set_z(z);
     board->set_positioning(4);
+    board->set_parent(panel->GetContainer());
     panel->GetContainer()->addChild(board);
     if (type == kBoardUpgrade || type == kBoardTransport) {
         board->set_userData(&price, sizeof(price));

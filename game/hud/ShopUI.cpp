@@ -163,6 +163,7 @@ void ShopUI::onShow() {
             // A tooltip never takes the pointer from what it describes.
             hint_->set_focusable(false);
             hint_->set_visible(false);
+            hint_->set_parent(window);
             window->addChild(hint_);
         }
     }

@@ -17,6 +17,7 @@
 #include "gui/Button.h"
 #include "gui/Label.h"
 #include "gui/MenuManager.h"
+#include "gui/ProgressBar.h"
 #include "gui/font/FontLoader.h"
 #include "gui/layout/ControlFactory.h"
 #include "gui/skin/SkinContainer.h"
@@ -227,6 +228,60 @@ TEST(HudOverFarmTest, GoalsPopUpThenTheHudOverTheFirstLevel) {
     EXPECT_LT(coin[2], 120) << "coin";
     env.host->onDraw = nullptr;
     EXPECT_EQ(faults(log.entries()).find("GameMenu"), std::string::npos) << faults(log.entries());
+    EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << faults(log.entries());
+}
+
+// The open shop over the farm: goods in their rows, the truck's load as filled cells, the bar.
+TEST(HudOverFarmTest, TheOpenShopShowsRowsCellsAndTheBar) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    ProfileManager* profile = ProfileManager::getInstance();
+    profile->resetProgress();
+    profile->setCurrentLevel("1_warm_welcome");
+    tesk::test::CapturedLog log;
+    FarmScene scene(kLocationGrandFarm);
+    scene.load();
+    GameMenu& menu = *scene.getMenu();
+    profile->setTransportLevel(ProfileManager::kTruck, 1);
+    profile->setExtraStorageCapacity(100);
+    for (const auto& [uid, count] : {std::pair{301, 10}, {302, 4}, {303, 6}, {305, 3}, {307, 2}}) {
+        profile->setItemCount(uid, count);
+    }
+    profile->loadTransportMax(ProfileManager::kTruck, 301);
+    profile->loadTransportMax(ProfileManager::kTruck, 303);
+    scene.setStatus(GAME_STATUS_PLAY);
+    menu.showHud(true);
+    menu.showShop(1);
+    env.host->onDraw = [&] { scene.frame(); };
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+    }
+    savePicture("ingame_shop.ppm");
+    tesk::GUI::Control* window = menu.find("shop", "shop_window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    // The egg's row: its picture is drawn, a white egg on the cell's cream.
+    tesk::GUI::Control* eggRow = menu.find("shop", "item_301");
+    ASSERT_NE(eggRow, nullptr);
+    int x = 0, y = 0;
+    centreOf(eggRow->GetContainer()->findControl("item"), x, y);
+    const Rgb egg = pixel(x, y);
+    EXPECT_GT(egg[0] + egg[1] + egg[2], 600) << "the egg in its row";
+    // Two filled cells, and the bar's fill where the load reaches.
+    tesk::GUI::Control* cell = menu.find("shop", "transport_item");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->isVisible());
+    tesk::GUI::Control* bar = menu.find("shop", "transport_space");
+    ASSERT_NE(bar, nullptr);
+    auto* progress = dynamic_cast<tesk::GUI::ProgressBar*>(bar);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_GT(progress->get_percent(), 20) << "a load that shows";
+    const tesk::Rect r = bar->GetAbsoluteRect();
+    const int middle = static_cast<int>((r.top + r.bottom) / 2);
+    const float reach = (r.right - r.left) * static_cast<float>(progress->get_percent()) / 100.0f;
+    // The filled part differs from the empty body beyond it.
+    EXPECT_NE(pixel(static_cast<int>(r.left + reach / 2.0f), middle), pixel(static_cast<int>(r.right - 12), middle));
+    env.host->onDraw = nullptr;
     EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << faults(log.entries());
 }
 
