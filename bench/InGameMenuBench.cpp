@@ -1,6 +1,7 @@
 // The in-level menu on a recording device. Targets: a HUD frame (update and draw, 20 world
 // items, three goals, 10 notifications) under 0.3 ms CPU; rebuilding 20 boards and bars under
-// 2 ms; GameMenu::load under 150 ms.
+// 2 ms; GameMenu::load under 150 ms; opening the shop in mode 1 with 26 product rows and 7 load
+// lines under 5 ms; a "+" click with its refresh under 2 ms.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,6 +21,7 @@
 #include "hud/GameMenu.h"
 #include "hud/GoalsPanel.h"
 #include "hud/Popup.h"
+#include "hud/ShopUI.h"
 #include "level/GameController.h"
 #include "level/IGameUICallback.h"
 #include "model/ProfileManager.h"
@@ -159,5 +161,69 @@ void BM_InGameMenuLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InGameMenuLoad)->Unit(benchmark::kMillisecond);
+
+// A stocked storage and a truck carrying seven lines.
+void stockShop(vek::ProfileManager& profile) {
+    profile.setExtraStorageCapacity(100000);
+    profile.setTransportLevel(vek::ProfileManager::kTruck, 4);
+    for (int uid = 300; uid <= 325; ++uid) {
+        profile.setItemCount(uid, 20);
+    }
+    for (int uid : {301, 302, 303, 304, 305, 307, 308}) {
+        profile.addTransportLoad(vek::ProfileManager::kTruck, uid);
+    }
+}
+
+void BM_ShopOpen(benchmark::State& state) {
+    MenuWorld world(state);
+    if (!world.ready) {
+        return;
+    }
+    {
+        std::unique_ptr<vek::GameMenu> menu = world.makeMenu();
+        stockShop(world.profile);
+        vek::ShopUI* shop = menu->getShop();
+        shop->setIntValue("mode", vek::ShopUI::kModeSell);
+        for (auto _ : state) {
+            shop->onShow();
+            // The cleared rows and cells go, as the next drawn frame takes them.
+            menu->find("shop", "shop_list_sell")->GetContainer()->purgeRemoved();
+            menu->find("shop", "transport_list")->GetContainer()->purgeRemoved();
+        }
+        if (world.profile.getTransportLoad(vek::ProfileManager::kTruck).size() != 7 || shop->row(325) == nullptr) {
+            state.SkipWithError("the shop is not stocked as meant");
+        }
+    }
+}
+BENCHMARK(BM_ShopOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_ShopPlusClick(benchmark::State& state) {
+    MenuWorld world(state);
+    if (!world.ready) {
+        return;
+    }
+    {
+        std::unique_ptr<vek::GameMenu> menu = world.makeMenu();
+        stockShop(world.profile);
+        vek::ShopUI* shop = menu->getShop();
+        shop->setIntValue("mode", vek::ShopUI::kModeSell);
+        shop->onShow();
+        shop->selectItem(310);
+        tesk::GUI::Control* plus = shop->row(310)->findControl("button_inc");
+        tesk::GUI::Control* minus = shop->row(310)->findControl("button_dec");
+        for (auto _ : state) {
+            // One unit on and off again, so that every round loads the same truck.
+            shop->onControlEvent(plus, GUI::kEventClick, 0, 0, 0);
+            state.PauseTiming();
+            shop->onControlEvent(minus, GUI::kEventClick, 0, 0, 0);
+            menu->find("shop", "transport_list")->GetContainer()->purgeRemoved();
+            state.ResumeTiming();
+        }
+        if (shop->getSelected() != 310) {
+            state.SkipWithError("no row selected");
+        }
+    }
+}
+BENCHMARK(BM_ShopPlusClick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
