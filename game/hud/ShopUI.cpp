@@ -95,7 +95,12 @@ int32_t ShopUI::getIntValue(const std::string& name) {
 }
 
 Control* ShopUI::find(const char* name) const {
-    return owner_->find(kShop, name);
+    if (Control* found = owner_->find(kShop, name)) {
+        return found;
+    }
+    // The money line lives in the pop-up's body.
+    auto* window = dynamic_cast<Popup*>(owner_->find(kShop, "shop_window"));
+    return window != nullptr ? window->findInBody(name) : nullptr;
 }
 
 tesk::GUI::List* ShopUI::list(const char* name) const {
@@ -146,17 +151,20 @@ void ShopUI::onShow() {
     window->setCaptionMargins(0.0f, -0.02083f, 0.0f, 0.0f);
     tesk::DeviceManager* device = tesk::DeviceManager::getInstance();
     if (!moneyLineMade_) {
-        auto* coin = new tesk::GUI::Image("coin_total", window);
+        // In the pop-up's body, which is drawn over its header.
+        tesk::GUI::Container* body = &window->getBody();
+        auto* coin = new tesk::GUI::Image("coin_total", body);
         coin->set_image("store/textures/ui/coin");
         coin->set_positioning(tesk::GUI::kPercents);
-        window->addChild(coin);
-        auto* money = new tesk::GUI::Label("money_total", window);
+        window->addToBody(coin);
+        auto* money = new tesk::GUI::Label("money_total", body);
         money->SetSkin(owner_->hudMenus().getSkin(), "label-large");
-        window->addChild(money);
+        money->SetProperty("align", "left");
+        window->addToBody(money);
         moneyLineMade_ = true;
         placeMoneyLine(device->getWindowWidth(), device->getWindowHeight(), true);
     }
-    setLabel(window->findControl("money_total"), u"%d", profile_->getMoney());
+    setLabel(find("money_total"), u"%d", profile_->getMoney());
     if (hint_ == nullptr) {
         hint_ = owner_->hudMenus().loadTemplateWindow("store/gui/hint_tmpl.ui", "shop_hint", this);
         if (hint_ != nullptr) {
