@@ -7,8 +7,13 @@
 #include "FieldModels.h"
 #include "FireworkModels.h"
 #include "ItemModels.h"
+<<<<<<< HEAD
 #include "LogoModels.h"
+=======
+#include "LocationModels.h"
+>>>>>>> playscene
 #include "Palette.h"
+#include "SceneryModels.h"
 
 namespace quorlund::models {
 
@@ -36,9 +41,16 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::vector<ModelDescription> all{chicken()};
     std::ranges::move(buildingModels(), std::back_inserter(all));
     std::ranges::move(itemModels(), std::back_inserter(all));
+<<<<<<< HEAD
     std::ranges::move(fieldModels(), std::back_inserter(all));
     std::ranges::move(fireworkModels(), std::back_inserter(all));
     std::ranges::move(logoModels(), std::back_inserter(all));
+=======
+    for (ModelDescription& model : locationModels()) {
+        all.push_back(std::move(model));
+    }
+    std::ranges::move(sceneryModels(), std::back_inserter(all));
+>>>>>>> playscene
     std::ranges::move(animals(), std::back_inserter(all));
     return all;
 }
@@ -52,6 +64,9 @@ std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() 
     skinned.program = kSkinProgram;
     skinned.uniforms.push_back({"diffuseMap", "texture", "diffuse"});
     std::vector<std::pair<std::string, MaterialWriter>> all{{"default.mom", palette}, {kSkinnedMaterial, skinned}};
+    for (auto& material : locationMaterials()) {
+        all.push_back(std::move(material));
+    }
     std::ranges::move(buildingMaterials(), std::back_inserter(all));
     return all;
 }

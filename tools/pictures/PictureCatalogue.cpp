@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "ScreenPictures.h"
+#include "TripPictures.h"
 
 namespace quorlund::pictures {
 
@@ -11,6 +12,7 @@ namespace quorlund::pictures {
 std::vector<PictureRecipe> PictureCatalogue::all() {
     std::vector<PictureRecipe> pictures = enginePictures();
     std::ranges::move(screenPictures(), std::back_inserter(pictures));
+    std::ranges::move(tripPictures(), std::back_inserter(pictures));
     return pictures;
 }
 

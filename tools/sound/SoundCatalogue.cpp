@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "FieldSounds.h"
+#include "LocationSounds.h"
 #include "MachineSounds.h"
 #include "ScreenSounds.h"
 
@@ -104,6 +105,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     std::ranges::move(fieldSounds(), std::back_inserter(sounds));
     std::ranges::move(machineSounds(), std::back_inserter(sounds));
     std::ranges::move(screenSounds(), std::back_inserter(sounds));
+    std::ranges::move(locationSounds(), std::back_inserter(sounds));
     std::ranges::move(animalSounds(), std::back_inserter(sounds));
     return sounds;
 }
