@@ -6,12 +6,10 @@
 #include "BuildingModels.h"
 #include "FieldModels.h"
 #include "FireworkModels.h"
+#include "HudModels.h"
 #include "ItemModels.h"
-<<<<<<< HEAD
-#include "LogoModels.h"
-=======
 #include "LocationModels.h"
->>>>>>> playscene
+#include "LogoModels.h"
 #include "Palette.h"
 #include "SceneryModels.h"
 
@@ -41,17 +39,13 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::vector<ModelDescription> all{chicken()};
     std::ranges::move(buildingModels(), std::back_inserter(all));
     std::ranges::move(itemModels(), std::back_inserter(all));
-<<<<<<< HEAD
     std::ranges::move(fieldModels(), std::back_inserter(all));
     std::ranges::move(fireworkModels(), std::back_inserter(all));
     std::ranges::move(logoModels(), std::back_inserter(all));
-=======
-    for (ModelDescription& model : locationModels()) {
-        all.push_back(std::move(model));
-    }
+    std::ranges::move(locationModels(), std::back_inserter(all));
     std::ranges::move(sceneryModels(), std::back_inserter(all));
->>>>>>> playscene
     std::ranges::move(animals(), std::back_inserter(all));
+    std::ranges::move(hudModels(), std::back_inserter(all));
     return all;
 }
 

@@ -38,7 +38,6 @@ constexpr uint32_t kColours[] = {
     0x34302C,  // charcoal
 };
 constexpr int kNamedColours = static_cast<int>(sizeof(kColours) / sizeof(kColours[0]));
-<<<<<<< HEAD
 // Field creatures and fireworks: cells 60 to 63.
 constexpr int kFieldFirst = 60;
 constexpr uint32_t kFieldColours[] = {
@@ -47,7 +46,6 @@ constexpr uint32_t kFieldColours[] = {
     0x42D4E6,  // cyan
     0xF0369A,  // magenta
 };
-=======
 
 // Farm locations, from cell 40 on.
 constexpr int kLocationFirst = 40;
@@ -64,7 +62,6 @@ constexpr uint32_t kLocationColours[] = {
     0x6B4A2E,  // bark
 };
 constexpr int kLocationCount = static_cast<int>(sizeof(kLocationColours) / sizeof(kLocationColours[0]));
->>>>>>> playscene
 constexpr uint32_t kUnused = 0xFF00FF;
 
 // Creatures: cells 30-39.
@@ -92,13 +89,11 @@ void Palette::uvOf(int colour, float& u, float& v) {
 }
 
 uint32_t Palette::rgbOf(int colour) {
-<<<<<<< HEAD
     if (colour >= kFieldFirst && colour < kFieldFirst + 4) {
         return kFieldColours[colour - kFieldFirst];
-=======
+    }
     if (colour >= kLocationFirst && colour < kLocationFirst + kLocationCount) {
         return kLocationColours[colour - kLocationFirst];
->>>>>>> playscene
     }
     if (colour >= kCreatureFirst && colour < kCreatureFirst + kCreatureCount) {
         return kCreatureColours[colour - kCreatureFirst];

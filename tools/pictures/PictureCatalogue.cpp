@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "HudPictures.h"
 #include "ScreenPictures.h"
 #include "TripPictures.h"
 
@@ -13,6 +14,13 @@ std::vector<PictureRecipe> PictureCatalogue::all() {
     std::vector<PictureRecipe> pictures = enginePictures();
     std::ranges::move(screenPictures(), std::back_inserter(pictures));
     std::ranges::move(tripPictures(), std::back_inserter(pictures));
+    std::ranges::move(creaturePictures(), std::back_inserter(pictures));
+    std::ranges::move(goodsPictures(), std::back_inserter(pictures));
+    std::ranges::move(buildingPictures(), std::back_inserter(pictures));
+    std::ranges::move(characterPictures(), std::back_inserter(pictures));
+    std::ranges::move(achievementPictures(), std::back_inserter(pictures));
+    std::ranges::move(collectionPictures(), std::back_inserter(pictures));
+    std::ranges::move(hintPictures(), std::back_inserter(pictures));
     return pictures;
 }
 

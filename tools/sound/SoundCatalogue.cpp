@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "FieldSounds.h"
+#include "HudSounds.h"
 #include "LocationSounds.h"
 #include "MachineSounds.h"
 #include "ScreenSounds.h"
@@ -107,6 +108,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     std::ranges::move(screenSounds(), std::back_inserter(sounds));
     std::ranges::move(locationSounds(), std::back_inserter(sounds));
     std::ranges::move(animalSounds(), std::back_inserter(sounds));
+    std::ranges::move(hudSounds(), std::back_inserter(sounds));
     return sounds;
 }
 
