@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "BuildingModels.h"
+#include "CharacterModels.h"
 #include "FieldModels.h"
 #include "FireworkModels.h"
 #include "HudModels.h"
@@ -46,6 +47,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(sceneryModels(), std::back_inserter(all));
     std::ranges::move(animals(), std::back_inserter(all));
     std::ranges::move(hudModels(), std::back_inserter(all));
+    std::ranges::move(characterModels(), std::back_inserter(all));
     return all;
 }
 
