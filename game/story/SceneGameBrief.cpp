@@ -122,8 +122,9 @@ SceneGameBrief::SceneGameBrief(ISceneMessage* message, int32_t kind) : SceneGame
 }
 
 SceneGameBrief::~SceneGameBrief() {
-    content().PopGroup();
+    // The sounds stop before their group releases them.
     sounds().stopAll();
+    content().PopGroup();
 }
 
 SceneGameBrief::Place SceneGameBrief::placeOf(int32_t kind) {

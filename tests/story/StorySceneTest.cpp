@@ -392,23 +392,30 @@ TEST_F(StorySceneTest, MusicAndCameraByPlaceAndWindow) {
 }
 
 TEST_F(StorySceneTest, HelpNotesAreAddedOnlyWhileNotYetShown) {
-    TestScene fresh(nullptr, SceneGameBrief::kPlayerFarm);
-    fresh.load();
-    EXPECT_EQ(fresh.size(), 6u);
+    // One scene at a time: each owns the content group on top.
+    {
+        TestScene fresh(nullptr, SceneGameBrief::kPlayerFarm);
+        fresh.load();
+        EXPECT_EQ(fresh.size(), 6u);
+    }
     profile->setHintShown(35);
     profile->setHintShown(38);
-    TestScene seen(nullptr, SceneGameBrief::kPlayerFarm);
-    seen.load();
-    EXPECT_EQ(seen.size(), 4u);
-    EXPECT_EQ(seen.getTrigger("help_notification_farm_main"), nullptr);
-    // A note fired from a click opens and marks itself shown.
-    seen.fireEvent(10, 1, tesk::Variable());
-    EXPECT_TRUE(seen.isHelpOpen());
-    EXPECT_TRUE(profile->isHintShown(36));
+    {
+        TestScene seen(nullptr, SceneGameBrief::kPlayerFarm);
+        seen.load();
+        EXPECT_EQ(seen.size(), 4u);
+        EXPECT_EQ(seen.getTrigger("help_notification_farm_main"), nullptr);
+        // A note fired from a click opens and marks itself shown.
+        seen.fireEvent(10, 1, tesk::Variable());
+        EXPECT_TRUE(seen.isHelpOpen());
+        EXPECT_TRUE(profile->isHintShown(36));
+    }
     profile->setHintsOff(1);
-    TestScene off(nullptr, SceneGameBrief::kPlayerFarm);
-    off.load();
-    EXPECT_EQ(off.size(), 0u);
+    {
+        TestScene off(nullptr, SceneGameBrief::kPlayerFarm);
+        off.load();
+        EXPECT_EQ(off.size(), 0u);
+    }
     profile->setHintsOff(0);
 }
 
