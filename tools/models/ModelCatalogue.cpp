@@ -13,6 +13,7 @@
 #include "LogoModels.h"
 #include "Palette.h"
 #include "SceneryModels.h"
+#include "StoryModels.h"
 
 namespace quorlund::models {
 
@@ -48,6 +49,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(animals(), std::back_inserter(all));
     std::ranges::move(hudModels(), std::back_inserter(all));
     std::ranges::move(characterModels(), std::back_inserter(all));
+    std::ranges::move(storyModels(), std::back_inserter(all));
     return all;
 }
 
