@@ -275,6 +275,13 @@ void SceneGameBrief::loadCommon() {
     footprintTexture_ = content().LoadTexture2D("store/textures/footprint/npc_trail.png", true);
     chickenFootprintTexture_ = content().LoadTexture2D("store/textures/footprint/chicken_trail.png", true);
     sounds().LoadSound("store/sounds/sfx_menu_click", "menu_click");
+    for (const char* name : {"sfx_alien_plate_fly", "sfx_animal_steal", "sfx_bear_fall", "sfx_car_door", "sfx_fountain",
+                             "sfx_grond_rub", "sfx_kolesic", "sfx_plate_broken", "sfx_plate_desant", "sfx_plate_down",
+                             "sfx_plate_land", "sfx_plate_light", "sfx_plate_slow", "sfx_plate_sparks", "sfx_plate_stall",
+                             "sfx_run_earth", "sfx_stone_run", "sfx_stone_run2", "sfx_stone_walk", "sfx_trader_fallout",
+                             "sfx_cow_2", "sfx_walk_earth"}) {
+        sounds().LoadSound(std::string("store/sounds/") + name + ".wav", name);
+    }
     for (const char* name : {"sfx_walk_earth_q_1", "sfx_walk_earth_q_2", "sfx_walk_earth_q_3"}) {
         sounds().LoadSound("store/sounds/sfx_walk_earth.wav", name);
     }
@@ -503,6 +510,8 @@ void SceneGameBrief::addHelpTriggers() {
 }
 
 void SceneGameBrief::loadTail() {
+    sounds().LoadSound("store/sounds/sfx_chicken_2", "chicken");
+    sounds().LoadSound("store/sounds/sfx_bear_1", "sfx_bear_1");
     if (tesk::MOModel* place = getLocationModel(); place != nullptr) {
         envTreeTags_ = place->getTagsByPrefix("tag_env_tree_");
         tesk::ModelServices services;
@@ -535,6 +544,11 @@ void SceneGameBrief::loadTail() {
     if (tesk::Sound* music = sounds().getSound("theme1"); music != nullptr) {
         music->setVolume(0.6f);
         music->playLooped();
+    }
+    if (kind_ == kTown || kind_ == 14 || kind_ == 15 || kind_ == 16 || kind_ == 24 || kind_ == 27) {
+        if (tesk::Sound* fountain = sounds().getSound("sfx_fountain"); fountain != nullptr) {
+            fountain->playLooped();
+        }
     }
 }
 

@@ -181,9 +181,12 @@ TEST_P(StoryPlaceTest, ThePlaceIsDrawn) {
         level->flags |= LevelInfo::kUnlocked;
     }
     {
+        tesk::test::CapturedLog log;
         ViewScene scene(GetParam().kind);
         scene.load();
         scene.update();
+        EXPECT_EQ(log.entries().find("class=\"warning\""), std::string::npos) << log.entries();
+        EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
         ASSERT_NE(scene.getLocationModel(), nullptr);
         env.host->onDraw = [&] { scene.frame(); };
         for (int i = 0; i < 3; ++i) {

@@ -92,6 +92,14 @@ SkeletalAnimation clip(const std::string& stem, const std::string& name) {
         a.tracks = {{kArmL, {key(0, {}), key(0.4f, {-80, 0, 30}), key(0.8f, {-80, 0, 30}), key(1.2f, {})}},
                     {kArmR, {key(0, {}), key(0.4f, {-80, 0, -30}), key(0.8f, {-80, 0, -30}), key(1.2f, {})}},
                     {kChest, {key(0, {}), key(0.6f, {-8, 0, 0}), key(1.2f, {})}}};
+    } else if (name == "dig" || name == "back" || name == "basket" || name == "stick") {
+        a.tracks = {{kChest, {key(0, {}), key(0.5f, {25, 0, 0}), key(1.2f, {})}},
+                    {kArmL, {key(0, {}), key(0.5f, {-60, 0, 10}), key(1.2f, {})}},
+                    {kArmR, {key(0, {}), key(0.5f, {-60, 0, -10}), key(1.2f, {})}}};
+    } else if (name == "swoon" || name.rfind("grief", 0) == 0) {
+        a.tracks = {{kHead, {key(0, {}), key(0.6f, {25, 0, 0}), key(1.2f, {})}},
+                    {kArmR, {key(0, {}), key(0.6f, {-150, 0, -20}), key(1.2f, {})}},
+                    {kChest, {key(0, {}), key(0.6f, {-10, 0, 0}), key(1.2f, {})}}};
     } else if (name == "stone") {
         a.tracks = {{kArmR, {key(0, {}), key(0.4f, {40, 0, 0}), key(0.7f, {-150, 0, 0}), key(1.2f, {})}},
                     {kChest, {key(0, {}), key(0.4f, {8, 0, 0}), key(0.7f, {-8, 0, 0}), key(1.2f, {})}}};
@@ -197,6 +205,20 @@ ModelDescription character(const Outfit& who) {
     return model;
 }
 
+// The story cast's clips that their walker models lack, on the same human skeleton; the rig
+// model they are written with is never loaded by the game.
+ModelDescription storyClips(const std::string& stem, float k, const std::vector<std::string>& clips) {
+    ModelDescription model;
+    model.file = "npc_" + stem + "_rig.mob";
+    model.joints = {{"hips", -1, {0, 0, 38 * k}},     {"chest", kHips, {0, 0, 52 * k}}, {"head", kChest, {0, 0, 72 * k}},
+                    {"leg_l", kHips, {-5, 0, 36 * k}}, {"leg_r", kHips, {5, 0, 36 * k}}, {"arm_l", kChest, {-11, 0, 66 * k}},
+                    {"arm_r", kChest, {11, 0, 66 * k}}};
+    for (const std::string& name : clips) {
+        model.animations.push_back(clip(stem, name));
+    }
+    return model;
+}
+
 const std::vector<std::string> kAdultClips = {"turn", "tilt", "talk_3", "talk_2", "talk_1", "sit", "run", "round", "relief", "hand"};
 
 }  // namespace
@@ -218,6 +240,15 @@ std::vector<ModelDescription> characterModels() {
     for (const Outfit& outfit : outfits) {
         all.push_back(character(outfit));
     }
+    all.push_back(storyClips("cook", 1.05f, {"talk_1", "talk_2", "talk_3"}));
+    all.push_back(storyClips("mayor", 1.1f, {"talk_1", "talk_2"}));
+    all.push_back(storyClips("trader", 1.0f, {"talk_1", "talk_2", "talk_3", "round", "swoon", "dig"}));
+    all.push_back(storyClips("grandpa", 1.0f, {"back", "talk_1", "talk_3", "round"}));
+    all.push_back(storyClips("grandma", 0.95f,
+                             {"basket", "talk_2", "talk_3", "round", "grief_start", "grief_circle", "grief_finish"}));
+    all.push_back(storyClips("alien", 0.9f, {"talk_1", "talk_2", "talk_3"}));
+    all.push_back(storyClips("confect", 1.0f, {"talk_2", "grief_start", "grief_finish", "grief_circle"}));
+    all.push_back(storyClips("elder", 0.95f, {"stick", "talk_1", "talk_2", "talk_3"}));
     return all;
 }
 

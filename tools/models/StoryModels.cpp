@@ -247,6 +247,20 @@ std::vector<ModelDescription> townProps() {
     return all;
 }
 
+// Grass tufts around a place's square, swaying in the wind.
+ModelDescription grass(const std::string& place, int colour) {
+    std::vector<Part> tufts;
+    std::vector<PartTrack> sway;
+    for (int i = 0; i < 18; ++i) {
+        const float a = static_cast<float>(i) * 0.349f;
+        const float r = 720.0f + static_cast<float>((i * 97) % 300);
+        tufts.push_back(part(Shape::Cone, {24, 24, 36}, {r * std::cos(a), 150.0f + r * 0.8f * std::sin(a), 18}, colour, {}, 5));
+        const float lean = (i % 2 == 0) ? 8.0f : -8.0f;
+        sway.push_back({i, {key(0, {}), key(1.0f, {lean, 0, 0}), key(2.0f, {})}});
+    }
+    return looping("anim_grass_qs_" + place, tufts, sway, 2.0f);
+}
+
 }  // namespace
 
 std::vector<ModelDescription> storyModels() {
@@ -260,6 +274,10 @@ std::vector<ModelDescription> storyModels() {
         walkerPath("qs_player_farm_anim_npc", {{100, 100, 0}, {250, 160, 0}}),
         walkerPath("qs_village_anim_npc", {{-200, 100, 0}, {240, 140, 0}}),
     };
+    all.push_back(grass("town", Palette::kWhite));
+    all.push_back(grass("grand_farm", Palette::kLeafLight));
+    all.push_back(grass("player_farm", Palette::kLeafLight));
+    all.push_back(grass("village", Palette::kLeaf));
     for (ModelDescription& prop : townProps()) {
         all.push_back(std::move(prop));
     }

@@ -5,6 +5,7 @@
 
 #include "HudPictures.h"
 #include "ScreenPictures.h"
+#include "StoryPictures.h"
 #include "TripPictures.h"
 
 namespace quorlund::pictures {
@@ -21,6 +22,7 @@ std::vector<PictureRecipe> PictureCatalogue::all() {
     std::ranges::move(achievementPictures(), std::back_inserter(pictures));
     std::ranges::move(collectionPictures(), std::back_inserter(pictures));
     std::ranges::move(hintPictures(), std::back_inserter(pictures));
+    std::ranges::move(storyPictures(), std::back_inserter(pictures));
     return pictures;
 }
 

@@ -9,6 +9,7 @@
 #include "LocationSounds.h"
 #include "MachineSounds.h"
 #include "ScreenSounds.h"
+#include "StorySounds.h"
 
 namespace soundtool {
 
@@ -109,6 +110,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     std::ranges::move(locationSounds(), std::back_inserter(sounds));
     std::ranges::move(animalSounds(), std::back_inserter(sounds));
     std::ranges::move(hudSounds(), std::back_inserter(sounds));
+    std::ranges::move(storySounds(), std::back_inserter(sounds));
     return sounds;
 }
 
