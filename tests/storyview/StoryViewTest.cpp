@@ -8,6 +8,7 @@
 
 #include "graphics/Camera.h"
 #include "graphics/Lights.h"
+#include "graphics/Texture.h"
 #include "graphics/MP_Manager.h"
 #include "graphics/RenderTestHost.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
@@ -15,6 +16,7 @@
 #include "level/GameStatus.h"
 #include "story/BriefMenu.h"
 #include "story/SceneGameBrief.h"
+#include "story/Trail.h"
 #include "model/LevelInfo.h"
 #include "model/ProfileManager.h"
 #include "platform/Cursor.h"
@@ -162,6 +164,48 @@ TEST(StoryLineUp, EveryCharacterStandsInItsPlace) {
             scene.setCast(slot, nullptr);
         }
     }
+}
+
+// A footprint and a car track drawn on the plain background, seen from above.
+TEST(StoryGroundMarks, AFootprintAndATrackShowWhereTheyLie) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    ViewScene scene(19);
+    scene.load();
+    scene.update();
+    tesk::MOModel walker;
+    tesk::MOTag* foot = walker.addTag("tag_foot_l");
+    foot->position = {0, 0, 2};
+    int32_t flags = 0;
+    scene.trackFootprints(walker, tesk::ContentManager::getInstance()->LoadTexture2D("store/textures/footprint/npc_trail.png", true),
+                          flags);
+    ASSERT_EQ(scene.footprints().size(), 1u);
+    auto trail = std::make_unique<Trail>();
+    trail->setUp(0, 0, 1);
+    trail->setHalfWidth(12);
+    trail->setColour(0xffffffffu);
+    trail->loadTexture();
+    ASSERT_NE(trail->getTexture(), nullptr);
+    for (int x = -160; x <= 160; x += 20) {
+        trail->addPoint(static_cast<float>(x), 80, 0);
+    }
+    scene.setTrail(0, std::move(trail));
+    const tesk::Vector3f eye{0, -260, 420};
+    const tesk::Vector3f target{0, 20, 0};
+    scene.setZoomPresets(eye, target, eye, target);
+    scene.setCamera(eye.x, eye.y, eye.z, target.x, target.y, target.z, 45.0f);
+    env.host->onDraw = [&] { scene.frame(); };
+    ASSERT_EQ(env.renderer->renderFrame(), 0);
+    savePicture("story_ground_marks.ppm");
+    env.renderer->setupCamera(scene.getCamera());
+    const tesk::Matrix4f identity;
+    const Rgb background = pixel(4, 4);
+    for (const tesk::Vector3f& mark : {tesk::Vector3f{0, -9, 2}, tesk::Vector3f{-60, 80, 0}, tesk::Vector3f{60, 80, 0}}) {
+        tesk::Vector3f screen;
+        env.renderer->project(mark, screen, &identity, nullptr, nullptr);
+        EXPECT_NE(pixel(static_cast<int>(screen.x), static_cast<int>(screen.y)), background) << mark.x << "," << mark.y;
+    }
+    env.host->onDraw = nullptr;
 }
 
 struct Place {
