@@ -259,7 +259,10 @@ void SceneGameBrief::load() {
         case Place::PlayerFarm: loadPlayerFarm(lid); break;
         case Place::GrandFarm: loadGrandFarm(lid); break;
         case Place::Village: loadVillage(lid); break;
-        case Place::None: break;
+        case Place::None:
+            // No caller makes these cut-scene kinds; they get a menu so that Esc can ask to skip.
+            menu_ = createMenu();
+            break;
     }
     if ((kind_ == kTown || kind_ == kGrandFarm || kind_ == kVillage) && menu_) {
         menu_->showBrief();

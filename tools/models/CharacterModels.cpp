@@ -213,6 +213,8 @@ ModelDescription storyClips(const std::string& stem, float k, const std::vector<
     model.joints = {{"hips", -1, {0, 0, 38 * k}},     {"chest", kHips, {0, 0, 52 * k}}, {"head", kChest, {0, 0, 72 * k}},
                     {"leg_l", kHips, {-5, 0, 36 * k}}, {"leg_r", kHips, {5, 0, 36 * k}}, {"arm_l", kChest, {-11, 0, 66 * k}},
                     {"arm_r", kChest, {11, 0, 66 * k}}};
+    // A rig of tags only: the hands, where props would be held.
+    model.tags = {{"tag_hand_l", {-14, 0, 43 * k}, kArmL}, {"tag_hand_r", {14, 0, 43 * k}, kArmR}};
     for (const std::string& name : clips) {
         model.animations.push_back(clip(stem, name));
     }
