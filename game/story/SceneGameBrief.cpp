@@ -989,10 +989,16 @@ void SceneGameBrief::onPointerUp(int32_t x, int32_t y, int32_t button) {
 }
 
 void SceneGameBrief::startConfirmedLevel() {
-    // The confirmed level starts at its own place, as the hub and the map start it.
+    // The confirmed level starts at its own place, as the hub and the map start it; the place
+    // codes are the screen manager's play actions.
     ProfileManager* profile = ProfileManager::getInstance();
+    int32_t action = profile->getLocationByIndex(profile->getCurrentLevelIndex());
+    if (action == LevelsDatabase::kLocationNone) {
+        tesk::Log::warning("SceneGameBrief::startConfirmedLevel() The current level has no place; the grand farm plays it\n");
+        action = LevelsDatabase::kLocationGrandFarm;
+    }
     if (message_ != nullptr) {
-        message_->menuAction(profile->getLocationByIndex(profile->getCurrentLevelIndex()), 0);
+        message_->menuAction(action, 0);
     }
     endScene();
 }

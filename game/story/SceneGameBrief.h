@@ -116,6 +116,8 @@ public:
     bool isHelpOpen() const { return helpOpen_; }
     tesk::MOModel* getShovel() const { return shovel_; }
 
+    // A level start confirmed in the menu: the current level's place is played, the scene ends.
+    void startConfirmedLevel();
     // The levels the character of a cast slot offers in a quick scene, givers in order.
     std::vector<LevelInfo*> levelsOffered(int slot) const;
 
@@ -145,7 +147,6 @@ private:
     void drawBlobShadow(const tesk::Matrix4f& matrix, float size);
     void playSoundOnce(const std::string& name, float volume);
     void endScene();
-    void startConfirmedLevel();
     void progress(int32_t percent);
 
     int32_t kind_;

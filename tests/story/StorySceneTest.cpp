@@ -89,7 +89,8 @@ protected:
             levels += "<level lid=\"" + std::to_string(lid) + "\" name=\"story_" + std::to_string(lid) +
                       "\" giver=\"granddad\" scene=\"scene_grand_farm\"/>";
         }
-        levels += "</levels>";
+        levels += "<level lid=\"95\" name=\"story_town\" scene=\"scene_town\"/>"
+                  "<level lid=\"96\" name=\"story_village\" scene=\"scene_village\"/></levels>";
         tesk::ResourceData resource("store/levels.xml", levels);
         profile->updateData(resource);
         profile->resetProgress();
@@ -454,6 +455,28 @@ TEST_F(StorySceneTest, GrandparentsOfferTheSameLastLevel) {
     const std::vector<LevelInfo*> grandma = scene.levelsOffered(1);
     EXPECT_EQ(grandpa, grandma);
     EXPECT_TRUE(scene.levelsOffered(4).empty());
+}
+
+TEST_F(StorySceneTest, AConfirmedLevelStartsAtItsOwnPlace) {
+    struct Case {
+        int32_t kind;
+        const char* level;
+        int32_t action;
+    } const cases[] = {
+        {SceneGameBrief::kTown, "story_town", LevelsDatabase::kLocationTown},
+        {SceneGameBrief::kVillage, "story_village", LevelsDatabase::kLocationVillage},
+        {SceneGameBrief::kGrandFarm, "story_30", LevelsDatabase::kLocationGrandFarm},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        profile->setCurrentLevel(c.level);
+        Messages messages;
+        TestScene scene(&messages, c.kind);
+        scene.update();
+        scene.startConfirmedLevel();
+        EXPECT_EQ(messages.actions, (std::vector<int32_t>{c.action}));
+        EXPECT_EQ(scene.getStatus(), GAME_STATUS_EXIT);
+    }
 }
 
 }  // namespace
