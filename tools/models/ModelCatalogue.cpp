@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "BuildingModels.h"
+#include "CharacterModels.h"
 #include "FieldModels.h"
 #include "FireworkModels.h"
 #include "HudModels.h"
@@ -12,6 +13,7 @@
 #include "LogoModels.h"
 #include "Palette.h"
 #include "SceneryModels.h"
+#include "StoryModels.h"
 
 namespace quorlund::models {
 
@@ -46,6 +48,8 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(sceneryModels(), std::back_inserter(all));
     std::ranges::move(animals(), std::back_inserter(all));
     std::ranges::move(hudModels(), std::back_inserter(all));
+    std::ranges::move(characterModels(), std::back_inserter(all));
+    std::ranges::move(storyModels(), std::back_inserter(all));
     return all;
 }
 

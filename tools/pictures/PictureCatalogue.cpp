@@ -6,6 +6,7 @@
 #include "HudPictures.h"
 #include "IngamePictures.h"
 #include "ScreenPictures.h"
+#include "StoryPictures.h"
 #include "TripPictures.h"
 
 namespace quorlund::pictures {
@@ -23,6 +24,7 @@ std::vector<PictureRecipe> PictureCatalogue::all() {
     std::ranges::move(hintPictures(), std::back_inserter(pictures));
     std::ranges::move(tripPictures(), std::back_inserter(pictures));
     std::ranges::move(ingamePictures(), std::back_inserter(pictures));
+    std::ranges::move(storyPictures(), std::back_inserter(pictures));
     return pictures;
 }
 
