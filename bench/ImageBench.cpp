@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/JpegEncoder.h"
 #include "resource/JPGImage.h"
 #include "resource/PNGImage.h"
 #include "resource/ResourceData.h"
@@ -58,32 +59,7 @@ const std::string& pngFile() {
 }
 
 const std::string& jpegFile() {
-    static const std::string file = [] {
-        std::vector<uint8_t> pixels = makePixels(3);
-        jpeg_compress_struct info{};
-        jpeg_error_mgr errors{};
-        info.err = jpeg_std_error(&errors);
-        jpeg_create_compress(&info);
-        unsigned char* buffer = nullptr;
-        unsigned long size = 0;
-        jpeg_mem_dest(&info, &buffer, &size);
-        info.image_width = kSide;
-        info.image_height = kSide;
-        info.input_components = 3;
-        info.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&info);
-        jpeg_set_quality(&info, 85, TRUE);
-        jpeg_start_compress(&info, TRUE);
-        while (info.next_scanline < kSide) {
-            JSAMPROW row = pixels.data() + size_t(info.next_scanline) * kSide * 3;
-            jpeg_write_scanlines(&info, &row, 1);
-        }
-        jpeg_finish_compress(&info);
-        std::string out(reinterpret_cast<const char*>(buffer), size);
-        jpeg_destroy_compress(&info);
-        std::free(buffer);
-        return out;
-    }();
+    static const std::string file = quorlund::writers::JpegEncoder::encode(kSide, kSide, 3, makePixels(3), 85);
     return file;
 }
 

@@ -8,23 +8,20 @@ cd "$(dirname "$0")/.."
 folders=(app tesk game tests bench fuzz tools platform)
 status=0
 
-platform=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.c' \
-    '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL|SDL2/|GL/|GLES[0-9]*/|EGL/|KHR/|X11/|systemd/)' \
-    "${folders[@]}" | grep -v '^platform/')
-if [[ -n "$platform" ]]; then
-    echo "SDL, OpenGL, X11 or systemd headers included outside platform/:"
-    echo "$platform"
-    status=1
-fi
+# check <what> <header pattern> <allowed path pattern>
+check() {
+    local found
+    found=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.c' \
+        "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($2)" "${folders[@]}" | grep -vE "^($3)")
+    if [[ -n "$found" ]]; then
+        echo "$1 headers included outside their layer:"
+        echo "$found"
+        status=1
+    fi
+}
 
-audio=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.c' \
-    '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](AL/|vorbis/|ogg/)' \
-    "${folders[@]}" | grep -vE '^(tesk/src/sound/al/|tools/sound/)')
-if [[ -n "$audio" ]]; then
-    echo "OpenAL or vorbis headers included outside tesk/src/sound/al/:"
-    echo "$audio"
-    status=1
-fi
+check "SDL, OpenGL, X11 or systemd" 'SDL|SDL2/|GL/|GLES[0-9]*/|EGL/|KHR/|X11/|systemd/' 'platform/'
+check "OpenAL or vorbis" 'AL/|vorbis/|ogg/' 'tesk/src/sound/al/|tools/sound/'
 
 if [[ $status -eq 0 ]]; then
     echo "Platform headers stay behind platform/ and tesk/src/sound/al/."

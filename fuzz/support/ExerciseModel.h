@@ -18,7 +18,8 @@ inline void exerciseModel(const char* path, const uint8_t* data, size_t size) {
     model.getMaxSize();
     auto instance = model.createInstance();
     for (int index = 0; index < model.getMeshCount(); ++index) {
-        if (tesk::MOMesh* mesh = model.getWrappedMeshAt(index)->getMesh(); mesh && model.getAnimatedSkeleton()) {
+        if (tesk::MOMesh* mesh = model.getWrappedMeshAt(index)->getMesh();
+            mesh && model.getAnimatedSkeleton()) {
             mesh->skin(*model.getAnimatedSkeleton());
         }
     }

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
+#include "QuietProcess.h"
 #include "sound/al/OpenALSoundManager.h"
-#include "support/QuietProcess.h"
 
 inline tesk::OpenALSoundManager* startNullSoundManager(const char* name) {
     setenv("ALSOFT_DRIVERS", "null", 1);

@@ -101,17 +101,17 @@ void SceneGamePlay::processStatus() {
         lockCameraForMenu();
         break;
     case GAME_STATUS_TO_HELP_ANIMALS:
-        hud.openAnimalBook();
+        hud.showHelpAnimals(true);
         lockCameraForMenu();
         setStatus(GAME_STATUS_HELP_ANIMALS);
         break;
     case GAME_STATUS_TO_HELP_ACHIEVE:
-        hud.openAchievementBook();
+        hud.showHelpAchieve(true);
         lockCameraForMenu();
         setStatus(GAME_STATUS_HELP_ACHIEVE);
         break;
     case GAME_STATUS_HELP:
-        hud.openHelp();
+        hud.showHelp(true);
         lockCameraForMenu();
         break;
     case GAME_STATUS_RESULTS_SCREEN:
@@ -119,12 +119,12 @@ void SceneGamePlay::processStatus() {
         hud.showResults(true);
         break;
     case GAME_STATUS_COLLECTIONS_SCREEN_OPEN: {
-        int32_t complete = 0;
-        for (int32_t id = 1; id <= 17 && complete == 0; ++id) {
-            complete = profile().isCollectionComplete(id) ? id : 0;
+        bool complete = false;
+        for (int32_t id = 1; id <= 17 && !complete; ++id) {
+            complete = profile().isCollectionComplete(id);
         }
-        if (complete != 0) {
-            hud.showCollections(complete);
+        if (complete) {
+            hud.showCollections(true);
             setStatus(GAME_STATUS_COLLECTIONS_SCREEN);
         } else {
             setStatus(GAME_STATUS_TO_BEGIN);

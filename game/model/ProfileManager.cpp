@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -620,6 +619,10 @@ int ProfileManager::getCollectionPieceCount(int piece) const {
 
 void ProfileManager::takeCollectionPiece(int piece) {
     collections_.takePiece(piece);
+}
+
+void ProfileManager::addCollectionPiece(int piece) {
+    collections_.addPiece(piece);
 }
 
 bool ProfileManager::isCollectionComplete(int id) const {

@@ -218,6 +218,7 @@ public:
     // Collections 1..17, pieces 1..85.
     int getCollectionPieceCount(int piece) const;
     void takeCollectionPiece(int piece);
+    void addCollectionPiece(int piece);
     bool isCollectionComplete(int id) const;
     bool isCollectionActive(int id) const;
     void activatePendingCollections();
@@ -240,8 +241,9 @@ public:
     bool load();
     void selectProfile(ProfileEntry* entry) override;
 
-    // The sections, for the level scripts' methods and for tests; the façade's own calls are the
-    // ones that keep the sections and the play scene in step.
+    // Two sections, for the level scripts' methods, which set a level's starting state directly;
+    // everything else goes through the calls above, which keep the sections and the play scene
+    // in step.
     ItemAccounts& accounts() { return accounts_; }
     const ItemAccounts& accounts() const { return accounts_; }
     TransportFleet& fleet() { return fleet_; }

@@ -33,4 +33,13 @@ private:
     std::atomic<uint32_t> refs_{1};
 };
 
+// Gives up the holder's reference, if it has one, and forgets the object.
+template <typename T>
+void releaseAndClear(T*& resource) {
+    if (resource != nullptr) {
+        resource->release();
+        resource = nullptr;
+    }
+}
+
 }  // namespace tesk::gfx

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GuiFixture.h"
+#include "core/LittleEndian.h"
 #include "gui/font/Font.h"
 #include "gui/font/FontLoader.h"
 #include "gui/font/Glyphs.h"
@@ -24,16 +25,8 @@ using GUI::SkinContainer;
 struct SkinBytes {
     std::string bytes;
     void u8(uint8_t v) { bytes.push_back(char(v)); }
-    void u32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            bytes.push_back(char((v >> (8 * i)) & 0xFF));
-        }
-    }
-    void f32(float v) {
-        uint32_t bits;
-        std::memcpy(&bits, &v, 4);
-        u32(bits);
-    }
+    void u32(uint32_t v) { tesk::le::appendU32(bytes, v); }
+    void f32(float v) { tesk::le::appendF32(bytes, v); }
     void name(const std::string& n) {
         u32(uint32_t(n.size()));
         bytes += n;

@@ -3,6 +3,7 @@
 #include "script/LuaError.h"
 #include "script/LuaState.h"
 #include "script/ScriptBinding.h"
+#include "support/LuaErrorOf.h"
 
 #include <stdexcept>
 
@@ -83,15 +84,7 @@ protected:
         registerScriptClass<Other, otherTable>(lua["Other"]);
     }
 
-    // The message of the Lua error that the chunk raises.
-    std::string errorOf(const std::string& chunk) {
-        try {
-            lua.runString(chunk);
-        } catch (const LuaRunTimeError& error) {
-            return error.what();
-        }
-        return "(no error)";
-    }
+    std::string errorOf(const std::string& chunk) { return tesk::test::luaErrorOf(lua, chunk); }
 
     LuaState lua;
 };

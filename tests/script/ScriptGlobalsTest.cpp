@@ -10,6 +10,7 @@
 #include "script/ScriptGlobals.h"
 #include "support/CapturedLog.h"
 #include "support/TempDir.h"
+#include "support/LuaErrorOf.h"
 
 using namespace Diluculum;
 
@@ -27,14 +28,7 @@ protected:
         tesk::setScriptContentManager(lua.getState(), &content);
     }
 
-    std::string errorOf(const std::string& chunk) {
-        try {
-            lua.runString(chunk);
-        } catch (const LuaRunTimeError& error) {
-            return error.what();
-        }
-        return "(no error)";
-    }
+    std::string errorOf(const std::string& chunk) { return tesk::test::luaErrorOf(lua, chunk); }
 
     tesk::test::TempDir root{"scriptglobals"};
     tesk::ContentManager content{tesk::ContentManager::Settings{root.path(), nullptr, false}};

@@ -4,6 +4,7 @@
 #include "script/LuaState.h"
 #include "script/LuaValueConversion.h"
 #include "script/Vector3fScript.h"
+#include "support/LuaErrorOf.h"
 
 using namespace Diluculum;
 
@@ -11,14 +12,7 @@ class Vector3fScriptTest : public ::testing::Test {
 protected:
     void SetUp() override { tesk::registerVector3fClass(lua["Vector3f"]); }
 
-    std::string errorOf(const std::string& chunk) {
-        try {
-            lua.runString(chunk);
-        } catch (const LuaRunTimeError& error) {
-            return error.what();
-        }
-        return "(no error)";
-    }
+    std::string errorOf(const std::string& chunk) { return tesk::test::luaErrorOf(lua, chunk); }
 
     LuaState lua;
 };

@@ -41,7 +41,8 @@ std::string PngEncoder::encode(const PngSpec& spec) {
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     }
     if (!spec.paletteAlpha.empty()) {
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
+        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
+                     nullptr);
     }
     png_write_info(png, info);
     const size_t rowBytes = spec.rows.size() / spec.height;
@@ -57,7 +58,8 @@ std::string PngEncoder::encodeRgba(int width, int height, const std::vector<uint
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
         return {};
     }
-    return encode(PngSpec(static_cast<uint32_t>(width), static_cast<uint32_t>(height), PNG_COLOR_TYPE_RGBA, 8, rgba));
+    return encode(
+        PngSpec(static_cast<uint32_t>(width), static_cast<uint32_t>(height), PNG_COLOR_TYPE_RGBA, 8, rgba));
 }
 
 }  // namespace quorlund::writers

@@ -246,30 +246,6 @@ ModelDescription vane() {
     return model;
 }
 
-// A small bird flapping its wings ("fly").
-ModelDescription bird() {
-    ModelDescription model;
-    model.file = "bird.mob";
-    model.mesh = "bird";
-    model.material = ModelCatalogue::kSkinnedMaterial;
-    model.joints = {{"body", -1, {0, 0, 0}}, {"wing_l", 0, {-3, 0, 1}}, {"wing_r", 0, {3, 0, 1}}};
-    model.parts = {
-        part(Shape::Sphere, {6, 12, 6}, {0, 0, 0}, Palette::kDarkGrey, {}, 8, 0),
-        part(Shape::Sphere, {5, 5, 5}, {0, -7, 2}, Palette::kDarkGrey, {}, 8, 0),
-        part(Shape::Cone, {2, 2, 3}, {0, -10, 2}, Palette::kOrange, {90, 0, 0}, 5, 0),
-        part(Shape::Box, {14, 6, 1}, {-9, 0, 1}, Palette::kGrey, {}, 8, 1),
-        part(Shape::Box, {14, 6, 1}, {9, 0, 1}, Palette::kGrey, {}, 8, 2),
-    };
-    SkeletalAnimation fly;
-    fly.name = "fly";
-    fly.file = "bird_fly.mobsa";
-    fly.duration = 0.5f;
-    fly.frameRate = 24;
-    fly.tracks = {{1, {key(0, {0, 35, 0}), key(0.25f, {0, -35, 0})}}, {2, {key(0, {0, -35, 0}), key(0.25f, {0, 35, 0})}}};
-    model.animations = {fly};
-    return model;
-}
-
 // The walker's click effect: a ring of yellow sparks growing and rising ("process").
 ModelDescription npcClick() {
     ModelDescription model;
@@ -419,7 +395,6 @@ std::vector<ModelDescription> locationModels() {
         all.push_back(tree("planet_tree", kind, "planet_tree.mom"));
     }
     all.push_back(vane());
-    all.push_back(bird());
     all.push_back(npcClick());
     for (const Person& who : walkers()) {
         all.push_back(person(who));

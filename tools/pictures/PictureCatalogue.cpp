@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "ScreenPictures.h"
-#include "TripPictures.h"
 #include "HudPictures.h"
+#include "IngamePictures.h"
+#include "ScreenPictures.h"
+#include "StoryPictures.h"
+#include "TripPictures.h"
 
 namespace quorlund::pictures {
 
@@ -13,7 +15,6 @@ namespace quorlund::pictures {
 std::vector<PictureRecipe> PictureCatalogue::all() {
     std::vector<PictureRecipe> pictures = enginePictures();
     std::ranges::move(screenPictures(), std::back_inserter(pictures));
-    std::ranges::move(tripPictures(), std::back_inserter(pictures));
     std::ranges::move(creaturePictures(), std::back_inserter(pictures));
     std::ranges::move(goodsPictures(), std::back_inserter(pictures));
     std::ranges::move(buildingPictures(), std::back_inserter(pictures));
@@ -21,6 +22,9 @@ std::vector<PictureRecipe> PictureCatalogue::all() {
     std::ranges::move(achievementPictures(), std::back_inserter(pictures));
     std::ranges::move(collectionPictures(), std::back_inserter(pictures));
     std::ranges::move(hintPictures(), std::back_inserter(pictures));
+    std::ranges::move(tripPictures(), std::back_inserter(pictures));
+    std::ranges::move(ingamePictures(), std::back_inserter(pictures));
+    std::ranges::move(storyPictures(), std::back_inserter(pictures));
     return pictures;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AtlasPainter.h"
+#include "core/LittleEndian.h"
 
 namespace skin {
 
@@ -11,16 +12,8 @@ namespace {
 struct Out {
     std::string& bytes;
     void u8(uint8_t v) { bytes.push_back(char(v)); }
-    void u32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            bytes.push_back(char((v >> (8 * i)) & 0xFF));
-        }
-    }
-    void f32(float v) {
-        uint32_t bits;
-        std::memcpy(&bits, &v, 4);
-        u32(bits);
-    }
+    void u32(uint32_t v) { tesk::le::appendU32(bytes, v); }
+    void f32(float v) { tesk::le::appendF32(bytes, v); }
     void name(const std::string& n) {
         u32(uint32_t(n.size()));
         bytes += n;

@@ -156,12 +156,6 @@ std::vector<float> building(const Synth& s) {
     return out;
 }
 
-std::vector<float> nothing(const Synth& s) {
-    std::vector<float> out = s.chirp(0.15, 220.0, 200.0, 0.4, 0.005, 0.08);
-    Synth::mixInto(out, s.chirp(0.2, 185.0, 160.0, 0.4, 0.005, 0.1), static_cast<size_t>(0.14 * kRate));
-    return out;
-}
-
 std::vector<float> comboUp(const Synth& s) {
     std::vector<float> out;
     const double notes[] = {523.25, 659.25, 783.99, 1046.5};
@@ -234,7 +228,6 @@ std::vector<SoundRecipe> locationSounds() {
         {"store/sounds/amb_wvane.wav", 1, vane},
         {"store/sounds/sfx_building_ok.wav", 1, buildingOk},
         {"store/sounds/sfx_building.wav", 1, building},
-        {"store/sounds/sfx_nothing.wav", 1, nothing},
         {"store/sounds/sfx_combometer_up.wav", 1, comboUp},
         {"store/sounds/sfx_salut.wav", 1, salute},
     };

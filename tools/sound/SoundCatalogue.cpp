@@ -5,10 +5,12 @@
 #include <iterator>
 
 #include "FieldSounds.h"
-#include "LocationSounds.h"
 #include "HudSounds.h"
+#include "IngameSounds.h"
+#include "LocationSounds.h"
 #include "MachineSounds.h"
 #include "ScreenSounds.h"
+#include "StorySounds.h"
 
 namespace soundtool {
 
@@ -107,8 +109,10 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     std::ranges::move(machineSounds(), std::back_inserter(sounds));
     std::ranges::move(screenSounds(), std::back_inserter(sounds));
     std::ranges::move(animalSounds(), std::back_inserter(sounds));
-    std::ranges::move(locationSounds(), std::back_inserter(sounds));
     std::ranges::move(hudSounds(), std::back_inserter(sounds));
+    std::ranges::move(locationSounds(), std::back_inserter(sounds));
+    std::ranges::move(ingameSounds(), std::back_inserter(sounds));
+    std::ranges::move(storySounds(), std::back_inserter(sounds));
     return sounds;
 }
 

@@ -18,12 +18,16 @@ inline uint16_t loadU16(const void* at) {
 
 inline uint32_t loadU32(const void* at) {
     const auto* p = static_cast<const uint8_t*>(at);
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-inline int32_t loadI32(const void* at) { return static_cast<int32_t>(loadU32(at)); }
-inline float loadF32(const void* at) { return std::bit_cast<float>(loadU32(at)); }
+inline int32_t loadI32(const void* at) {
+    return static_cast<int32_t>(loadU32(at));
+}
+inline float loadF32(const void* at) {
+    return std::bit_cast<float>(loadU32(at));
+}
 
 inline void storeU16(void* at, uint16_t value) {
     auto* p = static_cast<uint8_t*>(at);
@@ -107,10 +111,18 @@ public:
         return true;
     }
     bool u8(uint8_t& out) { return bytes(&out, 1); }
-    bool u16(uint16_t& out) { return take(2, [&](const uint8_t* p) { out = loadU16(p); }); }
-    bool u32(uint32_t& out) { return take(4, [&](const uint8_t* p) { out = loadU32(p); }); }
-    bool i32(int32_t& out) { return take(4, [&](const uint8_t* p) { out = loadI32(p); }); }
-    bool f32(float& out) { return take(4, [&](const uint8_t* p) { out = loadF32(p); }); }
+    bool u16(uint16_t& out) {
+        return take(2, [&](const uint8_t* p) { out = loadU16(p); });
+    }
+    bool u32(uint32_t& out) {
+        return take(4, [&](const uint8_t* p) { out = loadU32(p); });
+    }
+    bool i32(int32_t& out) {
+        return take(4, [&](const uint8_t* p) { out = loadI32(p); });
+    }
+    bool f32(float& out) {
+        return take(4, [&](const uint8_t* p) { out = loadF32(p); });
+    }
 
 private:
     template <typename Load>

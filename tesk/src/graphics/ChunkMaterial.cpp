@@ -1,8 +1,8 @@
 #include "graphics/ChunkMaterial.h"
 
 #include "graphics/Renderer.h"
-#include "platform/gfx/Device.h"
 #include "platform/gfx/BaseTexture.h"
+#include "platform/gfx/Device.h"
 
 namespace tesk {
 
@@ -27,7 +27,9 @@ void ChunkMaterial::setScreenLook(const ScreenLook& look) {
     setDiffuseTexture(look.texture, look.address);
 }
 
-void ChunkMaterial::bind(Renderer& renderer) { apply(renderer, nullptr); }
+void ChunkMaterial::bind(Renderer& renderer) {
+    apply(renderer, nullptr);
+}
 
 void ChunkMaterial::bindOver(Renderer& renderer, const ChunkMaterial& previous) {
     if (!sameLook(previous)) {
@@ -43,7 +45,8 @@ void ChunkMaterial::apply(Renderer& renderer, const Look* previous) const {
     const Look& l = look_;
     const Look* p = previous;
     const bool all = p == nullptr;
-    const bool lighting = all || l.lighting != p->lighting || l.vertexColourMaterial != p->vertexColourMaterial;
+    const bool lighting =
+        all || l.lighting != p->lighting || l.vertexColourMaterial != p->vertexColourMaterial;
     const bool stage = all || l.stageColourOp != p->stageColourOp || l.textureFactor() != p->textureFactor();
     const bool alpha = all || l.alphaTest != p->alphaTest || l.alphaRef != p->alphaRef;
     auto send = [&renderer](bool needed, int32_t id, uint32_t value) {
@@ -75,12 +78,12 @@ void ChunkMaterial::apply(Renderer& renderer, const Look* previous) const {
     // Without a texture the stage must not keep the previous chunk's.
     if (texture != nullptr) {
         const uint32_t* sampler = device->getState().samplerStates[0];
-        const uint32_t wanted[][2] = {{gfx::Samp::AddressU, l.address},
-                                      {gfx::Samp::AddressV, l.address},
-                                      {gfx::Samp::MagFilter, gfx::Filter::Linear},
-                                      {gfx::Samp::MinFilter, gfx::Filter::Linear},
-                                      {gfx::Samp::MipFilter,
-                                       texture->getLevelCount() > 1 ? gfx::Filter::Linear : gfx::Filter::None}};
+        const uint32_t wanted[][2] = {
+            {gfx::Samp::AddressU, l.address},
+            {gfx::Samp::AddressV, l.address},
+            {gfx::Samp::MagFilter, gfx::Filter::Linear},
+            {gfx::Samp::MinFilter, gfx::Filter::Linear},
+            {gfx::Samp::MipFilter, texture->getLevelCount() > 1 ? gfx::Filter::Linear : gfx::Filter::None}};
         for (const auto& [type, value] : wanted) {
             if (sampler[type] != value) {
                 device->setSamplerState(0, type, value);

@@ -37,10 +37,7 @@ MP_Atlas_WRAP::~MP_Atlas_WRAP() {
 }
 
 void MP_Atlas_WRAP::releaseTexture() {
-    if (texture_ != nullptr) {
-        texture_->release();
-        texture_ = nullptr;
-    }
+    gfx::releaseAndClear(texture_);
 }
 
 void MP_Atlas_WRAP::clear(const gfx::Rect* rect) {

@@ -53,14 +53,8 @@ bool MP_Device_WRAP::create() {
 
 void MP_Device_WRAP::destroy() {
     MP_Device::destroy();
-    if (vertices_ != nullptr) {
-        vertices_->release();
-        vertices_ = nullptr;
-    }
-    if (indices_ != nullptr) {
-        indices_->release();
-        indices_ = nullptr;
-    }
+    gfx::releaseAndClear(vertices_);
+    gfx::releaseAndClear(indices_);
 }
 
 void MP_Device_WRAP::begin() {

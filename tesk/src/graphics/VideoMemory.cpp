@@ -154,14 +154,8 @@ void VideoMemory::setCulling(uint32_t value) {
 void VideoMemory::releaseBuffers() {
     boundHeld_ = false;
     unlockBuffers();
-    if (vertexBuffer_ != nullptr) {
-        vertexBuffer_->release();
-        vertexBuffer_ = nullptr;
-    }
-    if (indexBuffer_ != nullptr) {
-        indexBuffer_->release();
-        indexBuffer_ = nullptr;
-    }
+    gfx::releaseAndClear(vertexBuffer_);
+    gfx::releaseAndClear(indexBuffer_);
     vertexCapacity_ = 0;
     indexCapacity_ = 0;
 }

@@ -235,13 +235,6 @@ void OggSound::playLooped() {
     startStream(true);
 }
 
-void OggSound::pause() {
-    ScopedLock lock(lock_);
-    if (sourceState() == AL_PLAYING) {
-        alSourcePause(source_);
-    }
-}
-
 void OggSound::resume() {
     ScopedLock lock(lock_);
     if (sourceState() == AL_PAUSED) {

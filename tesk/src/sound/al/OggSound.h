@@ -33,7 +33,6 @@ public:
     void update() override;
     void play() override;
     void playLooped() override;
-    void pause() override;
     void resume() override;
     void stop() override;
     // The whole track's length in milliseconds.

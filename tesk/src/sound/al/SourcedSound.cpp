@@ -8,6 +8,13 @@
 
 namespace tesk {
 
+void SourcedSound::pause() {
+    ScopedLock lock(lock_);
+    if (sourceState() == AL_PLAYING) {
+        alSourcePause(source_);
+    }
+}
+
 void SourcedSound::setVolume(float volume) {
     ScopedLock lock(lock_);
     volume_ = volume;

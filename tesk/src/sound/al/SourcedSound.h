@@ -1,7 +1,7 @@
 #pragma once
-// What WAV effects and Ogg streams share: one OpenAL source, the sound's own volume and the
-// manager's sound lock that every operation takes. The derived sound owns how the source is
-// fed; this base only sets, reads and plays it.
+// What WAV effects and Ogg streams share: one OpenAL source, the sound's own volume, pausing,
+// and the manager's sound lock that every operation takes. The derived sound owns how the
+// source is fed; this base only sets, reads, plays and pauses it.
 #include "sound/Sound.h"
 
 namespace tesk {
@@ -12,6 +12,7 @@ class SourcedSound : public Sound {
 public:
     explicit SourcedSound(CriticalSection& lock) : lock_(lock) {}
 
+    void pause() override;
     void setVolume(float volume) override;
     float getVolume() const override;
     void setPosition(float x, float y, float z) override;

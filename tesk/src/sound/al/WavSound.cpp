@@ -120,13 +120,6 @@ void WavSound::playFadeOut() {
     fade_ = 1.0f;
 }
 
-void WavSound::pause() {
-    ScopedLock lock(lock_);
-    if (sourceState() == AL_PLAYING) {
-        alSourcePause(source_);
-    }
-}
-
 void WavSound::resume() {
     ScopedLock lock(lock_);
     if (sourceState() == AL_PAUSED) {

@@ -29,7 +29,6 @@ public:
     void play() override;
     void playLooped() override;
     void playFadeOut() override;
-    void pause() override;
     void resume() override;
     void stop() override;
     int getLength() const override;

@@ -71,10 +71,7 @@ bool D3DXVertexFormat::build() {
     }
     elements.push_back(kDeclEnd);
     stride_ = offset;
-    if (declaration_ != nullptr) {
-        declaration_->release();
-        declaration_ = nullptr;
-    }
+    gfx::releaseAndClear(declaration_);
     const Result result = device_->createVertexDeclaration(elements.data(), &declaration_);
     if (failed(result)) {
         Log::error("D3DXVertexFormat::build() CreateVertexDeclaration failed. Error (%s): %s\n",

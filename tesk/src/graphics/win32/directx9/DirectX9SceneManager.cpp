@@ -36,10 +36,7 @@ uint32_t floatBits(float value) {
 }
 
 void release(gfx::Surface*& surface) {
-    if (surface != nullptr) {
-        surface->release();
-        surface = nullptr;
-    }
+    gfx::releaseAndClear(surface);
 }
 
 // Device state changes skip values the device already holds: the device keeps its state, so

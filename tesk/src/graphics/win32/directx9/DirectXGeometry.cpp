@@ -15,14 +15,8 @@ DirectXGeometry::~DirectXGeometry() { release(); }
 
 void DirectXGeometry::release() {
     unlock();
-    if (vertexBuffer_ != nullptr) {
-        vertexBuffer_->release();
-        vertexBuffer_ = nullptr;
-    }
-    if (indexBuffer_ != nullptr) {
-        indexBuffer_->release();
-        indexBuffer_ = nullptr;
-    }
+    gfx::releaseAndClear(vertexBuffer_);
+    gfx::releaseAndClear(indexBuffer_);
     vertexBytes_ = 0;
     indexBytes_ = 0;
 }

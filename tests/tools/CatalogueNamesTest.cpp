@@ -1,0 +1,37 @@
+// Every generated file comes from one recipe: two families that ship the same name would
+// silently overwrite each other, whichever the tool happens to write last.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "ModelCatalogue.h"
+#include "PictureCatalogue.h"
+#include "SoundCatalogue.h"
+
+namespace {
+
+void expectUnique(std::map<std::string, int>& seen, const std::string& path) {
+    EXPECT_EQ(++seen[path], 1) << path << " comes from more than one recipe";
+}
+
+TEST(CatalogueNames, EveryGeneratedFileHasOneRecipe) {
+    std::map<std::string, int> seen;
+    for (const quorlund::models::ModelDescription& model : quorlund::models::ModelCatalogue::models()) {
+        expectUnique(seen, "store/models/" + model.file);
+        for (const quorlund::models::SkeletalAnimation& animation : model.animations) {
+            expectUnique(seen, "store/models/animation/" + animation.file);
+        }
+        for (const quorlund::models::PervertexAnimation& animation : model.morphs) {
+            expectUnique(seen, "store/models/animation/" + animation.file);
+        }
+    }
+    for (const quorlund::pictures::PictureRecipe& picture : quorlund::pictures::PictureCatalogue::all()) {
+        expectUnique(seen, picture.path);
+    }
+    for (const soundtool::SoundRecipe& sound : soundtool::SoundCatalogue::all()) {
+        expectUnique(seen, sound.path);
+    }
+}
+
+}  // namespace
