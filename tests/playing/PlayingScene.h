@@ -87,11 +87,17 @@ protected:
         profile->resetLevelState();  // no goals of an earlier test
         tesk::Timer* timer = tesk::Timer::getInstance();
         timer->setTickSource([this] { return now_; });
-        scene = std::make_unique<PlayingScene>();
+        newScene();
     }
     void TearDown() override {
         scene.reset();
         tesk::Timer::getInstance()->reset();
+    }
+    // The old scene goes first: scenes share one content group, and releasing the old one's
+    // content would free what the new one's HUD already holds.
+    void newScene(ISceneMessage* message = nullptr) {
+        scene.reset();
+        scene = std::make_unique<PlayingScene>(message);
     }
     // One frame ms later.
     void tick(uint32_t ms) {

@@ -15,7 +15,7 @@ class RestartTest : public PlayingFixture {};
 
 TEST_F(RestartTest, TheSameSceneStartsTheLevelAgain) {
     CommandRecorder commands;
-    scene = std::make_unique<PlayingScene>(&commands);
+    newScene(&commands);
     scene->load();
     const size_t items = scene->getItems().size();
     const size_t animals = scene->getCreatures().size();

@@ -24,7 +24,7 @@ TEST_F(ShippedLevelsTest, EveryGoalIsReachable) {
     for (const LevelInfo* level : levels) {
         SCOPED_TRACE(level->name);
         profile->setCurrentLevel(level->name);
-        scene = std::make_unique<PlayingScene>();
+        newScene();
         scene->load();
         const int money = profile->getMoney();
         for (const Goal& goal : profile->getGoals()) {

@@ -113,7 +113,7 @@ TEST_F(StatusStepTest, MedalAtTheGoldTimeAndOneMillisecondLater) {
     for (const auto& [late, medal] : {std::pair{0u, 2}, std::pair{1u, 1}}) {
         profile->resetProgress();
         profile->setCurrentLevel("1_warm_welcome");
-        scene = std::make_unique<PlayingScene>();
+        newScene();
         scene->setGoldTime(60000);
         scene->setSilverTime(90000);
         scene->setStatus(GAME_STATUS_TO_BEGIN);  // the level's start time
