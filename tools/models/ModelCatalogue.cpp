@@ -7,6 +7,8 @@
 
 #include "BuildingModels.h"
 #include "ItemModels.h"
+#include "LogoModels.h"
+
 #include "Palette.h"
 
 namespace quorlund::models {
@@ -37,6 +39,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(itemModels(), std::back_inserter(all));
     std::ranges::move(fieldModels(), std::back_inserter(all));
     std::ranges::move(fireworkModels(), std::back_inserter(all));
+    std::ranges::move(logoModels(), std::back_inserter(all));
     return all;
 }
 
