@@ -9,7 +9,9 @@
 #include "ItemModels.h"
 #include "LogoModels.h"
 
+#include "LocationModels.h"
 #include "Palette.h"
+#include "SceneryModels.h"
 
 namespace quorlund::models {
 
@@ -40,6 +42,12 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(fieldModels(), std::back_inserter(all));
     std::ranges::move(fireworkModels(), std::back_inserter(all));
     std::ranges::move(logoModels(), std::back_inserter(all));
+    for (ModelDescription& model : locationModels()) {
+        all.push_back(std::move(model));
+    }
+    std::ranges::move(sceneryModels(), std::back_inserter(all));
+    const std::vector<ModelDescription> farmAnimals = animals();
+    all.insert(all.end(), farmAnimals.begin(), farmAnimals.end());
     return all;
 }
 
@@ -53,6 +61,9 @@ std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() 
     skinned.uniforms.push_back({"diffuseMap", "texture", "diffuse"});
     std::vector<std::pair<std::string, MaterialWriter>> all{{"default.mom", palette}, {kSkinnedMaterial, skinned}};
     std::ranges::move(buildingMaterials(), std::back_inserter(all));
+    for (auto& material : locationMaterials()) {
+        all.push_back(std::move(material));
+    }
     return all;
 }
 
@@ -113,6 +124,7 @@ ModelDescription ModelCatalogue::chicken() {
         {kBody, {key(0.0f, {0, 0, 0}), key(1.0f, {0, 0, 0}, {0, 0, 0.5f})}},
     };
     model.animations = {walk, idle};
+    addChickenMoods(model);
     return model;
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "ScreenPictures.h"
+#include "TripPictures.h"
 
 namespace quorlund::pictures {
 
@@ -11,6 +12,9 @@ namespace quorlund::pictures {
 std::vector<PictureRecipe> PictureCatalogue::all() {
     std::vector<PictureRecipe> pictures = enginePictures();
     std::ranges::move(screenPictures(), std::back_inserter(pictures));
+    for (PictureRecipe& recipe : tripPictures()) {
+        pictures.push_back(std::move(recipe));
+    }
     return pictures;
 }
 
