@@ -602,7 +602,7 @@ void SceneGamePlay::render(bool drawWorld, bool drawGround) {
     if (r == nullptr) {
         return;
     }
-    if (drawWorld && getLocationModel() != nullptr) {
+    if (drawWorld && getLocationModel() != nullptr && isLocationVisible()) {
         r->pushMatrix();
         r->setRenderState(kStateCullNone, 1);
         getLocationModel()->draw();
@@ -1110,10 +1110,6 @@ bool SceneGamePlay::eatFood(uint32_t id) {
 void SceneGamePlay::layProduct(int type, const tesk::Vector3f& position) {
     Item* item = registerItem(std::make_unique<Item>(type, &profile()));
     item->startDrop(position.x, position.y, position.z);
-}
-
-Entity* SceneGamePlay::getStorageEntity() {
-    return findStorage();
 }
 
 void SceneGamePlay::registerScriptApi(Diluculum::LuaState& state) {

@@ -168,7 +168,7 @@ struct Gait {
     }
 
     // Legs folded under a lowered body; the head rests.
-    std::vector<Key> lying(int joint, float fold, float from, float to, bool down) const {
+    static std::vector<Key> lying(float fold, float from, float to, bool down) {
         const Key up = key(from, {0, 0, 0});
         const Key flat = key(to, {fold, 0, 0});
         return down ? std::vector<Key>{up, flat} : std::vector<Key>{key(from, {fold, 0, 0}), key(to, {0, 0, 0})};
@@ -178,11 +178,11 @@ struct Gait {
         const float drop = legLength * 0.7f;
         track(a, body, down ? std::vector<Key>{key(0, {}), key(1.0f, {0, 0, 0}, {0, 0, -drop})}
                             : std::vector<Key>{key(0, {}, {0, 0, -drop}), key(1.0f, {0, 0, 0})});
-        track(a, fl, lying(fl, -75, 0, 1.0f, down));
-        track(a, fr, lying(fr, -75, 0, 1.0f, down));
-        track(a, bl, lying(bl, 75, 0, 1.0f, down));
-        track(a, br, lying(br, 75, 0, 1.0f, down));
-        track(a, head, lying(head, 20, 0.2f, 1.2f, down));
+        track(a, fl, lying(-75, 0, 1.0f, down));
+        track(a, fr, lying(-75, 0, 1.0f, down));
+        track(a, bl, lying(75, 0, 1.0f, down));
+        track(a, br, lying(75, 0, 1.0f, down));
+        track(a, head, lying(20, 0.2f, 1.2f, down));
         return a;
     }
     SkeletalAnimation sleep() const { return lie("sleep", true); }
@@ -585,7 +585,7 @@ ModelDescription appear(const std::string& res, float radius, bool feathers) {
         const Vector3f out(std::cos(angle), std::sin(angle), 0);
         const float size = radius * (index % 2 ? 0.35f : 0.45f);
         if (feathers) {
-            model.parts.push_back(part(Shape::Sphere, {size * 0.25f, size * 0.9f, size * 0.1f}, out * (radius * 0.3f) + Vector3f(0, 0, 10),
+            model.parts.push_back(part(Shape::Sphere, {size * 0.45f, size * 1.4f, size * 0.25f}, out * (radius * 0.3f) + Vector3f(0, 0, 10),
                                        index % 3 ? Palette::kWhite : Palette::kCream, -1, {0, 0, angle * 57.3f}, 6));
             process.tracks.push_back(
                 {index,
