@@ -7,6 +7,7 @@
 #include "screens/IHelpAchieveController.h"
 #include "screens/IMainMenu.h"
 #include "screens/PlanetMenuScreen.h"
+#include "screens/ScenePlanet.h"
 #include "screens/ScreenCodes.h"
 
 namespace vek {
@@ -25,6 +26,10 @@ GameSceneFactory::GameSceneFactory(ProfileManager* profile)
     : profile_(profile != nullptr ? *profile : *ProfileManager::getInstance()) {}
 
 GameSceneFactory::~GameSceneFactory() = default;
+
+std::unique_ptr<IScreenScene> GameSceneFactory::createHub(IMainMenu& owner) {
+    return std::make_unique<ScenePlanet>(owner, profile_);
+}
 
 void GameSceneFactory::loadMenus(tesk::GUI::MenuManager& gui, IMainMenu& owner) {
     auto planetMenu = std::make_unique<PlanetMenuScreen>(owner, profile_, gui);

@@ -1,6 +1,6 @@
 #pragma once
-// The game's answers to the screen manager's creation seam: the hub's menus and books as far
-// as they are built; everything else keeps the seam's "not there yet". Holds the achievements
+// The game's answers to the screen manager's creation seam: the planet hub, its menus and
+// books as far as they are built; everything else keeps the seam's "not there yet". Holds the achievements
 // book (the planet menu belongs to the GUI it is loaded into). Borrows the profile. Main thread
 // only.
 #include <memory>
@@ -19,6 +19,7 @@ public:
     explicit GameSceneFactory(ProfileManager* profile = nullptr);
     ~GameSceneFactory() override;
 
+    std::unique_ptr<IScreenScene> createHub(IMainMenu& owner) override;
     void loadMenus(tesk::GUI::MenuManager& gui, IMainMenu& owner) override;
     bool showBook(int32_t book) override;
     void hideHubArrows() override;

@@ -35,8 +35,15 @@ public:
     std::vector<std::pair<int32_t, uint32_t>> states;
     std::vector<uint32_t> materialColours;
     std::vector<uint32_t> batchVertices;
+    int endFrames = 0;
 
     tesk::VertexBatch* createVertexBatch() override { return new Batch(*this); }
+    void endFrame() override { ++endFrames; }
+    void multiplyMatrix(int32_t type, const tesk::Matrix4f& matrix) override {
+        if (type == kWorld) {
+            stack_.load(matrix * (stack_.empty() ? tesk::Matrix4f() : stack_.top()));
+        }
+    }
     void pushMatrix() override { stack_.push(); }
     void popMatrix() override { stack_.pop(); }
     void translate(float x, float y, float z) override { stack_.translate(x, y, z); }

@@ -118,6 +118,11 @@ tesk::ModelWriter ModelBuilder::model() const {
     if (!description_.parts.empty()) {
         writer.meshes.push_back({description_.mesh, description_.material, geometry(description_.parts)});
     }
+    for (const NamedMesh& extra : description_.extraMeshes) {
+        tesk::MOGeometryBuffer buffer = geometry(extra.parts);
+        buffer.name = extra.name;
+        writer.meshes.push_back({extra.name, description_.material, std::move(buffer)});
+    }
     for (const Tag& tag : description_.tags) {
         tesk::MOTag value;
         value.name = tag.name;

@@ -90,6 +90,12 @@ struct PervertexAnimation {
     std::vector<Key> whole;
 };
 
+// A further mesh of the same model, with its own name (a model's parts shown or lit apart).
+struct NamedMesh {
+    std::string name;
+    std::vector<Part> parts;
+};
+
 struct ModelDescription {
     std::string file;  // below store/models/, with extension (".mox" is written as XML)
     std::string mesh = "body";
@@ -99,6 +105,7 @@ struct ModelDescription {
     std::vector<Tag> tags;
     std::vector<SkeletalAnimation> animations;
     std::vector<PervertexAnimation> morphs;
+    std::vector<NamedMesh> extraMeshes;  // after the main mesh, in this order
 };
 
 }  // namespace quorlund::models
