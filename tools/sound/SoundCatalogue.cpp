@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "FieldSounds.h"
+#include "HubSounds.h"
 #include "HudSounds.h"
 #include "MachineSounds.h"
 
@@ -114,6 +115,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     const std::vector<SoundRecipe> animals = animalSounds();
     sounds.insert(sounds.end(), animals.begin(), animals.end());
     for (SoundRecipe& recipe : hudSounds()) sounds.push_back(std::move(recipe));
+    std::ranges::move(hubSounds(), std::back_inserter(sounds));
     return sounds;
 }
 
