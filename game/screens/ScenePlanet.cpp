@@ -124,10 +124,13 @@ std::vector<PickCircle> ScenePlanet::iconCirclesOf(const tesk::MOModel& planet) 
 }
 
 void ScenePlanet::addAnimations(tesk::MOModel* model, std::initializer_list<const char*> paths) {
+    if (model == nullptr) {
+        return;
+    }
     tesk::ContentManager* content = tesk::ContentManager::getInstance();
     for (const char* path : paths) {
         tesk::MOAnimation* animation = content->LoadAnimation(path);
-        if (model != nullptr && animation != nullptr) {
+        if (animation != nullptr) {
             model->AddAnimation(animation);
         }
     }
@@ -141,22 +144,35 @@ tesk::MOModel* ScenePlanet::instance(const char* path, std::unique_ptr<tesk::MOM
 
 void ScenePlanet::loadContent() {
     tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    // Objects whose models are not in the content tree are left out (and named once below),
+    // rather than loaded into a cascade of errors.
+    std::string absent;
+    auto present = [&](const std::string& model) {
+        if (content->fileExists("store/models/" + model + ".mob")) {
+            return true;
+        }
+        absent += (absent.empty() ? "" : ", ") + model;
+        return false;
+    };
     for (size_t i = 0; i < 3; ++i) {
         content->LoadMaterial(std::string("store/models/materials/") + kTreeMaterials[i]);
     }
     sounds_->LoadSound("store/music/music_scene", "menu_theme1");
     sounds_->LoadSound("store/sounds/sfx_sattelite.wav", "satelite");
-    hare_ = content->LoadModel("store/models/hare.mob");
+    hare_ = present("hare") ? content->LoadModel("store/models/hare.mob") : nullptr;
     addAnimations(hare_, {"store/models/animation/hare_eat.mobsa", "store/models/animation/hare_idle.mobsa",
                           "store/models/animation/hare_jump.mobsa", "store/models/animation/hare_turn.mobsa",
                           "store/models/animation/hare_walk.mobsa"});
-    squirrel_ = content->LoadModel("store/models/squirrel.mob");
+    squirrel_ = present("squirrel") ? content->LoadModel("store/models/squirrel.mob") : nullptr;
     addAnimations(squirrel_,
                   {"store/models/animation/squirrel_eat.mobsa", "store/models/animation/squirrel_idle.mobsa",
                    "store/models/animation/squirrel_jump.mobsa", "store/models/animation/squirrel_turn.mobsa",
                    "store/models/animation/squirrel_walk.mobsa"});
     for (int n = 0; n < 3; ++n) {
         const std::string name = "stage_" + std::to_string(n + 1);
+        if (!present(name)) {
+            continue;
+        }
         stages_[static_cast<size_t>(n)] = content->LoadModel("store/models/" + name);
         tesk::MOAnimation* animation = content->LoadAnimation("store/models/animation/" + name);
         if (stages_[static_cast<size_t>(n)] != nullptr && animation != nullptr) {
@@ -167,12 +183,12 @@ void ScenePlanet::loadContent() {
         stages_[0]->play("process");
         stages_[0]->setLoop(false);
     }
-    if (tesk::MOModel* ufo = instance("store/models/ufo.mob", ufo_)) {
+    if (tesk::MOModel* ufo = present("ufo") ? instance("store/models/ufo.mob", ufo_) : nullptr) {
         addAnimations(ufo, {"store/models/animation/ufo_idle.mobva"});
         ufo->play("idle");
         ufo->setLoop(true);
     }
-    if (tesk::MOModel* light = instance("store/models/ufo_light.mob", ufoLight_)) {
+    if (tesk::MOModel* light = present("ufo_light") ? instance("store/models/ufo_light.mob", ufoLight_) : nullptr) {
         addAnimations(light, {"store/models/animation/ufo_light_drop.mobva", "store/models/animation/ufo_light_in.mobva",
                               "store/models/animation/ufo_light_in_base.mobva",
                               "store/models/animation/ufo_light_out.mobva",
@@ -180,68 +196,79 @@ void ScenePlanet::loadContent() {
                               "store/models/animation/ufo_light_steal.mobva"});
         light->setLoop(false);
     }
-    ufoPathModel_ = content->LoadModel("store/models/tag_ufo");
+    ufoPathModel_ = present("tag_ufo") ? content->LoadModel("store/models/tag_ufo") : nullptr;
     addAnimations(ufoPathModel_, {"store/models/animation/tag_ufo_1", "store/models/animation/tag_ufo_2",
                                   "store/models/animation/tag_ufo_3"});
     if (ufoPathModel_ != nullptr) {
         ufoPathModel_->play("animation_1");
         ufoPathModel_->setLoop(false);
     }
-    planet_ = content->LoadModel("store/models/planet.mob");
-    map_ = content->LoadModel("store/models/map_mesh.mob");
+    planet_ = present("planet") ? content->LoadModel("store/models/planet.mob") : nullptr;
+    map_ = present("map_mesh") ? content->LoadModel("store/models/map_mesh.mob") : nullptr;
     if (map_ != nullptr) {
         addAnimations(map_, {"store/models/animation/map_mesh.mobva"});
         map_->SetAnimation("map_unfold");
         map_->setPlaying(false);
         map_->setLoop(false);
     }
-    satellite_ = content->LoadModel("store/models/satelite.mob");
-    addAnimations(satellite_, {"store/models/animation/satelite"});
-    satellitePath_ = content->LoadModel("store/models/tag_satelite.mob");
-    addAnimations(satellitePath_, {"store/models/animation/tag_satelite"});
+    satellite_ = present("satelite") ? content->LoadModel("store/models/satelite.mob") : nullptr;
+    if (satellite_ != nullptr) {
+        addAnimations(satellite_, {"store/models/animation/satelite"});
+    }
+    satellitePath_ = present("tag_satelite") ? content->LoadModel("store/models/tag_satelite.mob") : nullptr;
+    if (satellitePath_ != nullptr) {
+        addAnimations(satellitePath_, {"store/models/animation/tag_satelite"});
+    }
     for (tesk::MOModel* model : {satellite_, satellitePath_}) {
         if (model != nullptr) {
             model->play("process");
             model->setLoop(true);
         }
     }
-    if (tesk::MOModel* bird = instance("store/models/bird.mob", bird_)) {
+    if (tesk::MOModel* bird = present("bird") ? instance("store/models/bird.mob", bird_) : nullptr) {
         addAnimations(bird, {"store/models/animation/bird_fly.mobsa"});
         bird->play("fly");
         bird->setLoop(true);
     }
-    birdPaths_ = content->LoadModel("store/models/planet_birds_path.mob");
-    addAnimations(birdPaths_, {"store/models/animation/planet_birds_path"});
+    birdPaths_ = present("planet_birds_path") ? content->LoadModel("store/models/planet_birds_path.mob") : nullptr;
+    if (birdPaths_ != nullptr) {
+        addAnimations(birdPaths_, {"store/models/animation/planet_birds_path"});
+    }
     if (birdPaths_ != nullptr) {
         birdPaths_->play("process");
         birdPaths_->setLoop(true);
     }
     for (int n = 0; n < 4; ++n) {
         const std::string tree = "planet_tree_" + std::to_string(n + 1);
-        if (tesk::MOModel* model = instance(("store/models/" + tree + ".mob").c_str(), trees_[static_cast<size_t>(n)])) {
+        if (tesk::MOModel* model =
+                present(tree) ? instance(("store/models/" + tree + ".mob").c_str(), trees_[static_cast<size_t>(n)]) : nullptr) {
             addAnimations(model, {("store/models/animation/" + tree + ".mobva").c_str()});
             model->setLoop(true);
             model->resetAnimationFrames();
             model->play("process");
         }
         const std::string grass = "grass_planet_" + std::to_string(n + 1);
-        if (tesk::MOModel* model = instance(("store/models/" + grass + ".mob").c_str(), grass_[static_cast<size_t>(n)])) {
+        if (tesk::MOModel* model =
+                present(grass) ? instance(("store/models/" + grass + ".mob").c_str(), grass_[static_cast<size_t>(n)]) : nullptr) {
             addAnimations(model, {("store/models/animation/" + grass).c_str()});
             model->setLoop(true);
             model->resetAnimationFrames();
             model->play("wiggle");
         }
     }
-    if (tesk::MOModel* walker = instance("store/models/planet_npc.mob", walkerPath_)) {
+    if (tesk::MOModel* walker = present("planet_npc") ? instance("store/models/planet_npc.mob", walkerPath_) : nullptr) {
         addAnimations(walker, {"store/models/animation/planet_npc"});
     }
-    water_ = content->LoadModel("store/models/planet_water.mob");
-    stones_ = content->LoadModel("store/models/planet_stones.mob");
+    water_ = present("planet_water") ? content->LoadModel("store/models/planet_water.mob") : nullptr;
+    stones_ = present("planet_stones") ? content->LoadModel("store/models/planet_stones.mob") : nullptr;
     atmosphere_ = content->LoadTexture2D("store/textures/atmosphere.png", true);
     shadow_ = content->LoadTexture2D("store/textures/shadow.png", true);
     // The level map's clouds: only warmed in the cache here.
-    if (tesk::MOModel* mapClouds = content->LoadModel("store/models/map_env_clouds")) {
+    if (tesk::MOModel* mapClouds = present("map_env_clouds") ? content->LoadModel("store/models/map_env_clouds") : nullptr) {
         addAnimations(mapClouds, {"store/models/animation/map_env_clouds"});
+    }
+    if (!absent.empty()) {
+        tesk::Log::warning("ScenePlanet::ScenePlanet() No models for %s: left undrawn\n", absent.c_str());
     }
     // A missing place leaves its object undrawn; say so once.
     const struct {

@@ -60,6 +60,12 @@ public:
     }
     void setMaterialColour(uint32_t colour) override { materialColours.push_back(colour); }
     size_t stackDepth() const { return stack_.size(); }
+    // An orthographic view down the z axis: window pixels are world units around the centre,
+    // depth 0 at z 2000 and depth 1 at z -2000.
+    tesk::Vector3f& unproject(const tesk::Vector3f& screen, tesk::Vector3f& out) override {
+        out = tesk::Vector3f(screen.x - 640.0f, 360.0f - screen.y, 2000.0f - 4000.0f * screen.z);
+        return out;
+    }
 
 private:
     tesk::MatrixStack stack_;

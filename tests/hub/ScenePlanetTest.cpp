@@ -13,7 +13,9 @@
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "hub/RecordingRenderer.h"
 #include "model/ProfileManager.h"
+#include "resource/ContentManager.h"
 #include "resource/MOModel.h"
+#include "resource/ModelLoader.h"
 #include "resource/ModelWriter.h"
 #include "resource/ResourceData.h"
 #include "screens/IMainMenu.h"
@@ -111,6 +113,45 @@ TEST(ScenePlanetIcons, AMissingIconTagGivesNoCircle) {
     EXPECT_EQ(circles[2].pickId, 4u);
     EXPECT_FLOAT_EQ(circles[2].x, 4.0f);
     EXPECT_FLOAT_EQ(circles[2].radius, 100.0f);
+}
+
+// The shipped planet under an orthographic view: an icon is picked where it is, only when its
+// location is open and only on the near side.
+TEST_F(ScenePlanetTest, OnlyOpenIconsOnTheNearSideArePicked) {
+    tesk::ModelLoader::registerAll(*tesk::ContentManager::getInstance(), nullptr);
+    ScenePlanet planet(owner, profile, tesk::DeviceManager::getInstance());
+    planet.setCursorInWindow([] { return true; });
+    planet.load();
+    for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
+        tesk::ContentManager::getInstance()->registerLoader(type, nullptr);
+    }
+    ASSERT_EQ(planet.getIconCircles().size(), 4u);
+    const PickCircle* near = nullptr;
+    const PickCircle* far = nullptr;
+    for (const PickCircle& circle : planet.getIconCircles()) {
+        if (circle.z > 150.0f && near == nullptr) {
+            near = &circle;
+        } else if (circle.z < -150.0f && far == nullptr) {
+            far = &circle;
+        }
+    }
+    ASSERT_NE(near, nullptr);
+    auto pickAt = [&](const PickCircle& circle) {
+        planet.onPointerMove(static_cast<int32_t>(circle.x + 640.0f), static_cast<int32_t>(360.0f - circle.y));
+        return planet.pickIcon();
+    };
+    EXPECT_EQ(pickAt(*near), 0) << "closed";
+    // Every location opens with the levels past lids 6, 11, 20 and 50.
+    for (const char* level : {"level_20", "level_51"}) {
+        profile.setCurrentLevel(level);
+        profile.levelCompleted(60000, 0);
+    }
+    EXPECT_EQ(pickAt(*near), static_cast<int>(near->pickId));
+    if (far != nullptr) {
+        EXPECT_EQ(pickAt(*far), 0) << "faces away";
+    }
+    owner.state = kStateMainMenu;
+    EXPECT_EQ(pickAt(*near), 0) << "nothing is picked over the main menu";
 }
 
 TEST_F(ScenePlanetTest, TheWalkerTagFollowsTheHighestUnlockedLid) {
