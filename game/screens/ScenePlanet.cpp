@@ -111,7 +111,17 @@ ScenePlanet::ScenePlanet(IMainMenu& owner, ProfileManager& profile, tesk::Device
     popup_->load();
 }
 
-ScenePlanet::~ScenePlanet() = default;
+ScenePlanet::~ScenePlanet() {
+    // The renderer must not keep the camera and lights that go with the hub.
+    if (tesk::Renderer* renderer = device_->getRenderer()) {
+        if (renderer->getCamera() == camera_.get()) {
+            renderer->setCamera(nullptr);
+        }
+        if (renderer->getLights() == lights_.get()) {
+            renderer->setLights(nullptr);
+        }
+    }
+}
 
 std::vector<PickCircle> ScenePlanet::iconCirclesOf(const tesk::MOModel& planet) {
     std::vector<PickCircle> circles;
