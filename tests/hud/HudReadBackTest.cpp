@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +37,7 @@
 #include "platform/gfx/OffscreenWindow.h"
 #include "resource/ContentManager.h"
 #include "resource/ImageData.h"
+#include "resource/ModelLoader.h"
 #include "resource/ResourceData.h"
 #include "support/CapturedLog.h"
 
@@ -197,6 +199,97 @@ TEST(HudReadBackTest, HudPartsMatchTheReferencePicture) {
     }
     EXPECT_LT(off, size_t(kGridWidth) * kGridHeight / 100) << "grid points far from the reference";
     EXPECT_LT(total / (double(kGridWidth) * kGridHeight * 3), 4.0) << "mean difference per channel";
+}
+
+// A reached goal shows the turning starburst and the tick over its panel instead of its count;
+// the block around it is written as "hud_goal_reached.png".
+TEST(HudReadBackTest, AReachedGoalShowsTheStarburstAndTheTick) {
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    if (content->hasObject(tesk::ContentType::Skin, tesk::ContentManager::keyOf("store/gui/vek.moss"))) {
+        GTEST_SKIP() << "the skin was loaded earlier in this process";
+    }
+    tesk::test::CapturedLog log;
+    auto window = std::make_unique<tesk::gfx::OffscreenWindow>(kWidth, kHeight);
+    ASSERT_NE(window->getNativeWindow(), nullptr) << window->error();
+    tesk::test::RenderTestHost host(kWidth, kHeight, window->getNativeWindow());
+    tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
+    dm->setWindowSize(kWidth, kHeight);
+    {
+        auto owned = std::make_unique<tesk::DirectX9SceneManager>(&host);
+        ASSERT_TRUE(owned->loadDirect3D());
+        ASSERT_TRUE(owned->onApplicationInit()) << log.entries();
+        dm->setRenderer(std::move(owned));
+        dm->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
+    }
+    tesk::Renderer* renderer = dm->getRenderer();
+    tesk::GUI::FontLoader::registerWith(*content);
+    tesk::GUI::SkinLoader::registerWith(*content);
+    tesk::TextureLoader::registerWith(*content, renderer, [] { return -1; });
+    tesk::ModelLoader::registerAll(*content, renderer);
+    tesk::GUI::ControlFactory* factory = tesk::GUI::ControlFactory::getInstance();
+    factory->registerClass(Popup::kClassName, createPopup);
+    factory->registerClass(GoalsPanel::kClassName, createGoalsPanel);
+    factory->registerClass(Combometer::kClassName, createCombometer);
+    constexpr int kBlock = 120;
+    constexpr int kSampleStep = 3;
+    constexpr int kSamples = kBlock / kSampleStep;
+    std::vector<uint8_t> block(size_t(kSamples) * kSamples * 3);
+    int green = 0;
+    int golden = 0;
+    {
+        NullHandler handler;
+        tesk::GUI::MenuManager manager(dm, kWidth, kHeight);
+        manager.setSkin(content->LoadSkin("store/gui/vek.moss"));
+        tesk::ResourceData layout("hud.ui", kLayout);
+        ASSERT_TRUE(manager.loadScheme(layout, &handler, &manager));
+        manager.switchMenu("gameplay");
+        tesk::GUI::Window* screen = manager.getWindow("gameplay");
+        screen->findControl("shop_window")->set_visible(false);
+        screen->findControl("combometer")->set_visible(false);
+        ProfileManager profile;
+        profile.addGoal(kUidMoney, 100);
+        profile.addMoney(150, 0, kUidMoney);
+        auto* goals = dynamic_cast<GoalsPanel*>(screen->findControl("panel-goals"));
+        ASSERT_NE(goals, nullptr);
+        goals->setProfile(&profile);
+        goals->setSounds(nullptr, nullptr);
+        goals->setFrameTimeSource([] { return 0.0f; });
+        ASSERT_NE(goals->getSlot(0).check, nullptr) << log.entries();
+        renderer->setClearColour(0xFF203040);
+        host.onDraw = [&] { manager.draw(); };
+        ASSERT_EQ(renderer->renderFrame(), tesk::gfx::Err::Ok);
+        // The first goal's area: 131 wide from 13 pixels right of the strip's left, 84 high.
+        const int cx = kWidth - 131 + 13 + 65;
+        const int cy = kHeight - 42;
+        for (int y = 0; y < kSamples; ++y) {
+            for (int x = 0; x < kSamples; ++x) {
+                uint8_t out[4] = {};
+                const int px = std::min(kWidth - 1, cx - kBlock / 2 + x * kSampleStep);
+                const int py = std::min(kHeight - 1, cy - kBlock / 2 + y * kSampleStep);
+                ASSERT_TRUE(renderer->readBackBufferPixels(px, py, 1, 1, out));
+                const int r = out[0], g = out[1], b = out[2];
+                green += g > r + 40 && g > b + 40 ? 1 : 0;
+                golden += r > 160 && g > 110 && b < 90 ? 1 : 0;
+                for (int c = 0; c < 3; ++c) {
+                    block[(size_t(y) * kSamples + size_t(x)) * 3 + size_t(c)] = out[c];
+                }
+            }
+        }
+        host.onDraw = nullptr;
+    }
+    tesk::TextureLoader::registerWith(*content, nullptr, [] { return -1; });
+    dm->setRenderer(nullptr);
+    dm->setRendererType(tesk::DeviceManager::kRendererUndefined);
+    dm->setWindowSize(1280, 720);
+    tesk::GUI::ControlFactory::destroyInstance();
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kSamples;
+    image.height = kSamples;
+    image.format = PNG_FORMAT_RGB;
+    EXPECT_NE(png_image_write_to_file(&image, "hud_goal_reached.png", 0, block.data(), 0, nullptr), 0);
+    EXPECT_GT(green, 40) << "the tick";
+    EXPECT_GT(golden, 40) << "the starburst";
 }
 
 }  // namespace

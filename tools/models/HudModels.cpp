@@ -38,8 +38,9 @@ ModelDescription completeEffect() {
         const float angle = float(i) * 30.0f;
         const float r = inner + length / 2.0f;
         const float a = angle / kDegrees;
-        // A cone points along z; a quarter turn about y lays it along x, then z turns it round.
-        model.parts.push_back(part(Shape::Cone, {12, 4, length}, {r * std::cos(a), r * std::sin(a), 0}, {0, 90, angle},
+        // A cone points along z; a quarter turn about y lays it along x (its thin x becomes the
+        // depth), then z turns it round.
+        model.parts.push_back(part(Shape::Cone, {4, 14, length}, {r * std::cos(a), r * std::sin(a), 0}, {0, 90, angle},
                                    longRay ? Palette::kYellow : Palette::kOrange, 4));
     }
     model.parts.push_back(part(Shape::Cylinder, {30, 30, 4}, {0, 0, 0}, {}, Palette::kCream, 16));
