@@ -7,6 +7,7 @@
 #include "CharacterModels.h"
 #include "FieldModels.h"
 #include "FireworkModels.h"
+#include "HubModels.h"
 #include "HudModels.h"
 #include "ItemModels.h"
 #include "LocationModels.h"
@@ -50,6 +51,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(hudModels(), std::back_inserter(all));
     std::ranges::move(characterModels(), std::back_inserter(all));
     std::ranges::move(storyModels(), std::back_inserter(all));
+    std::ranges::move(hubModels(), std::back_inserter(all));
     return all;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "HubPictures.h"
 #include "HudPictures.h"
 #include "IngamePictures.h"
 #include "ScreenPictures.h"
@@ -25,6 +26,7 @@ std::vector<PictureRecipe> PictureCatalogue::all() {
     std::ranges::move(tripPictures(), std::back_inserter(pictures));
     std::ranges::move(ingamePictures(), std::back_inserter(pictures));
     std::ranges::move(storyPictures(), std::back_inserter(pictures));
+    std::ranges::move(hubPictures(), std::back_inserter(pictures));
     return pictures;
 }
 
