@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "LayoutFixture.h"
+#include "gui/layout/ControlFactory.h"
+#include "hud/Popup.h"
 #include "gui/Container.h"
 #include "gui/MenuHandler.h"
 #include "gui/MenuManager.h"
@@ -30,6 +32,40 @@ struct Lookup {
 // What the game's code looks up in each shipped layout (grows as screens land).
 const std::map<std::string, std::pair<const char*, std::vector<Lookup>>>& contracts() {
     static const std::map<std::string, std::pair<const char*, std::vector<Lookup>>> table = {
+        {"loading.ui",
+         {"loading_window",
+          {{{"background"}, kKindImage},
+           {{"progressBar"}, kKindProgressBar},
+           {{"label-presskey"}, kKindLabel},
+           {{"cutscene1_description"}, kKindLabel},
+           {{"cutscene3_description"}, kKindLabel},
+           {{"cutscene9_description"}, kKindLabel}}}},
+        {"main_menu.ui",
+         {"main_menu",
+          {{{"exit"}, kKindButton},
+           {{"option"}, kKindButton},
+           {{"continue_game"}, kKindButton},
+           {{"profile"}, kKindButton},
+           {{"new_game"}, kKindButton},
+           {{"profile_panel"}, kKindPanel},
+           {{"profile_name"}, kKindLabel},
+           {{"popup-player", "edit-player-name"}, kKindEdit},
+           {{"popup-player", "players-list"}, kKindList},
+           {{"popup-player", "button-player-select"}, kKindButton},
+           {{"popup-player-small", "edit-player-small-name"}, kKindEdit},
+           {{"popup-player-gender", "button-player-male"}, kKindCheckButton},
+           {{"popup-player-customization", "button-custom-3"}, kKindCheckButton}}}},
+        {"profile_element_tmpl.ui",
+         {"profile_element",
+          {{{"button-profile-select"}, kKindButton}, {{"button-profile-delete"}, kKindButton}}}},
+        {"game_cutscene.ui",
+         {"cutscene",
+          {{{"cutscene-icon"}, kKindImage},
+           {{"cutscene-windows"}, kKindWindow},
+           {{"cutscene-windows", "cutscene-text"}, kKindLabel},
+           {{"cutscene-windows", "cutscene-actor-name"}, kKindLabel},
+           {{"cutscene-windows", "cutscene-next"}, kKindButton}}}},
+        {"game_brief.ui", {"brief", {{{"exit"}, kKindButton}}}},
         {"confirmation.ui",
          {"confirmation",
           {{{"confirmation-window"}, kKindWindow},
@@ -50,6 +86,9 @@ TEST_F(LayoutTest, EveryShippedLayoutBuildsCleanlyWithTheControlsTheCodeNeeds) {
         }
     }
     ASSERT_FALSE(files.empty());
+    // The game's own control classes, as start-up registers them.
+    ControlFactory::destroyInstance();
+    ControlFactory::getInstance()->registerClass(vek::Popup::kClassName, vek::createPopup);
     for (const fs::path& file : files) {
         const std::string name = file.filename().string();
         SCOPED_TRACE(name);

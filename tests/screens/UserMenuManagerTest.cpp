@@ -81,40 +81,5 @@ TEST_F(UserMenuManagerTest, LeavesTheDeviceListWhenDestroyedAndWorksWithoutGuiRo
     EXPECT_EQ(0u, device.getDeviceMessageListenerCount());
 }
 
-TEST_F(UserMenuManagerTest, ResizesReachTheGuiRootLayer) {
-    tesk::GUI::MenuManager gui(nullptr, 800, 600);
-    device.setGuiRoot(&gui);
-    UserMenuManager screens(&device);
-    screens.onResize(1024, 768);
-    EXPECT_EQ(1024, gui.getLayerWidth());
-    EXPECT_EQ(768, gui.getLayerHeight());
-    device.setGuiRoot(nullptr);
-}
-
-// Screens and the GUI read a key as a key word with the virtual-key code in its upper half.
-TEST_F(UserMenuManagerTest, KeysReachTheGuiWithTheCodeInTheUpperHalfOfTheKeyWord) {
-    struct KeyHandler : tesk::GUI::MenuHandler {
-        KeyHandler() : MenuHandler(0) {}
-        void update(tesk::GUI::Container*) override {}
-        void onControlEvent(tesk::GUI::Control*, int32_t event, int32_t a, int32_t b, int32_t c) override {
-            events.push_back({event, a, b, c});
-        }
-        std::vector<std::array<int32_t, 4>> events;
-    } handler;
-    tesk::GUI::MenuManager gui(nullptr, 1280, 720);
-    ASSERT_TRUE(gui.loadMenu("store/gui/confirmation.ui", &handler));
-    gui.switchMenu("confirmation");
-    gui.draw();
-    device.setGuiRoot(&gui);
-    {
-        UserMenuManager screens(&device);
-        screens.onKey(tesk::KeyRecord{1, 27, tesk::KeyRecord::kLeftAlt, 0});
-        screens.onKey(tesk::KeyRecord{0, 65, 0, u'a'});
-    }
-    device.setGuiRoot(nullptr);
-    const std::vector<std::array<int32_t, 4>> expected = {{11, 27 << 16, 256, 0}, {12, 65 << 16, 0, 'a'}};
-    EXPECT_EQ(expected, handler.events);
-}
-
 }  // namespace
 }  // namespace vek

@@ -1,5 +1,6 @@
 #include "ModelCatalogue.h"
 
+<<<<<<< HEAD
 #include "FieldModels.h"
 #include "FireworkModels.h"
 #include <algorithm>
@@ -7,6 +8,13 @@
 
 #include "BuildingModels.h"
 #include "ItemModels.h"
+=======
+#include <algorithm>
+#include <iterator>
+
+#include "LogoModels.h"
+
+>>>>>>> screens
 #include "Palette.h"
 
 namespace quorlund::models {
@@ -33,10 +41,14 @@ Key key(float time, Vector3f rotation, Vector3f offset = {}) { return Key{time, 
 // One entry a family of models; each family lives in its own source file.
 std::vector<ModelDescription> ModelCatalogue::models() {
     std::vector<ModelDescription> all{chicken()};
+<<<<<<< HEAD
     std::ranges::move(buildingModels(), std::back_inserter(all));
     std::ranges::move(itemModels(), std::back_inserter(all));
     std::ranges::move(fieldModels(), std::back_inserter(all));
     std::ranges::move(fireworkModels(), std::back_inserter(all));
+=======
+    std::ranges::move(logoModels(), std::back_inserter(all));
+>>>>>>> screens
     return all;
 }
 

@@ -1,5 +1,10 @@
 #include "SoundCatalogue.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "ScreenSounds.h"
+
 #include <cmath>
 
 #include "FieldSounds.h"
@@ -100,6 +105,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     std::vector<SoundRecipe> sounds = engineSounds();
     for (SoundRecipe& recipe : fieldSounds()) sounds.push_back(std::move(recipe));
     for (SoundRecipe& recipe : machineSounds()) sounds.push_back(std::move(recipe));
+    std::ranges::move(screenSounds(), std::back_inserter(sounds));
     return sounds;
 }
 

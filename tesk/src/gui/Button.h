@@ -31,6 +31,8 @@ public:
     void set_caption(const char16_t* format, const Args&... args) {
         caption_.set_textFormat(format, args...);
     }
+    // Shown as it stands: never read as a format or a text key (a player's name).
+    void set_plainCaption(const char16_t* text) { caption_.set_verbatim(text); }
     WString get_caption() const;
     // A null path clears the glyph; otherwise true when the texture loaded.
     bool set_glyph(const char* path);

@@ -27,7 +27,8 @@ public:
             set_textFormat(format, args...);
         }
     }
-    void set_plainText(const char16_t* text) { Caption::set_text(text); }
+    // Shown as it stands: never read as a format or a text key.
+    void set_plainText(const char16_t* text) { Caption::set_verbatim(text); }
 };
 
 }  // namespace tesk::GUI

@@ -75,6 +75,14 @@ void Caption::set_text(const char16_t* text, int count) {
     text_ = std::move(w);
 }
 
+void Caption::set_verbatim(const char16_t* text) {
+    if (text == nullptr) {
+        text_.reset();
+        return;
+    }
+    text_ = WString(text);
+}
+
 void Caption::set_textFormatV(const char16_t* format, std::span<const FormatArg> args) {
     if (format == nullptr || *format == 0) {
         set_text(u"");

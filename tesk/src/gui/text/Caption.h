@@ -24,6 +24,8 @@ public:
 
     // Null clears the text; count < 1 takes the whole text, else its first count characters.
     void set_text(const char16_t* text, int count = 0);
+    // The text exactly as given: no keys, escapes or formats are read in it (a player's name).
+    void set_verbatim(const char16_t* text);
     void set_textFormatV(const char16_t* format, std::span<const FormatArg> args);
     template <class... Args>
     void set_textFormat(const char16_t* format, const Args&... args) {

@@ -1,0 +1,600 @@
+#include "story/CutsceneMenu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/DeviceManager.h"
+#include "core/Timer.h"
+#include "graphics/Renderer.h"
+#include "gui/Button.h"
+#include "gui/Image.h"
+#include "gui/Label.h"
+#include "gui/MenuManager.h"
+#include "gui/Window.h"
+#include "model/ProfileManager.h"
+#include "screens/ScreenQuad.h"
+
+namespace vek {
+
+namespace {
+
+using tesk::GUI::Control;
+
+constexpr const char* kCutscene = "cutscene";
+constexpr const char* kConfirmation = "confirmation";
+constexpr const char* kPanel = "cutscene-windows";
+constexpr const char* kPortraitFolder = "store/textures/ui/icons/cutscene/";
+
+constexpr std::array<float, CutsceneMenu::kFrames> kPortraitCurve = {
+    0,        0.004672, 0.018176, 0.039744, 0.068608, 0.104,    0.145152, 0.191296, 0.241664, 0.295488,
+    0.352,    0.410432, 0.470016, 0.529984, 0.589568, 0.648,    0.704512, 0.758336, 0.808704, 0.854848,
+    0.896,    0.931392, 0.960256, 0.981824, 0.995328, 1,        0.997899, 0.992359, 0.984527, 0.975549,
+    0.966571, 0.958739, 0.9532,   0.951098, 0.951957, 0.954006, 0.956451, 0.9585,   0.959359};
+constexpr std::array<float, CutsceneMenu::kFrames> kScaleCurve = {
+    0,        0.006011, 0.023291, 0.050714, 0.087153, 0.13148,  0.18257,  0.239294, 0.300526, 0.365139,
+    0.432006, 0.5,      0.567994, 0.634861, 0.699474, 0.760706, 0.81743,  0.86852,  0.912847, 0.949286,
+    0.976709, 0.993989, 1,        0.979263, 0.933642, 0.88802,  0.867283, 0.874322, 0.889807, 0.905293,
+    0.912332, 0.912332, 0.912332, 0.912332, 0.912332, 0.912332, 0.912332, 0.912332, 0.912332};
+constexpr std::array<float, CutsceneMenu::kFrames> kOpacityCurve = {
+    0,        0,        0,        0,        0,        0,        0,        0,        0,        0,
+    0,        0.00725,  0.028,    0.06075,  0.104,    0.15625,  0.216,    0.28175,  0.352,    0.42525,
+    0.5,      0.57475,  0.648,    0.71825,  0.784,    0.84375,  0.896,    0.93925,  0.972,    0.99275,
+    1,        0.999998, 0.999994, 0.999986, 0.999975, 0.999961, 0.999943, 0.999922, 0.999898};
+
+// Speaker names by id 1..18 (null: the name is left as it was) and portrait file stems.
+constexpr const char16_t* kSpeakerNames[19] = {nullptr,          u"$npc_granddad", u"$npc_grandma", nullptr,
+                                               u"$npc_elder",    u"$npc_confectioner", u"$npc_mayor",
+                                               u"$npc_chef",     u"$npc_trader",   u"$npc_alien",  u"$npc_robot",
+                                               nullptr,          nullptr,          nullptr,        nullptr,
+                                               nullptr,          nullptr,          nullptr,        nullptr};
+constexpr const char* kPortraits[19] = {
+    nullptr,       "npc_grandpa",     "npc_grandma",    nullptr,          "npc_elder",          "npc_confect",
+    "npc_major",   "npc_cook",        "npc_trader",     "npc_alien",      "npc_helper_2",       "npc_boy",
+    "npc_girl",    "npc_male_hawai",  "npc_male_cowboy", "npc_male_farmer", "npc_female_hawai",
+    "npc_female_cowboy", "npc_female_farmer"};
+
+float lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+}  // namespace
+
+CutsceneMenu::CutsceneMenu(IScreenScene* scene, tesk::DeviceManager* device, ProfileManager* profile)
+    : tesk::GUI::MenuHandler(0),
+      scene_(scene),
+      device_(device != nullptr ? device : tesk::DeviceManager::getInstance()),
+      profile_(profile != nullptr ? profile : ProfileManager::getInstance()) {
+    menus_ = std::make_unique<tesk::GUI::MenuManager>(device_, std::max(1, device_->getWindowWidth()),
+                                                      std::max(1, device_->getWindowHeight()));
+    menus_->setGameSkin();
+}
+
+CutsceneMenu::~CutsceneMenu() = default;
+
+void CutsceneMenu::load() {
+    menus_->onApplicationInit();
+    menus_->loadMenu("store/gui/game_cutscene.ui", this);
+    menus_->loadMenu("store/gui/confirmation.ui", this);
+    nextClicked_ = false;
+    skipConfirmed_ = false;
+    confirmationShown_ = false;
+}
+
+Control* CutsceneMenu::control(const char* window, const char* name) const {
+    tesk::GUI::Window* menu = menus_->findMenu(window);
+    if (menu == nullptr) {
+        return nullptr;
+    }
+    if (Control* found = menu->findControl(name)) {
+        return found;
+    }
+    for (Control* child : menu->children()) {
+        if (child->IsContainer() && child->GetContainer() != nullptr) {
+            if (Control* found = child->GetContainer()->findControl(name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+tesk::GUI::Label* CutsceneMenu::textLabel() const {
+    return dynamic_cast<tesk::GUI::Label*>(control(kCutscene, "cutscene-text"));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void CutsceneMenu::showDialog(bool show) {
+    if (show) {
+        if (Control* skip = control(kCutscene, "cutscene-text-skip")) {
+            skip->set_visible(false);
+        }
+        mode_ = kModeHelp;
+        menus_->switchMenu(kCutscene);
+        letterbox_ = kLetterboxOff;
+        state_ = kOpenRequested;
+    } else {
+        mode_ = kModeNone;
+        letterbox_ = kLetterboxOff;
+        state_ = kCloseRequested;
+    }
+}
+
+void CutsceneMenu::setDialogText(const tesk::WString& text, bool showNext) {
+    speaker_ = 0;
+    mode_ = kModeHelp;
+    pendingSpeaker_ = kRobot;
+    typeText(kRobot, text);
+    if (Control* next = control(kCutscene, "cutscene-next")) {
+        next->set_visible(showNext);
+    }
+    nextShown_ = showNext;
+}
+
+void CutsceneMenu::enableDialogWindow(bool enable) {
+    if (Control* panel = control(kCutscene, kPanel)) {
+        panel->SetProperty("closebutton", enable ? "false" : "true");
+    }
+}
+
+void CutsceneMenu::beginDialog() {
+    mode_ = kModeCutscene;
+    menus_->switchMenu(kCutscene);
+    if (letterbox_ == kLetterboxOff) {
+        letterbox_ = kLetterboxOpening;
+        letterboxProgress_ = 0.0f;
+    }
+}
+
+void CutsceneMenu::showCutsceneDialog(bool show) {
+    beginDialog();
+    if (state_ == kSpeakerChangeRequested) {
+        setSpeaker(pendingSpeaker_);
+    }
+    state_ = show ? kOpenRequested : kCloseRequested;
+}
+
+void CutsceneMenu::typeText(int32_t speaker, const tesk::WString& text) {
+    textDeferred_ = false;
+    nextClicked_ = false;
+    text_ = text;
+    shownCharacters_ = 0.0f;
+    tesk::GUI::Label* label = textLabel();
+    if (state_ == kOpenRequested) {
+        pageLength_ = totalLength_;
+        totalLength_ = 0;
+        pageEnd_ = 0;
+        if (label != nullptr) {
+            label->set_count(0);
+            label->set_plainText(u"");
+        }
+        textDeferred_ = true;
+    } else if (label != nullptr) {
+        label->set_text(text.c_str());
+        label->set_count(-1);
+        const tesk::Rect own = label->tesk::GUI::Control::GetAbsoluteRect();
+        const tesk::Rect laid = label->GetTextRect();
+        const float area = (own.right - own.left) * (own.bottom - own.top);
+        float textArea = (laid.right - laid.left) * (laid.bottom - laid.top);
+        const tesk::WString laidOut = label->get_text() != nullptr ? tesk::WString(label->get_text()) : tesk::WString();
+        if (area > 0.0f && textArea > area) {
+            fullText_ = laidOut;
+            totalLength_ = static_cast<int32_t>(fullText_.size());
+            pageEnd_ = 0;
+            for (int32_t at = totalLength_ - 2; at > 0; --at) {
+                if (fullText_[static_cast<size_t>(at)] != u' ') {
+                    continue;
+                }
+                const tesk::WString page = fullText_.substr(0, static_cast<size_t>(at));
+                label->set_plainText(page.c_str());
+                const tesk::Rect r = label->GetTextRect();
+                textArea = (r.right - r.left) * (r.bottom - r.top);
+                pageEnd_ = at;
+                if (textArea <= area) {
+                    break;
+                }
+            }
+            if (textArea > area) {
+                pageEnd_ = 0;
+            }
+            pageLength_ = pageEnd_;
+            const tesk::WString page = fullText_.substr(0, static_cast<size_t>(pageEnd_));
+            label->set_plainText(page.c_str());
+        } else {
+            totalLength_ = 0;
+            pageEnd_ = 0;
+            pageLength_ = static_cast<int32_t>(laidOut.size());
+        }
+    } else {
+        totalLength_ = 0;
+        pageEnd_ = 0;
+        pageLength_ = static_cast<int32_t>(text.size());
+    }
+    if (label != nullptr) {
+        label->set_count(0);
+    }
+    if (mode_ == kModeHelp) {
+        setSpeaker(speaker);
+    } else {
+        changeSpeaker(speaker);
+    }
+}
+
+void CutsceneMenu::showNextPage() {
+    tesk::GUI::Label* label = textLabel();
+    const int32_t start = pageEnd_;
+    if (totalLength_ - start <= kPageCut) {
+        const tesk::WString rest = fullText_.substr(static_cast<size_t>(start));
+        pageLength_ = static_cast<int32_t>(rest.size());
+        pageEnd_ = totalLength_;
+        if (label != nullptr) {
+            label->set_plainText(rest.c_str());
+        }
+    } else {
+        int32_t blank = start + kPageCut;
+        while (blank > start && fullText_[static_cast<size_t>(blank)] != u' ') {
+            --blank;
+        }
+        // No blank after the page's own first one: cut at the page length, so the text moves on.
+        if (blank <= start) {
+            blank = start + kPageCut;
+        }
+        const tesk::WString page = fullText_.substr(static_cast<size_t>(start), static_cast<size_t>(blank - start));
+        pageLength_ = blank - start;
+        pageEnd_ = blank;
+        if (label != nullptr) {
+            label->set_plainText(page.c_str());
+        }
+    }
+    shownCharacters_ = 0.0f;
+    if (label != nullptr) {
+        label->set_count(0);
+    }
+}
+
+bool CutsceneMenu::consumeNextClick() {
+    const bool clicked = nextClicked_;
+    nextClicked_ = false;
+    return clicked;
+}
+
+bool CutsceneMenu::consumeSkipClick() {
+    const bool confirmed = skipConfirmed_;
+    skipConfirmed_ = false;
+    return confirmed;
+}
+
+void CutsceneMenu::showSkipConfirmation(bool show) {
+    tesk::GUI::Window* window = menus_->findMenu(kConfirmation);
+    auto* panel = dynamic_cast<tesk::GUI::Window*>(control(kConfirmation, "confirmation-window"));
+    if (!show) {
+        if (panel != nullptr) {
+            panel->set_visible(false);
+        }
+        confirmationShown_ = false;
+        return;
+    }
+    if (window != nullptr) {
+        window->setHandler(this);
+    }
+    if (panel != nullptr) {
+        panel->setHandler(this);
+        panel->set_visible(true);
+    }
+    if (auto* text = dynamic_cast<tesk::GUI::Label*>(control(kConfirmation, "text-confirmation"))) {
+        text->set_text(mode_ == kModeHelp ? u"$tutorial_ask_confirm" : u"$cutscene_skip");
+    }
+    confirmationShown_ = true;
+}
+
+void CutsceneMenu::setSpeakerName(int32_t id) {
+    auto* name = dynamic_cast<tesk::GUI::Label*>(control(kCutscene, "cutscene-actor-name"));
+    if (name == nullptr) {
+        return;
+    }
+    if (id == kPlayer || id == 12) {
+        const tesk::WString player = profile_->getPlayerName();
+        name->set_plainText(player.c_str());
+    } else if (id >= 1 && id <= 18 && kSpeakerNames[id] != nullptr) {
+        name->set_text(kSpeakerNames[id]);
+    }
+}
+
+int32_t CutsceneMenu::playerPortrait() const {
+    const int32_t c = profile_->getCharacter();
+    if (profile_->hasStage(ProfileManager::kStageLid7) && profile_->getCurrentLevelNumber() != 1) {
+        constexpr int32_t kGrown[6] = {15, 13, 14, 18, 16, 17};
+        return c >= 0 && c < 6 ? kGrown[c] : kPlayer;
+    }
+    if (c >= 0 && c <= 2) {
+        return kPlayer;
+    }
+    return c >= 3 && c <= 5 ? 12 : kPlayer;
+}
+
+std::string CutsceneMenu::portraitOf(int32_t id) const {
+    if (id == kPlayer) {
+        id = playerPortrait();
+    }
+    if (id < 1 || id > 18 || kPortraits[id] == nullptr) {
+        return "";
+    }
+    return std::string(kPortraitFolder) + kPortraits[id];
+}
+
+void CutsceneMenu::setSpeaker(int32_t id) {
+    setSpeakerName(id);
+    speaker_ = id;
+    auto* icon = dynamic_cast<tesk::GUI::Image*>(control(kCutscene, "cutscene-icon"));
+    if (icon == nullptr) {
+        return;
+    }
+    const std::string portrait = portraitOf(id);
+    if (portrait.empty()) {
+        icon->set_texture(nullptr);
+    } else {
+        icon->set_image(portrait.c_str());
+    }
+}
+
+void CutsceneMenu::changeSpeaker(int32_t id) {
+    if (id == speaker_) {
+        return;
+    }
+    setSpeakerName(id);
+    speaker_ = 0;
+    pendingSpeaker_ = id;
+    state_ = kSpeakerChangeRequested;
+}
+
+void CutsceneMenu::setTextVisible(bool visible) {
+    tesk::GUI::Label* label = textLabel();
+    if (label == nullptr) {
+        return;
+    }
+    label->set_visible(visible);
+    if (!visible) {
+        label->set_count(0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void CutsceneMenu::onControlEvent(Control* c, int32_t event, int32_t, int32_t, int32_t) {
+    if (event != tesk::GUI::kEventClick || c == nullptr || c->get_name() == nullptr) {
+        return;
+    }
+    const std::string name = c->get_name();
+    if (name == "cutscene-next") {
+        tesk::GUI::Label* label = textLabel();
+        if (shownCharacters_ < static_cast<float>(pageLength_)) {
+            shownCharacters_ = static_cast<float>(pageLength_);
+            if (label != nullptr) {
+                label->set_count(pageLength_);
+            }
+        } else if (pageEnd_ != totalLength_) {
+            showNextPage();
+        } else {
+            nextClicked_ = true;
+        }
+    } else if (name == "cutscene-skip") {
+        nextClicked_ = true;
+    } else if (name == "cutscene-windows-close") {
+        showSkipConfirmation(true);
+    } else if (name == "button-ok-confirmation") {
+        skipConfirmed_ = true;
+    } else if (name == "button-cancel-confirmation") {
+        confirmationShown_ = false;
+        menus_->switchMenu(kCutscene);
+    }
+}
+
+bool CutsceneMenu::onPointerMove(int32_t x, int32_t y) {
+    menus_->onPointerMove(x, y);
+    return menus_->isPointerOverGui();
+}
+
+bool CutsceneMenu::onPointerUp(int32_t x, int32_t y, int32_t button) {
+    menus_->onPointerUp(x, y, button);
+    return menus_->isPointerOverGui();
+}
+
+bool CutsceneMenu::onPointerDown(int32_t x, int32_t y, int32_t button) {
+    menus_->onPointerDown(x, y, button);
+    return menus_->isPointerOverGui();
+}
+
+void CutsceneMenu::update(tesk::GUI::Container*) {
+    Control* panel = control(kCutscene, kPanel);
+    Control* icon = control(kCutscene, "cutscene-icon");
+    tesk::GUI::Label* label = textLabel();
+    auto show = [](Control* c, bool visible) {
+        if (c != nullptr) {
+            c->set_visible(visible);
+        }
+    };
+    const float maximum = duration_ - frameLength_;
+    switch (state_) {
+        case kClosed:
+            animating_ = false;
+            show(panel, false);
+            show(icon, false);
+            if (label != nullptr) {
+                label->set_plainText(u"");
+            }
+            panelVisible_ = false;
+            state_ = kIdle;
+            break;
+        case kOpened:
+            show(panel, true);
+            show(icon, true);
+            show(label, true);
+            animating_ = false;
+            panelVisible_ = true;
+            state_ = kIdle;
+            if (textDeferred_) {
+                typeText(speaker_ != 0 ? speaker_ : pendingSpeaker_, text_);
+            }
+            break;
+        case kCloseRequested:
+            show(label, false);
+            show(panel, true);
+            show(icon, true);
+            time_ = maximum;
+            animating_ = portraitAnimated_ = windowAnimated_ = true;
+            direction_ = 1;
+            panelVisible_ = true;
+            state_ = kClosing;
+            break;
+        case kOpenRequested:
+            show(label, true);
+            direction_ = 0;
+            time_ = 0.0f;
+            animating_ = portraitAnimated_ = windowAnimated_ = true;
+            panelVisible_ = true;
+            state_ = kOpening;
+            break;
+        case kSpeakerChangeRequested:
+            show(label, true);
+            time_ = maximum;
+            animating_ = portraitAnimated_ = true;
+            windowAnimated_ = false;
+            direction_ = 1;
+            state_ = kSpeakerLeaving;
+            break;
+        case kSpeakerSwitched:
+            time_ = 0.0f;
+            direction_ = 0;
+            animating_ = portraitAnimated_ = true;
+            windowAnimated_ = false;
+            setSpeaker(pendingSpeaker_);
+            state_ = kSpeakerEntering;
+            break;
+        case kSpeakerChanged:
+            show(label, true);
+            animating_ = false;
+            state_ = kIdle;
+            break;
+        default:
+            break;
+    }
+}
+
+void CutsceneMenu::animate() {
+    const float dt = tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).delta / 1000.0f;
+    const float maximum = duration_ - frameLength_;
+    time_ = std::clamp(direction_ == 0 ? time_ + dt : time_ - dt, 0.0f, maximum);
+    Control* panel = control(kCutscene, kPanel);
+    Control* icon = control(kCutscene, "cutscene-icon");
+    switch (state_) {
+        case kOpening:
+            if (panel != nullptr) {
+                panel->set_visible(true);
+            }
+            if (icon != nullptr) {
+                icon->set_visible(true);
+            }
+            if (time_ >= maximum) {
+                time_ = maximum;
+                state_ = kOpened;
+            }
+            break;
+        case kClosing:
+            if (time_ <= 0.0f) {
+                time_ = 0.0f;
+                state_ = kClosed;
+            }
+            break;
+        case kSpeakerLeaving:
+            if (time_ <= 0.0f) {
+                state_ = kSpeakerSwitched;
+            }
+            break;
+        case kSpeakerEntering:
+            if (time_ >= maximum) {
+                time_ = maximum;
+                state_ = kSpeakerChanged;
+            }
+            break;
+        default:
+            break;
+    }
+    const int32_t frame = static_cast<int32_t>(std::floor(frameRate_ * time_)) % kFrames;
+    const int32_t next = static_cast<int32_t>(std::ceil(frameRate_ * time_)) % kFrames;
+    const float f = std::fmod(time_, frameLength_) / frameLength_;
+    if (portraitAnimated_ && icon != nullptr) {
+        const float v = lerp(kPortraitCurve[frame], kPortraitCurve[next], std::clamp(4.0f * f, 0.0f, 1.0f));
+        icon->set_x(v >= 1.0f ? 0.0f : v <= 0.0f ? -0.4f : -0.4f + 0.4f * v);
+    }
+    if (windowAnimated_ && panel != nullptr) {
+        const float s = lerp(kScaleCurve[frame], kScaleCurve[next], f);
+        panel->set_width(0.6078125f * s);
+        panel->set_height(0.27222222f * s);
+        panel->set_x((778.0f - 778.0f * s) / 1280.0f * 0.5f + 0.203125f);
+        panel->set_y((196.0f - 196.0f * s) / 720.0f * 0.5f + 0.5972222f);
+        panel->set_opacity(lerp(kOpacityCurve[frame], kOpacityCurve[next], f));
+    }
+}
+
+void CutsceneMenu::drawLetterbox() {
+    const tesk::Timer::Clock& real = tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock);
+    if (letterbox_ == kLetterboxShown) {
+        letterboxProgress_ = 1.0f;
+    } else if (letterbox_ == kLetterboxOpening || letterbox_ == kLetterboxClosing) {
+        const float step = std::clamp(real.delta / 2000.0f + letterboxProgress_ / 10.0f, 0.0f, 1.0f / 30.0f);
+        if (letterbox_ == kLetterboxOpening) {
+            letterboxProgress_ += step;
+            if (letterboxProgress_ >= 1.0f) {
+                letterbox_ = kLetterboxShown;
+            }
+        } else {
+            letterboxProgress_ -= step;
+            const float frameTime = std::clamp(device_->getFrameTime(), 0.0f, 1.0f);
+            fade_ = std::clamp(fade_ + 340.0f * frameTime, 0.0f, 255.0f);
+            if (letterboxProgress_ <= 0.0f && fade_ >= 255.0f) {
+                letterbox_ = kLetterboxOff;
+                letterboxProgress_ = 0.0f;
+            }
+        }
+    }
+    tesk::Renderer* renderer = device_->getRenderer();
+    if (renderer == nullptr) {
+        return;
+    }
+    const float w = static_cast<float>(device_->getWindowWidth());
+    const float h = static_cast<float>(device_->getWindowHeight());
+    const float bar = 0.1f * h * std::clamp(letterboxProgress_, 0.0f, 1.0f);
+    renderer->setOrthoPixel(static_cast<int>(w), static_cast<int>(h), -1.0f, 1.0f);
+    queueScreenQuad(*renderer, tesk::Rect(-1.0f, 0.0f, w, bar), 0xFF000000u, nullptr);
+    queueScreenQuad(*renderer, tesk::Rect(-1.0f, h - bar, w, h), 0xFF000000u, nullptr);
+    renderer->applyCamera();
+}
+
+void CutsceneMenu::draw() {
+    if (Control* panel = control(kCutscene, kPanel)) {
+        panel->set_visible(panelVisible_);
+    }
+    if (animating_) {
+        animate();
+    }
+    if (tesk::GUI::Label* label = textLabel()) {
+        shownCharacters_ = static_cast<float>(pageLength_);
+        label->set_count(pageLength_);
+    }
+    if (letterbox_ != kLetterboxOff) {
+        drawLetterbox();
+    }
+    if (confirmationShown_) {
+        menus_->switchMenu(kConfirmation);
+    }
+    menus_->draw();
+    tesk::Renderer* renderer = device_->getRenderer();
+    if (fade_ > 0.0f && renderer != nullptr) {
+        const int w = device_->getWindowWidth();
+        const int h = device_->getWindowHeight();
+        renderer->setOrthoPixel(w, h, -1.0f, 1.0f);
+        queueScreenQuad(*renderer, tesk::Rect(0.0f, 0.0f, float(w), float(h)),
+                        static_cast<uint32_t>(fade_) << 24, nullptr);
+        renderer->applyCamera();
+    }
+}
+
+}  // namespace vek

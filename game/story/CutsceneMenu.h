@@ -1,0 +1,142 @@
+#pragma once
+// The dialogue window through which characters talk to the player: a framed text panel in the
+// lower part of the screen with the speaker's name, a next button and an optional close button,
+// and the speaker's portrait sliding in from the left. It pages long texts, animates panel and
+// portrait in and out, swaps speakers with a short portrait animation, asks before a cut scene
+// or a tutorial is skipped, and for cut scenes draws black bars at the top and bottom and a
+// last fade to black.
+//
+// Owns its own GUI menu manager ("store/gui/game_cutscene.ui", "store/gui/confirmation.ui");
+// borrows the scene that owns it (may be null: the screen manager's help pop-up has none) and
+// the device manager. Base of the story scenes' brief menu. Main thread only.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "core/WString.h"
+#include "gui/MenuHandler.h"
+
+namespace tesk {
+class DeviceManager;
+namespace GUI {
+class Control;
+class Label;
+class MenuManager;
+class Window;
+}  // namespace GUI
+}  // namespace tesk
+
+namespace vek {
+
+class IScreenScene;
+class ProfileManager;
+
+class CutsceneMenu : public tesk::GUI::MenuHandler {
+public:
+    // The animation states (table of the dialogue's life cycle).
+    enum DialogState : int32_t {
+        kIdle = 0, kOpening = 1, kClosing = 2, kClosed = 3, kOpened = 4, kCloseRequested = 5,
+        kOpenRequested = 6, kSpeakerChangeRequested = 7, kSpeakerLeaving = 8, kSpeakerSwitched = 9,
+        kSpeakerEntering = 10, kSpeakerChanged = 11
+    };
+    enum Mode : int32_t { kModeNone = 0, kModeCutscene = 1, kModeHelp = 2 };
+    enum Letterbox : int32_t { kLetterboxOff = 0, kLetterboxShown = 1, kLetterboxOpening = 2, kLetterboxClosing = 3 };
+    static constexpr int32_t kRobot = 10;
+    static constexpr int32_t kPlayer = 11;
+    static constexpr int32_t kPageCut = 140;
+    static constexpr int kFrames = 39;
+
+    // scene: borrowed, may be null; device: null for the process's device manager.
+    explicit CutsceneMenu(IScreenScene* scene, tesk::DeviceManager* device = nullptr, ProfileManager* profile = nullptr);
+    ~CutsceneMenu() override;
+
+    void load() override;
+    void draw() override;
+    void update(tesk::GUI::Container* menu) override;
+    void onControlEvent(tesk::GUI::Control* control, int32_t event, int32_t a, int32_t b, int32_t c) override;
+    // Each forwards to the own menu manager; true when the pointer is over one of its controls.
+    bool onPointerMove(int32_t x, int32_t y) override;
+    bool onPointerUp(int32_t x, int32_t y, int32_t button) override;
+    bool onPointerDown(int32_t x, int32_t y, int32_t button) override;
+
+    // Help and tutorial texts.
+    void showDialog(bool show);
+    void setDialogText(const tesk::WString& text, bool showNext);
+    void enableDialogWindow(bool enable);
+    // Cut scenes.
+    void beginDialog();
+    void showCutsceneDialog(bool show);
+    void typeText(int32_t speaker, const tesk::WString& text);
+    bool consumeNextClick();
+    bool consumeSkipClick();
+    void showSkipConfirmation(bool show);
+    void setSpeakerName(int32_t id);
+    void setSpeaker(int32_t id);
+    void changeSpeaker(int32_t id);
+    void setTextVisible(bool visible);
+    // The bars close and the screen fades to black.
+    void closeLetterbox() { letterbox_ = kLetterboxClosing; }
+
+    // Whether the panel is on screen (open, opening or closing).
+    bool isDialogShown() const { return panelVisible_; }
+    int32_t getMode() const { return mode_; }
+    int32_t getState() const { return state_; }
+    int32_t getSpeaker() const { return speaker_; }
+    int32_t getPendingSpeaker() const { return pendingSpeaker_; }
+    int32_t getLetterbox() const { return letterbox_; }
+    float getLetterboxProgress() const { return letterboxProgress_; }
+    float getFade() const { return fade_; }
+    bool isConfirmationShown() const { return confirmationShown_; }
+    int32_t getPageLength() const { return pageLength_; }
+    int32_t getPageEnd() const { return pageEnd_; }
+    int32_t getTotalLength() const { return totalLength_; }
+    bool isAnimating() const { return animating_; }
+    tesk::GUI::MenuManager& menus() { return *menus_; }
+    // The portrait picture of a speaker id ("" for none); speaker 11 is mapped first.
+    std::string portraitOf(int32_t id) const;
+    int32_t playerPortrait() const;
+
+protected:
+    tesk::GUI::Control* control(const char* window, const char* name) const;
+    IScreenScene* scene() const { return scene_; }
+
+private:
+    tesk::GUI::Label* textLabel() const;
+    void showNextPage();
+    void drawLetterbox();
+    void animate();
+
+    int32_t mode_ = kModeNone;
+    int32_t state_ = kIdle;
+    float fade_ = 0.0f;
+    tesk::WString text_;
+    float shownCharacters_ = 0.0f;
+    int32_t pageLength_ = 0;
+    bool nextClicked_ = false;
+    bool skipConfirmed_ = false;
+    int32_t speaker_ = 0;
+    int32_t pendingSpeaker_ = 0;
+    bool animating_ = false;
+    bool portraitAnimated_ = false;
+    bool windowAnimated_ = false;
+    int32_t direction_ = 0;
+    float frameRate_ = 30.0f;
+    float frameLength_ = 1.0f / 30.0f;
+    float duration_ = 1.3f;
+    float time_ = 0.0f;
+    int32_t letterbox_ = kLetterboxOff;
+    float letterboxProgress_ = 0.0f;
+    bool confirmationShown_ = false;
+    bool panelVisible_ = false;
+    tesk::WString fullText_;
+    int32_t totalLength_ = 0;
+    int32_t pageEnd_ = 0;
+    bool textDeferred_ = false;
+    IScreenScene* scene_;
+    tesk::DeviceManager* device_;
+    ProfileManager* profile_;
+    std::unique_ptr<tesk::GUI::MenuManager> menus_;
+    bool nextShown_ = false;
+};
+
+}  // namespace vek

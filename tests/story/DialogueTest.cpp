@@ -1,0 +1,214 @@
+// The dialogue window and the brief menu on the shipped layouts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Timer.h"
+#include "gui/Button.h"
+#include "gui/Label.h"
+#include "gui/LayoutFixture.h"
+#include "gui/MenuManager.h"
+#include "gui/Window.h"
+#include "gui/layout/ControlFactory.h"
+#include "hud/Popup.h"
+#include "model/ProfileManager.h"
+#include "screens/IScreenScene.h"
+#include "story/BriefMenu.h"
+#include "support/TempDir.h"
+
+namespace vek {
+namespace {
+
+using tesk::GUI::Control;
+
+struct StatusScene : IScreenScene {
+    void load() override {}
+    void frame() override {}
+    void setStatus(int32_t value) override { status = value; }
+    int32_t status = 0;
+};
+
+class DialogueTest : public tesk::test::LayoutTest {
+protected:
+    void SetUp() override {
+        LayoutTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        tesk::GUI::ControlFactory::destroyInstance();
+        tesk::GUI::ControlFactory::getInstance()->registerClass(Popup::kClassName, createPopup);
+        tesk::Timer::getInstance()->setTickSource([this] { return ticks; });
+        tesk::Timer::getInstance()->start(tesk::Timer::kRealClock);
+        profile.initialize(folder.path());
+        menu = std::make_unique<BriefMenu>(&scene, tesk::DeviceManager::getInstance(), &profile);
+        menu->load();
+    }
+    void TearDown() override {
+        menu.reset();
+        tesk::Timer::getInstance()->reset();
+        LayoutTest::TearDown();
+    }
+
+    Control* control(const char* window, const char* name) {
+        tesk::GUI::Window* root = menu->menus().findMenu(window);
+        if (root == nullptr) {
+            return nullptr;
+        }
+        if (Control* found = root->findControl(name)) {
+            return found;
+        }
+        for (Control* child : root->children()) {
+            if (child->GetContainer() != nullptr) {
+                if (Control* found = child->GetContainer()->findControl(name)) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+    void click(const char* window, const char* name) {
+        Control* c = control(window, name);
+        ASSERT_NE(nullptr, c) << name;
+        menu->onControlEvent(c, tesk::GUI::kEventClick, 0, 0, 0);
+    }
+    void frames(int count, uint32_t ms) {
+        for (int i = 0; i < count; ++i) {
+            ticks += ms;
+            tesk::Timer::getInstance()->update();
+            menu->draw();
+        }
+    }
+    std::u16string shownText() {
+        auto* label = dynamic_cast<tesk::GUI::Label*>(control("cutscene", "cutscene-text"));
+        return label != nullptr && label->get_text() != nullptr ? label->get_text() : u"";
+    }
+    // Words of five letters: a text that is n words long.
+    static std::u16string words(int n) {
+        std::u16string text;
+        for (int i = 0; i < n; ++i) {
+            text += (i == 0 ? u"" : u" ");
+            text += u"abcde";
+        }
+        return text;
+    }
+
+    tesk::test::TempDir folder{"dialogue"};
+    ProfileManager profile;
+    StatusScene scene;
+    std::unique_ptr<BriefMenu> menu;
+    uint32_t ticks = 1000;
+};
+
+TEST_F(DialogueTest, AShortTextIsOnePageAndTheNextClickEndsIt) {
+    menu->showDialog(true);
+    frames(60, 33);
+    menu->setDialogText(u"Hello there.", true);
+    EXPECT_EQ(CutsceneMenu::kRobot, menu->getSpeaker()) << "help texts change the speaker without animation";
+    EXPECT_EQ(0, menu->getTotalLength());
+    frames(1, 33);
+    click("cutscene", "cutscene-next");
+    EXPECT_TRUE(menu->consumeNextClick());
+    EXPECT_FALSE(menu->consumeNextClick());
+}
+
+TEST_F(DialogueTest, ALongTextIsPagedAtBlanksAndAPageWithoutBlanksIsCutAt140) {
+    menu->showDialog(true);
+    frames(60, 33);
+    const std::u16string longWord(400, u'x');
+    const std::u16string text = words(120) + u" " + longWord;
+    menu->setDialogText(text, true);
+    const int32_t total = menu->getTotalLength();
+    ASSERT_GT(total, 0) << "the text does not fit the label";
+    const int32_t firstEnd = menu->getPageEnd();
+    ASSERT_GT(firstEnd, 0);
+    EXPECT_EQ(u' ', text[static_cast<size_t>(firstEnd)]) << "the first page ends at a blank";
+    EXPECT_EQ(text.substr(0, static_cast<size_t>(firstEnd)), shownText());
+    int32_t start = firstEnd;
+    int pages = 1;
+    while (menu->getPageEnd() != total && pages < 50) {
+        frames(1, 33);
+        click("cutscene", "cutscene-next");
+        const int32_t end = menu->getPageEnd();
+        ASSERT_GT(end, start) << "every page moves on";
+        EXPECT_LE(end - start, CutsceneMenu::kPageCut);
+        EXPECT_EQ(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)), shownText());
+        start = end;
+        ++pages;
+    }
+    EXPECT_EQ(total, menu->getPageEnd());
+    EXPECT_FALSE(menu->consumeNextClick()) << "paging is not the end of the text";
+    frames(1, 33);
+    click("cutscene", "cutscene-next");
+    EXPECT_TRUE(menu->consumeNextClick());
+}
+
+TEST_F(DialogueTest, ANewSpeakerSlidesInWhileTheSameSpeakerDoesNot) {
+    menu->beginDialog();
+    EXPECT_EQ(CutsceneMenu::kLetterboxOpening, menu->getLetterbox());
+    menu->showCutsceneDialog(true);
+    frames(60, 33);
+    menu->typeText(1, u"Good morning!");
+    EXPECT_EQ(CutsceneMenu::kSpeakerChangeRequested, menu->getState());
+    EXPECT_EQ(1, menu->getPendingSpeaker());
+    frames(100, 33);
+    EXPECT_EQ(1, menu->getSpeaker());
+    EXPECT_EQ(CutsceneMenu::kIdle, menu->getState());
+    menu->typeText(1, u"And again.");
+    EXPECT_EQ(CutsceneMenu::kIdle, menu->getState());
+    EXPECT_EQ(CutsceneMenu::kLetterboxShown, menu->getLetterbox());
+}
+
+TEST_F(DialogueTest, PlayerPortraitFollowsTheLookAndGrowsUpFromLevelSeven) {
+    ASSERT_TRUE(profile.createProfile(u"Kim"));
+    struct Case {
+        int character;
+        const char* portrait;
+    };
+    for (const Case& c : {Case{0, "npc_boy"}, Case{2, "npc_boy"}, Case{4, "npc_girl"}}) {
+        profile.setCharacter(c.character);
+        EXPECT_EQ(std::string("store/textures/ui/icons/cutscene/") + c.portrait, menu->portraitOf(11)) << c.character;
+    }
+    EXPECT_EQ("", menu->portraitOf(3));
+    EXPECT_EQ("", menu->portraitOf(19));
+    EXPECT_EQ("store/textures/ui/icons/cutscene/npc_helper_2", menu->portraitOf(10));
+}
+
+TEST_F(DialogueTest, TheSkipQuestionIsConfirmedOnce) {
+    menu->askSkip();
+    EXPECT_TRUE(menu->isConfirmationShown());
+    click("confirmation", "button-ok-confirmation");
+    EXPECT_TRUE(menu->consumeSkipClick());
+    EXPECT_FALSE(menu->consumeSkipClick());
+    EXPECT_FALSE(menu->isConfirmed()) << "while the dialogue runs, OK is the skip question's";
+}
+
+TEST_F(DialogueTest, TheLevelQuestionKeepsItsConfirmationUntilTheNextQuestion) {
+    menu->showLevelConfirmation("Warm welcome");
+    EXPECT_FALSE(menu->isConfirmed());
+    click("confirmation", "button-ok-confirmation");
+    EXPECT_TRUE(menu->isConfirmed());
+    EXPECT_TRUE(menu->isConfirmed()) << "reading does not clear it";
+    EXPECT_FALSE(menu->consumeSkipClick());
+    menu->showLevelConfirmation("Next");
+    EXPECT_FALSE(menu->isConfirmed());
+    click("confirmation", "button-cancel-confirmation");
+    EXPECT_FALSE(menu->isConfirmed());
+    // After the cut-scene dialogue ends, OK belongs to the level question again.
+    menu->setDialogActive(true);
+    click("confirmation", "button-ok-confirmation");
+    EXPECT_FALSE(menu->isConfirmed());
+    EXPECT_TRUE(menu->consumeSkipClick());
+    menu->setDialogActive(false);
+    EXPECT_EQ(CutsceneMenu::kLetterboxClosing, menu->getLetterbox());
+    click("confirmation", "button-ok-confirmation");
+    EXPECT_TRUE(menu->isConfirmed());
+}
+
+TEST_F(DialogueTest, ExitEndsTheSceneFromAnyWindow) {
+    menu->askSkip();
+    click("brief", "exit");
+    EXPECT_EQ(IScreenScene::kStatusExit, scene.status);
+}
+
+}  // namespace
+}  // namespace vek

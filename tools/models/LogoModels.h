@@ -1,0 +1,13 @@
+#pragma once
+// The main menu's title ("logo": the game's name in blocks on a wooden board; "logo_effects":
+// leaves around it), both in window pixels for an orthographic pass, and the clouds that close
+// and open between the hub and the level map ("map_clouds").
+#include <vector>
+
+#include "ModelDescription.h"
+
+namespace quorlund::models {
+
+std::vector<ModelDescription> logoModels();
+
+}  // namespace quorlund::models
