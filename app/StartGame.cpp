@@ -18,6 +18,7 @@
 #include "hud/Combometer.h"
 #include "hud/GoalsPanel.h"
 #include "hud/Popup.h"
+#include "level/LevelScreen.h"
 #include "model/ProfileManager.h"
 #include "platform/ForeignWindow.h"
 #include "platform/InstanceLock.h"
@@ -43,6 +44,8 @@ constexpr const char* kLocaleFile = "store/locale.ini";
 constexpr const char* kFallbackLanguage = "English";
 // Test and benchmark seam: the number of frames after which the game ends by itself.
 constexpr const char* kQuitAfterFramesVariable = "QUORLUND_QUIT_AFTER_FRAMES";
+// Test seam: a level of the level database that the game plays straight away.
+constexpr const char* kStartLevelVariable = "QUORLUND_START_LEVEL";
 
 // What start-up makes lives until the process ends; these keep it reachable.
 vek::DeviceCallbacks* callbacks = nullptr;
@@ -82,6 +85,23 @@ void watchFrames(tesk::DeviceManager& device) {
         tesk::kDeviceEventApplicationDraw, false);
 }
 
+// The screens of a normal start, or the level that the seam names when the level database
+// holds it (only its names are taken: the name reaches a file path).
+vek::DeviceCallbacks::ScreenFactory screensFor(tesk::DeviceManager& device) {
+    const char* level = std::getenv(kStartLevelVariable);
+    if (level == nullptr) {
+        return nullptr;
+    }
+    const std::string name = level;
+    return [&device, name]() -> std::unique_ptr<vek::UserMenuManager> {
+        if (!vek::ProfileManager::getInstance()->isKnownLevelName(name)) {
+            tesk::Log::warning("StartGame::startGame() No level '%s' in the level database\n", name.c_str());
+            return std::make_unique<vek::UserMenuManager>(&device);
+        }
+        return std::make_unique<vek::LevelScreen>(&device, name);
+    };
+}
+
 }  // namespace
 
 void StartGame::startGame(const std::vector<std::string>& args) {
@@ -106,7 +126,7 @@ void StartGame::startGame(const std::vector<std::string>& args) {
         tesk::Log::getInstance()->setConsoleEcho(false);
     }
 
-    callbacks = new vek::DeviceCallbacks(*device, *content);
+    callbacks = new vek::DeviceCallbacks(*device, *content, screensFor(*device));
     callbacks->registerWith();
 
     // Loaders that need neither the renderer nor the sound manager: the profile reads scripts.

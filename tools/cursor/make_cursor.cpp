@@ -1,10 +1,13 @@
-// Draws the pointer cursor "cursor.cur" (48 by 48, an arrow with its point as hot spot) and
-// the picture "loading_picture.bmp" shown before the first frame, into the given folder.
+// Draws the pointer cursor "cursor.cur" (48 by 48, an arrow with its point as hot spot), the
+// mole hammer's cursors "hammer_1.cur" and "hammer_2.cur", and the picture
+// "loading_picture.bmp" shown before the first frame, into the given folder.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
+#include "HammerCursors.h"
 #include "platform/Bitmap.h"
 #include "platform/CursorFile.h"
 #include "platform/CursorImage.h"
@@ -133,6 +136,12 @@ int main(int argc, char** argv) {
     if (!platform::CursorFile::save(folder + "/cursor.cur", drawCursor())) {
         std::fprintf(stderr, "make_cursor: can not write %s/cursor.cur\n", folder.c_str());
         return 1;
+    }
+    for (const auto& [file, striking] : {std::pair{"hammer_1.cur", false}, std::pair{"hammer_2.cur", true}}) {
+        if (!platform::CursorFile::save(folder + "/" + file, drawHammer(striking))) {
+            std::fprintf(stderr, "make_cursor: can not write %s/%s\n", folder.c_str(), file);
+            return 1;
+        }
     }
     if (!drawLoadingPicture().save(folder + "/loading_picture.bmp")) {
         std::fprintf(stderr, "make_cursor: can not write %s/loading_picture.bmp\n", folder.c_str());

@@ -197,6 +197,17 @@ std::unique_ptr<tesk::MOPervertexAnimation> ModelBuilder::pervertex(const Perver
                 part.size = {part.size.x * key.scale.x, part.size.y * key.scale.y, part.size.z * key.scale.z};
             }
         }
+        if (!animation.whole.empty()) {
+            const Key key = sample(animation.whole, t, animation.duration, animation.cyclic);
+            const float angle = key.rotation.z * kDegrees;
+            const float c = std::cos(angle), s = std::sin(angle);
+            for (Part& part : parts) {
+                const Vector3f p = part.position * key.scale.x;
+                part.position = Vector3f(c * p.x - s * p.y, s * p.x + c * p.y, p.z) + key.offset;
+                part.size = part.size * key.scale.x;
+                part.rotation.z += key.rotation.z;
+            }
+        }
         if (!parts.empty()) {
             out[static_cast<size_t>(frame)].buffers.push_back(geometry(parts));
         }

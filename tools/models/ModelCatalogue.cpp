@@ -1,6 +1,5 @@
 #include "ModelCatalogue.h"
 
-<<<<<<< HEAD
 #include "FieldModels.h"
 #include "FireworkModels.h"
 #include <algorithm>
@@ -8,14 +7,10 @@
 
 #include "BuildingModels.h"
 #include "ItemModels.h"
-=======
-#include <algorithm>
-#include <iterator>
-
+#include "LocationModels.h"
 #include "LogoModels.h"
-
->>>>>>> screens
 #include "Palette.h"
+#include "SceneryModels.h"
 
 namespace quorlund::models {
 
@@ -41,14 +36,17 @@ Key key(float time, Vector3f rotation, Vector3f offset = {}) { return Key{time, 
 // One entry a family of models; each family lives in its own source file.
 std::vector<ModelDescription> ModelCatalogue::models() {
     std::vector<ModelDescription> all{chicken()};
-<<<<<<< HEAD
     std::ranges::move(buildingModels(), std::back_inserter(all));
     std::ranges::move(itemModels(), std::back_inserter(all));
     std::ranges::move(fieldModels(), std::back_inserter(all));
     std::ranges::move(fireworkModels(), std::back_inserter(all));
-=======
     std::ranges::move(logoModels(), std::back_inserter(all));
->>>>>>> screens
+    for (ModelDescription& model : locationModels()) {
+        all.push_back(std::move(model));
+    }
+    std::ranges::move(sceneryModels(), std::back_inserter(all));
+    const std::vector<ModelDescription> farmAnimals = animals();
+    all.insert(all.end(), farmAnimals.begin(), farmAnimals.end());
     return all;
 }
 
@@ -62,6 +60,9 @@ std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() 
     skinned.uniforms.push_back({"diffuseMap", "texture", "diffuse"});
     std::vector<std::pair<std::string, MaterialWriter>> all{{"default.mom", palette}, {kSkinnedMaterial, skinned}};
     std::ranges::move(buildingMaterials(), std::back_inserter(all));
+    for (auto& material : locationMaterials()) {
+        all.push_back(std::move(material));
+    }
     return all;
 }
 
@@ -122,6 +123,7 @@ ModelDescription ModelCatalogue::chicken() {
         {kBody, {key(0.0f, {0, 0, 0}), key(1.0f, {0, 0, 0}, {0, 0, 0.5f})}},
     };
     model.animations = {walk, idle};
+    addChickenMoods(model);
     return model;
 }
 

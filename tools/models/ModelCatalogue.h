@@ -23,6 +23,10 @@ public:
     static std::vector<std::pair<std::string, MaterialWriter>> materials();
 
     static ModelDescription chicken();
+    // The farm animals of the quadruped rig, their drop-in puffs, hearts and the bear's box.
+    static std::vector<ModelDescription> animals();
+    // The hen's moods beyond walk and idle, on its own rig.
+    static void addChickenMoods(ModelDescription& chicken);
 };
 
 }  // namespace quorlund::models

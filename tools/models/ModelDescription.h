@@ -42,7 +42,7 @@ struct Key {
     float time = 0.0f;  // seconds
     Vector3f rotation;
     Vector3f offset;
-    Vector3f scale{1, 1, 1};
+    Vector3f scale{1, 1, 1};  // per-vertex animations only: multiplies the part's size
 };
 
 struct JointTrack {
@@ -85,6 +85,9 @@ struct PervertexAnimation {
     bool cyclic = true;
     std::vector<PartTrack> tracks;
     std::vector<TagPath> tagPaths;
+    // Moves every part together about the model origin after the part tracks: a uniform scale
+    // (the x of scale), a turn about z only and an offset. Empty: the model stays put.
+    std::vector<Key> whole;
 };
 
 struct ModelDescription {

@@ -46,7 +46,39 @@ constexpr uint32_t kFieldColours[] = {
     0x42D4E6,  // cyan
     0xF0369A,  // magenta
 };
+
+// Farm locations, from cell 40 on.
+constexpr int kLocationFirst = 40;
+constexpr uint32_t kLocationColours[] = {
+    0x4E9A35,  // leaf
+    0x7CC24F,  // light leaf
+    0x7DBA4A,  // meadow
+    0x8A6A43,  // soil
+    0xC9B48A,  // road
+    0xEEF3F8,  // snow
+    0xB5473A,  // roof
+    0xE8DCC0,  // wall
+    0x4FA3D9,  // water
+    0x6B4A2E,  // bark
+};
+constexpr int kLocationCount = static_cast<int>(sizeof(kLocationColours) / sizeof(kLocationColours[0]));
 constexpr uint32_t kUnused = 0xFF00FF;
+
+// Creatures: cells 30-39.
+constexpr int kCreatureFirst = Palette::kGinger;
+constexpr uint32_t kCreatureColours[] = {
+    0xE0782A,  // ginger (cat)
+    0xA9501C,  // dark ginger (cat stripes)
+    0xB88E62,  // muzzle (bear)
+    0xDC7A93,  // snout (pig)
+    0xEFE8D4,  // fleece (sheep)
+    0x3A3330,  // sheep face
+    0x3A2C22,  // hoof
+    0x4A2C18,  // bear fur
+    0xC48A4A,  // plank (bear box)
+    0xE8304C,  // heart
+};
+constexpr int kCreatureCount = static_cast<int>(sizeof(kCreatureColours) / sizeof(kCreatureColours[0]));
 
 }  // namespace
 
@@ -60,14 +92,30 @@ uint32_t Palette::rgbOf(int colour) {
     if (colour >= kFieldFirst && colour < kFieldFirst + 4) {
         return kFieldColours[colour - kFieldFirst];
     }
+    if (colour >= kLocationFirst && colour < kLocationFirst + kLocationCount) {
+        return kLocationColours[colour - kLocationFirst];
+    }
+    if (colour >= kCreatureFirst && colour < kCreatureFirst + kCreatureCount) {
+        return kCreatureColours[colour - kCreatureFirst];
+    }
     return colour >= 0 && colour < kNamedColours ? kColours[colour] : kUnused;
 }
 
 std::vector<uint8_t> Palette::pixels() {
+    return pixels({});
+}
+
+std::vector<uint8_t> Palette::pixels(const std::vector<std::pair<int, uint32_t>>& overrides) {
     std::vector<uint8_t> out(static_cast<size_t>(kSize * kSize * 4));
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
-            const uint32_t rgb = rgbOf((y / kCellPixels) * kCellsPerRow + x / kCellPixels);
+            const int cell = (y / kCellPixels) * kCellsPerRow + x / kCellPixels;
+            uint32_t rgb = rgbOf(cell);
+            for (const auto& [overridden, colour] : overrides) {
+                if (overridden == cell) {
+                    rgb = colour;
+                }
+            }
             uint8_t* pixel = &out[static_cast<size_t>((y * kSize + x) * 4)];
             pixel[0] = static_cast<uint8_t>(rgb >> 16);
             pixel[1] = static_cast<uint8_t>(rgb >> 8);

@@ -3,6 +3,7 @@
 // colour in a 64 x 64 picture. A part of colour c samples the centre of cell c.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorlund::models {
@@ -51,6 +52,28 @@ public:
         kViolet = 61,
         kCyan = 62,
         kMagenta = 63,
+        // Creatures (cells 30-39).
+        kGinger = 30,
+        kDarkGinger = 31,
+        kMuzzle = 32,
+        kSnout = 33,
+        kFleece = 34,
+        kSheepFace = 35,
+        kHoof = 36,
+        kBearFur = 37,
+        kPlank = 38,
+        kHeart = 39,
+        // Farm locations: leaves (swapped by the seasonal palettes), grounds and houses.
+        kLeaf = 40,
+        kLeafLight = 41,
+        kMeadow = 42,
+        kSoil = 43,
+        kRoad = 44,
+        kSnow = 45,
+        kRoof = 46,
+        kWall = 47,
+        kWater = 48,
+        kBark = 49,
     };
 
     // Texture coordinates of the cell's centre.
@@ -59,6 +82,8 @@ public:
     static uint32_t rgbOf(int colour);
     // The picture as rows of RGBA bytes, top row first.
     static std::vector<uint8_t> pixels();
+    // The same with some cells painted over (cell, 0xRRGGBB): the seasonal palettes.
+    static std::vector<uint8_t> pixels(const std::vector<std::pair<int, uint32_t>>& overrides);
 };
 
 }  // namespace quorlund::models

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "BuildingModels.h"
+#include "LocationModels.h"
 #include "ModelBuilder.h"
 #include "ModelCatalogue.h"
 #include "Palette.h"
 #include "PngWriter.h"
+#include "SceneryModels.h"
 
 using namespace quorlund::models;
 
@@ -53,6 +55,10 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
         ok &= report(PngWriter::write(path, Palette::kSize, Palette::kSize, Palette::pixels()), path);
     }
+    for (const auto& [file, cells] : seasonalPalettes()) {
+        const std::string path = root + "/" + file;
+        ok &= report(PngWriter::write(path, Palette::kSize, Palette::kSize, Palette::pixels(cells)), path);
+    }
     for (const auto& [file, material] : ModelCatalogue::materials()) {
         ok &= report(material.save(models + "materials/" + file), models + "materials/" + file);
     }
@@ -82,6 +88,12 @@ int main(int argc, char** argv) {
                 ok &= built->SaveToFile(models + "animation/" + animation.file);
             }
         }
+    }
+    for (const auto& [file, text] : tripAnimations()) {
+        const std::string path = models + "animation/" + file;
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        const bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        ok &= report(out != nullptr && std::fclose(out) == 0 && written, path);
     }
     return ok ? 0 : 1;
 }

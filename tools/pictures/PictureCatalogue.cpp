@@ -4,17 +4,17 @@
 #include <iterator>
 
 #include "ScreenPictures.h"
+#include "TripPictures.h"
 
 namespace quorlund::pictures {
 
 // One entry a family of pictures.
 std::vector<PictureRecipe> PictureCatalogue::all() {
-<<<<<<< HEAD
     std::vector<PictureRecipe> pictures = enginePictures();
-=======
-    std::vector<PictureRecipe> pictures;
     std::ranges::move(screenPictures(), std::back_inserter(pictures));
->>>>>>> screens
+    for (PictureRecipe& recipe : tripPictures()) {
+        pictures.push_back(std::move(recipe));
+    }
     return pictures;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "LocationSounds.h"
 #include "ScreenSounds.h"
 
 #include <cmath>
@@ -106,6 +107,11 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     for (SoundRecipe& recipe : fieldSounds()) sounds.push_back(std::move(recipe));
     for (SoundRecipe& recipe : machineSounds()) sounds.push_back(std::move(recipe));
     std::ranges::move(screenSounds(), std::back_inserter(sounds));
+    for (SoundRecipe& recipe : locationSounds()) {
+        sounds.push_back(std::move(recipe));
+    }
+    const std::vector<SoundRecipe> animals = animalSounds();
+    sounds.insert(sounds.end(), animals.begin(), animals.end());
     return sounds;
 }
 

@@ -24,6 +24,8 @@ public:
     // The first sounds of the engine: button clicks, purchases, the home music and the fixtures
     // the sound tests listen for.
     static std::vector<SoundRecipe> engineSounds();
+    // The animals' two calls each, the bear's fall and the knock of its capture box.
+    static std::vector<SoundRecipe> animalSounds();
 };
 
 }  // namespace soundtool

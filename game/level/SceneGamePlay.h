@@ -1,0 +1,344 @@
+#pragma once
+// The scene in which a farm level is played, from loading to the level's end: it loads the
+// location (sky, ground, trees, walkers, music, sounds) with a progress report, runs the level
+// script, places the camera and owns the level's HUD, triggers, achievements watcher, level
+// script and every model it loads. Its log and script texts use the class name "SceneFarm";
+// level scripts see it as the script class "SceneGamePlay" ("_Scene", "Scene").
+// Everything it loads belongs to the content group "SceneGamePlay", popped by the destructor.
+// Main thread only. Tests replace the sound manager, the cursors, the music roll and the HUD
+// through the constructor's menu factory and the protected hooks.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Rect.h"
+#include "level/GameLock.h"
+#include "level/IGameUICallback.h"
+#include "level/SceneGame.h"
+#include "model/GameTriggers.h"
+#include "model/ICreatureScene.h"
+#include "script/ScriptValueList.h"
+
+struct lua_State;
+
+namespace platform {
+class Cursor;
+}
+
+namespace tesk {
+class ContentManager;
+class MOMaterial;
+class MOTag;
+class Script;
+class Sound;
+class SoundManager;
+class Texture;
+}  // namespace tesk
+
+namespace vek {
+
+class Achieve;
+class Building;
+class Creature;
+class Entity;
+class GameMenu;
+class Item;
+class ProfileManager;
+
+// The play location, as the screen manager creates the scene for it.
+enum PlayLocation : int32_t { kLocationTown = 0, kLocationGrandFarm = 1, kLocationPlayerFarm = 2, kLocationVillage = 3 };
+
+// A drop of animals the level script schedules: at time ms after the level's drop base time,
+// count animals of the type. Fired records stay in the list.
+// A walking character of the field: its model name (after "npc_"), the animations loaded for
+// it and the ones it plays while it rests.
+struct Walker {
+    std::string name;
+    std::vector<std::string> animations;
+    std::vector<std::string> idle;
+};
+
+struct DropTrigger {
+    int32_t time = 0;
+    int32_t type = 0;
+    int32_t count = 0;
+    bool fired = false;
+};
+
+class SceneGamePlay : public SceneGame, public GameLock, public IGameUICallback, public ICreatureScene {
+public:
+    using MenuFactory = std::function<std::unique_ptr<GameMenu>(IGameUICallback*, GameController*)>;
+
+    static constexpr const char* kContentGroup = "SceneGamePlay";
+    static constexpr int kFireworkSounds = 24;
+
+    // Searches reach this far (world units, exclusive).
+    static constexpr float kSearchRadius = 1000.0f;
+
+    // location: 0..3 (another value is logged and taken as the grand farm). menus: null for
+    // the game's HUD.
+    SceneGamePlay(ISceneMessage* message, int32_t location, MenuFactory menus = nullptr);
+    ~SceneGamePlay() override;
+
+    // Loads the level of the profile's current level into this scene; reports progress
+    // 0, 5, 8, 10, 40, 60, 70, 82, 85, 90, 96, 98, 100 and leaves GAME_STATUS_TO_OPEN.
+    void load() override;
+    // Runs "store/scripts/levels/<name>.lua": registration, the chunk, "onInit", then the HUD's
+    // combo meter. Script errors are logged; returns true.
+    bool loadLevel(const std::string& name);
+    // The second half of loadLevel for a script already obtained.
+    void runLevelScript(std::unique_ptr<tesk::Script> script);
+    // The walkers of a level index: one, two in the 7-18 band, none above 90.
+    static std::vector<Walker> walkersForLevel(int32_t index);
+    // The car and the plane of the profile's transport levels.
+    void loadTransportModels();
+    // Builds and drops every building of the profile's farm layout, so that their content sits
+    // in the caches.
+    void preloadFarmLayout();
+    // The tutorial holds the camera still (or lets it go).
+    void lockCamera(bool locked);
+    tesk::MOModel* getCar() const { return car_.get(); }
+    tesk::MOModel* getPlane() const { return plane_.get(); }
+
+    // Draws the farm: the location with its emitters, the entities' ground effects (removing
+    // the dead), the animals and buildings far to near, the products, then the HUD.
+    void render(bool drawWorld, bool drawGroundEffects) override;
+    void onDeactivate() override;
+    void onActivate() override;
+
+    // The HUD's callback.
+    void onUIEvent(const char* controlName, int32_t eventType) override;
+    bool isLocked(int32_t lock) override { return getLock(lock); }
+    bool isUnlocked(int32_t lock) override { return !getLock(lock); }
+    void leaveLevel() override;
+
+    // The field rectangle (left, top, right, bottom); its top band is closed while a tutorial
+    // runs.
+    tesk::Rect getFieldRect() const override;
+    tesk::Vector3f getRandomPoint() override;
+
+    // The field as the entities see it.
+    Building* findStorage() override;
+    Item* registerItem(std::unique_ptr<Item> item) override;
+    bool isModalStatus() const override { return GameController::isModalStatus(); }
+    // The money notice belongs to the HUD's notifications; nothing to show without them.
+    void notifyNoMoney() override {}
+    // The nearest product that is not grass, or the nearest unclaimed grass; null beyond the
+    // search radius. Ties keep the earlier product. A food query on a field without grass
+    // fires trigger event 19.
+    Item* findNearestItem(const tesk::Vector3f& point, float radius = kSearchRadius);
+    Item* findNearestFood(const tesk::Vector3f& point, float radius = kSearchRadius);
+    // Takes the building: pick ids, the building list, trigger event 1.
+    Building* registerBuilding(std::unique_ptr<Building> building);
+    // An animal collects the product with that pick id for the player.
+    void pickupItem(const Item& item);
+    // Creates the animal, starts its behaviour and lets it appear at a random field point.
+    Creature* addCreature(int32_t type);
+    // The nearest animal of the type within the search radius, or null.
+    Creature* findNearestCreature(const tesk::Vector3f& point, int32_t type);
+
+    // The field as the animals see it. Items are named by their ids, which never repeat
+    // within a scene.
+    const std::vector<Creature*>& getCreatures() const override { return creatureView_; }
+    int takeCreatureId() override { return ++creatureSerial_; }
+    std::optional<FieldItem> findNearestItem(const tesk::Vector3f& from, float radius, bool food) override;
+    std::optional<tesk::Vector3f> getItemPosition(uint32_t id) const override;
+    bool pickupItem(uint32_t id) override;
+    bool eatFood(uint32_t id) override;
+    void layProduct(int type, const tesk::Vector3f& position) override;
+    Entity* getStorageEntity() override;
+    // The combo meter belongs to the level's play rules; nothing is counted without them.
+    void addComboPoints(float points) override {}
+    bool isGoalsScreen() const override { return getStatus() == GAME_STATUS_GOALS_SCREEN; }
+    bool isLockClear(int index) const override { return !getLock(index); }
+    ProfileManager& getProfile() override { return profile(); }
+    float getFrameTime() const override { return frameTime(); }
+    void registerScriptApi(Diluculum::LuaState& state) override;
+    uint32_t itemIdOf(const Item* item) const;
+    // Deletes every animal, building, product, mole and target and the drop triggers.
+    void clearEntities();
+    const std::vector<std::unique_ptr<Building>>& getBuildings() const { return buildings_; }
+    const std::vector<std::unique_ptr<Item>>& getItems() const { return items_; }
+    int32_t getGrassCount() const { return grassCount_; }
+    int32_t getCollectedCount() const { return collectedCount_; }
+    void setTutorialRunning(bool running) { tutorialRunning_ = running; }
+
+    // Entity kind of a type code: 3 creature, 1 building, 2 transport, 4 item, 0 none.
+    static int32_t entityKindById(int32_t type);
+
+    // Level script methods (the program side of the class "SceneGamePlay").
+    Diluculum::ScriptValueList luaGetPlayer(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaGetCreature(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaGetBuilding(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaGetTransport(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaAddCreature(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaAddTransport(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaAddBuilding(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaAddItem(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaAddDropTrigger(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaSendGlobalEvent(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaGetGlobalEvent(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaDeleteGlobalEvent(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaSetGoldTime(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaSetSilverTime(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaSetBearChance(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaSetMoleChance(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaSetMoleCountVeteran(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaSetMoleCountMature(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaSetMoleCountBeginner(const Diluculum::ScriptValueList& arguments);
+    Diluculum::ScriptValueList luaIsCollectionEffectActive(const Diluculum::ScriptValueList& arguments);
+
+    // Global events posted and read by the level and animal scripts.
+    const std::map<std::string, float>& getGlobalEvents() const { return globalEvents_; }
+    bool findGlobalEvent(const std::string& name, float& value) const;
+
+    int32_t getLocation() const { return location_; }
+    int32_t getLevelIndex() const { return levelIndex_; }
+    float getBearChance() const { return bearChance_; }
+    float getMoleChance() const { return moleChance_; }
+    // Kind 0 beginner, 1 mature, 2 veteran.
+    int32_t getMoleCount(int kind) const { return moleCounts_[static_cast<size_t>(kind)]; }
+    const std::vector<DropTrigger>& getDropTriggers() const { return dropTriggers_; }
+    GameTriggers& triggers() { return triggers_; }
+    GameMenu* getMenu() const { return menu_.get(); }
+    tesk::Script* getLevelScript() const { return levelScript_.get(); }
+    const std::string& getMusicName() const { return musicName_; }
+    const std::vector<std::string>& getIdleAnimations(int npc) const { return idleAnimations_[static_cast<size_t>(npc)]; }
+    tesk::MOModel* getNpcModel(int npc) const { return npcs_[static_cast<size_t>(npc)]; }
+    size_t getFireworkSoundCount() const { return fireworkSounds_.size(); }
+    uint32_t nextPickId() { return static_cast<uint32_t>(pickIdCounter_++); }
+
+protected:
+    tesk::ContentManager& content() const;
+    virtual tesk::SoundManager* soundManager() const;
+    virtual std::unique_ptr<platform::Cursor> loadCursor(const std::string& fileName);
+    // rand() % 100 for the music.
+    virtual int musicRoll();
+    ProfileManager& profile() const;
+    void progress(int32_t percent);
+
+private:
+    // A cached master model as a new instance with its animation; null when the model is missing.
+    std::unique_ptr<tesk::MOModel> instance(const std::string& model, const std::string& animation,
+                                            const std::string& play, bool loop);
+    // A fresh, unshared model with its animation; null when missing.
+    std::unique_ptr<tesk::MOModel> created(const std::string& model, const std::string& animation,
+                                           const std::string& play, bool loop);
+    void loadLocation();
+    void loadMusic();
+    void loadWalkers();
+    void loadTrees();
+    void loadSkyEffects();
+    void loadFireworkSounds();
+    void placeCamera();
+    void addLocationEmitter();
+    void setMedalTime(const Diluculum::ScriptValueList& arguments, const char* message, bool gold);
+    void placeNewBuilding(int32_t code, int32_t level, int32_t slot);
+    void placeNewItem(int32_t type);
+    void releaseFireworkSounds();
+    void releaseModels();
+    void drawGroundEffects();
+    // Far to near from the camera, stable.
+    template <typename T>
+    void sortFarthestFirst(std::vector<T>& list) const;
+
+    int32_t location_;
+    MenuFactory menus_;
+    std::map<std::string, float> globalEvents_;
+    int32_t levelIndex_ = -1;
+    bool tutorialRunning_ = false;
+    int32_t fieldMargins_[2] = {2, 2};
+    int32_t carTrip_ = 3;
+    int32_t planeTrip_ = 3;
+    int32_t pickIdCounter_ = 3;
+    float bearChance_ = 0.1f;
+    float moleChance_ = 0.3f;
+    std::array<int32_t, 3> moleCounts_{};
+    std::vector<DropTrigger> dropTriggers_;
+    std::vector<std::unique_ptr<Creature>> creatures_;
+    std::vector<Creature*> creatureView_;
+    int creatureSerial_ = 0;
+    std::vector<std::unique_ptr<Building>> buildings_;
+    std::map<const Item*, uint32_t> itemIds_;
+    uint32_t itemSerial_ = 0;
+    std::vector<std::unique_ptr<Item>> items_;
+    std::vector<std::unique_ptr<Entity>> molesAndTargets_;
+    int32_t grassCount_ = 0;
+    int32_t collectedCount_ = 0;
+
+    GameTriggers triggers_;
+    std::unique_ptr<Achieve> achieve_;
+    std::unique_ptr<GameMenu> menu_;
+    std::unique_ptr<tesk::Script> levelScript_;
+    std::string musicName_;
+
+    // Location content.
+    std::array<std::unique_ptr<tesk::MOModel>, 2> crowdPaths_;
+    std::array<tesk::MOModel*, 2> npcs_{};
+    std::array<std::unique_ptr<tesk::MOModel>, 2> npcClicks_;
+    std::array<std::vector<std::string>, 2> idleAnimations_;
+    std::array<float, 2> npcPauses_{};
+    std::array<tesk::MOMaterial*, 3> treeMaterials_{};
+    std::array<std::unique_ptr<tesk::MOModel>, 4> envTrees_;
+    std::array<std::unique_ptr<tesk::MOModel>, 4> planetTrees_;
+    std::vector<tesk::MOTag*> envTreeTags_;
+    std::vector<tesk::MOTag*> planetTreeTags_;
+    std::unique_ptr<tesk::MOModel> vane_;
+    tesk::MOTag* vaneTag_ = nullptr;
+    tesk::MOTag* carTag_ = nullptr;
+    tesk::MOTag* planeTag_ = nullptr;
+    tesk::Vector3f carHome_;
+    tesk::Vector3f planeHome_;
+    std::array<std::unique_ptr<tesk::MOModel>, 2> upgradeEffects_;
+    std::unique_ptr<tesk::MOModel> car_;
+    std::unique_ptr<tesk::MOModel> plane_;
+    bool carUpgrade_ = false;
+    bool planeUpgrade_ = false;
+    std::unique_ptr<tesk::MOModel> bird_;
+    std::array<std::unique_ptr<tesk::MOModel>, 2> tripPanels_;
+    std::array<std::unique_ptr<tesk::MOModel>, 4> tripEffects_;
+    tesk::Texture* tripParticles_ = nullptr;
+    tesk::Texture* column_ = nullptr;
+    std::array<tesk::Texture*, 2> clouds_{};
+    tesk::Texture* select_ = nullptr;
+    std::vector<tesk::Sound*> fireworkSounds_;
+    tesk::SoundManager* fireworkManager_ = nullptr;
+    std::unique_ptr<tesk::MOModel> animatedGrass_;
+    std::array<std::unique_ptr<tesk::MOModel>, 3> bugs_;
+    std::unique_ptr<tesk::MOModel> bugPath_;
+    std::array<tesk::MOTag*, 3> bugTags_{};
+    std::array<std::unique_ptr<tesk::MOModel>, 2> cloudLayers_;
+    std::unique_ptr<tesk::MOModel> godrays_;
+    std::unique_ptr<tesk::MOModel> leafFall_;
+    std::unique_ptr<tesk::MOModel> leafFallBack_;
+    float leafFallTimer_ = 0.0f;
+    float leafFallBackTimer_ = 0.0f;
+    std::unique_ptr<tesk::MOModel> rainbow_;
+    float rainbowTimer_ = 0.0f;
+    std::unique_ptr<tesk::MOModel> tornado_;
+    std::unique_ptr<tesk::MOModel> tornadoPath_;
+    std::unique_ptr<tesk::MOModel> eagle_;
+    std::unique_ptr<tesk::MOModel> eaglePath_;
+    std::unique_ptr<tesk::MOModel> vulture_;
+    std::unique_ptr<tesk::MOModel> vulturePath_;
+    std::unique_ptr<tesk::MOModel> sand_;
+    std::unique_ptr<tesk::MOModel> blizzard_;
+    std::unique_ptr<tesk::MOModel> lampGlow_;
+    std::array<std::unique_ptr<platform::Cursor>, 2> hammerCursors_;
+    bool tripRunning_ = false;
+    bool transportSentInShop_ = false;
+    int32_t cursorMode_ = 0;
+    bool pointerOverMole_ = false;
+    uint32_t lastMoleTime_ = 0;
+    uint32_t lastTargetTime_ = 0;
+    int32_t achievementsThisLevel_ = 0;
+    int32_t cameraLockOwner_ = 0;
+    int32_t tutorialShopCounter_ = 0;
+};
+
+}  // namespace vek

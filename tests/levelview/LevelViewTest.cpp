@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/MP_Manager.h"
+#include "graphics/RenderTestHost.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
+#include "graphics/win32/directx9/TextureLoader.h"
+#include "level/SceneGamePlay.h"
+#include "model/Building.h"
+#include "model/ProfileManager.h"
+#include "platform/Cursor.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/OffscreenWindow.h"
+#include "platform/gfx/Surface.h"
+#include "resource/ContentManager.h"
+#include "resource/MOModel.h"
+#include "resource/MOTag.h"
+#include "resource/ModelLoader.h"
+#include "script/ScriptLoader.h"
+#include "sound/SoundLoader.h"
+#include "sound/al/OpenALSoundManager.h"
+#include "support/CapturedLog.h"
+
+namespace vek::test {
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+using Rgb = std::array<int, 3>;
+
+// The real renderer over llvmpipe with the game's content manager bound to it: made once
+// per program and kept (the content manager keeps pointers into it).
+struct GlEnvironment {
+    std::unique_ptr<tesk::gfx::OffscreenWindow> window;
+    std::unique_ptr<tesk::test::RenderTestHost> host;
+    std::unique_ptr<tesk::DirectX9SceneManager> renderer;
+    std::unique_ptr<tesk::OpenALSoundManager> sound;
+
+    GlEnvironment() {
+        window = std::make_unique<tesk::gfx::OffscreenWindow>(kWidth, kHeight);
+        host = std::make_unique<tesk::test::RenderTestHost>(kWidth, kHeight, window->getNativeWindow());
+        renderer = std::make_unique<tesk::DirectX9SceneManager>(host.get());
+        renderer->loadDirect3D();
+        renderer->onApplicationInit();
+        sound = std::make_unique<tesk::OpenALSoundManager>();
+        tesk::ContentManager* content = tesk::ContentManager::getInstance();
+        tesk::ScriptLoader::registerWith(*content);
+        tesk::TextureLoader::registerWith(*content, renderer.get(), [] { return -1; });
+        tesk::ModelLoader::registerAll(*content, renderer.get());
+        tesk::SoundLoader::registerWith(*content, *sound);
+        tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
+    }
+    static GlEnvironment& get() {
+        static GlEnvironment* environment = new GlEnvironment();
+        return *environment;
+    }
+};
+
+class ViewScene : public SceneGamePlay {
+public:
+    explicit ViewScene(int32_t location) : SceneGamePlay(nullptr, location) {}
+
+protected:
+    tesk::Renderer* renderer() const override { return GlEnvironment::get().renderer.get(); }
+    int32_t windowWidth() const override { return kWidth; }
+    int32_t windowHeight() const override { return kHeight; }
+    float frameTime() const override { return 1.0f / 30.0f; }
+    tesk::SoundManager* soundManager() const override { return GlEnvironment::get().sound.get(); }
+    std::unique_ptr<platform::Cursor> loadCursor(const std::string&) override { return nullptr; }
+    int musicRoll() override { return 80; }
+};
+
+Rgb pixel(int x, int y) {
+    uint8_t out[4] = {};
+    EXPECT_TRUE(GlEnvironment::get().renderer->readBackBufferPixels(x, y, 1, 1, out)) << x << "," << y;
+    return {out[0], out[1], out[2]};
+}
+
+// The last frame as a binary PPM in the build folder, for review.
+void savePicture(const std::string& file) {
+    tesk::gfx::Device* device = GlEnvironment::get().renderer->getDevice();
+    tesk::gfx::Surface* target = nullptr;
+    tesk::gfx::Surface* copy = nullptr;
+    ASSERT_FALSE(tesk::gfx::failed(device->getRenderTarget(0, &target)));
+    ASSERT_FALSE(tesk::gfx::failed(device->createOffscreenPlainSurface(
+        kWidth, kHeight, tesk::gfx::Format::X8R8G8B8, tesk::gfx::Pool::SystemMem, &copy)));
+    ASSERT_FALSE(tesk::gfx::failed(device->getRenderTargetData(target, copy)));
+    tesk::gfx::LockedRect locked;
+    ASSERT_FALSE(tesk::gfx::failed(copy->lockRect(&locked, nullptr, tesk::gfx::Lock::ReadOnly)));
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fprintf(out, "P6\n%d %d\n255\n", kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch;
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t rgb[3] = {row[x * 4 + 2], row[x * 4 + 1], row[x * 4]};
+            std::fwrite(rgb, 1, 3, out);
+        }
+    }
+    std::fclose(out);
+    copy->unlockRect();
+    copy->release();
+    target->release();
+}
+
+struct Place {
+    const char* level;
+    int32_t location;
+    const char* picture;
+};
+
+class LevelViewTest : public ::testing::TestWithParam<Place> {};
+
+// The first level's farm drawn headless: sky above, ground below, the well and the storage
+// standing at their tags.
+TEST_P(LevelViewTest, TheFarmIsDrawn) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    ProfileManager* profile = ProfileManager::getInstance();
+    profile->resetProgress();
+    profile->setCurrentLevel(GetParam().level);
+    tesk::test::CapturedLog log;
+    ViewScene scene(GetParam().location);
+    scene.load();
+    scene.setStatus(GAME_STATUS_PLAY);
+    env.host->onDraw = [&] { scene.frame(); };
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+    }
+    savePicture(GetParam().picture);
+
+    // The sky box closes the view at the top; the field fills the bottom.
+    const Rgb sky = pixel(kWidth / 2, 4);
+    const Rgb ground = pixel(kWidth / 2, kHeight - 8);
+    EXPECT_NE(ground, sky);
+    EXPECT_NE(sky, (Rgb{0x00, 0xa2, 0xe8})) << "the clear colour would mean no sky box";
+    for (const auto& building : scene.getBuildings()) {
+        const char* tag = building->getFarmSlot() == 11 ? "tag_well" : building->getFarmSlot() == 10 ? "tag_storage" : nullptr;
+        if (tag == nullptr) {
+            continue;
+        }
+        tesk::Vector3f at = scene.getLocationModel()->getTag(tag)->position;
+        at.z += 20.0f;
+        tesk::Vector3f screen;
+        const tesk::Matrix4f identity;
+        env.renderer->setupCamera(scene.getCamera());
+        env.renderer->project(at, screen, &identity, nullptr, nullptr);
+        ASSERT_GT(screen.x, 0.0f) << tag;
+        ASSERT_LT(screen.x, static_cast<float>(kWidth)) << tag;
+        ASSERT_GT(screen.y, 0.0f) << tag;
+        ASSERT_LT(screen.y, static_cast<float>(kHeight)) << tag;
+        EXPECT_NE(pixel(static_cast<int>(screen.x), static_cast<int>(screen.y)), ground) << tag << " stands there";
+    }
+    env.host->onDraw = nullptr;
+    EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, LevelViewTest,
+                         ::testing::Values(Place{"1_warm_welcome", kLocationGrandFarm, "level_grand_farm.ppm"},
+                                           Place{"2_fresh_eggs", kLocationPlayerFarm, "level_player_farm.ppm"},
+                                           Place{"3_milk_for_the_village", kLocationVillage, "level_village.ppm"},
+                                           Place{"4_market_day", kLocationTown, "level_town.ppm"}));
+
+}  // namespace
+}  // namespace vek::test

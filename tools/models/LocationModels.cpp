@@ -1,0 +1,390 @@
+#include "LocationModels.h"
+
+#include <cmath>
+
+#include "ModelCatalogue.h"
+#include "Palette.h"
+
+namespace quorlund::models {
+
+namespace {
+
+constexpr const char* kAutumnPalette = "store/textures/models/palette_autumn.png";
+constexpr const char* kWinterPalette = "store/textures/models/palette_winter.png";
+
+Part part(Shape shape, Vector3f size, Vector3f position, int colour, Vector3f rotation = {}, int segments = 8,
+          int joint = -1) {
+    Part value;
+    value.shape = shape;
+    value.size = size;
+    value.position = position;
+    value.rotation = rotation;
+    value.colour = colour;
+    value.joint = joint;
+    value.segments = segments;
+    return value;
+}
+
+Key key(float time, Vector3f rotation, Vector3f offset = {}) {
+    return Key{time, rotation, offset};
+}
+
+enum class Place { Town, GrandFarm, PlayerFarm, Village };
+
+const char* stemOf(Place place) {
+    switch (place) {
+        case Place::Town: return "game_town";
+        case Place::GrandFarm: return "game_grand_farm";
+        case Place::PlayerFarm: return "game_player_farm";
+        case Place::Village: return "game_village";
+    }
+    return "";
+}
+
+// The season whose tree material a location's env-tree tags name.
+const char* seasonOf(Place place) {
+    switch (place) {
+        case Place::Town: return "winter";
+        case Place::PlayerFarm: return "summer";
+        default: return "autumn";
+    }
+}
+
+// A house of the background: walls, a pitched roof and a door.
+void addHouse(std::vector<Part>& parts, Vector3f at, Vector3f size, int wall, int roof, float turn = 0.0f) {
+    parts.push_back(part(Shape::Box, size, {at.x, at.y, size.z * 0.5f}, wall, {0, 0, turn}));
+    parts.push_back(part(Shape::Cone, {size.x * 1.25f, size.y * 1.25f, size.z * 0.8f},
+                         {at.x, at.y, size.z + size.z * 0.4f}, roof, {0, 0, 45.0f + turn}, 4));
+    parts.push_back(part(Shape::Box, {size.x * 0.22f, 2.0f, size.z * 0.5f},
+                         {at.x, at.y - size.y * 0.5f - 0.5f, size.z * 0.25f}, Palette::kDarkBrown, {0, 0, turn}));
+}
+
+// A low fence along a straight line, posts every 60 units.
+void addFence(std::vector<Part>& parts, Vector3f from, Vector3f to) {
+    const Vector3f d = to - from;
+    const float length = d.length();
+    const int posts = static_cast<int>(length / 60.0f);
+    const float angle = std::atan2(d.y, d.x) * 57.29578f;
+    for (int i = 0; i <= posts; ++i) {
+        const Vector3f p = from + d * (static_cast<float>(i) / static_cast<float>(posts));
+        parts.push_back(part(Shape::Box, {5, 5, 22}, {p.x, p.y, 11}, Palette::kBrown));
+    }
+    const Vector3f mid = from + d * 0.5f;
+    parts.push_back(part(Shape::Box, {length, 2.5f, 3}, {mid.x, mid.y, 16}, Palette::kBrown, {0, 0, angle}));
+    parts.push_back(part(Shape::Box, {length, 2.5f, 3}, {mid.x, mid.y, 8}, Palette::kBrown, {0, 0, angle}));
+}
+
+ModelDescription location(Place place) {
+    ModelDescription model;
+    model.file = std::string(stemOf(place)) + ".mob";
+    model.mesh = "ground";
+    const bool town = place == Place::Town;
+    const int meadow = town ? Palette::kSnow : Palette::kMeadow;
+    std::vector<Part>& p = model.parts;
+    // The land, the fenced field and the road the truck takes.
+    // The land ends inside the sky box, whose hills close the view.
+    p.push_back(part(Shape::Plane, {5400, 5400, 0}, {0, 0, -1}, meadow));
+    p.push_back(part(Shape::Box, {1000, 960, 2}, {0, -170, 0}, town ? Palette::kGrey : Palette::kSoil));
+    p.push_back(part(Shape::Box, {160, 3200, 2}, {760, 200, 0.2f}, Palette::kRoad));
+    addFence(p, {-500, -650, 0}, {500, -650, 0});
+    addFence(p, {-500, -650, 0}, {-500, 310, 0});
+    addFence(p, {500, -650, 0}, {500, 310, 0});
+    // Houses beyond the field, by location.
+    switch (place) {
+        case Place::Town:
+            for (int i = 0; i < 7; ++i) {
+                addHouse(p, {-900.0f + i * 300.0f, 1100.0f + (i % 2) * 160.0f, 0}, {180, 140, 160 + (i % 3) * 60.0f},
+                         i % 2 == 0 ? Palette::kWall : Palette::kGrey, i % 3 == 0 ? Palette::kRoof : Palette::kDarkGrey);
+            }
+            p.push_back(part(Shape::Cylinder, {60, 60, 420}, {-260, 1500, 210}, Palette::kWall, {}, 10));
+            p.push_back(part(Shape::Cone, {90, 90, 160}, {-260, 1500, 500}, Palette::kRoof, {}, 10));
+            break;
+        case Place::GrandFarm:
+            addHouse(p, {-200, 700, 0}, {320, 200, 170}, Palette::kRed, Palette::kDarkGrey);
+            addHouse(p, {280, 760, 0}, {220, 180, 140}, Palette::kWall, Palette::kRoof);
+            p.push_back(part(Shape::Cylinder, {90, 90, 260}, {-470, 720, 130}, Palette::kGrey, {}, 12));
+            p.push_back(part(Shape::Sphere, {92, 92, 70}, {-470, 720, 260}, Palette::kDarkGrey, {}, 12));
+            break;
+        case Place::PlayerFarm:
+            addHouse(p, {-150, 720, 0}, {260, 180, 150}, Palette::kWall, Palette::kRoof);
+            addHouse(p, {260, 700, 0}, {180, 160, 120}, Palette::kRed, Palette::kDarkGrey);
+            p.push_back(part(Shape::Cylinder, {420, 260, 2}, {-1100, 300, 0.5f}, Palette::kWater, {}, 16));
+            break;
+        case Place::Village:
+            for (int i = 0; i < 4; ++i) {
+                addHouse(p, {-600.0f + i * 380.0f, 900.0f + (i % 2) * 120.0f, 0}, {200, 160, 130},
+                         Palette::kWall, i % 2 == 0 ? Palette::kRoof : Palette::kBrown, (i - 1.5f) * 6.0f);
+            }
+            p.push_back(part(Shape::Cylinder, {500, 300, 2}, {1200, 500, 0.5f}, Palette::kWater, {}, 16));
+            break;
+    }
+    // Building sites: a back row of five, two on each side; storage and well in front.
+    const Vector3f sites[9] = {{-380, 230, 0}, {-190, 250, 0}, {0, 250, 0}, {190, 250, 0}, {380, 230, 0},
+                               {-400, -60, 0}, {400, -60, 0},  {-400, -300, 0}, {400, -300, 0}};
+    for (int i = 0; i < 9; ++i) {
+        model.tags.push_back({"tag_buildings_" + std::to_string(i + 1), sites[i]});
+    }
+    model.tags.push_back({"tag_storage", {360, -520, 0}});
+    model.tags.push_back({"tag_well", {-360, -520, 0}});
+    model.tags.push_back({"tag_car", {760, -560, 0}});
+    model.tags.push_back({"tag_plane", {-760, 420, 0}});
+    const Vector3f vane = place == Place::Town ? Vector3f(-260, 1500, 580)
+                          : place == Place::GrandFarm ? Vector3f(-200, 700, 300)
+                          : place == Place::PlayerFarm ? Vector3f(-150, 720, 270)
+                                                       : Vector3f(-600, 900, 240);
+    model.tags.push_back({"tag_vane", vane});
+    // Trees around the field: the tag names the season and the env-tree model (1..4).
+    const Vector3f trees[12] = {{-650, -500, 0}, {-700, -150, 0}, {-640, 150, 0}, {-560, 500, 0},
+                                {650, 420, 0},   {-900, 650, 0},  {900, 650, 0},  {-1100, -200, 0},
+                                {1100, -50, 0},  {0, 560, 0},     {-380, 520, 0}, {460, 560, 0}};
+    for (int i = 0; i < 12; ++i) {
+        model.tags.push_back({"tag_env_tree_" + std::string(seasonOf(place)) + "_" + std::to_string(i % 4 + 1) +
+                                  "_" + std::to_string(i + 1),
+                              trees[i]});
+    }
+    for (int i = 0; i < 8; ++i) {
+        const float a = -0.4f + 0.25f * static_cast<float>(i);
+        model.tags.push_back({"tag_planet_tree_" + std::to_string(i + 1),
+                              {2000.0f * std::sin(a) * 1.2f, 1600.0f + 500.0f * std::cos(a * 3.0f), 0}});
+    }
+    return model;
+}
+
+// The walkers' paths: two joints that walk a loop along the back of the field and rest; the
+// tags "tag_npc_1" and "tag_npc_2" follow them. Played once per walk ("process").
+ModelDescription crowdPath(Place place) {
+    ModelDescription model;
+    const std::string stem = std::string(stemOf(place)) + "_anim_npc";
+    model.file = stem + ".mob";
+    model.mesh = "path";
+    model.joints = {{"root", -1, {0, 0, 0}}, {"npc_1", 0, {-620, -620, 0}}, {"npc_2", 0, {620, 380, 0}}};
+    // A marker under the ground keeps the model drawable; it is never seen.
+    model.parts = {part(Shape::Box, {1, 1, 1}, {0, 0, -50}, Palette::kBlack, {}, 8, 0)};
+    model.tags = {{"tag_npc_1", {-620, -620, 0}, 1}, {"tag_npc_2", {620, 380, 0}, 2}};
+    SkeletalAnimation walk;
+    walk.name = "process";
+    walk.file = stem + ".mobsa";
+    walk.duration = 30.0f;
+    walk.frameRate = 10;
+    walk.cyclic = false;
+    // Along the front fence, up the side and back; heading turns with the path (z rotation).
+    walk.tracks = {
+        {1,
+         {key(0, {0, 0, -90}), key(12.8f, {0, 0, -90}, {1000, 0, 0}), key(15, {0, 0, 0}, {1100, 60, 0}),
+          key(26, {0, 0, 0}, {1100, 700, 0}), key(30, {0, 0, 0}, {1100, 760, 0})}},
+        {2,
+         {key(0, {0, 0, 180}), key(12.8f, {0, 0, 180}, {0, -900, 0}), key(15, {0, 0, 90}, {-80, -980, 0}),
+          key(26, {0, 0, 90}, {-1100, -980, 0}), key(30, {0, 0, 90}, {-1180, -980, 0})}},
+    };
+    model.animations = {walk};
+    return model;
+}
+
+// Four tree shapes: round, tall, twin and pine; leaves sway in "process"; twelve fruit tags.
+ModelDescription tree(const std::string& family, int kind, const std::string& material) {
+    ModelDescription model;
+    model.file = family + "_" + std::to_string(kind) + ".mob";
+    model.mesh = "tree";
+    model.material = material;
+    const float h = kind == 2 ? 220.0f : kind == 4 ? 200.0f : 160.0f;
+    model.parts.push_back(part(Shape::Cylinder, {18, 18, h * 0.55f}, {0, 0, h * 0.275f}, Palette::kBark, {}, 7));
+    switch (kind) {
+        case 1:
+            model.parts.push_back(part(Shape::Sphere, {120, 120, 100}, {0, 0, h * 0.7f}, Palette::kLeaf, {}, 9));
+            model.parts.push_back(part(Shape::Sphere, {70, 70, 60}, {25, -30, h * 0.85f}, Palette::kLeafLight, {}, 8));
+            break;
+        case 2:
+            model.parts.push_back(part(Shape::Sphere, {80, 80, 150}, {0, 0, h * 0.72f}, Palette::kLeaf, {}, 9));
+            model.parts.push_back(part(Shape::Sphere, {50, 50, 80}, {-10, -25, h * 0.85f}, Palette::kLeafLight, {}, 8));
+            break;
+        case 3:
+            model.parts.push_back(part(Shape::Sphere, {90, 90, 80}, {-35, 0, h * 0.7f}, Palette::kLeaf, {}, 9));
+            model.parts.push_back(part(Shape::Sphere, {90, 90, 85}, {40, 10, h * 0.76f}, Palette::kLeafLight, {}, 9));
+            break;
+        default:
+            model.parts.push_back(part(Shape::Cone, {120, 120, 100}, {0, 0, h * 0.5f}, Palette::kLeaf, {}, 9));
+            model.parts.push_back(part(Shape::Cone, {90, 90, 80}, {0, 0, h * 0.75f}, Palette::kLeafLight, {}, 9));
+            break;
+    }
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 0.5236f;
+        model.tags.push_back({"tag_fruit_" + std::to_string(i + 1),
+                              {52.0f * std::cos(a), 52.0f * std::sin(a), h * (0.6f + 0.1f * static_cast<float>(i % 3))}});
+    }
+    PervertexAnimation sway;
+    sway.name = "process";
+    sway.file = family + "_" + std::to_string(kind) + ".mobva";
+    sway.duration = 4.0f;
+    sway.frameRate = 8;
+    sway.tracks = {{1, {key(0, {0, 0, 0}), key(2, {2.5f, 1.5f, 0}, {2, 0, 0}), key(4, {0, 0, 0})}},
+                   {2, {key(0, {0, 0, 0}), key(2, {-2, 2, 0}, {-2, 1, 0}), key(4, {0, 0, 0})}}};
+    model.morphs = {sway};
+    return model;
+}
+
+// The weather vane on a roof: a post, an arrow and a rooster turning slowly ("process").
+ModelDescription vane() {
+    ModelDescription model;
+    model.file = "env_vane.mob";
+    model.mesh = "vane";
+    model.parts = {
+        part(Shape::Cylinder, {3, 3, 60}, {0, 0, 30}, Palette::kDarkGrey, {}, 6),
+        part(Shape::Box, {50, 3, 3}, {0, 0, 50}, Palette::kDarkGrey),
+        part(Shape::Cone, {10, 10, 12}, {25, 0, 50}, Palette::kDarkGrey, {0, 90, 0}, 4),
+        part(Shape::Box, {4, 22, 16}, {-20, 0, 58}, Palette::kDarkGrey),
+        part(Shape::Sphere, {6, 6, 6}, {0, 0, 62}, Palette::kYellow, {}, 6),
+    };
+    PervertexAnimation turn;
+    turn.name = "process";
+    turn.file = "env_vane.mobva";
+    turn.duration = 8.0f;
+    turn.frameRate = 8;
+    turn.tracks = {{1, {key(0, {0, 0, 0}), key(4, {0, 0, 40}), key(8, {0, 0, 0})}},
+                   {2, {key(0, {0, 0, 0}, {0, 0, 0}), key(4, {0, 0, 40}, {-6, 16, 0}), key(8, {0, 0, 0})}},
+                   {3, {key(0, {0, 0, 0}), key(4, {0, 0, 40}, {5, -13, 0}), key(8, {0, 0, 0})}}};
+    model.morphs = {turn};
+    return model;
+}
+
+// A small bird flapping its wings ("fly").
+ModelDescription bird() {
+    ModelDescription model;
+    model.file = "bird.mob";
+    model.mesh = "bird";
+    model.material = ModelCatalogue::kSkinnedMaterial;
+    model.joints = {{"body", -1, {0, 0, 0}}, {"wing_l", 0, {-3, 0, 1}}, {"wing_r", 0, {3, 0, 1}}};
+    model.parts = {
+        part(Shape::Sphere, {6, 12, 6}, {0, 0, 0}, Palette::kDarkGrey, {}, 8, 0),
+        part(Shape::Sphere, {5, 5, 5}, {0, -7, 2}, Palette::kDarkGrey, {}, 8, 0),
+        part(Shape::Cone, {2, 2, 3}, {0, -10, 2}, Palette::kOrange, {90, 0, 0}, 5, 0),
+        part(Shape::Box, {14, 6, 1}, {-9, 0, 1}, Palette::kGrey, {}, 8, 1),
+        part(Shape::Box, {14, 6, 1}, {9, 0, 1}, Palette::kGrey, {}, 8, 2),
+    };
+    SkeletalAnimation fly;
+    fly.name = "fly";
+    fly.file = "bird_fly.mobsa";
+    fly.duration = 0.5f;
+    fly.frameRate = 24;
+    fly.tracks = {{1, {key(0, {0, 35, 0}), key(0.25f, {0, -35, 0})}}, {2, {key(0, {0, -35, 0}), key(0.25f, {0, 35, 0})}}};
+    model.animations = {fly};
+    return model;
+}
+
+// The walker's click effect: a ring of yellow sparks growing and rising ("process").
+ModelDescription npcClick() {
+    ModelDescription model;
+    model.file = "effect_npc_click.mob";
+    model.mesh = "sparks";
+    PervertexAnimation burst;
+    burst.name = "process";
+    burst.file = "effect_npc_click.mobva";
+    burst.duration = 0.8f;
+    burst.frameRate = 20;
+    burst.cyclic = false;
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 0.785f;
+        const Vector3f dir(std::cos(a), std::sin(a), 0);
+        model.parts.push_back(part(Shape::Sphere, {4, 4, 4}, dir * 8.0f + Vector3f(0, 0, 40),
+                                   i % 2 == 0 ? Palette::kYellow : Palette::kWhite, {}, 6));
+        burst.tracks.push_back({i, {key(0, {}), key(0.8f, {0, 0, 90}, dir * 30.0f + Vector3f(0, 0, 25))}});
+    }
+    model.morphs = {burst};
+    return model;
+}
+
+// The farm helper who walks the field in the first levels: a girl in a green dress and a straw
+// hat ("idle", "walk", "happy").
+ModelDescription helper() {
+    enum { kHips, kChest, kHead, kLegL, kLegR, kArmL, kArmR };
+    ModelDescription model;
+    model.file = "npc_helper_2.mob";
+    model.mesh = "helper";
+    model.material = ModelCatalogue::kSkinnedMaterial;
+    model.joints = {{"hips", -1, {0, 0, 38}},     {"chest", kHips, {0, 0, 52}}, {"head", kChest, {0, 0, 72}},
+                    {"leg_l", kHips, {-5, 0, 36}}, {"leg_r", kHips, {5, 0, 36}}, {"arm_l", kChest, {-11, 0, 66}},
+                    {"arm_r", kChest, {11, 0, 66}}};
+    model.parts = {
+        part(Shape::Cone, {26, 20, 34}, {0, 0, 46}, Palette::kGreen, {}, 10, kHips),
+        part(Shape::Cylinder, {14, 11, 20}, {0, 0, 60}, Palette::kGreen, {}, 8, kChest),
+        part(Shape::Sphere, {15, 15, 16}, {0, 0, 78}, Palette::kPink, {}, 10, kHead),
+        part(Shape::Sphere, {16, 16, 8}, {0, 3, 82}, Palette::kBrown, {}, 8, kHead),
+        part(Shape::Cylinder, {30, 30, 2}, {0, 0, 86}, Palette::kYellow, {}, 12, kHead),
+        part(Shape::Cylinder, {15, 15, 6}, {0, 0, 89}, Palette::kYellow, {}, 10, kHead),
+        part(Shape::Sphere, {2, 2, 2}, {-3.5f, -7, 79}, Palette::kBlack, {}, 6, kHead),
+        part(Shape::Sphere, {2, 2, 2}, {3.5f, -7, 79}, Palette::kBlack, {}, 6, kHead),
+        part(Shape::Cylinder, {5, 5, 30}, {-5, 0, 20}, Palette::kPink, {}, 6, kLegL),
+        part(Shape::Cylinder, {5, 5, 30}, {5, 0, 20}, Palette::kPink, {}, 6, kLegR),
+        part(Shape::Box, {6, 9, 4}, {-5, -2, 2}, Palette::kDarkBrown, {}, 8, kLegL),
+        part(Shape::Box, {6, 9, 4}, {5, -2, 2}, Palette::kDarkBrown, {}, 8, kLegR),
+        part(Shape::Cylinder, {4, 4, 22}, {-13, 0, 56}, Palette::kPink, {}, 6, kArmL),
+        part(Shape::Cylinder, {4, 4, 22}, {13, 0, 56}, Palette::kPink, {}, 6, kArmR),
+    };
+    SkeletalAnimation walk;
+    walk.name = "walk";
+    walk.file = "npc_helper_2_walk.mobsa";
+    walk.duration = 0.9f;
+    walk.frameRate = 24;
+    walk.tracks = {{kLegL, {key(0, {25, 0, 0}), key(0.45f, {-25, 0, 0})}},
+                   {kLegR, {key(0, {-25, 0, 0}), key(0.45f, {25, 0, 0})}},
+                   {kArmL, {key(0, {-20, 0, 0}), key(0.45f, {20, 0, 0})}},
+                   {kArmR, {key(0, {20, 0, 0}), key(0.45f, {-20, 0, 0})}},
+                   {kHips, {key(0, {}, {0, 0, 0}), key(0.225f, {}, {0, 0, 1.5f}), key(0.45f, {}), key(0.675f, {}, {0, 0, 1.5f})}}};
+    SkeletalAnimation idle;
+    idle.name = "idle";
+    idle.file = "npc_helper_2_idle.mobsa";
+    idle.duration = 3.0f;
+    idle.frameRate = 12;
+    idle.tracks = {{kHead, {key(0, {}), key(1.0f, {0, 0, 20}), key(2.0f, {0, 0, -15}), key(2.6f, {})}},
+                   {kChest, {key(0, {}), key(1.5f, {3, 0, 0})}}};
+    SkeletalAnimation happy;
+    happy.name = "happy";
+    happy.file = "npc_helper_2_happy.mobsa";
+    happy.duration = 1.2f;
+    happy.frameRate = 24;
+    happy.tracks = {{kArmL, {key(0, {}), key(0.3f, {0, -150, 0}), key(0.6f, {0, -120, 0}), key(0.9f, {0, -150, 0})}},
+                    {kArmR, {key(0, {}), key(0.3f, {0, 150, 0}), key(0.6f, {0, 120, 0}), key(0.9f, {0, 150, 0})}},
+                    {kHips, {key(0, {}), key(0.3f, {}, {0, 0, 8}), key(0.6f, {}), key(0.9f, {}, {0, 0, 8})}}};
+    model.animations = {walk, idle, happy};
+    return model;
+}
+
+}  // namespace
+
+std::vector<ModelDescription> locationModels() {
+    std::vector<ModelDescription> all;
+    for (Place place : {Place::Town, Place::GrandFarm, Place::PlayerFarm, Place::Village}) {
+        all.push_back(location(place));
+        all.push_back(crowdPath(place));
+    }
+    for (int kind = 1; kind <= 4; ++kind) {
+        all.push_back(tree("env_tree", kind, "env_tree.mom"));
+        all.push_back(tree("planet_tree", kind, "planet_tree.mom"));
+    }
+    all.push_back(vane());
+    all.push_back(bird());
+    all.push_back(npcClick());
+    all.push_back(helper());
+    return all;
+}
+
+std::vector<std::pair<std::string, MaterialWriter>> locationMaterials() {
+    std::vector<std::pair<std::string, MaterialWriter>> all;
+    const std::pair<const char*, const char*> seasons[] = {
+        {"", ModelCatalogue::kPaletteFile}, {"_autumn", kAutumnPalette}, {"_winter", kWinterPalette}};
+    for (const auto& [suffix, picture] : seasons) {
+        MaterialWriter material;
+        material.textures.push_back({"diffuse", picture, "clamp", false});
+        all.push_back({std::string("env_tree") + suffix + ".mom", material});
+        all.push_back({std::string("planet_tree") + suffix + ".mom", material});
+    }
+    return all;
+}
+
+std::vector<std::pair<std::string, std::vector<std::pair<int, uint32_t>>>> seasonalPalettes() {
+    return {
+        {kAutumnPalette, {{Palette::kLeaf, 0xD9762B}, {Palette::kLeafLight, 0xF0B23A}}},
+        {kWinterPalette, {{Palette::kLeaf, 0xDCE8EF}, {Palette::kLeafLight, 0xFFFFFF}}},
+    };
+}
+
+}  // namespace quorlund::models
