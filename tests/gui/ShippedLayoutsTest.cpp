@@ -73,6 +73,7 @@ const std::map<std::string, std::pair<const char*, std::vector<Lookup>>>& contra
            {{"confirmation-window", "button-ok-confirmation"}, kKindButton},
            {{"confirmation-window", "button-cancel-confirmation"}, kKindButton},
            {{"confirmation-window", "button-okone-confirmation"}, kKindButton}}}},
+        {"fly_message_tmpl.ui", {"fly_message", {{{"count"}, kKindLabel}}}},
     };
     return table;
 }

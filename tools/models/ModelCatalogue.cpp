@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "BuildingModels.h"
+#include "HudModels.h"
 #include "ItemModels.h"
 #include "LocationModels.h"
 #include "LogoModels.h"
@@ -47,6 +48,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(sceneryModels(), std::back_inserter(all));
     const std::vector<ModelDescription> farmAnimals = animals();
     all.insert(all.end(), farmAnimals.begin(), farmAnimals.end());
+    std::ranges::move(hudModels(), std::back_inserter(all));
     return all;
 }
 

@@ -5,6 +5,7 @@
 
 #include "ScreenPictures.h"
 #include "TripPictures.h"
+#include "HudPictures.h"
 
 namespace quorlund::pictures {
 
@@ -15,6 +16,13 @@ std::vector<PictureRecipe> PictureCatalogue::all() {
     for (PictureRecipe& recipe : tripPictures()) {
         pictures.push_back(std::move(recipe));
     }
+    std::ranges::move(creaturePictures(), std::back_inserter(pictures));
+    std::ranges::move(goodsPictures(), std::back_inserter(pictures));
+    std::ranges::move(buildingPictures(), std::back_inserter(pictures));
+    std::ranges::move(characterPictures(), std::back_inserter(pictures));
+    std::ranges::move(achievementPictures(), std::back_inserter(pictures));
+    std::ranges::move(collectionPictures(), std::back_inserter(pictures));
+    std::ranges::move(hintPictures(), std::back_inserter(pictures));
     return pictures;
 }
 

@@ -67,7 +67,8 @@ std::vector<uint8_t> AtlasPainter::paint(const AtlasSpec& atlas) {
                     continue;
                 }
                 // Light from above: the top third is lifted towards white; a 2-pixel rim.
-                const float light = std::max(0.0f, 0.35f - py / float(p.h)) * 0.6f;
+                // A flat swatch has no light, so that it tiles without seams.
+                const float light = p.mark == "flat" ? 0.0f : std::max(0.0f, 0.35f - py / float(p.h)) * 0.6f;
                 Rgba c = mix(fill, white, light);
                 c.a = fill.a;
                 const float rim = std::clamp(d + 2.5f, 0.0f, 1.0f);
@@ -83,6 +84,13 @@ std::vector<uint8_t> AtlasPainter::paint(const AtlasSpec& atlas) {
                                                      cy + 0.30f * s);
                     const float width = std::max(1.5f, s * 0.07f);
                     blend(pixel, edge, std::clamp(width - std::min(d1, d2), 0.0f, 1.0f));
+                } else if (p.mark == "cross") {
+                    const float s = float(std::min(p.w, p.h));
+                    const float cx = float(p.w) / 2.0f, cy = float(p.h) / 2.0f, k = s * 0.2f;
+                    const float d1 = segmentDistance(px, py, cx - k, cy - k, cx + k, cy + k);
+                    const float d2 = segmentDistance(px, py, cx - k, cy + k, cx + k, cy - k);
+                    const float width = std::max(1.5f, s * 0.07f);
+                    blend(pixel, white, std::clamp(width - std::min(d1, d2), 0.0f, 1.0f));
                 } else if (p.mark == "knob") {
                     const float r = std::min(p.w, p.h) * 0.22f;
                     const float dk = std::hypot(px - p.w / 2.0f, py - p.h / 2.0f) - r;

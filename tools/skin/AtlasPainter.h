@@ -1,6 +1,7 @@
 #pragma once
 // Draws an atlas's shapes into RGBA pixels: rounded panels and buttons with a soft top light,
-// a darker rim and anti-aliased corners, optionally with a tick or a round knob. Encodes PNG.
+// a darker rim and anti-aliased corners, optionally with a tick, a white cross or a round knob,
+// or flat (no light, for swatches that tile). Encodes PNG.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "FieldSounds.h"
+#include "HudSounds.h"
 #include "MachineSounds.h"
 
 namespace soundtool {
@@ -112,6 +113,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     }
     const std::vector<SoundRecipe> animals = animalSounds();
     sounds.insert(sounds.end(), animals.begin(), animals.end());
+    for (SoundRecipe& recipe : hudSounds()) sounds.push_back(std::move(recipe));
     return sounds;
 }
 

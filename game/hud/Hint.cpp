@@ -1,0 +1,708 @@
+#include "hud/Hint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Log.h"
+#include "core/TimeFormat.h"
+#include "core/Timer.h"
+#include "graphics/Texture.h"
+#include "gui/Image.h"
+#include "gui/Label.h"
+#include "gui/Screen.h"
+#include "gui/skin/SkinContainer.h"
+#include "gui/skin/SkinControl.h"
+#include "hud/IconTables.h"
+#include "model/ProfileManager.h"
+#include "resource/ContentManager.h"
+
+namespace vek {
+
+using tesk::Rect;
+using tesk::GUI::Control;
+using tesk::GUI::Image;
+using tesk::GUI::Label;
+using tesk::GUI::Screen;
+
+namespace {
+
+constexpr const char* kUi = "store/textures/ui/";
+constexpr const char* kBack = "store/textures/ui/hints/back";
+constexpr const char* kLineHorizontal = "store/textures/ui/line_horizontal";
+constexpr const char* kLineVertical = "store/textures/ui/line_vertical";
+constexpr const char* kRound = "store/textures/ui/hints/round";
+constexpr const char* kPling = "store/textures/ui/hints/pling";
+constexpr const char* kClock = "store/textures/ui/hints/clock";
+constexpr const char* kGoldCup = "store/textures/ui/hints/gold_cup";
+constexpr const char* kSilverCup = "store/textures/ui/hints/silver_cup";
+constexpr const char* kArrowGreen = "store/textures/ui/hints/arrow_green";
+constexpr const char* kHintPlus = "store/textures/ui/hint_plus";
+constexpr const char* kHintArrow = "store/textures/ui/hint_arrow";
+constexpr const char* kTimer = "store/textures/ui/hints/timer";
+
+// Storage-atlas cells (column, row) of the goods 301..325; -1 where an item has none.
+constexpr int kNoCell = -1;
+constexpr std::array<std::array<int, 2>, 25> kStorageCellsOf = {{
+    {0, 0}, {0, 1}, {2, 0}, {5, 0}, {3, 0}, {kNoCell, kNoCell}, {4, 0}, {1, 3}, {1, 0}, {0, 2}, {4, 1}, {2, 1},
+    {4, 3}, {1, 1}, {3, 1}, {1, 2}, {2, 2}, {2, 3}, {4, 2}, {3, 3}, {5, 2}, {5, 3}, {0, 3}, {5, 1}, {3, 2}}};
+constexpr int kBearColumn = 0;
+constexpr int kBearRow = 4;
+
+void place(Control* c, float x, float y, float w, float h) {
+    c->set_x(x);
+    c->set_y(y);
+    c->set_width(w);
+    c->set_height(h);
+}
+
+std::unique_ptr<Image> makeImage(tesk::GUI::Container* owner, const char* picture) {
+    auto image = std::make_unique<Image>(nullptr, owner);
+    if (picture != nullptr) {
+        image->set_image(picture);
+    }
+    return image;
+}
+
+void drawWithOpacity(Control* c, float opacity, bool withOpacity) {
+    if (withOpacity) {
+        c->set_opacity(opacity);
+    }
+    if (c->isVisible()) {
+        c->Draw();
+    }
+}
+
+}  // namespace
+
+Hint::Hint(tesk::GUI::Container* parent)
+    : tesk::GUI::Window("", parent),
+      background_(tesk::GUI::kKindWindow, static_cast<tesk::GUI::Container*>(this)),
+      smallWood_(tesk::GUI::kKindPanel, static_cast<tesk::GUI::Container*>(this)) {
+    tesk::GUI::Container* self = this;
+    title_ = std::make_unique<Label>(nullptr, self);
+    text1_ = std::make_unique<Label>(nullptr, self);
+    text2_ = std::make_unique<Label>(nullptr, self);
+    for (auto& back : backs_) {
+        back = makeImage(self, kBack);
+    }
+    lineAcross_ = makeImage(self, kLineHorizontal);
+    lineDown_ = makeImage(self, kLineVertical);
+    for (auto& ring : rings_) {
+        ring = makeImage(self, kRound);
+    }
+    clock_ = makeImage(self, kClock);
+    cup_ = makeImage(self, kGoldCup);
+    for (auto& arrow : arrows_) {
+        arrow = makeImage(self, kArrowGreen);
+    }
+    for (auto& timer : timers_) {
+        timer = makeImage(self, kTimer);
+    }
+    for (auto& icon : icons_) {
+        icon = makeImage(self, nullptr);
+    }
+    storageCell_ = makeImage(self, nullptr);
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    storageAtlas_ = content->LoadTexture2D(kStorageAtlas, true);
+    skin_ = content->LoadSkin(kSkinFile);
+    SetSkin(skin_, "popup-hint-wood");
+    for (Label* label : {title_.get(), text1_.get(), text2_.get()}) {
+        label->SetSkin(skin_, "label-default");
+    }
+    if (tesk::GUI::SkinControl* small = skin_ != nullptr ? skin_->GetControl(tesk::GUI::kKindPanel,
+                                                                              "popup-hint-wood-small")
+                                                          : nullptr) {
+        smallWood_->SetElementsSkin(small->GetElement("panel-body"));
+    } else {
+        tesk::Log::error("vek::Hint::Hint() Skin '%s' not found in container\n", "popup-hint-wood-small");
+    }
+    place(&smallWood_.control(), 0, 0, 1, 1);
+}
+
+Hint::~Hint() = default;
+
+void Hint::getRect(Rect& out) { out = GetAbsoluteRect(); }
+
+void Hint::SetSkin(tesk::GUI::SkinContainer* skin, const char* skinName) {
+    tesk::GUI::SkinControl* control = skin != nullptr ? skin->GetControl(tesk::GUI::kKindWindow, skinName) : nullptr;
+    if (control == nullptr) {
+        tesk::Log::error("vek::Hint::SetSkin() Skin '%s' not found in container\n", skinName);
+        return;
+    }
+    background_->SetElementsSkin(control->GetElement("popup-body"));
+}
+
+void Hint::skinTitle(const char* skinName) { title_->SetSkin(skin_, skinName); }
+
+bool Hint::isSmallScreen() const {
+    const int sw = int(Screen::width());
+    const int sh = int(Screen::height());
+    return (sw == 1024 && sh == 768) || (sw == 1280 && sh == 1024);
+}
+
+void Hint::setKind(int32_t kind) {
+    kind_ = kind;
+    const bool small = isSmallScreen();
+    switch (kind) {
+        case kHintProduction:
+            for (auto& icon : icons_) {
+                icon->set_visible(true);
+            }
+            break;
+        case kHintTwoColumns:
+            icons_[0]->set_visible(true);
+            icons_[2]->set_visible(true);
+            icons_[1]->set_visible(false);
+            break;
+        case kHintStorage:
+            for (auto& icon : icons_) {
+                icon->set_visible(false);
+            }
+            break;
+        case kHintAnimalInfo:
+            set_width(0.2234f);
+            set_height(0.4403f);
+            icons_[0]->set_visible(true);
+            place(icons_[0].get(), 0.5035f, 0.1356f, 0.4476f, 0.4038f);
+            icons_[2]->set_visible(true);
+            place(icons_[2].get(), 0.5035f, 0.5615f, 0.4476f, 0.4038f);
+            skinTitle("label-default");
+            place(title_.get(), 0.0490f, 0.0536f, 0.9021f, 0.0757f);
+            text1_->set_visible(true);
+            text1_->set_plainText(u"$animal_buy_info_product");
+            place(text1_.get(), 0.0490f, 0.1356f, 0.4476f, 0.4038f);
+            text2_->set_visible(true);
+            text2_->set_plainText(u"$animal_buy_info_feel");
+            place(text2_.get(), 0.0490f, 0.5615f, 0.4476f, 0.4038f);
+            break;
+        case kHintCaptionText:
+            set_width(0.2234f);
+            set_height(0.1986f);
+            skinTitle("label-default");
+            place(title_.get(), 0.0315f, 0.1748f, 0.9371f, 0.1678f);
+            text1_->set_visible(true);
+            place(text1_.get(), 0.0490f, 0.3706f, 0.8986f, 0.5385f);
+            break;
+        case kHintWell:
+            set_width(0.2234f);
+            set_height(small ? 0.15f : 0.1986f);
+            skinTitle("label-default");
+            place(title_.get(), 0.0315f, 0.1748f, 0.9371f, 0.1678f);
+            place(icons_[0].get(), 0.2629f, 0.3536f, 0.4543f, 0.7948f);
+            break;
+        case kHintWellTop:
+            set_width(0.2234f);
+            set_height(small ? 0.22f : 0.28f);
+            skinTitle("label-default");
+            place(title_.get(), 0.0315f, 0.0898f, 0.9371f, 0.0878f);
+            text1_->set_visible(true);
+            place(text1_.get(), 0.0490f, 0.2556f, 0.8986f, 0.1385f);
+            place(icons_[0].get(), 0.2629f, 0.4536f, 0.4543f, 0.5358f);
+            break;
+        case kHintShopOneInput:
+            set_width(0.2234f);
+            set_height(small ? 0.15f : 0.1986f);
+            skinTitle("label-default");
+            place(title_.get(), 0.0315f, 0.1748f, 0.9371f, 0.1678f);
+            title_->set_plainText(u"");
+            arrows_[1]->set_image(kHintArrow);
+            place(arrows_[1].get(), 0.4266f, 0.5035f, 0.1573f, 0.3077f);
+            place(icons_[0].get(), 0.2378f, 0.4336f, 0.2343f, 0.4755f);
+            place(icons_[2].get(), 0.5280f, 0.4336f, 0.2343f, 0.4755f);
+            place(text1_.get(), 0.2378f, 0.7203f, 0.2343f, 0.1259f);
+            text1_->set_plainText(u"");
+            break;
+        case kHintShopTwoInputs:
+            set_width(0.2234f);
+            set_height(small ? 0.15f : 0.1986f);
+            skinTitle("label-default");
+            place(title_.get(), 0.0315f, 0.1748f, 0.9371f, 0.1678f);
+            title_->set_plainText(u"");
+            arrows_[0]->set_image(kHintPlus);
+            place(arrows_[0].get(), 0.2797f, 0.5035f, 0.1573f, 0.3077f);
+            arrows_[1]->set_image(kHintArrow);
+            place(arrows_[1].get(), 0.5734f, 0.5035f, 0.1573f, 0.3077f);
+            place(icons_[0].get(), 0.0944f, 0.4336f, 0.2343f, 0.4755f);
+            place(icons_[1].get(), 0.3846f, 0.4336f, 0.2343f, 0.4755f);
+            place(icons_[2].get(), 0.6748f, 0.4336f, 0.2343f, 0.4755f);
+            place(text1_.get(), 0.0944f, 0.7203f, 0.2343f, 0.1259f);
+            place(text2_.get(), 0.3846f, 0.7203f, 0.2343f, 0.1259f);
+            text1_->set_plainText(u"");
+            text2_->set_plainText(u"");
+            break;
+        default:
+            break;
+    }
+    layout();
+}
+
+void Hint::layout() {
+    const bool small = isSmallScreen();
+    switch (kind_) {
+        case kHintProduction: {
+            set_x(0.4008f);
+            set_y(0.2778f);
+            set_width(0.1992f);
+            if (icons_[1]->has_texture()) {
+                set_height(0.4167f);
+                for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(backs_[0].get())}) {
+                    place(c, 0.0588f, 0.1833f, 0.3529f, 0.3f);
+                }
+                for (Control* c : {static_cast<Control*>(icons_[1].get()), static_cast<Control*>(backs_[1].get())}) {
+                    place(c, 0.0588f, 0.4967f, 0.3529f, 0.3f);
+                    c->set_visible(true);
+                }
+                for (Control* c : {static_cast<Control*>(icons_[2].get()), static_cast<Control*>(backs_[2].get())}) {
+                    place(c, 0.5882f, 0.33f, 0.3529f, 0.3f);
+                }
+                place(arrows_[0].get(), 0.3059f, 0.32f, 0.3922f, 0.3333f);
+                place(timers_[0].get(), 0.2627f, 0.81f, 0.4863f, 0.1367f);
+                place(title_.get(), 0.0f, 0.0467f, 1.0f, 0.1267f);
+                place(text1_.get(), 0.4196f, 0.8171f, 0.2784f, 0.1143f);
+            } else {
+                set_height(0.2917f);
+                icons_[1]->set_visible(false);
+                backs_[1]->set_visible(false);
+                place(backs_[1].get(), 0, 0, 0, 0);
+                for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(backs_[0].get())}) {
+                    place(c, 0.0588f, 0.2714f, 0.3529f, 0.4286f);
+                }
+                for (Control* c : {static_cast<Control*>(icons_[2].get()), static_cast<Control*>(backs_[2].get())}) {
+                    place(c, 0.5882f, 0.2714f, 0.3529f, 0.4286f);
+                }
+                place(arrows_[0].get(), 0.3059f, 0.2429f, 0.3922f, 0.4762f);
+                place(timers_[0].get(), 0.2627f, 0.7190f, 0.4863f, 0.1952f);
+                place(title_.get(), 0.0f, 0.0667f, 1.0f, 0.1810f);
+                place(text1_.get(), 0.4196f, 0.7571f, 0.2784f, 0.1143f);
+            }
+            skinTitle("label-default");
+            for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(icons_[2].get()),
+                               static_cast<Control*>(backs_[0].get()), static_cast<Control*>(backs_[2].get()),
+                               static_cast<Control*>(arrows_[0].get()), static_cast<Control*>(timers_[0].get()),
+                               static_cast<Control*>(title_.get()), static_cast<Control*>(text1_.get())}) {
+                c->set_visible(true);
+            }
+            if (small) {
+                set_height(0.2f);
+            }
+            break;
+        }
+        case kHintTwoColumns:
+            set_x(0.2320f);
+            set_y(0.3917f);
+            set_width(0.2867f);
+            set_height(0.3194f);
+            for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(backs_[0].get())}) {
+                place(c, 0.1226f, 0.2609f, 0.2452f, 0.3913f);
+            }
+            for (Control* c : {static_cast<Control*>(icons_[2].get()), static_cast<Control*>(backs_[2].get())}) {
+                place(c, 0.6294f, 0.2609f, 0.2452f, 0.3913f);
+            }
+            place(arrows_[0].get(), 0.3624f, 0.2478f, 0.2725f, 0.4348f);
+            place(arrows_[1].get(), 0.3624f, 0.6348f, 0.2725f, 0.4348f);
+            place(timers_[0].get(), 0.0763f, 0.7522f, 0.3379f, 0.1783f);
+            place(timers_[1].get(), 0.5886f, 0.7522f, 0.3379f, 0.1783f);
+            skinTitle("label-default");
+            place(title_.get(), 0.0f, 0.0467f, 1.0f, 0.1267f);
+            place(text1_.get(), 0.1853f, 0.7870f, 0.1962f, 0.1130f);
+            place(text2_.get(), 0.6976f, 0.7870f, 0.1962f, 0.1130f);
+            break;
+        case kHintStorage:
+            set_width(0.2695f);
+            set_height(0.2569f);
+            break;
+        case kHintLargeCaption:
+            set_width(0.1695f);
+            set_height(0.15f);
+            skinTitle("label-large");
+            place(title_.get(), 0.0184f, 0.4074f, 0.9585f, 0.1944f);
+            break;
+        case kHintLevel:
+            set_width(0.1695f);
+            set_height(0.15f);
+            cup_->set_image(kGoldCup);
+            place(cup_.get(), 0.7465f, 0.3981f, 0.2673f, 0.6296f);
+            place(clock_.get(), 0.1935f, 0.4722f, 0.1935f, 0.3889f);
+            place(text1_.get(), 0.4378f, 0.5833f, 0.2028f, 0.1667f);
+            skinTitle("label-default");
+            place(title_.get(), 0.0230f, 0.1296f, 0.9585f, 0.1944f);
+            break;
+        case kHintArrowText:
+            set_width(330.0f);
+            set_height(143.0f);
+            skinTitle("label-default");
+            place(title_.get(), 0.0757f, 0.1818f, 0.8333f, 0.6084f);
+            break;
+        case kHintBubble:
+            set_focusable(false);
+            set_width(0.33f * Screen::width());
+            set_height(0.25f * Screen::height());
+            skinTitle("label-default");
+            place(title_.get(), 0, 0, 1, 1);
+            smallWood_->set_visible(true);
+            smallWood_->set_anchor(title_.get());
+            smallWood_->set_anchorMargins(margins_[0], margins_[1], margins_[2], margins_[3]);
+            smallWood_->set_anchored(true);
+            break;
+        case kHintTextFractions:
+            set_width(0.2578f);
+            set_height(0.1986f);
+            skinTitle("label-default");
+            place(title_.get(), 0.0757f, 0.1818f, 0.8333f, 0.6084f);
+            break;
+        case kHintQueuedOne:
+            set_width(0.2578f);
+            set_height(small ? 0.15f : 0.1986f);
+            skinTitle("label-medium");
+            place(title_.get(), 0.0291f, 0.1399f, 0.9417f, 0.1469f);
+            place(icons_[0].get(), 0.3398f, 0.3427f, 0.3107f, 0.6713f);
+            rings_[0]->set_image(kPling);
+            rings_[0]->set_effect(tesk::GUI::kEffectBlink);
+            place(rings_[0].get(), 0.5404f, 0.5874f, 0.1100f, 0.2378f);
+            break;
+        case kHintQueuedTwo:
+            set_width(0.2578f);
+            set_height(small ? 0.15f : 0.1986f);
+            skinTitle("label-default");
+            place(title_.get(), 0.0291f, 0.1399f, 0.9417f, 0.1469f);
+            place(icons_[0].get(), 0.1812f, 0.3427f, 0.3107f, 0.6713f);
+            place(icons_[2].get(), 0.4854f, 0.3427f, 0.3107f, 0.6713f);
+            for (auto& ring : rings_) {
+                ring->set_image(kPling);
+                ring->set_effect(tesk::GUI::kEffectBlink);
+            }
+            place(rings_[0].get(), 0.3819f, 0.5874f, 0.1100f, 0.2378f);
+            place(rings_[1].get(), 0.6828f, 0.5874f, 0.1100f, 0.2378f);
+            break;
+        default:
+            break;
+    }
+}
+
+void Hint::setMedalStyle(int32_t style) {
+    medalStyle_ = style;
+    const bool narrow = Screen::aspectRatio() < 1.5f;
+    auto woodStill = [this] {
+        smallWood_->set_visible(true);
+        smallWood_->set_anchored(false);
+        place(&smallWood_.control(), 0, 0, 1, 1);
+    };
+    switch (style) {
+        case 0:
+            cup_->set_visible(false);
+            clock_->set_visible(true);
+            if (narrow) {
+                place(clock_.get(), 0.2611f, 0.4815f, 0.26f, 0.3889f);
+            } else {
+                place(clock_.get(), 0.2811f, 0.4815f, 0.1935f, 0.3889f);
+            }
+            text1_->set_visible(true);
+            place(text1_.get(), 0.5253f, 0.5833f, 0.2028f, 0.1667f);
+            skinTitle("label-default");
+            place(title_.get(), 0.0230f, 0.1296f, 0.9585f, 0.1944f);
+            woodStill();
+            break;
+        case 1:
+            clock_->set_visible(false);
+            text1_->set_visible(false);
+            cup_->set_visible(false);
+            skinTitle("label-large");
+            place(title_.get(), 0.0184f, 0.4074f, 0.9585f, 0.1944f);
+            smallWood_->set_visible(true);
+            smallWood_->set_anchor(title_.get());
+            smallWood_->set_anchorMargins(margins_[0], margins_[1], margins_[2], margins_[3]);
+            smallWood_->set_anchored(true);
+            break;
+        case 2:
+        case 3:
+            cup_->set_visible(true);
+            cup_->set_image(style == 2 ? kSilverCup : kGoldCup);
+            clock_->set_visible(true);
+            if (narrow) {
+                place(cup_.get(), 0.7465f, 0.45f, 0.3973f, 0.6296f);
+                place(clock_.get(), 0.1635f, 0.5f, 0.26f, 0.3889f);
+            } else {
+                place(cup_.get(), 0.7465f, 0.3981f, 0.2673f, 0.6296f);
+                place(clock_.get(), 0.1935f, 0.4722f, 0.1935f, 0.3889f);
+            }
+            text1_->set_visible(true);
+            place(text1_.get(), 0.4378f, 0.5833f, 0.2028f, 0.1667f);
+            skinTitle("label-default");
+            place(title_.get(), 0.0230f, 0.1296f, 0.9585f, 0.1944f);
+            woodStill();
+            break;
+        default:
+            break;
+    }
+}
+
+void Hint::setTitle(const char16_t* text) { title_->set_plainText(text); }
+void Hint::setText1(const char16_t* text) { text1_->set_plainText(text); }
+void Hint::setText2(const char16_t* text) { text2_->set_plainText(text); }
+
+void Hint::setTime(uint32_t milliseconds) {
+    tesk::TimeRecord record;
+    tesk::decomposeMilliseconds(milliseconds, record);
+    tesk::WString text;
+    tesk::formatTime(record, text, "%M:%S");
+    text1_->set_plainText(text.c_str());
+}
+
+void Hint::setTime2(uint32_t milliseconds) {
+    tesk::TimeRecord record;
+    tesk::decomposeMilliseconds(milliseconds, record);
+    tesk::WString text;
+    tesk::formatTime(record, text, "%M:%S");
+    text2_->set_plainText(text.c_str());
+}
+
+void Hint::setIconTexture(int index, tesk::Texture* texture) { icons_[size_t(index)]->set_texture(texture); }
+
+void Hint::setIcon1(int id) {
+    putIcon1(id);
+    layout();
+}
+void Hint::setIcon2(int id) {
+    putIcon2(id);
+    layout();
+}
+void Hint::setIcon3(int id) {
+    putIcon3(id);
+    layout();
+}
+void Hint::putIcon1(int id) { setIconTexture(0, id != 0 ? getItemIcon(id) : nullptr); }
+void Hint::putIcon2(int id) { setIconTexture(1, id != 0 ? getItemIcon(id) : nullptr); }
+void Hint::putIcon3(int id) { setIconTexture(2, id != 0 ? getItemIcon(id) : nullptr); }
+void Hint::setItemIcon(int id) { setIconTexture(0, getItemIcon(id)); }
+void Hint::setSecondItemIcon(int id) { setIconTexture(2, getItemIcon(id)); }
+void Hint::setAchievementIcon(int index) { setIconTexture(0, getAchievementIcon(index)); }
+
+void Hint::clearIcons() {
+    for (int i = 0; i < 3; ++i) {
+        setIconTexture(i, nullptr);
+    }
+}
+
+Rect Hint::getContentRect() {
+    if (kind_ == kHintBubble || medalStyle_ == 0 || medalStyle_ == 1) {
+        const Rect t = title_->GetAbsoluteRect();
+        return Rect(t.left - margins_[0], t.top - margins_[1], t.right + margins_[2], t.bottom + margins_[3]);
+    }
+    if (medalStyle_ == 2 || medalStyle_ == 3) {
+        return GetAbsoluteRect();
+    }
+    return Rect(0, 0, 0, 0);
+}
+
+void Hint::placeAt(float x, float y) {
+    const Rect content = getContentRect();
+    const Rect own = GetAbsoluteRect();
+    const float cw = content.right - content.left;
+    const float ch = content.bottom - content.top;
+    const float w = own.right - own.left;
+    const float h = own.bottom - own.top;
+    const float ix = (w - cw) * 0.5f;
+    float px = x + 40.0f - ix;
+    const float sw = Screen::width();
+    if (px + w - ix >= sw) {
+        px -= (px + w - ix) - sw + 20.0f;
+    }
+    const float py = y + 40.0f - (h - ch) * 0.5f;
+    if (get_positioning() == tesk::GUI::kPercents && parent_ != nullptr) {
+        // A hint placed in fractions keeps its positioning: the pixel point becomes a fraction.
+        Rect p;
+        parent_->getRect(p);
+        const float pw = p.right - p.left;
+        const float ph = p.bottom - p.top;
+        set_x(pw > 0 ? (px - p.left) / pw : 0.0f);
+        set_y(ph > 0 ? (py - p.top) / ph : 0.0f);
+    } else {
+        set_x(px);
+        set_y(py);
+    }
+    visible_ = true;
+    pending_ = true;
+    appearDelay_ = kAppearDelayMs;
+}
+
+void Hint::showAt(float x, float y, const char16_t* text) {
+    setKind(kHintBubble);
+    set_positioning(tesk::GUI::kAbsolute);
+    setTitle(text);
+    placeAt(x, y);
+}
+
+void Hint::showDelayed() {
+    visible_ = true;
+    pending_ = true;
+    appearDelay_ = kAppearDelayMs;
+}
+
+void Hint::show(bool visible) {
+    if (!visible_) {
+        pending_ = false;
+        appearDelay_ = 0;
+    }
+    tesk::GUI::Window::set_visible(visible);
+}
+
+void Hint::set_visible(bool visible) {
+    if (visible != visible_) {
+        show(visible);
+    }
+}
+
+void Hint::Draw() {
+    if (pending_) {
+        appearDelay_ -= int32_t(tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).delta);
+        if (appearDelay_ > 0) {
+            return;
+        }
+        appearDelay_ = 0;
+        pending_ = false;
+    }
+    if (!visible_) {
+        return;
+    }
+    const float o = opacity_;
+    if (kind_ != kHintLevel && kind_ != kHintBubble) {
+        background_->set_opacity(o);
+        background_.Draw();
+    }
+    tesk::GUI::Window::Draw();
+    Image* back1 = backs_[0].get();
+    Image* back2 = backs_[1].get();
+    Image* back3 = backs_[2].get();
+    Image* icon1 = icons_[0].get();
+    Image* icon2 = icons_[1].get();
+    Image* icon3 = icons_[2].get();
+    Image* arrow1 = arrows_[0].get();
+    Image* arrow2 = arrows_[1].get();
+    Image* timer1 = timers_[0].get();
+    Image* timer2 = timers_[1].get();
+    Label* title = title_.get();
+    Label* text1 = text1_.get();
+    Label* text2 = text2_.get();
+    auto draw = [o](std::initializer_list<Control*> parts, bool withOpacity) {
+        for (Control* c : parts) {
+            drawWithOpacity(c, o, withOpacity);
+        }
+    };
+    switch (kind_) {
+        case kHintProduction:
+            draw({back1, back2, back3, icon1, icon2, icon3, arrow1, timer1, text1, title}, true);
+            break;
+        case kHintTwoColumns:
+            draw({back1, back3, icon1, icon3, arrow1, timer1, arrow2, timer2, text1, text2, title}, true);
+            break;
+        case kHintStorage:
+            drawStorageChart();
+            break;
+        case kHintAnimalInfo:
+            draw({icon1, icon3, title, text1, text2}, false);
+            break;
+        case kHintCaptionText:
+            draw({title, text1}, false);
+            break;
+        case kHintWell:
+            draw({title, icon1}, false);
+            break;
+        case kHintWellTop:
+            draw({title, text1, icon1}, false);
+            break;
+        case kHintShopOneInput:
+            draw({title, arrow2, icon1, icon3, text1}, false);
+            break;
+        case kHintShopTwoInputs:
+            draw({title, arrow1, arrow2, icon1, icon2, icon3, text1, text2}, false);
+            break;
+        case kHintLargeCaption:
+        case kHintArrowText:
+        case kHintTextFractions:
+            draw({title}, true);
+            break;
+        case kHintLevel:
+            smallWood_->set_opacity(o);
+            smallWood_->Update();
+            smallWood_.Draw();
+            draw({cup_.get(), clock_.get(), text1, title}, true);
+            break;
+        case kHintBubble:
+            smallWood_->set_opacity(o);
+            smallWood_->Update();
+            smallWood_.Draw();
+            draw({title}, true);
+            break;
+        case kHintQueuedOne:
+            draw({title, icon1, rings_[0].get()}, true);
+            break;
+        case kHintQueuedTwo:
+            draw({title, icon1}, true);
+            rings_[0]->set_opacity(o);
+            rings_[0]->Update();
+            drawWithOpacity(rings_[0].get(), o, false);
+            drawWithOpacity(icon3, o, true);
+            rings_[1]->set_opacity(o);
+            rings_[1]->Update();
+            drawWithOpacity(rings_[1].get(), o, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void Hint::drawStorageChart() {
+    lastCells_.clear();
+    for (int j = 0; j <= 8; ++j) {
+        place(lineDown_.get(), float(j + 1) * 0.0956522f + 0.02f, 0.02f, 0.011f, 0.96f);
+        lineDown_->Draw();
+    }
+    for (int j = 0; j <= 3; ++j) {
+        place(lineAcross_.get(), 0.02f, float(j + 1) * 0.178378f + 0.054054f, 0.96f, 0.021f);
+        lineAcross_->Draw();
+    }
+    ProfileManager* profile = profile_ != nullptr ? profile_ : ProfileManager::getInstance();
+    const int64_t capacity = int64_t(profile->getStorageCapacity()) + profile->getExtraStorageCapacity();
+    // Without any capacity there is no share to show (and no end to the cells).
+    if (profile->getUsedStorage() == 0 || capacity <= 0) {
+        return;
+    }
+    int k = 0;
+    int column = 0;
+    int row = 0;
+    for (int uid = 301;; ++uid) {
+        const bool bear = uid > 328;
+        const int item = bear ? kUidBear : uid;
+        if (bear) {
+            column = kBearColumn;
+            row = kBearRow;
+        } else if (item <= 325 && kStorageCellsOf[size_t(item - 301)][0] != kNoCell) {
+            column = kStorageCellsOf[size_t(item - 301)][0];
+            row = kStorageCellsOf[size_t(item - 301)][1];
+        }
+        const int64_t units = int64_t(profile->getItemCount(item)) * profile->getStorageSize(item);
+        int64_t n = int64_t(std::floor(double(units) / double(capacity) * double(kStorageCells) + 0.5));
+        if (n == 0 && units > 0) {
+            n = 1;
+        }
+        // A count far beyond the capacity would otherwise draw without end; one item can at most
+        // fill the chart.
+        n = std::min<int64_t>(n, kStorageCells);
+        for (int64_t c = 0; c < n; ++c, ++k) {
+            const float x = float(k / 5) * 0.0956522f + 0.0289855f;
+            const float y = float(k % 5) * 0.178378f + 0.054054f;
+            place(storageCell_.get(), x, y, 0.0956522f, 0.178378f);
+            const float px = float(column * kStorageCellPixels);
+            const float py = float(row * kStorageCellPixels);
+            storageCell_->set_textureRegion(storageAtlas_, px, py, px + kStorageCellPixels, py + kStorageCellPixels);
+            storageCell_->set_opacity(opacity_);
+            storageCell_->Draw();
+            lastCells_.push_back({x, y, column, row});
+        }
+        if (k >= kStorageCells || bear) {
+            break;
+        }
+    }
+}
+
+}  // namespace vek

@@ -1,0 +1,98 @@
+// The HUD's picture families: every picture paints something inside its frame with the dark
+// outline at its edge, paths are unique, and contact sheets of every family are written into
+// the build folder for a person to look at ("hud_sheet_<family>.png").
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "HudPictures.h"
+#include "IconPen.h"
+#include "PngWriter.h"
+
+namespace quorlund::pictures {
+namespace {
+
+struct Family {
+    const char* name;
+    std::vector<PictureRecipe> (*pictures)();
+};
+
+const Family kFamilies[] = {{"creatures", creaturePictures},     {"goods", goodsPictures},
+                            {"buildings", buildingPictures},     {"characters", characterPictures},
+                            {"achievements", achievementPictures}, {"collections", collectionPictures},
+                            {"hints", hintPictures}};
+
+uint32_t alpha(uint32_t argb) { return argb >> 24; }
+
+// Copies the picture into the sheet at (left, top), scaled to fit a cell of the given size.
+void thumbnail(Canvas& sheet, const Canvas& picture, int left, int top, int cell) {
+    const float scale = float(cell) / float(std::max(picture.width(), picture.height()));
+    const int w = int(float(picture.width()) * scale), h = int(float(picture.height()) * scale);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t argb = picture.pixel(int(float(x) / scale), int(float(y) / scale));
+            if (alpha(argb) != 0) {
+                sheet.rect(float(left + x), float(top + y), float(left + x + 1), float(top + y + 1), argb);
+            }
+        }
+    }
+}
+
+TEST(HudPicturesTest, EveryPictureIsPaintedOutlinedAndNamedOnce) {
+    std::set<std::string> paths;
+    for (const Family& family : kFamilies) {
+        for (const PictureRecipe& recipe : family.pictures()) {
+            EXPECT_TRUE(paths.insert(recipe.path).second) << "painted twice: " << recipe.path;
+            EXPECT_EQ(recipe.path.rfind("store/textures/ui/", 0), 0u) << recipe.path;
+            Canvas canvas(recipe.width, recipe.height);
+            recipe.paint(canvas);
+            int inked = 0;
+            int dark = 0;
+            for (int y = 0; y < canvas.height(); ++y) {
+                for (int x = 0; x < canvas.width(); ++x) {
+                    const uint32_t p = canvas.pixel(x, y);
+                    inked += alpha(p) > 200 ? 1 : 0;
+                    const int lightness = int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF);
+                    dark += alpha(p) > 200 && lightness < 200 ? 1 : 0;
+                }
+            }
+            const int area = canvas.width() * canvas.height();
+            EXPECT_GT(inked, area / 10) << recipe.path << " is nearly empty";
+            EXPECT_GT(dark, 0) << recipe.path << " has no dark outline";
+        }
+    }
+    EXPECT_GT(paths.size(), 400u);
+}
+
+TEST(HudPicturesTest, ContactSheetsOfEveryFamily) {
+    constexpr int kCell = 112;
+    constexpr int kLabel = 16;
+    constexpr int kColumns = 10;
+    for (const Family& family : kFamilies) {
+        const std::vector<PictureRecipe> pictures = family.pictures();
+        const int rows = int(pictures.size() + kColumns - 1) / kColumns;
+        Canvas sheet(kColumns * kCell, rows * (kCell + kLabel));
+        sheet.fill(0xFF7FA36A);  // a field green, as the HUD sees them over the farm
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            const PictureRecipe& recipe = pictures[i];
+            Canvas picture(recipe.width, recipe.height);
+            recipe.paint(picture);
+            const int left = int(i % kColumns) * kCell;
+            const int top = int(i / kColumns) * (kCell + kLabel);
+            thumbnail(sheet, picture, left + 4, top + 2, kCell - 8);
+            std::string name = recipe.path.substr(recipe.path.find_last_of('/') + 1);
+            name = name.substr(0, name.size() - 4);
+            sheet.text(name.substr(0, 18), float(left + 3), float(top + kCell + kLabel - 4), 10, 0xFF000000);
+        }
+        const std::string file = std::string("hud_sheet_") + family.name + ".png";
+        EXPECT_TRUE(quorlund::models::PngWriter::write(file, sheet.width(), sheet.height(), sheet.rgba())) << file;
+    }
+}
+
+}  // namespace
+}  // namespace quorlund::pictures

@@ -1,0 +1,222 @@
+// The characters, each drawn once as a head and shoulders and used for the dialogue portraits,
+// the hint pictures, the helper's icon and the 4 x 4 atlas of faces.
+#include "HudPictures.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+
+#include "IconPen.h"
+#include "Palette.h"
+
+namespace quorlund::pictures {
+
+namespace {
+
+using P = quorlund::models::Palette;
+
+enum class Hat { None, Chef, Cowboy, Straw, Top, Cap, Flower, Crown };
+enum class Hair { Short, Long, Bun, Bald, Spiky };
+
+struct Look {
+    uint32_t skin = ink::kSkin;
+    uint32_t hair = 0xFF6B4226;
+    Hair style = Hair::Short;
+    Hat hat = Hat::None;
+    uint32_t hatColour = 0xFFD63A2F;
+    uint32_t shirt = 0xFF3A6FC4;
+    bool beard = false;
+    bool moustache = false;
+    bool glasses = false;
+    bool alien = false;
+};
+
+const std::map<std::string, Look>& looks() {
+    static const std::map<std::string, Look> table = [] {
+        std::map<std::string, Look> t;
+        const uint32_t grey = 0xFFD8D8D8;
+        t["grandpa"] = {ink::kSkin, grey, Hair::Bald, Hat::Straw, 0xFFE9C46A, 0xFF5DAA3C, true, false, true};
+        t["grandma"] = {ink::kSkin, grey, Hair::Bun, Hat::None, 0, 0xFFB03A8A, false, false, true};
+        t["helper_1"] = {ink::kSkin, 0xFFF0B030, Hair::Spiky, Hat::Cap, 0xFF5DAA3C, 0xFFF08A24};
+        t["helper_2"] = {ink::kSkin, 0xFF8E1F1A, Hair::Long, Hat::Cap, 0xFF3A6FC4, 0xFF5DAA3C};
+        t["helper"] = {ink::kSkin, 0xFFF0B030, Hair::Spiky, Hat::Cap, 0xFFD63A2F, 0xFFF5C932};
+        t["elder"] = {0xFFE2B48A, 0xFFFFFFFF, Hair::Bald, Hat::None, 0, 0xFF7A4E9A, true, true};
+        t["confect"] = {ink::kSkin, 0xFF5B3A1E, Hair::Bun, Hat::Chef, 0xFFFFFFFF, 0xFFF2A0B4};
+        t["mayor"] = {ink::kSkin, 0xFF4E4E4E, Hair::Short, Hat::Top, 0xFF1A1A1A, 0xFF1A1A1A, false, true};
+        t["cook"] = {0xFFE2B48A, 0xFF1A1A1A, Hair::Short, Hat::Chef, 0xFFFFFFFF, 0xFFFFFFFF, false, true};
+        t["trader"] = {ink::kSkin, 0xFF9A6336, Hair::Short, Hat::Cowboy, 0xFF5B3A1E, 0xFF2F6B25, true};
+        Look alien;
+        alien.skin = 0xFF9BD46A;
+        alien.style = Hair::Bald;
+        alien.shirt = 0xFF9A9A9A;
+        alien.alien = true;
+        t["alien"] = alien;
+        t["boy"] = {ink::kSkin, 0xFF9A6336, Hair::Spiky, Hat::None, 0, 0xFFD63A2F};
+        t["girl"] = {ink::kSkin, 0xFFF0B030, Hair::Long, Hat::Flower, 0xFFF2A0B4, 0xFFF2A0B4};
+        t["male_hawai"] = {0xFFE2B48A, 0xFF1A1A1A, Hair::Short, Hat::Flower, 0xFFF5C932, 0xFFF08A24};
+        t["male_cowboy"] = {ink::kSkin, 0xFF9A6336, Hair::Short, Hat::Cowboy, 0xFF9A6336, 0xFFD63A2F};
+        t["male_farmer"] = {ink::kSkin, 0xFF6B4226, Hair::Short, Hat::Straw, 0xFFE9C46A, 0xFF3A6FC4};
+        t["female_hawai"] = {0xFFE2B48A, 0xFF1A1A1A, Hair::Long, Hat::Flower, 0xFFD63A2F, 0xFF5DAA3C};
+        t["female_cowboy"] = {ink::kSkin, 0xFFF0B030, Hair::Long, Hat::Cowboy, 0xFF9A6336, 0xFFF5C932};
+        t["female_farmer"] = {ink::kSkin, 0xFF8E1F1A, Hair::Long, Hat::Straw, 0xFFE9C46A, 0xFF9CCBF0};
+        t["major"] = t["mayor"];
+        return t;
+    }();
+    return table;
+}
+
+void face(IconPen& p, const Look& l) {
+    // Shoulders and neck.
+    p.rounded(16, 78, 84, 110, 20, l.shirt);
+    p.rect(42, 66, 58, 82, l.skin);
+    if (l.style == Hair::Long) {
+        // Strands down both sides, kept clear of the chin so they never read as a beard.
+        p.rounded(20, 26, 38, 82, 9, l.hair);
+        p.rounded(62, 26, 80, 82, 9, l.hair);
+    }
+    if (l.style == Hair::Bun) {
+        p.circle(50, 16, 11, l.hair);
+    }
+    if (l.alien) {
+        p.line(38, 24, 30, 6, 2.5f, l.skin);
+        p.line(62, 24, 70, 6, 2.5f, l.skin);
+        p.circle(30, 6, 4, ink::palette(P::kRed));
+        p.circle(70, 6, 4, ink::palette(P::kRed));
+    }
+    p.ellipse(23, 48, 5, 8, l.skin);
+    p.ellipse(77, 48, 5, 8, l.skin);
+    p.ellipse(50, 46, 26, 28, l.skin);
+    switch (l.style) {
+        case Hair::Short:
+        case Hair::Long:
+        case Hair::Bun:
+            p.polygon({{24, 40}, {28, 22}, {44, 16}, {62, 17}, {74, 24}, {76, 40}, {66, 28}, {50, 26}, {34, 28}}, l.hair);
+            break;
+        case Hair::Spiky:
+            p.polygon({{24, 40}, {22, 20}, {34, 24}, {36, 10}, {46, 20}, {52, 6}, {58, 20}, {68, 10}, {68, 24}, {78, 20},
+                       {76, 40}, {64, 28}, {36, 28}},
+                      l.hair);
+            break;
+        case Hair::Bald:
+            p.ellipse(25, 38, 4, 8, l.hair);
+            p.ellipse(75, 38, 4, 8, l.hair);
+            break;
+    }
+    const uint32_t eyes = l.alien ? ink::palette(P::kBlack) : 0xFF3A2410;
+    p.ellipse(40, 46, l.alien ? 6.0f : 3.2f, l.alien ? 8.0f : 4.0f, eyes);
+    p.ellipse(60, 46, l.alien ? 6.0f : 3.2f, l.alien ? 8.0f : 4.0f, eyes);
+    p.circle(41, 44.5f, 1.2f, 0xFFFFFFFF);
+    p.circle(61, 44.5f, 1.2f, 0xFFFFFFFF);
+    if (l.glasses) {
+        p.line(33, 46, 47, 46, 1.2f, 0xFF3A2410);
+        p.line(53, 46, 67, 46, 1.2f, 0xFF3A2410);
+        p.line(33, 41, 33, 51, 1.2f, 0xFF3A2410);
+        p.line(47, 41, 47, 51, 1.2f, 0xFF3A2410);
+        p.line(53, 41, 53, 51, 1.2f, 0xFF3A2410);
+        p.line(67, 41, 67, 51, 1.2f, 0xFF3A2410);
+        p.line(33, 41, 47, 41, 1.2f, 0xFF3A2410);
+        p.line(53, 41, 67, 41, 1.2f, 0xFF3A2410);
+        p.line(33, 51, 47, 51, 1.2f, 0xFF3A2410);
+        p.line(53, 51, 67, 51, 1.2f, 0xFF3A2410);
+    }
+    p.ellipse(50, 54, 4, 3, l.alien ? 0xFF7FB455 : ink::kSkinDark);
+    p.ellipse(36, 58, 5, 3, l.alien ? 0xFF7FB455 : 0xFFF2A0A0);
+    p.ellipse(64, 58, 5, 3, l.alien ? 0xFF7FB455 : 0xFFF2A0A0);
+    if (l.beard) {
+        p.polygon({{28, 54}, {36, 66}, {50, 80}, {64, 66}, {72, 54}, {64, 62}, {50, 64}, {36, 62}}, l.hair);
+    }
+    if (l.moustache) {
+        p.ellipse(43, 60, 8, 3, l.hair);
+        p.ellipse(57, 60, 8, 3, l.hair);
+    }
+    p.line(44, 64, 56, 64, 1.6f, 0xFF8E1F1A);
+    switch (l.hat) {
+        case Hat::Chef:
+            p.rect(32, 14, 68, 26, l.hatColour);
+            p.circle(38, 10, 9, l.hatColour);
+            p.circle(50, 6, 10, l.hatColour);
+            p.circle(62, 10, 9, l.hatColour);
+            break;
+        case Hat::Cowboy:
+            p.ellipse(50, 26, 38, 6, l.hatColour);
+            p.rounded(32, 6, 68, 26, 8, l.hatColour);
+            p.rect(32, 19, 68, 23, 0xFF3A2410);
+            break;
+        case Hat::Straw:
+            p.ellipse(50, 26, 36, 6, l.hatColour);
+            p.rounded(34, 10, 66, 26, 8, l.hatColour);
+            p.rect(34, 20, 66, 24, ink::palette(P::kRed));
+            break;
+        case Hat::Top:
+            p.ellipse(50, 24, 28, 4, l.hatColour);
+            p.rect(36, 0, 64, 24, l.hatColour);
+            p.rect(36, 18, 64, 21, ink::palette(P::kRed));
+            break;
+        case Hat::Cap:
+            p.ellipse(50, 24, 25, 12, l.hatColour);
+            p.rect(24, 22, 76, 28, l.hatColour);
+            p.ellipse(28, 27, 14, 4, l.hatColour);
+            break;
+        case Hat::Flower:
+            for (int i = 0; i < 5; ++i) {
+                const float a = float(i) * 1.2566f;
+                p.circle(30 + 6 * std::cos(a), 24 + 6 * std::sin(a), 5, l.hatColour);
+            }
+            p.circle(30, 24, 4, ink::palette(P::kYellow));
+            break;
+        case Hat::Crown:
+        case Hat::None:
+            break;
+    }
+}
+
+struct AtlasCell {
+    const char* name;
+    int column, row;  // counted from 1
+};
+
+constexpr std::array<AtlasCell, 15> kAtlas = {{{"grandpa", 1, 3},      {"helper_1", 1, 4},     {"elder", 2, 3},
+                                               {"confect", 3, 2},      {"mayor", 2, 2},        {"cook", 1, 1},
+                                               {"trader", 1, 2},       {"alien", 2, 1},        {"male_hawai", 4, 3},
+                                               {"male_cowboy", 4, 4},  {"male_farmer", 4, 1},  {"female_hawai", 4, 2},
+                                               {"female_cowboy", 3, 4}, {"female_farmer", 3, 1}, {"helper", 2, 4}}};
+
+PictureRecipe portrait(const std::string& path, const std::string& name, int size) {
+    return {path, size, size, [name](Canvas& canvas) {
+                IconPen pen(canvas);
+                paintCharacter(pen, name);
+                pen.outline();
+            }};
+}
+
+}  // namespace
+
+void paintCharacter(IconPen& pen, const std::string& name) {
+    const auto found = looks().find(name);
+    if (found != looks().end()) {
+        face(pen, found->second);
+    }
+}
+
+std::vector<PictureRecipe> characterPictures() {
+    std::vector<PictureRecipe> out;
+    for (const char* name : {"grandpa", "helper_2", "helper_1", "elder", "confect", "mayor", "cook", "trader", "alien"}) {
+        out.push_back(portrait(std::string("store/textures/ui/hint/npc_") + name + ".png", name, 128));
+    }
+    out.push_back(portrait("store/textures/ui/icons/helper.png", "helper", 128));
+    for (const char* name : {"grandpa", "grandma", "elder", "confect", "major", "cook", "trader", "alien", "helper_2",
+                             "boy", "girl", "male_hawai", "male_cowboy", "male_farmer", "female_hawai",
+                             "female_cowboy", "female_farmer"}) {
+        out.push_back(portrait(std::string("store/textures/ui/icons/cutscene/npc_") + name + ".png", name, 256));
+    }
+    out.push_back({"store/textures/ui/icons/npcs.png", 512, 512, [](Canvas& atlas) {
+                       for (const AtlasCell& cell : kAtlas) {
+                           const std::string name = cell.name;
+                           paintCell(atlas, (cell.column - 1) * 128, (cell.row - 1) * 128, 128,
+                                     [name](IconPen& pen) { paintCharacter(pen, name); });
+                       }
+                   }});
+    return out;
+}
+
+}  // namespace quorlund::pictures

@@ -1,0 +1,65 @@
+#pragma once
+// Drawing on a 100 x 100 design grid over any square of a canvas: the flat shapes of the HUD
+// pictures in the models' palette, the dark outline that every picture gets, and the painters
+// that several families share (goods, creatures, characters). Plain helpers; the canvas is the
+// caller's.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace quorlund::pictures {
+
+// Palette colours as opaque ARGB, and a few shades the palette lacks for pictures only.
+namespace ink {
+uint32_t palette(int cell);
+constexpr uint32_t kOutline = 0xFF2A1A0E;
+constexpr uint32_t kGold = 0xFFF2C230;
+constexpr uint32_t kGoldDark = 0xFFC8921A;
+constexpr uint32_t kSilver = 0xFFD6DCE2;
+constexpr uint32_t kSilverDark = 0xFF9AA4AE;
+constexpr uint32_t kSkin = 0xFFF4C9A0;
+constexpr uint32_t kSkinDark = 0xFFC98E5E;
+}  // namespace ink
+
+class IconPen {
+public:
+    // The design square (0..100) maps onto the canvas square at (left, top) of side size.
+    IconPen(Canvas& canvas, float left = 0, float top = 0, float size = -1);
+
+    Canvas& canvas() const { return canvas_; }
+    // A pen whose design square is the square (left, top, size) of this one's.
+    IconPen sub(float left, float top, float size) const {
+        return IconPen(canvas_, x0_ + left * k_, y0_ + top * k_, size * k_);
+    }
+    float scale() const { return k_; }
+
+    void ellipse(float cx, float cy, float rx, float ry, uint32_t argb);
+    void circle(float cx, float cy, float r, uint32_t argb) { ellipse(cx, cy, r, r, argb); }
+    void rect(float l, float t, float r, float b, uint32_t argb);
+    void rounded(float l, float t, float r, float b, float radius, uint32_t argb);
+    void polygon(std::vector<Point> points, uint32_t argb);
+    void line(float x0, float y0, float x1, float y1, float width, uint32_t argb);
+    // Centred text of the given height in design units, made smaller to fit maxWidth when given.
+    void text(const std::string& utf8, float cx, float baseline, float size, uint32_t argb, bool bold = true,
+              float maxWidth = 0);
+    // The dark band around everything painted, scaled with the square.
+    void outline(float width = 2.6f);
+
+private:
+    Canvas& canvas_;
+    float x0_;
+    float y0_;
+    float k_;
+};
+
+// Shared painters, each filling the design square with one thing (no outline).
+void paintGood(IconPen& pen, int uid);
+void paintCreature(IconPen& pen, const std::string& name);
+void paintCharacter(IconPen& pen, const std::string& name);
+
+// Paints a cell with its own outline into a square of an atlas.
+void paintCell(Canvas& atlas, int left, int top, int size, const std::function<void(IconPen&)>& paint);
+
+}  // namespace quorlund::pictures
