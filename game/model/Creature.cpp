@@ -61,8 +61,10 @@ Creature::Creature(int32_t type, tesk::ContentManager* content)
 
 Creature::~Creature() {
     tesk::Log::warning("Creature::~Creature()\n");
-    // The script goes first: its state may still hold values that name this creature.
+    // The script goes first: its state may still hold values that name this creature. The
+    // emitters sit on the model's tags, so they go before it.
     script_.reset();
+    emitters_.deleteAll();
     model_.reset();
     appearModel_.reset();
     boxModel_.reset();

@@ -76,6 +76,8 @@ public:
     void Die() override;
 
     bool playAnimation(const std::string& name);
+    // The shadow with the creature's own texture and size.
+    using Entity::drawShadow;
     void drawShadow();
     void dropProduct();
     bool goTo(const tesk::Vector3f& point);

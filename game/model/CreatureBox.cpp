@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "model/Building.h"
 #include "model/Creature.h"
 #include "model/EntityMath.h"
 #include "model/ICreatureScene.h"
@@ -129,7 +130,7 @@ void Creature::carryStep() {
         }
         return;
     }
-    Entity* storage = scene_->getStorageEntity();
+    Building* storage = scene_->findStorage();
     if (storage == nullptr || !model_) {
         return;
     }

@@ -19,7 +19,6 @@ class LuaState;
 namespace vek {
 
 class Creature;
-class Entity;
 class ProfileManager;
 
 class ICreatureScene : public IFarmScene {
@@ -48,8 +47,6 @@ public:
     // Creates the product of that type at the point and takes it into the scene's lists.
     virtual void layProduct(int type, const tesk::Vector3f& position) = 0;
 
-    // The storage building (findStorage) as the entity a captured bear is carried into, or null.
-    virtual Entity* getStorageEntity() = 0;
     virtual void addComboPoints(float points) = 0;
     // The goals screen is up: creatures are neither updated nor drawn.
     virtual bool isGoalsScreen() const = 0;

@@ -198,11 +198,21 @@ protected:
 
     // One animal in one pose, seen from the front left and fitted to the cell.
     Picture draw(MOModel& model) {
+        // Fitted to the pose being shown: effects move far from their bind places.
         const MOMesh* mesh = model.getFirstMesh();
-        const float size = std::max(model.getMaxSizeXY(), model.getMaxSizeZ());
-        const Vector3f centre((mesh->boxMin + mesh->boxMax) * 0.5f);
+        Vector3f low = mesh->boxMin, high = mesh->boxMax;
+        if (!mesh->getBufferVertices().empty()) {
+            low = high = mesh->getBufferVertices().front().position;
+            for (const auto& vertex : mesh->getBufferVertices()) {
+                low = {std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y), std::min(low.z, vertex.position.z)};
+                high = {std::max(high.x, vertex.position.x), std::max(high.y, vertex.position.y),
+                        std::max(high.z, vertex.position.z)};
+            }
+        }
+        const float size = std::max({high.x - low.x, high.y - low.y, high.z - low.z, 1.0f});
+        const Vector3f centre((low + high) * 0.5f);
         Camera camera(kCell, kCell);
-        camera.setPosition(centre + Vector3f(-0.95f, -0.65f, 0.42f) * size);
+        camera.setPosition(centre + Vector3f(-0.95f, -0.65f, 0.6f) * size);
         camera.setTarget(centre);
         camera.setUp(Vector3f(0, 0, 1));
         renderer->setUpDirection(0, 0, 1);
@@ -297,7 +307,7 @@ TEST_F(ContactSheet, SevenAnimalsIdleAndMidWalk) {
                 changed += poses[0].covered(x, y) != poses[1].covered(x, y) ? 1 : 0;
             }
         }
-        EXPECT_GT(covered, kCell * kCell / 8) << animal;
+        EXPECT_GT(covered, kCell * kCell / 10) << animal;
         EXPECT_LT(covered, kCell * kCell * 3 / 4) << animal;
         EXPECT_GT(changed, 20) << animal << " moves its legs";
         for (uint32_t colour : keyColours.at(animal)) {
@@ -305,6 +315,53 @@ TEST_F(ContactSheet, SevenAnimalsIdleAndMidWalk) {
         }
     }
     EXPECT_TRUE(writePng("creatures_contact_sheet.png", sheet));
+}
+
+// The effects mid-play: the seven drop-in puffs, both hearts and the bear's box at stages 1 to
+// 10 (each stage at its end, the rattle and the burst halfway).
+TEST_F(ContactSheet, EffectsMidPlay) {
+    struct Cell {
+        std::string model, animationFile, animation;
+        float at;
+    };
+    std::vector<Cell> cells;
+    for (const std::string& animal : kAnimals) {
+        cells.push_back({animal + "_appear.mob", animal + "_appear.mobva", "process", 0.4f});
+    }
+    cells.push_back({"animal_heart_blow.mob", "animal_heart_blow.mobva", "process", 0.45f});
+    cells.push_back({"animal_heart_spin.mob", "animal_heart_spin.mobva", "process", 0.6f});
+    for (int stage = 1; stage <= 10; ++stage) {
+        cells.push_back({"bear_box.mob", "box_stage_" + std::to_string(stage) + ".mobva", "stage_" + std::to_string(stage),
+                         stage >= 9 ? 0.3f : 1.0f});
+    }
+    const int columns = 7;
+    const int rows = static_cast<int>((cells.size() + columns - 1) / columns);
+    Picture sheet;
+    sheet.width = kCell * columns;
+    sheet.height = kCell * rows;
+    sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0xff);
+    for (size_t index = 0; index < cells.size(); ++index) {
+        const Cell& cell = cells[index];
+        std::unique_ptr<MOModel> model = manager.CreateModel("store/models/" + cell.model);
+        ASSERT_NE(model, nullptr) << cell.model;
+        ASSERT_TRUE(model->AddAnimation(manager.LoadAnimation("store/models/animation/" + cell.animationFile)));
+        model->play(cell.animation);
+        model->update(cell.at);
+        const Picture picture = draw(*model);
+        int covered = 0;
+        for (int y = 0; y < kCell; ++y) {
+            for (int x = 0; x < kCell; ++x) {
+                covered += picture.covered(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(covered, 200) << cell.animationFile << " shows something mid-play";
+        const int row = static_cast<int>(index) / columns, column = static_cast<int>(index) % columns;
+        for (int y = 0; y < kCell; ++y) {
+            std::memcpy(&sheet.rgba[(static_cast<size_t>(row * kCell + y) * sheet.width + column * kCell) * 4],
+                        picture.at(0, y), kCell * 4);
+        }
+    }
+    EXPECT_TRUE(writePng("creatures_effects_sheet.png", sheet));
 }
 
 }  // namespace

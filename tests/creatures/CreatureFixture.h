@@ -16,6 +16,7 @@
 
 #include "core/Random.h"
 #include "entities/EntityFixture.h"
+#include "model/Building.h"
 #include "model/Creature.h"
 #include "model/CreatureScript.h"
 #include "model/FakeClock.h"
@@ -33,10 +34,8 @@
 namespace vek::test {
 
 // The storage building a carried bear goes into: a box model that plays "process".
-class StorageStub : public Entity {
+class StorageStub : public Building {
 public:
-    StorageStub() : Entity(kBuilding) {}
-    void draw(bool) override {}
     void setModel(std::unique_ptr<tesk::MOModel> model) { model_ = std::move(model); }
 };
 
@@ -52,7 +51,7 @@ public:
     ~FakeField() override { clear(); }
 
     // IFarmScene
-    Building* findStorage() override { return nullptr; }
+    Building* findStorage() override { return storage.get(); }
     Item* registerItem(std::unique_ptr<Item>) override { return nullptr; }
     tesk::Vector3f getRandomPoint() override {
         return {tesk::randomFloat(random, rect.left, rect.right - 1), tesk::randomFloat(random, rect.top, rect.bottom - 1), 0};
@@ -105,7 +104,6 @@ public:
         laid.push_back(type);
         addItem(type, position, false);
     }
-    Entity* getStorageEntity() override { return storage.get(); }
     void addComboPoints(float points) override { comboPoints += points; }
     bool isGoalsScreen() const override { return goalsScreen; }
     bool isLockClear(int index) const override { return index < 0 || index >= 30 || !locks[index]; }

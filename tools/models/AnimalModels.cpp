@@ -585,7 +585,7 @@ ModelDescription appear(const std::string& res, float radius, bool feathers) {
         const Vector3f out(std::cos(angle), std::sin(angle), 0);
         const float size = radius * (index % 2 ? 0.35f : 0.45f);
         if (feathers) {
-            model.parts.push_back(part(Shape::Sphere, {size * 0.25f, size * 0.9f, size * 0.1f}, out * (radius * 0.3f) + Vector3f(0, 0, 10),
+            model.parts.push_back(part(Shape::Sphere, {size * 0.45f, size * 1.4f, size * 0.25f}, out * (radius * 0.3f) + Vector3f(0, 0, 10),
                                        index % 3 ? Palette::kWhite : Palette::kCream, -1, {0, 0, angle * 57.3f}, 6));
             process.tracks.push_back(
                 {index,

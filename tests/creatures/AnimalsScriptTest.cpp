@@ -1,0 +1,165 @@
+// The shipped behaviour script on the fake field with the shipped models: farm animals that eat
+// and lay for five minutes, a hen that starves, a dog that drives a bear off, a cat that
+// gathers a product, and a bear boxed by clicks and carried into the storage.
+#include "CreatureFixture.h"
+
+namespace vek::test {
+namespace {
+
+class AnimalsScript : public CreatureTest {
+protected:
+    double scriptNumber(Creature* creature, const std::string& expression) {
+        return creature->getScript()->runString("return " + expression)[0].asNumber();
+    }
+    std::string scriptString(Creature* creature, const std::string& expression) {
+        const auto values = creature->getScript()->runString("return " + expression);
+        return values.empty() || values[0].type() != Diluculum::ScriptValue::String ? "" : values[0].asString();
+    }
+    bool scriptFailed() const { return log.entries().find("AI script throw exception") != std::string::npos; }
+    bool inside(Creature* creature) const {
+        const tesk::Vector3f p = creature->getPosition();
+        return p.x >= field.rect.left && p.x <= field.rect.right && p.y >= field.rect.top && p.y <= field.rect.bottom;
+    }
+};
+
+TEST_F(AnimalsScript, HenCowAndPigEatGrassLayAndStayForFiveMinutes) {
+    field.regrowGrass = true;
+    for (int tuft = 0; tuft < 6; ++tuft) {
+        field.addGrass(field.getRandomPoint());
+    }
+    Creature* hen = field.place(Creature::kChicken, -200, -300);
+    Creature* cow = field.place(Creature::kCow, 0, 0);
+    Creature* pig = field.place(Creature::kPig, 200, -100);
+    ASSERT_NE(hen->getModel(), nullptr);
+    const int frames = 5 * 60 * 1000 / 33;
+    for (int frame = 0; frame < frames; ++frame) {
+        field.frame(clock, 33);
+        if (frame % 30 == 0) {
+            for (Creature* animal : {hen, cow, pig}) {
+                ASSERT_TRUE(inside(animal)) << animal->getType() << " left the field at frame " << frame;
+            }
+        }
+    }
+    ASSERT_FALSE(scriptFailed()) << log.entries();
+    // Every model and animation the script asks for is shipped (only sounds lack a loader here).
+    EXPECT_EQ(log.entries().find("store/models"), std::string::npos) << log.entries();
+    EXPECT_EQ(log.entries().find("does not exist"), std::string::npos) << log.entries();
+    EXPECT_EQ(field.count(Creature::kChicken) + field.count(Creature::kCow) + field.count(Creature::kPig), 3);
+    for (int product : {301, 303, 309}) {
+        EXPECT_NE(std::find(field.laid.begin(), field.laid.end(), product), field.laid.end()) << product;
+    }
+    EXPECT_GE(field.eaten, 6);
+    for (int product : field.laid) {
+        EXPECT_TRUE(product == 301 || product == 303 || product == 309) << product;
+    }
+}
+
+TEST_F(AnimalsScript, AHungryHenWithoutGrassCallsThenDiesInItsWindow) {
+    Creature* hen = field.place(Creature::kChicken, 0, 0);
+    const double window = scriptNumber(hen, "HUNGRY_AFTER_MS[CHICKEN] + STARVE_MS");
+    double seconds = 0;
+    while (field.count(Creature::kChicken) > 0 && seconds < 200) {
+        field.frame(clock, 50);
+        seconds += 0.05;
+    }
+    EXPECT_GE(seconds * 1000.0, window - 100.0);
+    EXPECT_LE(seconds * 1000.0, window + 4000.0);
+    EXPECT_TRUE(field.laid.empty());
+    EXPECT_FALSE(scriptFailed()) << log.entries();
+}
+
+TEST_F(AnimalsScript, AFirstProductTheLevelPostsIsLaidByTheNextAnimalOfItsKind) {
+    field.globalEvents["FIRST_PRODUCT"] = 328;
+    field.place(Creature::kChicken, -100, 0, false);
+    field.place(Creature::kCow, 150, 0, false);
+    field.run(clock, 300, 33);
+    EXPECT_EQ(field.laid, std::vector<int>{328}) << "the cow, not the hen";
+    EXPECT_EQ(field.globalEvents.count("FIRST_PRODUCT"), 0u);
+    EXPECT_FALSE(scriptFailed()) << log.entries();
+}
+
+TEST_F(AnimalsScript, ADogDrivesABearOff) {
+    field.place(Creature::kChicken, -350, -500, false);
+    Creature* bear = field.place(Creature::kBear, 0, 0, false);
+    field.place(Creature::kDog, 150, 0, false);
+    bool sentOff = false;
+    for (int frame = 0; frame < 30 * 30 && field.count(Creature::kBear) > 0; ++frame) {
+        field.frame(clock, 33);
+        if (field.count(Creature::kBear) > 0) {
+            sentOff = sentOff || scriptString(bear, "mood") == "leaving";
+        }
+    }
+    EXPECT_TRUE(sentOff);
+    EXPECT_EQ(field.count(Creature::kBear), 0) << "gone over the fence";
+    EXPECT_EQ(field.count(Creature::kChicken), 1) << "the hen was spared";
+    EXPECT_FALSE(scriptFailed()) << log.entries();
+}
+
+TEST_F(AnimalsScript, UnstoppedABearTakesItsPrey) {
+    field.place(Creature::kChicken, 0, -150, false);
+    field.place(Creature::kBear, 0, 100, false);
+    field.run(clock, 40 * 30, 33);
+    EXPECT_EQ(field.count(Creature::kChicken), 0);
+    EXPECT_FALSE(scriptFailed()) << log.entries();
+}
+
+TEST_F(AnimalsScript, ACatGathersAProduct) {
+    field.place(Creature::kCat, 0, 0, false);
+    field.addItem(305, {250, 120, 0}, false);
+    for (int frame = 0; frame < 20 * 30 && field.collected.empty(); ++frame) {
+        field.frame(clock, 33);
+    }
+    EXPECT_EQ(field.collected, std::vector<int>{305});
+    EXPECT_TRUE(field.items.empty());
+    EXPECT_FALSE(scriptFailed()) << log.entries();
+}
+
+TEST_F(AnimalsScript, EightClicksBoxABearTheNinthCarriesItIntoTheStorage) {
+    field.profile.setStorageLevel(1);
+    field.storage = std::make_unique<StorageStub>();
+    field.storage->setModel(fakeModel({-50, -50, 0}, {50, 50, 80}, {{"process", 1.0f}}));
+    field.storage->setPosition(300, -300, 0);
+    field.place(Creature::kChicken, -350, -500, false);
+    Creature* bear = field.place(Creature::kBear, 0, 0, false);
+    field.run(clock, 30, 33);
+    for (int click = 0; click < 8; ++click) {
+        bear->click();
+        field.run(clock, 3, 33);
+    }
+    EXPECT_EQ(bear->getBoxStage(), 8);
+    EXPECT_EQ(scriptString(bear, "mood"), "boxed") << "the script saw the box events";
+    EXPECT_EQ(bear->getAction(), Creature::kHold);
+    const int stock = field.profile.getItemCount(Creature::kBear);
+    bear->click();
+    EXPECT_EQ(bear->getAction(), Creature::kCarry);
+    field.run(clock, 10 * 30, 33);
+    EXPECT_EQ(field.count(Creature::kBear), 0);
+    EXPECT_EQ(field.profile.getItemCount(Creature::kBear), stock + 1);
+    EXPECT_FALSE(scriptFailed()) << log.entries();
+
+    // A full storage refuses the ninth click: the bear stays boxed.
+    Creature* second = field.place(Creature::kBear, 100, 100, false);
+    field.run(clock, 10, 33);
+    for (int click = 0; click < 8; ++click) {
+        second->click();
+        field.run(clock, 3, 33);
+    }
+    field.profile.setExtraStorageCapacity(-field.profile.getFreeStorage());
+    second->click();
+    EXPECT_EQ(second->getBoxStage(), 8);
+    EXPECT_NE(second->getAction(), Creature::kCarry);
+    field.run(clock, 30, 33);
+    EXPECT_EQ(field.count(Creature::kBear), 1);
+    EXPECT_EQ(field.profile.getItemCount(Creature::kBear), stock + 1);
+}
+
+TEST_F(AnimalsScript, AClickCallsAndShowsAHeart) {
+    Creature* sheep = field.place(Creature::kSheep, 0, 0, false);
+    field.run(clock, 5, 33);
+    sheep->click();
+    EXPECT_TRUE(sheep->getHeartBlowModel()->isPlaying());
+    EXPECT_FALSE(scriptFailed()) << log.entries();
+}
+
+}  // namespace
+}  // namespace vek::test
