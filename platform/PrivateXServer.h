@@ -20,6 +20,8 @@ public:
     PrivateXServer& operator=(const PrivateXServer&) = delete;
 
     bool running() const { return display_ != nullptr; }
+    // The connection, for drivers of windows; null when not running().
+    _XDisplay* display() const { return display_; }
     // A mapped top-level window with this class and UTF-8 title, at (x, y) of size w by h.
     // Precondition for this and the calls below: running().
     WindowId makeWindow(const char* className, const std::string& title, int x = 10, int y = 10, int w = 100,

@@ -1112,10 +1112,6 @@ void SceneGamePlay::layProduct(int type, const tesk::Vector3f& position) {
     item->startDrop(position.x, position.y, position.z);
 }
 
-Entity* SceneGamePlay::getStorageEntity() {
-    return findStorage();
-}
-
 void SceneGamePlay::registerScriptApi(Diluculum::LuaState& state) {
     vek::registerScriptApi(state, *this, profile());
 }

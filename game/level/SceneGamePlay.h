@@ -151,7 +151,6 @@ public:
     bool pickupItem(uint32_t id) override;
     bool eatFood(uint32_t id) override;
     void layProduct(int type, const tesk::Vector3f& position) override;
-    Entity* getStorageEntity() override;
     // The combo meter belongs to the level's play rules; nothing is counted without them.
     void addComboPoints(float points) override {}
     bool isGoalsScreen() const override { return getStatus() == GAME_STATUS_GOALS_SCREEN; }

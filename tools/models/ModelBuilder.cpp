@@ -118,11 +118,16 @@ tesk::ModelWriter ModelBuilder::model() const {
     if (!description_.parts.empty()) {
         writer.meshes.push_back({description_.mesh, description_.material, geometry(description_.parts)});
     }
+    for (const NamedMesh& extra : description_.extraMeshes) {
+        tesk::MOGeometryBuffer buffer = geometry(extra.parts);
+        buffer.name = extra.name;
+        writer.meshes.push_back({extra.name, description_.material, std::move(buffer)});
+    }
     for (const Tag& tag : description_.tags) {
         tesk::MOTag value;
         value.name = tag.name;
         value.position = tag.position;
-        value.scale = {1, 1, 1};
+        value.scale = tag.scale;
         value.enabled = true;
         if (tag.joint >= 0 && tag.joint < static_cast<int>(description_.joints.size())) {
             value.position = tag.position - description_.joints[static_cast<size_t>(tag.joint)].position;

@@ -10,6 +10,7 @@
 #include "ItemModels.h"
 #include "LocationModels.h"
 #include "LogoModels.h"
+#include "MapModels.h"
 #include "Palette.h"
 #include "SceneryModels.h"
 
@@ -49,6 +50,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     const std::vector<ModelDescription> farmAnimals = animals();
     all.insert(all.end(), farmAnimals.begin(), farmAnimals.end());
     std::ranges::move(hudModels(), std::back_inserter(all));
+    std::ranges::move(mapModels(), std::back_inserter(all));
     return all;
 }
 

@@ -34,6 +34,13 @@ struct Tag {
     std::string name;
     Vector3f position;  // model space
     int joint = -1;     // joint index it follows; -1: none
+    Vector3f scale{1, 1, 1};  // what a model placed at the tag is scaled by
+};
+
+// A further mesh of the model under its own name (shown and hidden apart), in the model's material.
+struct NamedMesh {
+    std::string name;
+    std::vector<Part> parts;
 };
 
 // One key of one joint: rotation in degrees (x, y, z) and a move from its bind place. Per-vertex
@@ -96,6 +103,7 @@ struct ModelDescription {
     std::string material;  // empty: the default material, which holds the palette
     std::vector<Joint> joints;
     std::vector<Part> parts;
+    std::vector<NamedMesh> extraMeshes;
     std::vector<Tag> tags;
     std::vector<SkeletalAnimation> animations;
     std::vector<PervertexAnimation> morphs;

@@ -6,6 +6,7 @@
 #include "ScreenPictures.h"
 #include "TripPictures.h"
 #include "HudPictures.h"
+#include "MapPictures.h"
 
 namespace quorlund::pictures {
 
@@ -23,6 +24,7 @@ std::vector<PictureRecipe> PictureCatalogue::all() {
     std::ranges::move(achievementPictures(), std::back_inserter(pictures));
     std::ranges::move(collectionPictures(), std::back_inserter(pictures));
     std::ranges::move(hintPictures(), std::back_inserter(pictures));
+    std::ranges::move(mapPictures(), std::back_inserter(pictures));
     return pictures;
 }
 

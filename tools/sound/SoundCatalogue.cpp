@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "LocationSounds.h"
+#include "MapSounds.h"
 #include "ScreenSounds.h"
 
 #include <cmath>
@@ -114,6 +115,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     const std::vector<SoundRecipe> animals = animalSounds();
     sounds.insert(sounds.end(), animals.begin(), animals.end());
     for (SoundRecipe& recipe : hudSounds()) sounds.push_back(std::move(recipe));
+    std::ranges::move(mapSounds(), std::back_inserter(sounds));
     return sounds;
 }
 
