@@ -30,6 +30,12 @@ void Collections::takePiece(int piece) {
     }
 }
 
+void Collections::addPiece(int piece) {
+    if (piece >= 1 && piece < kPieceSlots && pieces_[piece] < 255) {
+        ++pieces_[piece];
+    }
+}
+
 bool Collections::isComplete(int id) const {
     if (id < 1 || id > kCollections) {
         return false;

@@ -23,6 +23,8 @@ public:
 
     int pieceCount(int piece) const { return piece >= 0 && piece < kPieceSlots ? pieces_[piece] : 0; }
     void takePiece(int piece);
+    // One more of the piece; a count at 255 (its most) stays there.
+    void addPiece(int piece);
     bool isComplete(int id) const;
     bool isActive(int id) const;
     // The pending choices become the active ones, each taking its five pieces.

@@ -86,6 +86,10 @@ void MapMenu::load() {
     menus_->loadMenu(kLayout, this);
     menus_->loadMenu("store/gui/confirmation.ui", this);
     menus_->switchMenu("map");
+    // The container is a bare window without a skin of its own, which the loader leaves hidden.
+    if (tesk::GUI::Control* container = findControl("container")) {
+        container->set_visible(true);
+    }
 }
 
 tesk::GUI::Control* MapMenu::findControl(const char* name) const {

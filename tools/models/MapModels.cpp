@@ -33,16 +33,16 @@ struct Spot {
 
 // Where the nine level givers stand: their portraits and level grids are placed over these.
 constexpr Spot kSpots[] = {
-    {"tag_grandpa", -40, 215},  {"tag_grandma", 60, 215},  {"tag_helper_1", 215, 150},
-    {"tag_elder", -265, 95},    {"tag_confect", -110, 70}, {"tag_mayor", 55, 70},
-    {"tag_chef", 195, 20},      {"tag_trader", -200, -95}, {"tag_alien", 120, -110},
+    {"tag_grandpa", -195, 203}, {"tag_grandma", -73, 204}, {"tag_helper_1", 219, 176},
+    {"tag_elder", -287, 7},     {"tag_confect", -60, 9},   {"tag_mayor", 102, 17},
+    {"tag_chef", 231, -4},      {"tag_trader", -154, -184}, {"tag_alien", 143, -189},
 };
 
 std::vector<Part> landmark(int icon) {
     std::vector<Part> parts;
     switch (icon) {
         case 1: {  // the windmill of the grand farm
-            const Vector3f at(-330, 210, kGroundTop);
+            const Vector3f at(-170, 300, kGroundTop + 20);
             parts.push_back(part(Shape::Cylinder, {26, 26, 50}, at + Vector3f(0, 0, 25), Palette::kWall, 8));
             parts.push_back(part(Shape::Cone, {32, 32, 20}, at + Vector3f(0, 0, 60), Palette::kRoof, 8));
             parts.push_back(part(Shape::Box, {4, 70, 8}, at + Vector3f(0, -16, 44), Palette::kWood, 8, {45, 0, 0}));
@@ -50,7 +50,7 @@ std::vector<Part> landmark(int icon) {
             break;
         }
         case 2: {  // the village well and its roof
-            const Vector3f at(300, 230, kGroundTop);
+            const Vector3f at(-370, -170, kGroundTop);
             parts.push_back(part(Shape::Cylinder, {30, 30, 16}, at + Vector3f(0, 0, 8), Palette::kStone, 10));
             parts.push_back(part(Shape::Box, {4, 4, 36}, at + Vector3f(-13, 0, 18), Palette::kWood));
             parts.push_back(part(Shape::Box, {4, 4, 36}, at + Vector3f(13, 0, 18), Palette::kWood));
@@ -58,14 +58,14 @@ std::vector<Part> landmark(int icon) {
             break;
         }
         case 3: {  // the town tower
-            const Vector3f at(-20, 300, kGroundTop);
+            const Vector3f at(300, 300, kGroundTop + 18);
             parts.push_back(part(Shape::Box, {30, 30, 80}, at + Vector3f(0, 0, 40), Palette::kStone));
             parts.push_back(part(Shape::Cone, {40, 40, 34}, at + Vector3f(0, 0, 97), Palette::kSlate, 4));
             parts.push_back(part(Shape::Cylinder, {12, 3, 12}, at + Vector3f(0, -16, 64), Palette::kWhite, 10, {90, 0, 0}));
             break;
         }
         default: {  // a bed of flowers by the player's farm
-            const Vector3f at(-330, -60, kGroundTop);
+            const Vector3f at(0, -235, kGroundTop);
             const int colours[] = {Palette::kRed, Palette::kYellow, Palette::kPink, Palette::kLilac, Palette::kWhite};
             for (int i = 0; i < 10; ++i) {
                 const float a = static_cast<float>(i) * 0.63f;
@@ -113,10 +113,10 @@ ModelDescription ground() {
         float y;
     };
     const TreeAt trees[] = {
-        {"", 1, -360, 120},         {"", 3, -300, 260},        {"", 2, -120, 330},     {"", 1, 120, 330},
-        {"winter_", 4, 330, 130},   {"winter_", 4, 370, 60},   {"winter_", 2, 300, -40}, {"", 3, -10, 140},
-        {"autumn_", 1, -370, -120}, {"autumn_", 3, -300, -170}, {"autumn_", 2, -60, -190}, {"", 1, 260, -150},
-        {"", 2, 360, -80},          {"autumn_", 4, -140, 175},
+        {"", 1, -370, 140},         {"", 3, -320, 270},         {"", 2, -60, 320},       {"", 1, 90, 320},
+        {"winter_", 4, 340, 230},   {"winter_", 4, 385, 90},    {"winter_", 2, 370, -40}, {"", 3, 10, 110},
+        {"autumn_", 1, -385, -110}, {"autumn_", 3, -270, -250}, {"autumn_", 2, -20, -150}, {"", 1, 280, -230},
+        {"", 2, 330, -130},         {"autumn_", 4, -380, 40},
     };
     int index = 0;
     for (const TreeAt& tree : trees) {
