@@ -19,6 +19,7 @@
 #include "model/LevelInfo.h"
 #include "model/ProfileManager.h"
 #include "resource/ContentManager.h"
+#include "resource/LocaleManager.h"
 #include "resource/ModelLoader.h"
 #include "screens/IMainMenu.h"
 #include "screens/ScreenCodes.h"
@@ -86,6 +87,8 @@ protected:
         tesk::ModelLoader::registerAll(*content, dm->getRenderer());
         tesk::SoundLoader::registerWith(*content, SilentSound::get());
         content->PushGroup("mapscreens-test");
+        ASSERT_TRUE(tesk::LocaleManager::getInstance()->loadTable(*content));
+        ASSERT_TRUE(tesk::LocaleManager::getInstance()->setLanguage("English"));
         tesk::Timer* timer = tesk::Timer::getInstance();
         timer->setTickSource([this] { return now; });
         timer->start(tesk::Timer::kRealClock);
