@@ -70,7 +70,6 @@ constexpr Animal kBook[HelpAnimals::kAnimals] = {
 };
 
 tesk::ContentManager& content() { return *tesk::ContentManager::getInstance(); }
-tesk::Renderer* renderer() { return tesk::DeviceManager::getInstance()->getRenderer(); }
 
 bool named(const tesk::GUI::Control* control, const char* name) {
     return control->get_name() != nullptr && std::strcmp(control->get_name(), name) == 0;
@@ -96,15 +95,20 @@ void animate(tesk::MOModel* model, const Animal& animal) {
 
 }  // namespace
 
-HelpAnimals::HelpAnimals(IHelpAnimalsController* controller, tesk::GUI::MenuManager* menus, ProfileManager& profile)
-    : MenuHandler(0), controller_(controller), profile_(profile), menus_(menus) {
+HelpAnimals::HelpAnimals(IHelpAnimalsController* controller, tesk::GUI::MenuManager* menus, ProfileManager& profile,
+                         tesk::Renderer* renderer)
+    : MenuHandler(0),
+      controller_(controller),
+      profile_(profile),
+      renderer_(renderer != nullptr ? renderer : tesk::DeviceManager::getInstance()->getRenderer()),
+      menus_(menus) {
     if (menus_ == nullptr) {
         tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
         ownMenus_ = std::make_unique<tesk::GUI::MenuManager>(dm, dm->getWindowWidth(), dm->getWindowHeight());
         ownMenus_->setGameSkin();
         menus_ = ownMenus_.get();
     }
-    tesk::Renderer* r = renderer();
+    tesk::Renderer* r = renderer_;
     for (int32_t i = 0; i < kAnimals; ++i) {
         pictures_[static_cast<size_t>(i)].reset(r != nullptr ? r->createTexture(false) : nullptr);
         tesk::Texture* picture = pictures_[static_cast<size_t>(i)].get();
@@ -365,7 +369,7 @@ void HelpAnimals::onControlEvent(tesk::GUI::Control* control, int32_t event, int
 
 void HelpAnimals::renderAnimal(int32_t type) {
     const int32_t index = indexOf(type);
-    tesk::Renderer* r = renderer();
+    tesk::Renderer* r = renderer_;
     tesk::MOModel* model = modelOf(type);
     if (noRenderTarget_ || index < 0 || r == nullptr || model == nullptr) {
         return;

@@ -16,6 +16,7 @@
 
 namespace tesk {
 class MOModel;
+class Renderer;
 class Texture;
 namespace GUI {
 class Control;
@@ -38,7 +39,9 @@ public:
     static constexpr int32_t kTypes[kAnimals] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
 
     // controller and menus may be null: the book then closes itself only and makes its own menus.
-    HelpAnimals(IHelpAnimalsController* controller, tesk::GUI::MenuManager* menus, ProfileManager& profile);
+    // renderer: where the pictures are made and drawn (null: the device manager's).
+    HelpAnimals(IHelpAnimalsController* controller, tesk::GUI::MenuManager* menus, ProfileManager& profile,
+                tesk::Renderer* renderer = nullptr);
     ~HelpAnimals() override;
 
     void load() override;
@@ -78,6 +81,7 @@ private:
 
     IHelpAnimalsController* controller_;
     ProfileManager& profile_;
+    tesk::Renderer* renderer_;
     int32_t pageStart_ = 0;
     std::array<std::unique_ptr<tesk::Texture>, kAnimals> pictures_;
     std::array<tesk::MOModel*, 7> animals_{};
