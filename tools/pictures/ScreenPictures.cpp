@@ -155,9 +155,6 @@ std::vector<PictureRecipe> screenPictures() {
     std::vector<PictureRecipe> pictures;
     pictures.push_back({"store/textures/ui/uilogo/logo_kestrin.png", 400, 330, kestrinLogo});
     pictures.push_back({"store/textures/ui/uilogo/logo_tesk.png", 460, 290, teskLogo});
-    // The caret of the name fields: a thin dark bar.
-    pictures.push_back({"store/textures/ui/text_cursor.png", 8, 32,
-                        [](Canvas& c) { c.roundedRect(2, 2, 6, 30, 1.5f, 0xFF3A2410); }});
 
     const Scene scenes[] = {
         {"loading_picture", 0xFF5FA8E8, 0xFFCDE8F7, 0xFF6FBF4A, 0xFF4E9A30, 0xFFFFE36E, false, 0},
