@@ -24,6 +24,7 @@
 #include "resource/ModelLoader.h"
 #include "screens/HelpAnimals.h"
 #include "sound/SoundLoader.h"
+#include "sound/al/OpenALSoundManager.h"
 #include "support/CapturedLog.h"
 
 namespace vek::test {
@@ -55,7 +56,10 @@ TEST(AnimalPictureReadBackTest, TheChickensPictureShowsTheChicken) {
     tesk::GUI::SkinLoader::registerWith(*content);
     tesk::TextureLoader::registerWith(*content, direct, [] { return -1; });
     tesk::ModelLoader::registerAll(*content, direct);
-    tesk::SoundLoader::registerWith(*content, SilentSound::get());
+    // Sounds loaded here go with this content group, before their manager closes.
+    auto sound = std::make_unique<tesk::OpenALSoundManager>();
+    tesk::SoundLoader::registerWith(*content, *sound);
+    content->PushGroup("readback");
     tesk::Timer* timer = tesk::Timer::getInstance();
     uint32_t now = 1000;
     timer->setTickSource([&now] { return now; });
@@ -101,6 +105,8 @@ TEST(AnimalPictureReadBackTest, TheChickensPictureShowsTheChicken) {
         direct->resetRenderTarget();
         EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
     }
+    content->PopGroup();
+    sound.reset();
     tesk::TextureLoader::registerWith(*content, nullptr, [] { return -1; });
     timer->reset();
     dm->setRenderer(nullptr);

@@ -62,15 +62,6 @@ inline const std::vector<FixtureLevel>& fixtureLevels() {
     return levels;
 }
 
-class SilentSound {
-public:
-    static tesk::OpenALSoundManager& get() {
-        // Never destroyed: cached sounds keep pointers into it.
-        static tesk::OpenALSoundManager* manager = new tesk::OpenALSoundManager();
-        return *manager;
-    }
-};
-
 class MapFixture : public tesk::test::LayoutTest {
 protected:
     void SetUp() override { setUpAt(1280, 720); }
@@ -85,7 +76,9 @@ protected:
         tesk::ContentManager* content = tesk::ContentManager::getInstance();
         tesk::TextureLoader::registerWith(*content, dm->getRenderer(), [] { return -1; });
         tesk::ModelLoader::registerAll(*content, dm->getRenderer());
-        tesk::SoundLoader::registerWith(*content, SilentSound::get());
+        // The sounds loaded by the test go with its content group, before their manager closes.
+        sound = std::make_unique<tesk::OpenALSoundManager>();
+        tesk::SoundLoader::registerWith(*content, *sound);
         content->PushGroup("mapscreens-test");
         ASSERT_TRUE(tesk::LocaleManager::getInstance()->loadTable(*content));
         ASSERT_TRUE(tesk::LocaleManager::getInstance()->setLanguage("English"));
@@ -100,6 +93,7 @@ protected:
     void TearDown() override {
         tesk::ContentManager* content = tesk::ContentManager::getInstance();
         content->PopGroup();
+        sound.reset();
         tesk::TextureLoader::registerWith(*content, nullptr, [] { return -1; });
         tesk::Timer::getInstance()->reset();
         tesk::test::LayoutTest::TearDown();
@@ -128,6 +122,7 @@ protected:
     }
 
     uint32_t now = 1000;
+    std::unique_ptr<tesk::OpenALSoundManager> sound;
     ProfileManager profile;
     RecordingOwner owner;
 };

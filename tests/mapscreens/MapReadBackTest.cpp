@@ -35,6 +35,7 @@
 #include "screens/MapMenu.h"
 #include "screens/SceneMap.h"
 #include "sound/SoundLoader.h"
+#include "sound/al/OpenALSoundManager.h"
 #include "support/CapturedLog.h"
 
 namespace vek::test {
@@ -97,7 +98,10 @@ TEST(MapReadBackTest, LevelButtonsSitOnTheirSpotsAndFollowTheCamera) {
     tesk::GUI::SkinLoader::registerWith(*content);
     tesk::TextureLoader::registerWith(*content, renderer, [] { return -1; });
     tesk::ModelLoader::registerAll(*content, renderer);
-    tesk::SoundLoader::registerWith(*content, SilentSound::get());
+    // Sounds loaded here go with this content group, before their manager closes.
+    auto sound = std::make_unique<tesk::OpenALSoundManager>();
+    tesk::SoundLoader::registerWith(*content, *sound);
+    content->PushGroup("readback");
     // The shipped texts, so that the picture reads as the game shows it.
     ASSERT_TRUE(tesk::LocaleManager::getInstance()->loadTable(*content));
     ASSERT_TRUE(tesk::LocaleManager::getInstance()->setLanguage("English"));
@@ -250,6 +254,8 @@ TEST(MapReadBackTest, LevelButtonsSitOnTheirSpotsAndFollowTheCamera) {
         host.onDraw = nullptr;
         EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
     }
+    content->PopGroup();
+    sound.reset();
     tesk::TextureLoader::registerWith(*content, nullptr, [] { return -1; });
     timer->reset();
     dm->setRenderer(nullptr);
