@@ -188,7 +188,7 @@ void UINotifications::addNoIngredientsHint(const std::string& name, int first, i
     if (hint == nullptr) {
         return;
     }
-    hint->setItemIcon(first != 0 ? first : second);
+    hint->setItemIcon(first);
     if (both) {
         hint->setSecondItemIcon(second);
     }

@@ -108,6 +108,20 @@ public:
     void setSceneKind(int32_t kind) { sceneKind_ = kind; }
     void setDrawing(bool on) { drawing_ = on ? 1 : 0; }
     void setSkyBoxOn(bool on) { skyBox_ = on ? 1 : 0; }
+    // State the briefing, map and cut-scene scenes keep on the base: the first frame not yet
+    // drawn, a cut scene running, the entity under the pointer and the one picked (-1: none),
+    // and whether the location model is drawn.
+    bool isFirstFrame() const { return firstFrame_; }
+    void setFirstFrame(bool first) { firstFrame_ = first; }
+    bool isCutSceneRunning() const { return cutSceneRunning_; }
+    void setCutSceneRunning(bool running) { cutSceneRunning_ = running; }
+    int32_t getHoveredId() const { return hoveredId_; }
+    void setHoveredId(int32_t id) { hoveredId_ = id; }
+    int32_t getPickedId() const { return pickedId_; }
+    void setPickedId(int32_t id) { pickedId_ = id; }
+    bool isLocationVisible() const { return locationVisible_; }
+    void setLocationVisible(bool visible) { locationVisible_ = visible; }
+
     // The pointer's ground point as the drift sees it (tests and the derived scenes' picking).
     void setPointerGround(const tesk::Vector3f& point) { pointerGround_ = point; }
 
@@ -170,6 +184,11 @@ private:
     uint8_t fog_ = 1;
     uint8_t skyBox_ = 1;
     uint8_t drawing_ = 1;
+    bool firstFrame_ = true;
+    bool cutSceneRunning_ = false;
+    int32_t hoveredId_ = -1;
+    int32_t pickedId_ = -1;
+    bool locationVisible_ = true;
 };
 
 // Distance along the ray (unit direction) to the sphere; 0 when it misses. A negative result

@@ -602,7 +602,7 @@ void SceneGamePlay::render(bool drawWorld, bool drawGround) {
     if (r == nullptr) {
         return;
     }
-    if (drawWorld && getLocationModel() != nullptr) {
+    if (drawWorld && getLocationModel() != nullptr && isLocationVisible()) {
         r->pushMatrix();
         r->setRenderState(kStateCullNone, 1);
         getLocationModel()->draw();

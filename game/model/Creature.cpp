@@ -8,6 +8,8 @@
 #include "core/Timer.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Types.h"
 #include "model/CreatureScript.h"
 #include "model/ICreatureScene.h"
 #include "resource/ContentManager.h"
@@ -19,9 +21,8 @@
 namespace vek {
 namespace {
 
-constexpr int32_t kRsDepthCompare = 23;
-constexpr uint32_t kCompareLess = 2;
-constexpr uint32_t kCompareNotEqual = 6;
+constexpr uint32_t kCompareLess = tesk::gfx::Cmp::Less;
+constexpr uint32_t kCompareNotEqual = tesk::gfx::Cmp::NotEqual;
 constexpr float kFallGravity = 30.0f;  // units per frame, per second
 constexpr float kHeartRaise = 128.0f;
 // The tutorial lock a ticking creature reads (one past the tutorial's last: always clear).
@@ -438,16 +439,25 @@ void Creature::draw(bool) {
                 appearModel_->draw();
             }
             // Drawn once where nothing is yet and once in front: the box hides the bear's inside.
-            const uint32_t before = r->getRenderState(kRsDepthCompare);
-            r->setRenderState(kRsDepthCompare, kCompareNotEqual);
+            // The comparison is set on the device itself, around flushed draws.
+            tesk::gfx::Device* device = r->getDevice();
+            uint32_t before = tesk::gfx::Cmp::LessEqual;
+            if (device != nullptr) {
+                device->getRenderState(tesk::gfx::RS::ZFunc, before);
+                device->setRenderState(tesk::gfx::RS::ZFunc, kCompareNotEqual);
+            }
             model_->draw();
             r->flush();
             if (!(type_ == kBear && boxStage_ >= 6 && boxEscapes_ < 2)) {
-                r->setRenderState(kRsDepthCompare, kCompareLess);
+                if (device != nullptr) {
+                    device->setRenderState(tesk::gfx::RS::ZFunc, kCompareLess);
+                }
                 model_->draw();
                 r->flush();
             }
-            r->setRenderState(kRsDepthCompare, before);
+            if (device != nullptr) {
+                device->setRenderState(tesk::gfx::RS::ZFunc, before);
+            }
         }
         if (boxModel_ && ((boxStage_ > 0 && boxDecayTimer_ > 0.0f) || boxStage_ >= 8)) {
             const tesk::MOAnimation* current = model_->getCurrentAnimation();

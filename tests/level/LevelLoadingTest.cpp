@@ -7,6 +7,8 @@
 #include "PlaySceneFixture.h"
 #include "graphics/Camera.h"
 #include "model/Building.h"
+#include "resource/ContentManager.h"
+#include "resource/MOAnimation.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
 #include "resource/ResourceData.h"
@@ -96,6 +98,26 @@ TEST(Walkers, FollowTheLevelIndex) {
             EXPECT_EQ(walkers[0].idle, c.firstIdle);
         }
     }
+}
+
+// Every band's walkers are shipped with the animations their band plays.
+TEST_F(LevelLoadingTest, EveryWalkerIsShippedWithItsAnimations) {
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    tesk::test::CapturedLog log;
+    for (int index : {0, 7, 19, 20, 35, 50, 65, 80}) {
+        for (const Walker& walker : SceneGamePlay::walkersForLevel(index)) {
+            SCOPED_TRACE(walker.name);
+            std::unique_ptr<tesk::MOModel> model = content->CreateModel("store/models/npc_" + walker.name + ".mob");
+            ASSERT_NE(model, nullptr);
+            for (const std::string& animation : walker.animations) {
+                EXPECT_TRUE(model->AddAnimation(content->LoadAnimation("store/models/animation/npc_" + walker.name + "_" +
+                                                                       animation + ".mobsa")));
+                EXPECT_TRUE(model->SetAnimation(animation)) << animation;
+            }
+        }
+    }
+    EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
+    EXPECT_EQ(log.entries().find("class=\"warning\""), std::string::npos) << log.entries();
 }
 
 TEST_F(LevelLoadingTest, TheFirstLevelBringsItsHelperAndItsFarm) {

@@ -112,6 +112,23 @@ TEST_F(WorldQueriesTest, AnimalsNameItemsByIdsThatDoNotComeBack) {
     EXPECT_FALSE(scene->getItemPosition(12345).has_value());
 }
 
+TEST_F(WorldQueriesTest, AnAnimalCollectsAProductForThePlayer) {
+    scene->registerBuilding(std::make_unique<Building>(106, 1, 10, profile));
+    profile->setStorageLevel(1);
+    Item* egg = place(301, 10, 0);
+    const uint32_t id = scene->itemIdOf(egg);
+    const int before = profile->getItemCount(301);
+    GameTrigger* counted = scene->triggers().addTrigger("egg", 1, GameTriggers::kAlways, 301, tesk::Variable());
+    ASSERT_TRUE(scene->pickupItem(id));
+    EXPECT_EQ(profile->getItemCount(301), before + 1);
+    EXPECT_EQ(scene->getCollectedCount(), 1);
+    EXPECT_TRUE(counted->fired);
+    EXPECT_FALSE(egg->isPickable());
+    // Taken once: a second pick-up of the same product finds nothing.
+    EXPECT_FALSE(scene->pickupItem(id));
+    EXPECT_EQ(profile->getItemCount(301), before + 1);
+}
+
 TEST_F(WorldQueriesTest, EntityKindById) {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 3}, {99, 3}, {100, 1}, {199, 1}, {200, 2},
                                          {299, 2}, {300, 4}, {517, 4}, {518, 0}, {1000, 0}, {-1, 0}};

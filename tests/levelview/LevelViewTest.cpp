@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/Camera.h"
 #include "graphics/MP_Manager.h"
 #include "graphics/RenderTestHost.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
@@ -18,6 +19,7 @@
 #include "platform/gfx/OffscreenWindow.h"
 #include "platform/gfx/Surface.h"
 #include "resource/ContentManager.h"
+#include "resource/MOAnimation.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
 #include "resource/ModelLoader.h"
@@ -158,6 +160,47 @@ TEST_P(LevelViewTest, TheFarmIsDrawn) {
     }
     env.host->onDraw = nullptr;
     EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
+}
+
+// The walkers of every level band side by side, for review: each must be seen in its place.
+TEST(WalkerSheet, EveryWalkerStandsInItsPlace) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    std::vector<std::unique_ptr<tesk::MOModel>> walkers;
+    for (int index : {0, 7, 19, 20, 35, 50, 65, 80}) {
+        for (const Walker& walker : SceneGamePlay::walkersForLevel(index)) {
+            std::unique_ptr<tesk::MOModel> model = content->CreateModel("store/models/npc_" + walker.name + ".mob");
+            ASSERT_NE(model, nullptr) << walker.name;
+            model->AddAnimation(content->LoadAnimation("store/models/animation/npc_" + walker.name + "_walk.mobsa"));
+            model->SetAnimation("walk");
+            model->update(0.2f);
+            model->transform.setTranslation(tesk::Vector3f(-160.0f + 40.0f * static_cast<float>(walkers.size()), 0, 0));
+            walkers.push_back(std::move(model));
+        }
+    }
+    tesk::Camera camera(kWidth, kHeight);
+    camera.setPosition({0, -330, 90});
+    camera.setTarget({0, 0, 45});
+    camera.setFov(45);
+    env.renderer->setCamera(&camera);
+    env.renderer->setClearColour(0xff9ccbf0u);
+    env.host->onDraw = [&] {
+        for (const auto& model : walkers) {
+            model->draw();
+        }
+    };
+    ASSERT_EQ(env.renderer->renderFrame(), 0);
+    savePicture("walkers.ppm");
+    const tesk::Matrix4f identity;
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        tesk::Vector3f screen;
+        env.renderer->project(tesk::Vector3f(-160.0f + 40.0f * static_cast<float>(i), 0, 55), screen, &identity, nullptr,
+                              nullptr);
+        EXPECT_NE(pixel(static_cast<int>(screen.x), static_cast<int>(screen.y)), (Rgb{0x9c, 0xcb, 0xf0})) << i;
+    }
+    env.host->onDraw = nullptr;
+    env.renderer->setCamera(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, LevelViewTest,

@@ -18,32 +18,33 @@ bool inBox(double x, double y, double cx, double cy, double hw, double hh, doubl
 }  // namespace
 
 platform::CursorImage drawHammer(bool striking) {
-    // Raised: tilted back; striking: the head level with the hot spot.
-    const double a = striking ? -0.15 : 0.55;
+    // The handle leaves the head's middle toward the lower right; striking swings it forward.
+    const double handleAngle = striking ? 0.55 : 1.15;
+    const double headAngle = handleAngle - 1.5708;
     const double headX = 14.0;
     const double headY = 14.0;
-    platform::CursorImage image(kSize, kSize, 6, 22);
-    const double hx = std::cos(a);
-    const double hy = std::sin(a);
+    const double dx = std::cos(handleAngle);
+    const double dy = std::sin(handleAngle);
+    const double handleCx = headX + dx * 20.0;
+    const double handleCy = headY + dy * 20.0;
+    platform::CursorImage image(kSize, kSize, static_cast<int>(headX), static_cast<int>(headY));
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const double px = x + 0.5;
             const double py = y + 0.5;
-            // The handle runs from the head down to the lower right.
-            const double handleCx = headX + 14.0 * hx + 9.0;
-            const double handleCy = headY + 14.0 * hy + 9.0;
-            const bool handle = inBox(px, py, handleCx, handleCy, 17, 2.6, 0.785 + a * 0.5);
-            const bool head = inBox(px, py, headX, headY, 11, 7, a);
-            const bool band = inBox(px, py, headX - 7 * hx, headY - 7 * hy, 2, 7.5, a);
-            const bool rimHead = inBox(px, py, headX, headY, 12.5, 8.5, a) && !head;
-            const bool rimHandle = inBox(px, py, handleCx, handleCy, 18.5, 4.0, 0.785 + a * 0.5) && !handle;
+            const bool head = inBox(px, py, headX, headY, 11, 6.5, headAngle);
+            const bool band = inBox(px, py, headX - 7.5 * std::cos(headAngle), headY - 7.5 * std::sin(headAngle), 1.8,
+                                    7.0, headAngle);
+            const bool handle = inBox(px, py, handleCx, handleCy, 15, 2.6, handleAngle);
+            const bool rim = inBox(px, py, headX, headY, 12.5, 8.0, headAngle) ||
+                             inBox(px, py, handleCx, handleCy, 16.5, 4.0, handleAngle);
             if (band) {
                 image.setPixel(x, y, 0xFFD9A23Au);
             } else if (head) {
                 image.setPixel(x, y, 0xFF9A6336u);
             } else if (handle) {
                 image.setPixel(x, y, 0xFFE8C48Au);
-            } else if (rimHead || rimHandle) {
+            } else if (rim) {
                 image.setPixel(x, y, 0xFF2A1A10u);
             }
         }

@@ -168,7 +168,7 @@ struct Gait {
     }
 
     // Legs folded under a lowered body; the head rests.
-    std::vector<Key> lying(int joint, float fold, float from, float to, bool down) const {
+    static std::vector<Key> lying(float fold, float from, float to, bool down) {
         const Key up = key(from, {0, 0, 0});
         const Key flat = key(to, {fold, 0, 0});
         return down ? std::vector<Key>{up, flat} : std::vector<Key>{key(from, {fold, 0, 0}), key(to, {0, 0, 0})};
@@ -178,11 +178,11 @@ struct Gait {
         const float drop = legLength * 0.7f;
         track(a, body, down ? std::vector<Key>{key(0, {}), key(1.0f, {0, 0, 0}, {0, 0, -drop})}
                             : std::vector<Key>{key(0, {}, {0, 0, -drop}), key(1.0f, {0, 0, 0})});
-        track(a, fl, lying(fl, -75, 0, 1.0f, down));
-        track(a, fr, lying(fr, -75, 0, 1.0f, down));
-        track(a, bl, lying(bl, 75, 0, 1.0f, down));
-        track(a, br, lying(br, 75, 0, 1.0f, down));
-        track(a, head, lying(head, 20, 0.2f, 1.2f, down));
+        track(a, fl, lying(-75, 0, 1.0f, down));
+        track(a, fr, lying(-75, 0, 1.0f, down));
+        track(a, bl, lying(75, 0, 1.0f, down));
+        track(a, br, lying(75, 0, 1.0f, down));
+        track(a, head, lying(20, 0.2f, 1.2f, down));
         return a;
     }
     SkeletalAnimation sleep() const { return lie("sleep", true); }

@@ -292,36 +292,84 @@ ModelDescription npcClick() {
     return model;
 }
 
-// The farm helper who walks the field in the first levels: a girl in a green dress and a straw
-// hat ("idle", "walk", "happy").
-ModelDescription helper() {
-    enum { kHips, kChest, kHead, kLegL, kLegR, kArmL, kArmR };
+// A walking character of the field: a simple rigged figure in its own colours and hat, with
+// "idle", "walk" and its own gestures.
+struct Person {
+    std::string name;     // after "npc_"
+    int clothes;          // dress or coat
+    int skin;
+    int hair;
+    int hat;              // -1: none
+    bool skirt;           // a dress instead of trousers
+    float height;         // scale of the figure
+    std::vector<std::string> gestures;
+};
+
+enum Joint { kHips, kChest, kHead, kLegL, kLegR, kArmL, kArmR };
+
+// One gesture by name: what the arms, head and hips do.
+SkeletalAnimation gesture(const std::string& person, const std::string& name) {
+    SkeletalAnimation a;
+    a.name = name;
+    a.file = "npc_" + person + "_" + name + ".mobsa";
+    a.duration = 1.2f;
+    a.frameRate = 20;
+    if (name == "happy" || name == "fly") {
+        a.tracks = {{kArmL, {key(0, {}), key(0.3f, {0, -150, 0}), key(0.6f, {0, -120, 0}), key(0.9f, {0, -150, 0})}},
+                    {kArmR, {key(0, {}), key(0.3f, {0, 150, 0}), key(0.6f, {0, 120, 0}), key(0.9f, {0, 150, 0})}},
+                    {kHips, {key(0, {}), key(0.3f, {}, {0, 0, 8}), key(0.6f, {}), key(0.9f, {}, {0, 0, 8})}}};
+    } else if (name == "glasses" || name == "scratch" || name == "pipe" || name == "smoke") {
+        a.tracks = {{kArmR, {key(0, {}), key(0.4f, {-120, 30, 0}), key(0.8f, {-125, 25, 0}), key(1.2f, {})}},
+                    {kHead, {key(0, {}), key(0.6f, {8, 0, 0}), key(1.2f, {})}}};
+    } else if (name == "stomp") {
+        a.tracks = {{kLegR, {key(0, {}), key(0.3f, {-40, 0, 0}), key(0.5f, {}), key(0.8f, {-40, 0, 0}), key(1.0f, {})}},
+                    {kArmL, {key(0, {}), key(0.5f, {0, -40, 0}), key(1.2f, {})}}};
+    } else if (name == "pocket") {
+        a.tracks = {{kArmL, {key(0, {}), key(0.5f, {20, 20, 0}), key(1.2f, {})}},
+                    {kArmR, {key(0, {}), key(0.5f, {20, -20, 0}), key(1.2f, {})}}};
+    } else if (name == "tilt" || name == "look" || name == "gape") {
+        a.tracks = {{kHead, {key(0, {}), key(0.4f, {0, 20, 25}), key(0.8f, {0, -10, -25}), key(1.2f, {})}},
+                    {kChest, {key(0, {}), key(0.6f, {6, 0, 0}), key(1.2f, {})}}};
+    } else {
+        // Talking and the scarf: the hands move in front of the chest, the head nods.
+        a.tracks = {{kArmL, {key(0, {}), key(0.3f, {-50, 0, 20}), key(0.6f, {-30, 0, 10}), key(0.9f, {-50, 0, 20}), key(1.2f, {})}},
+                    {kArmR, {key(0, {}), key(0.4f, {-40, 0, -20}), key(0.8f, {-60, 0, -10}), key(1.2f, {})}},
+                    {kHead, {key(0, {}), key(0.3f, {6, 0, 0}), key(0.6f, {}), key(0.9f, {6, 0, 0}), key(1.2f, {})}}};
+    }
+    return a;
+}
+
+ModelDescription person(const Person& who) {
     ModelDescription model;
-    model.file = "npc_helper_2.mob";
-    model.mesh = "helper";
+    model.file = "npc_" + who.name + ".mob";
+    model.mesh = who.name;
     model.material = ModelCatalogue::kSkinnedMaterial;
-    model.joints = {{"hips", -1, {0, 0, 38}},     {"chest", kHips, {0, 0, 52}}, {"head", kChest, {0, 0, 72}},
-                    {"leg_l", kHips, {-5, 0, 36}}, {"leg_r", kHips, {5, 0, 36}}, {"arm_l", kChest, {-11, 0, 66}},
-                    {"arm_r", kChest, {11, 0, 66}}};
+    const float k = who.height;
+    model.joints = {{"hips", -1, {0, 0, 38 * k}},     {"chest", kHips, {0, 0, 52 * k}}, {"head", kChest, {0, 0, 72 * k}},
+                    {"leg_l", kHips, {-5, 0, 36 * k}}, {"leg_r", kHips, {5, 0, 36 * k}}, {"arm_l", kChest, {-11, 0, 66 * k}},
+                    {"arm_r", kChest, {11, 0, 66 * k}}};
     model.parts = {
-        part(Shape::Cone, {26, 20, 34}, {0, 0, 46}, Palette::kGreen, {}, 10, kHips),
-        part(Shape::Cylinder, {14, 11, 20}, {0, 0, 60}, Palette::kGreen, {}, 8, kChest),
-        part(Shape::Sphere, {15, 15, 16}, {0, 0, 78}, Palette::kPink, {}, 10, kHead),
-        part(Shape::Sphere, {16, 16, 8}, {0, 3, 82}, Palette::kBrown, {}, 8, kHead),
-        part(Shape::Cylinder, {30, 30, 2}, {0, 0, 86}, Palette::kYellow, {}, 12, kHead),
-        part(Shape::Cylinder, {15, 15, 6}, {0, 0, 89}, Palette::kYellow, {}, 10, kHead),
-        part(Shape::Sphere, {2, 2, 2}, {-3.5f, -7, 79}, Palette::kBlack, {}, 6, kHead),
-        part(Shape::Sphere, {2, 2, 2}, {3.5f, -7, 79}, Palette::kBlack, {}, 6, kHead),
-        part(Shape::Cylinder, {5, 5, 30}, {-5, 0, 20}, Palette::kPink, {}, 6, kLegL),
-        part(Shape::Cylinder, {5, 5, 30}, {5, 0, 20}, Palette::kPink, {}, 6, kLegR),
+        who.skirt ? part(Shape::Cone, {26, 20, 34 * k}, {0, 0, 46 * k}, who.clothes, {}, 10, kHips)
+                  : part(Shape::Cylinder, {20, 14, 16 * k}, {0, 0, 42 * k}, who.clothes, {}, 8, kHips),
+        part(Shape::Cylinder, {15, 12, 20 * k}, {0, 0, 60 * k}, who.clothes, {}, 8, kChest),
+        part(Shape::Sphere, {15, 15, 16}, {0, 0, 78 * k}, who.skin, {}, 10, kHead),
+        part(Shape::Sphere, {16, 16, 8}, {0, 3, 82 * k}, who.hair, {}, 8, kHead),
+        part(Shape::Sphere, {2, 2, 2}, {-3.5f, -7, 79 * k}, Palette::kBlack, {}, 6, kHead),
+        part(Shape::Sphere, {2, 2, 2}, {3.5f, -7, 79 * k}, Palette::kBlack, {}, 6, kHead),
+        part(Shape::Cylinder, {5, 5, 30 * k}, {-5, 0, 20 * k}, who.skirt ? who.skin : who.clothes, {}, 6, kLegL),
+        part(Shape::Cylinder, {5, 5, 30 * k}, {5, 0, 20 * k}, who.skirt ? who.skin : who.clothes, {}, 6, kLegR),
         part(Shape::Box, {6, 9, 4}, {-5, -2, 2}, Palette::kDarkBrown, {}, 8, kLegL),
         part(Shape::Box, {6, 9, 4}, {5, -2, 2}, Palette::kDarkBrown, {}, 8, kLegR),
-        part(Shape::Cylinder, {4, 4, 22}, {-13, 0, 56}, Palette::kPink, {}, 6, kArmL),
-        part(Shape::Cylinder, {4, 4, 22}, {13, 0, 56}, Palette::kPink, {}, 6, kArmR),
+        part(Shape::Cylinder, {4, 4, 22 * k}, {-13, 0, 56 * k}, who.skin, {}, 6, kArmL),
+        part(Shape::Cylinder, {4, 4, 22 * k}, {13, 0, 56 * k}, who.skin, {}, 6, kArmR),
     };
+    if (who.hat >= 0) {
+        model.parts.push_back(part(Shape::Cylinder, {28, 28, 2}, {0, 0, 86 * k}, who.hat, {}, 12, kHead));
+        model.parts.push_back(part(Shape::Cylinder, {15, 15, 8}, {0, 0, 90 * k}, who.hat, {}, 10, kHead));
+    }
     SkeletalAnimation walk;
     walk.name = "walk";
-    walk.file = "npc_helper_2_walk.mobsa";
+    walk.file = "npc_" + who.name + "_walk.mobsa";
     walk.duration = 0.9f;
     walk.frameRate = 24;
     walk.tracks = {{kLegL, {key(0, {25, 0, 0}), key(0.45f, {-25, 0, 0})}},
@@ -331,21 +379,31 @@ ModelDescription helper() {
                    {kHips, {key(0, {}, {0, 0, 0}), key(0.225f, {}, {0, 0, 1.5f}), key(0.45f, {}), key(0.675f, {}, {0, 0, 1.5f})}}};
     SkeletalAnimation idle;
     idle.name = "idle";
-    idle.file = "npc_helper_2_idle.mobsa";
+    idle.file = "npc_" + who.name + "_idle.mobsa";
     idle.duration = 3.0f;
     idle.frameRate = 12;
     idle.tracks = {{kHead, {key(0, {}), key(1.0f, {0, 0, 20}), key(2.0f, {0, 0, -15}), key(2.6f, {})}},
                    {kChest, {key(0, {}), key(1.5f, {3, 0, 0})}}};
-    SkeletalAnimation happy;
-    happy.name = "happy";
-    happy.file = "npc_helper_2_happy.mobsa";
-    happy.duration = 1.2f;
-    happy.frameRate = 24;
-    happy.tracks = {{kArmL, {key(0, {}), key(0.3f, {0, -150, 0}), key(0.6f, {0, -120, 0}), key(0.9f, {0, -150, 0})}},
-                    {kArmR, {key(0, {}), key(0.3f, {0, 150, 0}), key(0.6f, {0, 120, 0}), key(0.9f, {0, 150, 0})}},
-                    {kHips, {key(0, {}), key(0.3f, {}, {0, 0, 8}), key(0.6f, {}), key(0.9f, {}, {0, 0, 8})}}};
-    model.animations = {walk, idle, happy};
+    model.animations = {walk, idle};
+    for (const std::string& name : who.gestures) {
+        model.animations.push_back(gesture(who.name, name));
+    }
     return model;
+}
+
+// The walkers of the level bands: the farm helper first, then the story's characters.
+std::vector<Person> walkers() {
+    return {
+        {"helper_2", Palette::kGreen, Palette::kPink, Palette::kBrown, Palette::kYellow, true, 1.0f, {"happy"}},
+        {"grandma", Palette::kLilac, Palette::kPink, Palette::kWhite, -1, true, 0.95f, {"glasses", "talk_1"}},
+        {"grandpa", Palette::kNavy, Palette::kPink, Palette::kGrey, Palette::kBrown, false, 1.0f, {"scratch", "talk_2"}},
+        {"trader", Palette::kPurple, Palette::kSand, Palette::kBlack, Palette::kRed, false, 1.0f, {"pocket", "gape"}},
+        {"cook", Palette::kWhite, Palette::kPink, Palette::kBrown, Palette::kWhite, false, 1.05f, {"scarf", "stomp"}},
+        {"mayor", Palette::kCharcoal, Palette::kPink, Palette::kGrey, Palette::kBlack, false, 1.1f, {"look"}},
+        {"confect", Palette::kPink, Palette::kSand, Palette::kDarkBrown, -1, true, 1.0f, {"talk_1", "stomp"}},
+        {"elder", Palette::kDarkBrown, Palette::kSand, Palette::kWhite, Palette::kDarkGreen, false, 0.95f, {"smoke", "pipe"}},
+        {"alien", Palette::kTeal, Palette::kLightGreen, Palette::kLightGreen, -1, false, 0.9f, {"fly", "tilt"}},
+    };
 }
 
 }  // namespace
@@ -363,7 +421,9 @@ std::vector<ModelDescription> locationModels() {
     all.push_back(vane());
     all.push_back(bird());
     all.push_back(npcClick());
-    all.push_back(helper());
+    for (const Person& who : walkers()) {
+        all.push_back(person(who));
+    }
     return all;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The farm locations: the four grounds with their building and tree tags, the walkers' crowd
-// paths, the trees and their seasonal materials, the weather vane, the bird, the walker and
-// its click effect.
+// paths, the trees and their seasonal materials, the weather vane, the bird, the walkers of
+// every level band and their click effect.
 #include <cstdint>
 #include <string>
 #include <utility>

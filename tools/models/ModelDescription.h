@@ -103,10 +103,10 @@ struct ModelDescription {
     std::string material;  // empty: the default material, which holds the palette
     std::vector<Joint> joints;
     std::vector<Part> parts;
-    std::vector<NamedMesh> extraMeshes;
     std::vector<Tag> tags;
     std::vector<SkeletalAnimation> animations;
     std::vector<PervertexAnimation> morphs;
+    std::vector<NamedMesh> extraMeshes;  // after the main mesh, in this order
 };
 
 }  // namespace quorlund::models
