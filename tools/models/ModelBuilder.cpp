@@ -135,6 +135,15 @@ tesk::ModelWriter ModelBuilder::model() const {
         }
         writer.tags.push_back(value);
     }
+    for (const TurnedTag& tag : description_.turnedTags) {
+        tesk::MOTag value;
+        value.name = tag.name;
+        value.position = tag.position;
+        value.rotation = tag.rotation;
+        value.scale = tag.scale;
+        value.enabled = true;
+        writer.tags.push_back(value);
+    }
     // Every tag that rides a path exists on the model, where its path starts.
     for (const PervertexAnimation& animation : description_.morphs) {
         for (const TagPath& path : animation.tagPaths) {

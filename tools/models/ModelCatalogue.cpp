@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "BuildingModels.h"
+#include "HubModels.h"
 #include "HudModels.h"
 #include "ItemModels.h"
 #include "LocationModels.h"
@@ -51,6 +52,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     all.insert(all.end(), farmAnimals.begin(), farmAnimals.end());
     std::ranges::move(hudModels(), std::back_inserter(all));
     std::ranges::move(mapModels(), std::back_inserter(all));
+    std::ranges::move(hubModels(), std::back_inserter(all));
     return all;
 }
 

@@ -43,6 +43,14 @@ struct NamedMesh {
     std::vector<Part> parts;
 };
 
+// A tag that turns and scales what stands on it (a tree on the side of a ball).
+struct TurnedTag {
+    std::string name;
+    Vector3f position;
+    tesk::Quaternionf rotation;
+    Vector3f scale{1, 1, 1};
+};
+
 // One key of one joint: rotation in degrees (x, y, z) and a move from its bind place. Per-vertex
 // animations also scale the keyed part's size (a part grows, appears or vanishes).
 struct Key {
@@ -107,6 +115,7 @@ struct ModelDescription {
     std::vector<SkeletalAnimation> animations;
     std::vector<PervertexAnimation> morphs;
     std::vector<NamedMesh> extraMeshes;  // after the main mesh, in this order
+    std::vector<TurnedTag> turnedTags;    // after the tags
 };
 
 }  // namespace quorlund::models

@@ -5,6 +5,7 @@
 
 #include "ScreenPictures.h"
 #include "TripPictures.h"
+#include "HubPictures.h"
 #include "HudPictures.h"
 #include "MapPictures.h"
 
@@ -25,6 +26,7 @@ std::vector<PictureRecipe> PictureCatalogue::all() {
     std::ranges::move(collectionPictures(), std::back_inserter(pictures));
     std::ranges::move(hintPictures(), std::back_inserter(pictures));
     std::ranges::move(mapPictures(), std::back_inserter(pictures));
+    std::ranges::move(hubPictures(), std::back_inserter(pictures));
     return pictures;
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "FieldSounds.h"
+#include "HubSounds.h"
 #include "HudSounds.h"
 #include "MachineSounds.h"
 
@@ -116,6 +117,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     sounds.insert(sounds.end(), animals.begin(), animals.end());
     for (SoundRecipe& recipe : hudSounds()) sounds.push_back(std::move(recipe));
     std::ranges::move(mapSounds(), std::back_inserter(sounds));
+    std::ranges::move(hubSounds(), std::back_inserter(sounds));
     return sounds;
 }
 
