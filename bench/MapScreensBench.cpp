@@ -41,7 +41,8 @@ struct MapWorld {
         tesk::Log::getInstance()->setConsoleEcho(false);
         tesk::DeviceManager* device = tesk::DeviceManager::getInstance();
         device->setWindowSize(1280, 720);
-        auto renderer = std::make_unique<tesk::DirectX9SceneManager>(device, new tesk::gfx::RecordingInterface());
+        auto renderer =
+            std::make_unique<tesk::DirectX9SceneManager>(device, new tesk::gfx::RecordingInterface());
         renderer->loadDirect3D();
         renderer->onApplicationInit();
         tesk::ContentManager* content = tesk::ContentManager::getInstance();
@@ -53,13 +54,14 @@ struct MapWorld {
         device->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
         tesk::Timer::getInstance()->start(tesk::Timer::kRealClock);
         tesk::Timer::getInstance()->start(tesk::Timer::kWorldClock);
-        static const char* kGivers[] = {"granddad", "grandma", "pet", "head", "confect",
+        static const char* kGivers[] = {"granddad", "grandma", "pet",    "head", "confect",
                                         "mayor",    "chef",    "trader", "alien"};
         std::string xml = "<levels>";
         for (int lid = 1; lid <= 27; ++lid) {
             const std::string n = std::to_string(lid);
             xml += "<level lid=\"" + n + "\" name=\"level_" + n + "\" localizedName=\"Level " + n +
-                   "\" script=\"s\" giver=\"" + kGivers[(lid - 1) % 9] + "\" scene=\"scene_town\" time=\"3.00\"/>";
+                   "\" script=\"s\" giver=\"" + kGivers[(lid - 1) % 9] +
+                   "\" scene=\"scene_town\" time=\"3.00\"/>";
         }
         xml += "</levels>";
         tinyxml2::XMLDocument document;

@@ -37,7 +37,9 @@ constexpr int32_t kScreenSideBottom = 3;
 constexpr float kPieceX[5] = {0.0409f, 0.2339f, 0.4269f, 0.6199f, 0.8129f};
 constexpr float kCountX[5] = {0.1520f, 0.3450f, 0.5380f, 0.7368f, 0.9298f};
 
-bool named(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
+bool named(const char* name, const char* expected) {
+    return std::strcmp(name, expected) == 0;
+}
 
 // The number after the prefix when the name is the prefix and digits only; -1 otherwise.
 int32_t numbered(const char* name, const char* prefix) {
@@ -53,7 +55,9 @@ int32_t numbered(const char* name, const char* prefix) {
     return std::atoi(name + length);
 }
 
-uint32_t realNow() { return tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).total; }
+uint32_t realNow() {
+    return tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).total;
+}
 
 template <class T>
 T* place(T* control, tesk::GUI::Container* parent, float x, float y, float width, float height) {
@@ -96,7 +100,9 @@ void CollectionsMenu::load() {
     clearExchange();
 }
 
-void CollectionsMenu::draw() { menus_->draw(); }
+void CollectionsMenu::draw() {
+    menus_->draw();
+}
 
 bool CollectionsMenu::onPointerMove(int32_t x, int32_t y) {
     menus_->onPointerMove(x, y);
@@ -216,7 +222,8 @@ void CollectionsMenu::setShowcaseSlot(int32_t set) {
     }
     showcase_[static_cast<size_t>(currentSlot_ - 1)] = set;
     const std::string n = std::to_string(currentSlot_);
-    if (auto* slot = dynamic_cast<tesk::GUI::Button*>(find(kSlotsWindow, ("collections-slots-slot" + n).c_str()))) {
+    if (auto* slot =
+            dynamic_cast<tesk::GUI::Button*>(find(kSlotsWindow, ("collections-slots-slot" + n).c_str()))) {
         if (set != 0) {
             slot->set_glyphTexture(getCollectionSetIcon(set));
         } else {
@@ -234,8 +241,8 @@ void CollectionsMenu::setExchangeSlot(int32_t piece) {
     }
     exchange_[static_cast<size_t>(currentSlot_ - 1)] = piece;
     const std::string n = std::to_string(currentSlot_);
-    if (auto* slot =
-            dynamic_cast<tesk::GUI::Button*>(find(kExchangeWindow, ("collections-exchange-slot" + n).c_str()))) {
+    if (auto* slot = dynamic_cast<tesk::GUI::Button*>(
+            find(kExchangeWindow, ("collections-exchange-slot" + n).c_str()))) {
         if (piece != 0) {
             slot->set_glyphTexture(getCollectionItemIcon(piece));
         } else {
@@ -357,8 +364,8 @@ void CollectionsMenu::buildList(int32_t mode) {
         title->SetSkin(skin, "label-default");
         title->set_text(collectionNameKey(set).c_str());
         title->set_focusable(false);
-        auto* about = place(new tesk::GUI::Label(("collection_about_" + s).c_str(), row), row, 0.3015f, 0.7162f,
-                            0.3737f, 0.2568f);
+        auto* about = place(new tesk::GUI::Label(("collection_about_" + s).c_str(), row), row, 0.3015f,
+                            0.7162f, 0.3737f, 0.2568f);
         about->SetSkin(skin, "label-default");
         about->set_text(collectionAboutKey(set).c_str());
         about->set_focusable(false);
@@ -432,9 +439,9 @@ void CollectionsMenu::onControlEvent(tesk::GUI::Control* control, int32_t event,
             if (filled) {
                 state_ = kExchangeStarted;
             } else if (!hasNotification(kArrow)) {
-                if (NotifyControl* arrow = addControlArrow(kExchangeWindowIndex, kArrow, nullptr,
-                                                           find(kExchangeWindow, "collections-exchange-slot1"),
-                                                           kScreenSideBottom)) {
+                if (NotifyControl* arrow = addControlArrow(
+                        kExchangeWindowIndex, kArrow, nullptr,
+                        find(kExchangeWindow, "collections-exchange-slot1"), kScreenSideBottom)) {
                     arrow->setLife(kArrowLifeMs);
                 }
             }
@@ -488,7 +495,8 @@ void CollectionsMenu::update(tesk::GUI::Container* /*menu*/) {
             }
             break;
         case kShuffleOver:
-            if (auto* ok = dynamic_cast<tesk::GUI::Button*>(find(kExchangeWindow, "collections-exchange-ok"))) {
+            if (auto* ok =
+                    dynamic_cast<tesk::GUI::Button*>(find(kExchangeWindow, "collections-exchange-ok"))) {
                 ok->set_enabled(true);
                 ok->set_caption(u"$collections_exchange_complete");
             }

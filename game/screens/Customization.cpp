@@ -39,7 +39,8 @@ tesk::GUI::Control* findIn(tesk::GUI::Container* container, const char* name) {
 }
 
 bool named(const tesk::GUI::Control* control, const char* name) {
-    return control != nullptr && control->get_name() != nullptr && std::strcmp(control->get_name(), name) == 0;
+    return control != nullptr && control->get_name() != nullptr &&
+           std::strcmp(control->get_name(), name) == 0;
 }
 
 }  // namespace
@@ -47,9 +48,9 @@ bool named(const tesk::GUI::Control* control, const char* name) {
 Customization::Customization(ProfileManager& profile)
     : MenuHandler(0),
       profile_(profile),
-      menus_(std::make_unique<tesk::GUI::MenuManager>(tesk::DeviceManager::getInstance(),
-                                                      tesk::DeviceManager::getInstance()->getWindowWidth(),
-                                                      tesk::DeviceManager::getInstance()->getWindowHeight())) {
+      menus_(std::make_unique<tesk::GUI::MenuManager>(
+          tesk::DeviceManager::getInstance(), tesk::DeviceManager::getInstance()->getWindowWidth(),
+          tesk::DeviceManager::getInstance()->getWindowHeight())) {
     menus_->setGameSkin();
 }
 
@@ -61,7 +62,9 @@ void Customization::load() {
     menus_->switchMenu("customization");
 }
 
-void Customization::draw() { menus_->draw(); }
+void Customization::draw() {
+    menus_->draw();
+}
 
 bool Customization::onPointerMove(int32_t x, int32_t y) {
     menus_->onPointerMove(x, y);

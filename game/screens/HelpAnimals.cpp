@@ -48,28 +48,31 @@ struct Animal {
 };
 
 constexpr Animal kBook[HelpAnimals::kAnimals] = {
-    {1, "chicken", "chicken_idle", "idle", -1, 300, 0, -32, u"$animal_info_chicken_head", u"$animal_info_chicken_text",
-     "store/textures/ui/icons/drop/bonus_egg"},
+    {1, "chicken", "chicken_idle", "idle", -1, 300, 0, -32, u"$animal_info_chicken_head",
+     u"$animal_info_chicken_text", "store/textures/ui/icons/drop/bonus_egg"},
     {2, "cow", "cow_idle", "idle", 11, 600, 16, -88, u"$animal_info_cow_head", u"$animal_info_cow_text",
      "store/textures/ui/icons/drop/bonus_nut_paste"},
     {3, "dog", "dog_idle", "idle", 15, 365, 0, -55, u"$animal_info_dog_head", u"$animal_info_dog_text",
      "store/textures/ui/icons/drop/bonus_sweater"},
     {4, "pig", "pig_idle", "idle", 12, 400, 22, -64, u"$animal_info_pig_head", u"$animal_info_pig_text",
      "store/textures/ui/icons/drop/bonus_egg"},
-    {5, "bear", "bear_walk", "walk", 10, 600, 0, -108, u"$animal_info_bear_head", u"$animal_info_bear_text", nullptr},
+    {5, "bear", "bear_walk", "walk", 10, 600, 0, -108, u"$animal_info_bear_head", u"$animal_info_bear_text",
+     nullptr},
     {6, "cat", "cat_idle", "idle", 14, 300, 12, -48, u"$animal_info_cat_head", u"$animal_info_cat_text",
      "store/textures/ui/icons/drop/bonus_nut_paste"},
-    {7, "sheep", "sheep_idle", "idle", 13, 300, 12, -48, u"$animal_info_sheep_head", u"$animal_info_sheep_text",
-     "store/textures/ui/icons/drop/bonus_sweater"},
+    {7, "sheep", "sheep_idle", "idle", 13, 300, 12, -48, u"$animal_info_sheep_head",
+     u"$animal_info_sheep_text", "store/textures/ui/icons/drop/bonus_sweater"},
     {9, "mole", "mole_shake_off", "shake_off", 16, 340, 0, -32, u"$animal_info_mole_easy_head",
      u"$animal_info_mole_easy_text", nullptr},
-    {10, "mole", "mole_idle", "idle", 17, 340, 0, -32, u"$animal_info_mole_mid_head", u"$animal_info_mole_mid_text",
-     nullptr},
+    {10, "mole", "mole_idle", "idle", 17, 340, 0, -32, u"$animal_info_mole_mid_head",
+     u"$animal_info_mole_mid_text", nullptr},
     {11, "mole", "mole_shake_off", "shake_off", 18, 340, 0, -32, u"$animal_info_mole_hard_head",
      u"$animal_info_mole_hard_text", nullptr},
 };
 
-tesk::ContentManager& content() { return *tesk::ContentManager::getInstance(); }
+tesk::ContentManager& content() {
+    return *tesk::ContentManager::getInstance();
+}
 
 bool named(const tesk::GUI::Control* control, const char* name) {
     return control->get_name() != nullptr && std::strcmp(control->get_name(), name) == 0;
@@ -95,8 +98,8 @@ void animate(tesk::MOModel* model, const Animal& animal) {
 
 }  // namespace
 
-HelpAnimals::HelpAnimals(IHelpAnimalsController* controller, tesk::GUI::MenuManager* menus, ProfileManager& profile,
-                         tesk::Renderer* renderer)
+HelpAnimals::HelpAnimals(IHelpAnimalsController* controller, tesk::GUI::MenuManager* menus,
+                         ProfileManager& profile, tesk::Renderer* renderer)
     : MenuHandler(0),
       controller_(controller),
       profile_(profile),
@@ -114,7 +117,8 @@ HelpAnimals::HelpAnimals(IHelpAnimalsController* controller, tesk::GUI::MenuMana
         tesk::Texture* picture = pictures_[static_cast<size_t>(i)].get();
         if (picture == nullptr || !picture->GenTexture(kPicture, kPicture, kGenRenderTarget)) {
             if (i == 0) {
-                tesk::Log::getInstance()->warning("HelpAnimals::HelpAnimals() No render target: the book shows icons\n");
+                tesk::Log::getInstance()->warning(
+                    "HelpAnimals::HelpAnimals() No render target: the book shows icons\n");
                 noRenderTarget_ = true;
                 pictures_[0].reset();
                 return;
@@ -220,9 +224,13 @@ void HelpAnimals::onShow() {
     showButtons();
 }
 
-void HelpAnimals::onResize(int32_t /*width*/, int32_t /*height*/) { renderAll_ = true; }
+void HelpAnimals::onResize(int32_t /*width*/, int32_t /*height*/) {
+    renderAll_ = true;
+}
 
-void HelpAnimals::draw() { menus_->draw(); }
+void HelpAnimals::draw() {
+    menus_->draw();
+}
 
 bool HelpAnimals::onPointerMove(int32_t x, int32_t y) {
     menus_->onPointerMove(x, y);
@@ -315,7 +323,8 @@ void HelpAnimals::showDetail(int32_t type) {
         }
     }
     for (int32_t b = 1; b <= kPage; ++b) {
-        auto* button = dynamic_cast<tesk::GUI::CheckButton*>(find(("animals-button-item" + std::to_string(b)).c_str()));
+        auto* button =
+            dynamic_cast<tesk::GUI::CheckButton*>(find(("animals-button-item" + std::to_string(b)).c_str()));
         const std::vector<uint8_t>* data = button != nullptr ? button->get_userData() : nullptr;
         if (data == nullptr || data->size() != sizeof(int32_t)) {
             continue;
@@ -408,7 +417,8 @@ void HelpAnimals::renderAnimal(int32_t type) {
     world[14] = 0.0f;
     r->setMatrix(tesk::Renderer::kWorld, world);
 
-    const float dt = static_cast<float>(tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).delta) / 1000.0f;
+    const float dt =
+        static_cast<float>(tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).delta) / 1000.0f;
     model->transform.copy(transform);
     if (type <= 7) {
         model->update(dt);

@@ -43,9 +43,9 @@ struct Giver {
 };
 
 constexpr Giver kGiverTable[MapMenu::kGivers] = {
-    {"granddad", -130, 0, 3}, {"grandma", 130, 0, 3}, {"pet", 175, 0, 5},
+    {"granddad", -130, 0, 3}, {"grandma", 130, 0, 3},   {"pet", 175, 0, 5},
     {"head", -50, 135, 5},    {"confect", -50, 135, 5}, {"mayor", 50, 135, 5},
-    {"chef", 70, 135, 5},     {"trader", 0, 110, 3},  {"alien", 0, 110, 5},
+    {"chef", 70, 135, 5},     {"trader", 0, 110, 3},    {"alien", 0, 110, 5},
 };
 
 bool hasPrefix(const char* name, const char* prefix, size_t length) {
@@ -61,10 +61,16 @@ int32_t numberAfter(const char* name, size_t length) {
     return std::atoi(digits);
 }
 
-bool isExit(const char* name) { return name != nullptr && std::strcmp(name, "exit") == 0; }
+bool isExit(const char* name) {
+    return name != nullptr && std::strcmp(name, "exit") == 0;
+}
 
-int32_t windowWidth() { return tesk::DeviceManager::getInstance()->getWindowWidth(); }
-int32_t windowHeight() { return tesk::DeviceManager::getInstance()->getWindowHeight(); }
+int32_t windowWidth() {
+    return tesk::DeviceManager::getInstance()->getWindowWidth();
+}
+int32_t windowHeight() {
+    return tesk::DeviceManager::getInstance()->getWindowHeight();
+}
 
 }  // namespace
 
@@ -113,7 +119,9 @@ void MapMenu::onShow() {
     hint_->setKind(kHintLevel);
 }
 
-void MapMenu::draw() { menus_->draw(); }
+void MapMenu::draw() {
+    menus_->draw();
+}
 
 bool MapMenu::onPointerMove(int32_t x, int32_t y) {
     menus_->onPointerMove(x, y);
@@ -338,7 +346,8 @@ void MapMenu::showCheatPanel() {
             continue;
         }
         for (tesk::GUI::Control* child : list->GetContainer()->children()) {
-            if (child->get_kind() != tesk::GUI::kKindButton || !hasPrefix(child->get_name(), kLevelPrefix, kLevelPrefixLength)) {
+            if (child->get_kind() != tesk::GUI::kKindButton ||
+                !hasPrefix(child->get_name(), kLevelPrefix, kLevelPrefixLength)) {
                 continue;
             }
             auto* button = static_cast<tesk::GUI::Button*>(child);
@@ -350,7 +359,8 @@ void MapMenu::showCheatPanel() {
     }
 }
 
-void MapMenu::onControlEvent(tesk::GUI::Control* control, int32_t event, int32_t a, int32_t b, int32_t /*c*/) {
+void MapMenu::onControlEvent(tesk::GUI::Control* control, int32_t event, int32_t a, int32_t b,
+                             int32_t /*c*/) {
     if (event == tesk::GUI::kEventKeyUp) {
         if ((static_cast<uint32_t>(a) >> 16) == kKeyEsc && message_ != nullptr) {
             message_->postCommand(kCommandCloudsToHub);
@@ -374,7 +384,8 @@ void MapMenu::onControlEvent(tesk::GUI::Control* control, int32_t event, int32_t
                 profile_.setHintShown(kMapHint);
                 const char* levelName = profile_.getNameByIndex(index);
                 if (levelName == nullptr) {
-                    tesk::Log::getInstance()->warning("MapMenu::onControlEvent() No level of index %d\n", index);
+                    tesk::Log::getInstance()->warning("MapMenu::onControlEvent() No level of index %d\n",
+                                                      index);
                     return;
                 }
                 profile_.setCurrentLevel(levelName);

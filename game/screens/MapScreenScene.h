@@ -1,7 +1,7 @@
 #pragma once
 // The level map as the screen manager drives it: forwards the screen manager's scene calls to
-// a SceneMap. A scene factory's createMap returns MapScreenScene::create(owner). Owns the map;
-// the screen manager (owner) and the profile outlive it. Main thread only.
+// a SceneMap (the game's scene factory makes one in createMap). Owns the map; the screen
+// manager and the profile outlive it. Main thread only.
 #include <cstdint>
 #include <memory>
 
@@ -10,14 +10,9 @@
 
 namespace vek {
 
-class IMainMenu;
-class ProfileManager;
-
 class MapScreenScene : public IScreenScene {
 public:
     explicit MapScreenScene(std::unique_ptr<SceneMap> map) : map_(std::move(map)) {}
-    // A map on the game's profile, the cheat marker looked for in the working folder.
-    static std::unique_ptr<IScreenScene> create(IMainMenu& owner);
 
     void load() override { map_->load(); }
     void frame() override { map_->frame(); }

@@ -34,8 +34,8 @@ void SceneLoading::load() {
 tesk::GUI::ProgressBar* SceneLoading::bar(const char* method) {
     if (progress_ == nullptr && !reported_) {
         reported_ = true;
-        tesk::Log::getInstance()->warning("SceneLoading::%s() No progress bar (not loaded, or no \"progressBar\")\n",
-                                          method);
+        tesk::Log::getInstance()->warning(
+            "SceneLoading::%s() No progress bar (not loaded, or no \"progressBar\")\n", method);
     }
     return progress_;
 }

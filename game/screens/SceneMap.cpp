@@ -32,9 +32,12 @@ namespace {
 
 constexpr int32_t kKeyEsc = 27;
 constexpr int32_t kOpeningHint = 0;
-constexpr const char* kTreeMaterials[3] = {"planet_tree.mom", "planet_tree_autumn.mom", "planet_tree_winter.mom"};
+constexpr const char* kTreeMaterials[3] = {"planet_tree.mom", "planet_tree_autumn.mom",
+                                           "planet_tree_winter.mom"};
 
-tesk::ContentManager& content() { return *tesk::ContentManager::getInstance(); }
+tesk::ContentManager& content() {
+    return *tesk::ContentManager::getInstance();
+}
 
 // Spot changes by window size: x and y in model units.
 struct SpotChange {
@@ -46,13 +49,15 @@ struct SpotChange {
 };
 
 constexpr SpotChange kSpotChanges[] = {
-    {1024, 768, 0, 28, 0},    {1024, 768, 1, -28, 0},   {1024, 768, 3, 20, -10}, {1024, 768, 5, -50, -10},
-    {1024, 768, 8, 0, -10},   {1280, 1024, 4, -50, -10}, {1920, 1080, 0, -30, 0}, {1920, 1080, 1, 30, 0},
-    {0, 0, 6, 50, 0},
+    {1024, 768, 0, 28, 0},    {1024, 768, 1, -28, 0}, {1024, 768, 3, 20, -10},
+    {1024, 768, 5, -50, -10}, {1024, 768, 8, 0, -10}, {1280, 1024, 4, -50, -10},
+    {1920, 1080, 0, -30, 0},  {1920, 1080, 1, 30, 0}, {0, 0, 6, 50, 0},
 };
 
 // The giver's levels sorted by lid.
-std::vector<LevelInfo*> giverLevels(ProfileManager& profile, int32_t giver) { return profile.getLevelsByGiver(giver); }
+std::vector<LevelInfo*> giverLevels(ProfileManager& profile, int32_t giver) {
+    return profile.getLevelsByGiver(giver);
+}
 
 }  // namespace
 
@@ -115,7 +120,8 @@ void SceneMap::load() {
 
     if (tesk::Lights* lights = getLights()) {
         tesk::Light light;
-        tesk::initLight(light, -310.018f, 566.833f, 995.005f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+        tesk::initLight(light, -310.018f, 566.833f, 995.005f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
+                        1.0f);
         light.enabled = true;
         if (tesk::Light* base = lights->getLight("base")) {
             *base = light;
@@ -129,15 +135,15 @@ void SceneMap::load() {
     }
     for (int32_t i = 0; i < kTrees; ++i) {
         const std::string n = std::to_string(i + 1);
-        trees_[static_cast<size_t>(i)] =
-            instance("store/models/planet_tree_" + n + ".mob", "store/models/animation/planet_tree_" + n + ".mobva");
+        trees_[static_cast<size_t>(i)] = instance("store/models/planet_tree_" + n + ".mob",
+                                                  "store/models/animation/planet_tree_" + n + ".mobva");
     }
     // The drifting clouds come with the planet hub's content; until it ships them the map has none.
     if (content().fileExists(std::string(kClouds) + ".mob")) {
         clouds_ = instance(kClouds, "store/models/animation/map_env_clouds");
     } else {
-        tesk::Log::getInstance()->warning("SceneMap::load() No '%s.mob' in the store: the map draws no clouds\n",
-                                          kClouds);
+        tesk::Log::getInstance()->warning(
+            "SceneMap::load() No '%s.mob' in the store: the map draws no clouds\n", kClouds);
     }
 
     setCamera(eye_.x, eye_.y, eye_.z, target_.x, target_.y, target_.z, 41.0f);
@@ -207,8 +213,9 @@ void SceneMap::updateIcons() {
     if (ground_ == nullptr) {
         return;
     }
-    const bool flags[4] = {profile_.hasStage(ProfileManager::kStageLid20), profile_.hasStage(ProfileManager::kStageLid12),
-                           profile_.hasStage(ProfileManager::kStageLid50), profile_.hasStage(ProfileManager::kStageLid7)};
+    const bool flags[4] = {
+        profile_.hasStage(ProfileManager::kStageLid20), profile_.hasStage(ProfileManager::kStageLid12),
+        profile_.hasStage(ProfileManager::kStageLid50), profile_.hasStage(ProfileManager::kStageLid7)};
     for (int i = 0; i < 4; ++i) {
         if (tesk::MOMesh* icon = ground_->getMesh("planet_icon_" + std::to_string(i + 1))) {
             icon->visible = flags[i];
@@ -242,7 +249,7 @@ void SceneMap::drawTrees(float t) {
         }
         const char* material = tag->name.find("winter") != std::string::npos   ? kTreeMaterials[2]
                                : tag->name.find("autumn") != std::string::npos ? kTreeMaterials[1]
-                                                                                : kTreeMaterials[0];
+                                                                               : kTreeMaterials[0];
         tesk::WrappedMesh* mesh = tree->getWrappedMeshAt(0);
         if (mesh != nullptr && mesh->getMaterialFileName() != material) {
             mesh->setMaterial(material, services);
@@ -312,8 +319,9 @@ void SceneMap::layoutMap() {
             // The giver's spot is missing from the map: it is left out rather than put anywhere.
             if (!reported_[static_cast<size_t>(giver)]) {
                 reported_[static_cast<size_t>(giver)] = true;
-                tesk::Log::getInstance()->warning("SceneMap::layoutMap() The map has no tag '%s': giver %d left out\n",
-                                                  kSpotTags[giver], giver);
+                tesk::Log::getInstance()->warning(
+                    "SceneMap::layoutMap() The map has no tag '%s': giver %d left out\n", kSpotTags[giver],
+                    giver);
             }
             continue;
         }
@@ -347,7 +355,9 @@ void SceneMap::onKeyUp(uint32_t keyWord, uint32_t modifiers, uint32_t character)
     SceneGame::onKeyUp(keyWord, modifiers, character);
 }
 
-void SceneMap::onResize(int32_t /*width*/, int32_t /*height*/) { layoutMap(); }
+void SceneMap::onResize(int32_t /*width*/, int32_t /*height*/) {
+    layoutMap();
+}
 
 void SceneMap::onPointerMove(int32_t x, int32_t y) {
     SceneGame::onPointerMove(x, y);

@@ -34,8 +34,9 @@ public:
     static constexpr const char* kGround = "store/models/map_ground";
     static constexpr const char* kSea = "store/models/map_wave";
     static constexpr const char* kClouds = "store/models/map_env_clouds";
-    static constexpr const char* kSpotTags[9] = {"tag_grandpa", "tag_grandma", "tag_helper_1", "tag_elder", "tag_confect",
-                                                 "tag_mayor",   "tag_chef",    "tag_trader",   "tag_alien"};
+    static constexpr const char* kSpotTags[9] = {"tag_grandpa", "tag_grandma", "tag_helper_1",
+                                                 "tag_elder",   "tag_confect", "tag_mayor",
+                                                 "tag_chef",    "tag_trader",  "tag_alien"};
     static const tesk::Vector3f kEyeGoal;
     static const tesk::Vector3f kTargetGoal;
 

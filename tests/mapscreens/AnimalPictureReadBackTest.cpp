@@ -90,7 +90,8 @@ TEST(AnimalPictureReadBackTest, TheChickensPictureShowsTheChicken) {
         tesk::gfx::LockedRect locked;
         ASSERT_FALSE(tesk::gfx::failed(copy->lockRect(&locked, nullptr, tesk::gfx::Lock::ReadOnly)));
         for (int y = 0; y < kSide; ++y) {
-            const uint8_t* row = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch;
+            const uint8_t* row =
+                static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch;
             for (int x = 0; x < kSide; ++x) {
                 uint8_t* out = &rgba[(size_t(y) * kSide + size_t(x)) * 4];
                 out[0] = row[x * 4 + 2];

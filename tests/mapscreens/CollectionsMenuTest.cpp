@@ -51,17 +51,20 @@ protected:
     }
     Control* row(int set, const std::string& name) {
         tesk::GUI::List* list = menu->list();
-        Control* window = list->GetContainer()->findControl(("collection_" + std::to_string(set - 1)).c_str());
+        Control* window =
+            list->GetContainer()->findControl(("collection_" + std::to_string(set - 1)).c_str());
         return window != nullptr ? window->GetContainer()->findControl(name.c_str()) : nullptr;
     }
     Control* pieceButton(int piece) {
         const int set = CollectionsMenu::setOfPiece(piece);
-        return row(set, "collection_slot_" + std::to_string(set - 1) + "_" + std::to_string(piece - 5 * (set - 1)));
+        return row(
+            set, "collection_slot_" + std::to_string(set - 1) + "_" + std::to_string(piece - 5 * (set - 1)));
     }
     std::u16string countLabel(int piece) {
         const int set = CollectionsMenu::setOfPiece(piece);
-        auto* label = dynamic_cast<tesk::GUI::Label*>(
-            row(set, "collection_count_" + std::to_string(set - 1) + "_" + std::to_string(piece - 5 * (set - 1))));
+        auto* label =
+            dynamic_cast<tesk::GUI::Label*>(row(set, "collection_count_" + std::to_string(set - 1) + "_" +
+                                                         std::to_string(piece - 5 * (set - 1))));
         return label != nullptr && label->get_text() != nullptr ? label->get_text() : u"<none>";
     }
     // Picks the piece for exchange slot n through the list.
@@ -173,7 +176,8 @@ TEST_F(CollectionsMenuTest, ATwoPieceExchangeSwapsExactlyThosePieces) {
     EXPECT_EQ(profile.getCollectionPieceCount(40), 1);
     EXPECT_EQ(profile.getCollectionPieceCount(won1), 1);
     EXPECT_EQ(profile.getCollectionPieceCount(won4), 1);
-    auto* ok = dynamic_cast<tesk::GUI::Button*>(menu->find("collections-exchange", "collections-exchange-ok"));
+    auto* ok =
+        dynamic_cast<tesk::GUI::Button*>(menu->find("collections-exchange", "collections-exchange-ok"));
     EXPECT_EQ(ok->get_caption(), u"Again");
     // OK once more: back to an empty exchange.
     click("collections-exchange", "collections-exchange-ok");

@@ -26,7 +26,8 @@ protected:
         MapFixture::TearDown();
     }
     tesk::GUI::CheckButton* outfit(int n) {
-        return dynamic_cast<tesk::GUI::CheckButton*>(screen->find(("button-custom-" + std::to_string(n)).c_str()));
+        return dynamic_cast<tesk::GUI::CheckButton*>(
+            screen->find(("button-custom-" + std::to_string(n)).c_str()));
     }
     int checked() {
         int found = 0;

@@ -51,13 +51,17 @@ struct FixtureLevel {
 // Nine givers, every one with levels; giver 3 ("head") has seven (two rows of five).
 inline const std::vector<FixtureLevel>& fixtureLevels() {
     static const std::vector<FixtureLevel> levels = {
-        {1, "granddad", "scene_grand_farm"}, {2, "grandma", "scene_player_farm"}, {3, "head", "scene_village"},
-        {4, "mayor", "scene_town"},          {5, "trader", "scene_grand_farm"},   {6, "pet", "scene_player_farm"},
-        {7, "confect", "scene_town"},        {8, "chef", "scene_village"},        {9, "alien", "scene_town"},
-        {10, "head", "scene_village"},       {11, "head", "scene_town"},          {12, "head", "scene_village"},
-        {13, "granddad", "scene_grand_farm"}, {14, "head", "scene_village"},      {15, "head", "scene_village"},
-        {16, "grandma", "scene_player_farm"}, {20, "trader", "scene_town"},       {21, "head", "scene_village"},
-        {22, "confect", "scene_town"},       {23, "confect", "scene_town"},       {24, "chef", "scene_village"},
+        {1, "granddad", "scene_grand_farm"},  {2, "grandma", "scene_player_farm"},
+        {3, "head", "scene_village"},         {4, "mayor", "scene_town"},
+        {5, "trader", "scene_grand_farm"},    {6, "pet", "scene_player_farm"},
+        {7, "confect", "scene_town"},         {8, "chef", "scene_village"},
+        {9, "alien", "scene_town"},           {10, "head", "scene_village"},
+        {11, "head", "scene_town"},           {12, "head", "scene_village"},
+        {13, "granddad", "scene_grand_farm"}, {14, "head", "scene_village"},
+        {15, "head", "scene_village"},        {16, "grandma", "scene_player_farm"},
+        {20, "trader", "scene_town"},         {21, "head", "scene_village"},
+        {22, "confect", "scene_town"},        {23, "confect", "scene_town"},
+        {24, "chef", "scene_village"},
     };
     return levels;
 }
@@ -104,7 +108,8 @@ protected:
         for (const FixtureLevel& level : fixtureLevels()) {
             const std::string lid = std::to_string(level.lid);
             xml += "<level lid=\"" + lid + "\" name=\"level_" + lid + "\" localizedName=\"Level " + lid +
-                   "\" script=\"s\" giver=\"" + level.giver + "\" scene=\"" + level.scene + "\" time=\"3.00\"/>";
+                   "\" script=\"s\" giver=\"" + level.giver + "\" scene=\"" + level.scene +
+                   "\" time=\"3.00\"/>";
         }
         xml += "</levels>";
         tinyxml2::XMLDocument document;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "MapFixture.h"
-#include "gui/Button.h"
 #include "core/Utf.h"
+#include "gui/Button.h"
 #include "gui/Container.h"
 #include "gui/Label.h"
 #include "gui/List.h"
@@ -43,9 +43,13 @@ protected:
         menu->draw();  // switches "map" in, which creates the hint
         ASSERT_NE(menu->mapContainer(), nullptr);
     }
-    void build(int giver, tesk::Vector3f spot = {}) { menu->buildMap(giver, spot, profile.getLevelsByGiver(giver)); }
+    void build(int giver, tesk::Vector3f spot = {}) {
+        menu->buildMap(giver, spot, profile.getLevelsByGiver(giver));
+    }
     Control* inMap(const std::string& name) { return menu->mapContainer()->findControl(name.c_str()); }
-    tesk::GUI::List* list(int giver) { return dynamic_cast<tesk::GUI::List*>(inMap("list-" + std::to_string(giver))); }
+    tesk::GUI::List* list(int giver) {
+        return dynamic_cast<tesk::GUI::List*>(inMap("list-" + std::to_string(giver)));
+    }
     Button* levelButton(int lid) {
         for (int giver = 0; giver < MapMenu::kGivers; ++giver) {
             if (tesk::GUI::List* grid = list(giver)) {
@@ -79,7 +83,8 @@ TEST_F(MapMenuTest, LevelButtonsTakeTheirSkinAndStateFromTheFlags) {
         int medal;
     };
     const Case cases[] = {
-        {3, LevelInfo::kUnlocked | LevelInfo::kCompleted | LevelInfo::kGold | LevelInfo::kSilver, "button-map-gold", true, 3},
+        {3, LevelInfo::kUnlocked | LevelInfo::kCompleted | LevelInfo::kGold | LevelInfo::kSilver,
+         "button-map-gold", true, 3},
         {10, LevelInfo::kUnlocked | LevelInfo::kCompleted | LevelInfo::kSilver, "button-map-silver", true, 2},
         {11, LevelInfo::kUnlocked | LevelInfo::kCompleted, "button-map-new", true, 0},
         {12, LevelInfo::kUnlocked, "button-map-new", true, 1},
@@ -135,8 +140,8 @@ TEST_F(MapMenuTest, TheHintStaysInsideTheWindow) {
         bool left;
         bool above;
     };
-    for (const Case c : {Case{100, 100, false, false}, Case{1270, 100, true, false}, Case{100, 715, false, true},
-                         Case{1275, 718, true, true}}) {
+    for (const Case c : {Case{100, 100, false, false}, Case{1270, 100, true, false},
+                         Case{100, 715, false, true}, Case{1275, 718, true, true}}) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         event(levelButton(10), tesk::GUI::kEventEnter, c.x, c.y);
         const tesk::Rect content = hint->getContentRect();
@@ -160,8 +165,8 @@ TEST_F(MapMenuTest, EveryGiverGetsItsGridOfColumnsRowsAndOffset) {
         float dy;
     };
     const Case cases[] = {
-        {0, 3, 1, -130, 0}, {1, 3, 1, 130, 0},   {2, 5, 1, 175, 0}, {3, 5, 2, -50, 135}, {4, 5, 1, -50, 135},
-        {5, 5, 1, 50, 135}, {6, 5, 1, 70, 135}, {7, 3, 1, 0, 110},  {8, 5, 1, 0, 110},
+        {0, 3, 1, -130, 0}, {1, 3, 1, 130, 0},  {2, 5, 1, 175, 0}, {3, 5, 2, -50, 135}, {4, 5, 1, -50, 135},
+        {5, 5, 1, 50, 135}, {6, 5, 1, 70, 135}, {7, 3, 1, 0, 110}, {8, 5, 1, 0, 110},
     };
     for (const Case& c : cases) {
         build(c.giver, {10.0f * c.giver, 5, 1});
@@ -239,7 +244,8 @@ TEST_F(MapMenuTest, TheCheatPanelNumbersAndOpensEveryLevel) {
     menu->showCheatPanel();
     EXPECT_TRUE(menu->findControl("button-cheat-cutscene-18")->isVisible());
     for (int lid : {1, 13, 3, 14}) {
-        EXPECT_EQ(levelButton(lid)->get_caption(), tesk::toWideString(std::to_string(level(lid).index + 1))) << lid;
+        EXPECT_EQ(levelButton(lid)->get_caption(), tesk::toWideString(std::to_string(level(lid).index + 1)))
+            << lid;
     }
     EXPECT_TRUE(levelButton(14)->isEnabled());
     EXPECT_EQ(levelButton(14)->get_element(), skinOf("button-map-new"));
@@ -258,7 +264,9 @@ TEST_F(MapMenuTest, ClicksStartLevelsOpenTheFarmAndGoBack) {
     EXPECT_TRUE(profile.isHintShown(MapMenu::kMapHint));
     event(levelButton(11), tesk::GUI::kEventClick);
     event(levelButton(6), tesk::GUI::kEventClick);
-    EXPECT_EQ(owner.actions, (std::vector<int32_t>{LevelsDatabase::kLocationVillage, LevelsDatabase::kLocationTown, LevelsDatabase::kLocationPlayerFarm}));
+    EXPECT_EQ(owner.actions,
+              (std::vector<int32_t>{LevelsDatabase::kLocationVillage, LevelsDatabase::kLocationTown,
+                                    LevelsDatabase::kLocationPlayerFarm}));
     // A locked level's button reports a disabled click, which does nothing.
     level(14).flags = 0;
     menu->clearMap();

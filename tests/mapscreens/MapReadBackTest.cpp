@@ -30,8 +30,8 @@
 #include "platform/gfx/Surface.h"
 #include "resource/ContentManager.h"
 #include "resource/LocaleManager.h"
-#include "resource/ModelLoader.h"
 #include "resource/MOTag.h"
+#include "resource/ModelLoader.h"
 #include "screens/MapMenu.h"
 #include "screens/SceneMap.h"
 #include "sound/SoundLoader.h"
@@ -69,9 +69,15 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& rgba) {
     return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
 }
 
-bool isGold(Rgb c) { return c.r > 190 && c.g > 130 && c.b < 120 && c.r > c.b + 90; }
-bool isFreshGreen(Rgb c) { return c.g > c.r + 20 && c.g > c.b + 40; }
-bool isGrey(Rgb c) { return std::abs(c.r - c.g) < 25 && std::abs(c.g - c.b) < 25 && c.r > 120; }
+bool isGold(Rgb c) {
+    return c.r > 190 && c.g > 130 && c.b < 120 && c.r > c.b + 90;
+}
+bool isFreshGreen(Rgb c) {
+    return c.g > c.r + 20 && c.g > c.b + 40;
+}
+bool isGrey(Rgb c) {
+    return std::abs(c.r - c.g) < 25 && std::abs(c.g - c.b) < 25 && c.r > 120;
+}
 
 TEST(MapReadBackTest, LevelButtonsSitOnTheirSpotsAndFollowTheCamera) {
     tesk::ContentManager* content = tesk::ContentManager::getInstance();
@@ -118,7 +124,8 @@ TEST(MapReadBackTest, LevelButtonsSitOnTheirSpotsAndFollowTheCamera) {
         for (const FixtureLevel& level : fixtureLevels()) {
             const std::string lid = std::to_string(level.lid);
             xml += "<level lid=\"" + lid + "\" name=\"level_" + lid + "\" localizedName=\"Level " + lid +
-                   "\" script=\"s\" giver=\"" + level.giver + "\" scene=\"" + level.scene + "\" time=\"3.00\"/>";
+                   "\" script=\"s\" giver=\"" + level.giver + "\" scene=\"" + level.scene +
+                   "\" time=\"3.00\"/>";
         }
         xml += "</levels>";
         tinyxml2::XMLDocument document;
@@ -156,7 +163,8 @@ TEST(MapReadBackTest, LevelButtonsSitOnTheirSpotsAndFollowTheCamera) {
             tesk::gfx::LockedRect locked;
             EXPECT_FALSE(tesk::gfx::failed(copy->lockRect(&locked, nullptr, tesk::gfx::Lock::ReadOnly)));
             for (int y = 0; y < kHeight; ++y) {
-                const uint8_t* row = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch;
+                const uint8_t* row =
+                    static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch;
                 for (int x = 0; x < kWidth; ++x) {
                     uint8_t* out = &frame[(size_t(y) * kWidth + size_t(x)) * 4];
                     out[0] = row[x * 4 + 2];
@@ -197,7 +205,8 @@ TEST(MapReadBackTest, LevelButtonsSitOnTheirSpotsAndFollowTheCamera) {
                 ASSERT_LT(rect.right, float(kWidth));
                 ASSERT_GT(rect.top, 0.0f);
                 ASSERT_LT(rect.bottom, float(kHeight));
-                const Rgb c = pixel(rect.left + (rect.right - rect.left) * 0.2f, (rect.top + rect.bottom) * 0.5f);
+                const Rgb c =
+                    pixel(rect.left + (rect.right - rect.left) * 0.2f, (rect.top + rect.bottom) * 0.5f);
                 if (lid < 10) {
                     EXPECT_TRUE(isGold(c)) << c.r << " " << c.g << " " << c.b;
                 } else if (lid < 16) {
@@ -222,7 +231,8 @@ TEST(MapReadBackTest, LevelButtonsSitOnTheirSpotsAndFollowTheCamera) {
             const float drawnX = portrait->get_projectedX();
             const float drawnY = portrait->get_projectedY();
             const tesk::Rect rect = portrait->GetAbsoluteRect();
-            const tesk::Vector3f spot = SceneMap::adjustSpot(giver, scene.getSpotTag(giver)->position, kWidth, kHeight);
+            const tesk::Vector3f spot =
+                SceneMap::adjustSpot(giver, scene.getSpotTag(giver)->position, kWidth, kHeight);
             // The scene's camera as the renderer sets it up, built here on its own (within a few pixels
             // of the 85-pixel portrait).
             const tesk::Matrix4f world;

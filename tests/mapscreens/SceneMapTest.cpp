@@ -11,6 +11,7 @@
 #include "gui/List.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
+#include "screens/GameSceneFactory.h"
 #include "screens/MapMenu.h"
 #include "screens/SceneMap.h"
 #include "support/CapturedLog.h"
@@ -21,7 +22,8 @@ namespace {
 
 class TestSceneMap : public SceneMap {
 public:
-    TestSceneMap(IMainMenu* owner, ProfileManager& profile, std::string folder = ".", std::string ground = kGround)
+    TestSceneMap(IMainMenu* owner, ProfileManager& profile, std::string folder = ".",
+                 std::string ground = kGround)
         : SceneMap(owner, profile, std::move(folder), std::move(ground)) {}
     int32_t width = 1280;
     int32_t height = 720;
@@ -111,10 +113,10 @@ TEST_F(SceneMapTest, SpotsMoveByWindowSize) {
         float dy;
     };
     const Case cases[] = {
-        {1024, 768, 0, 28, 0},  {1024, 768, 1, -28, 0},  {1024, 768, 2, 0, 0},     {1024, 768, 3, 20, -10},
-        {1024, 768, 4, 0, 0},   {1024, 768, 5, -50, -10}, {1024, 768, 6, 50, 0},   {1024, 768, 8, 0, -10},
-        {1280, 1024, 4, -50, -10}, {1280, 1024, 0, 0, 0}, {1920, 1080, 0, -30, 0}, {1920, 1080, 1, 30, 0},
-        {1920, 1080, 6, 50, 0}, {1280, 720, 6, 50, 0},    {1280, 720, 5, 0, 0},
+        {1024, 768, 0, 28, 0},     {1024, 768, 1, -28, 0},   {1024, 768, 2, 0, 0},    {1024, 768, 3, 20, -10},
+        {1024, 768, 4, 0, 0},      {1024, 768, 5, -50, -10}, {1024, 768, 6, 50, 0},   {1024, 768, 8, 0, -10},
+        {1280, 1024, 4, -50, -10}, {1280, 1024, 0, 0, 0},    {1920, 1080, 0, -30, 0}, {1920, 1080, 1, 30, 0},
+        {1920, 1080, 6, 50, 0},    {1280, 720, 6, 50, 0},    {1280, 720, 5, 0, 0},
     };
     for (const Case& c : cases) {
         const tesk::Vector3f moved = SceneMap::adjustSpot(c.giver, {100, 200, 8}, c.width, c.height);
@@ -147,7 +149,8 @@ TEST_F(SceneMapTest, AGiverWithoutLevelsOrSpotIsLeftOut) {
     EXPECT_EQ(lists(), 0);
     const std::string entries = log.entries();
     size_t count = 0;
-    for (size_t at = entries.find("has no tag"); at != std::string::npos; at = entries.find("has no tag", at + 1)) {
+    for (size_t at = entries.find("has no tag"); at != std::string::npos;
+         at = entries.find("has no tag", at + 1)) {
         ++count;
     }
     EXPECT_EQ(count, 9u) << entries;
@@ -192,6 +195,19 @@ TEST_F(SceneMapTest, KeysAndStatuses) {
     scene->setStatus(GAME_STATUS_TO_EXIT);
     scene->update();
     EXPECT_EQ(scene->getStatus(), GAME_STATUS_EXIT);
+}
+
+TEST_F(SceneMapTest, TheGameFactoryMakesTheMapForTheScreenManager) {
+    GameSceneFactory factory(&profile);
+    std::unique_ptr<IScreenScene> map = factory.createMap(owner);
+    ASSERT_NE(map, nullptr);
+    map->load();
+    EXPECT_EQ(map->getKind(), SceneMap::kSceneKind);
+    map->setStatus(GAME_STATUS_PLAY);
+    EXPECT_EQ(map->getTopStatus(), GAME_STATUS_PLAY);
+    map->frame();
+    map->onKeyUp(27 << 16, 0, 0);
+    EXPECT_EQ(owner.commands, std::vector<int32_t>{kCommandCloudsToHub});
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ constexpr float kGroundTop = 8.0f;
 // Trees of the play scenes are about 200 units tall; on the map they stand a fifth of that.
 constexpr float kTreeScale = 0.2f;
 
-Part part(Shape shape, Vector3f size, Vector3f position, int colour, int segments = 8, Vector3f rotation = {}) {
+Part part(Shape shape, Vector3f size, Vector3f position, int colour, int segments = 8,
+          Vector3f rotation = {}) {
     Part value;
     value.shape = shape;
     value.size = size;
@@ -33,8 +34,8 @@ struct Spot {
 
 // Where the nine level givers stand: their portraits and level grids are placed over these.
 constexpr Spot kSpots[] = {
-    {"tag_grandpa", -195, 203}, {"tag_grandma", -73, 204}, {"tag_helper_1", 219, 176},
-    {"tag_elder", -287, 7},     {"tag_confect", -60, 9},   {"tag_mayor", 102, 17},
+    {"tag_grandpa", -195, 203}, {"tag_grandma", -73, 204},  {"tag_helper_1", 219, 176},
+    {"tag_elder", -287, 7},     {"tag_confect", -60, 9},    {"tag_mayor", 102, 17},
     {"tag_chef", 231, -4},      {"tag_trader", -154, -184}, {"tag_alien", 143, -189},
 };
 
@@ -45,8 +46,10 @@ std::vector<Part> landmark(int icon) {
             const Vector3f at(-170, 300, kGroundTop + 20);
             parts.push_back(part(Shape::Cylinder, {26, 26, 50}, at + Vector3f(0, 0, 25), Palette::kWall, 8));
             parts.push_back(part(Shape::Cone, {32, 32, 20}, at + Vector3f(0, 0, 60), Palette::kRoof, 8));
-            parts.push_back(part(Shape::Box, {4, 70, 8}, at + Vector3f(0, -16, 44), Palette::kWood, 8, {45, 0, 0}));
-            parts.push_back(part(Shape::Box, {4, 70, 8}, at + Vector3f(0, -16, 44), Palette::kWood, 8, {-45, 0, 0}));
+            parts.push_back(
+                part(Shape::Box, {4, 70, 8}, at + Vector3f(0, -16, 44), Palette::kWood, 8, {45, 0, 0}));
+            parts.push_back(
+                part(Shape::Box, {4, 70, 8}, at + Vector3f(0, -16, 44), Palette::kWood, 8, {-45, 0, 0}));
             break;
         }
         case 2: {  // the village well and its roof
@@ -61,17 +64,19 @@ std::vector<Part> landmark(int icon) {
             const Vector3f at(300, 300, kGroundTop + 18);
             parts.push_back(part(Shape::Box, {30, 30, 80}, at + Vector3f(0, 0, 40), Palette::kStone));
             parts.push_back(part(Shape::Cone, {40, 40, 34}, at + Vector3f(0, 0, 97), Palette::kSlate, 4));
-            parts.push_back(part(Shape::Cylinder, {12, 3, 12}, at + Vector3f(0, -16, 64), Palette::kWhite, 10, {90, 0, 0}));
+            parts.push_back(part(Shape::Cylinder, {12, 3, 12}, at + Vector3f(0, -16, 64), Palette::kWhite, 10,
+                                 {90, 0, 0}));
             break;
         }
         default: {  // a bed of flowers by the player's farm
             const Vector3f at(0, -235, kGroundTop);
-            const int colours[] = {Palette::kRed, Palette::kYellow, Palette::kPink, Palette::kLilac, Palette::kWhite};
+            const int colours[] = {Palette::kRed, Palette::kYellow, Palette::kPink, Palette::kLilac,
+                                   Palette::kWhite};
             for (int i = 0; i < 10; ++i) {
                 const float a = static_cast<float>(i) * 0.63f;
                 const float r = 10.0f + 6.0f * static_cast<float>(i % 3);
-                parts.push_back(part(Shape::Sphere, {9, 9, 9}, at + Vector3f(r * std::cos(a), r * std::sin(a), 5),
-                                     colours[i % 5], 6));
+                parts.push_back(part(Shape::Sphere, {9, 9, 9},
+                                     at + Vector3f(r * std::cos(a), r * std::sin(a), 5), colours[i % 5], 6));
             }
             break;
         }
@@ -96,10 +101,12 @@ ModelDescription ground() {
         const Vector3f d = b - a;
         const float length = std::sqrt(d.x * d.x + d.y * d.y);
         const float heading = std::atan2(d.y, d.x) * 57.29578f;
-        model.parts.push_back(part(Shape::Box, {length, 12, 2}, (a + b) * 0.5f, Palette::kRoad, 4, {0, 0, heading}));
+        model.parts.push_back(
+            part(Shape::Box, {length, 12, 2}, (a + b) * 0.5f, Palette::kRoad, 4, {0, 0, heading}));
     }
     for (const Spot& spot : kSpots) {
-        model.parts.push_back(part(Shape::Cylinder, {56, 56, 4}, {spot.x, spot.y, kGroundTop + 1}, Palette::kStone, 14));
+        model.parts.push_back(
+            part(Shape::Cylinder, {56, 56, 4}, {spot.x, spot.y, kGroundTop + 1}, Palette::kStone, 14));
         model.tags.push_back({spot.tag, {spot.x, spot.y, kGroundTop + 4}});
     }
     for (int icon = 1; icon <= 4; ++icon) {
@@ -113,15 +120,16 @@ ModelDescription ground() {
         float y;
     };
     const TreeAt trees[] = {
-        {"", 1, -370, 140},         {"", 3, -320, 270},         {"", 2, -60, 320},       {"", 1, 90, 320},
-        {"winter_", 4, 340, 230},   {"winter_", 4, 385, 90},    {"winter_", 2, 370, -40}, {"", 3, 10, 110},
+        {"", 1, -370, 140},         {"", 3, -320, 270},         {"", 2, -60, 320},         {"", 1, 90, 320},
+        {"winter_", 4, 340, 230},   {"winter_", 4, 385, 90},    {"winter_", 2, 370, -40},  {"", 3, 10, 110},
         {"autumn_", 1, -385, -110}, {"autumn_", 3, -270, -250}, {"autumn_", 2, -20, -150}, {"", 1, 280, -230},
         {"", 2, 330, -130},         {"autumn_", 4, -380, 40},
     };
     int index = 0;
     for (const TreeAt& tree : trees) {
         Tag tag;
-        tag.name = "tag_planet_tree_" + std::to_string(tree.kind) + "_" + tree.season + std::to_string(++index);
+        tag.name =
+            "tag_planet_tree_" + std::to_string(tree.kind) + "_" + tree.season + std::to_string(++index);
         tag.position = {tree.x, tree.y, kGroundTop};
         tag.scale = {kTreeScale, kTreeScale, kTreeScale};
         model.tags.push_back(tag);
@@ -137,8 +145,10 @@ ModelDescription wave() {
     // Crests: long white strips in rows that roll toward the island and back.
     for (int i = 0; i < 16; ++i) {
         const float x = -900.0f + 120.0f * static_cast<float>(i % 8) + (i / 8) * 60.0f;
-        const float y = i < 8 ? -330.0f - 40.0f * static_cast<float>(i % 3) : 460.0f + 30.0f * static_cast<float>(i % 3);
-        model.parts.push_back(part(Shape::Box, {90, 6, 2}, {x + (i % 2 ? 900.0f : 0.0f), y, -14}, Palette::kWhite));
+        const float y =
+            i < 8 ? -330.0f - 40.0f * static_cast<float>(i % 3) : 460.0f + 30.0f * static_cast<float>(i % 3);
+        model.parts.push_back(
+            part(Shape::Box, {90, 6, 2}, {x + (i % 2 ? 900.0f : 0.0f), y, -14}, Palette::kWhite));
     }
     PervertexAnimation roll;
     roll.name = "process";
@@ -148,9 +158,10 @@ ModelDescription wave() {
     for (int i = 1; i <= 16; ++i) {
         const float toward = i <= 8 ? 24.0f : -24.0f;
         const float phase = 0.25f * static_cast<float>(i % 4);
-        roll.tracks.push_back({i,
-                               {Key{0.0f, {}, {0, 0, 0}, {1, 1, 1}}, Key{1.0f + phase, {}, {12, toward, 1}, {1.3f, 1, 1}},
-                                Key{3.0f, {}, {0, toward * 0.3f, 0}, {0.8f, 1, 1}}}});
+        roll.tracks.push_back(
+            {i,
+             {Key{0.0f, {}, {0, 0, 0}, {1, 1, 1}}, Key{1.0f + phase, {}, {12, toward, 1}, {1.3f, 1, 1}},
+              Key{3.0f, {}, {0, toward * 0.3f, 0}, {0.8f, 1, 1}}}});
     }
     model.morphs.push_back(roll);
     return model;
@@ -158,6 +169,8 @@ ModelDescription wave() {
 
 }  // namespace
 
-std::vector<ModelDescription> mapModels() { return {ground(), wave()}; }
+std::vector<ModelDescription> mapModels() {
+    return {ground(), wave()};
+}
 
 }  // namespace quorlund::models

@@ -37,8 +37,9 @@ void nutPaste(IconPen& pen) {
 
 void sweater(IconPen& pen) {
     const uint32_t wool = ink::palette(11);
-    pen.polygon({{30, 20}, {70, 20}, {94, 40}, {84, 56}, {74, 50}, {74, 88}, {26, 88}, {26, 50}, {16, 56}, {6, 40}},
-                wool);
+    pen.polygon(
+        {{30, 20}, {70, 20}, {94, 40}, {84, 56}, {74, 50}, {74, 88}, {26, 88}, {26, 50}, {16, 56}, {6, 40}},
+        wool);
     pen.rect(26, 62, 74, 70, 0xFFFFFFFF);
     pen.ellipse(50, 22, 12, 6, 0xFFFFFFFF);
 }

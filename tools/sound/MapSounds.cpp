@@ -7,7 +7,9 @@ namespace soundtool {
 namespace {
 
 // A short rising tick, quiet enough to repeat every 150 ms.
-std::vector<float> swap(const Synth& s) { return s.chirp(0.06, 700.0, 1100.0, 0.35, 0.002, 0.03); }
+std::vector<float> swap(const Synth& s) {
+    return s.chirp(0.06, 700.0, 1100.0, 0.35, 0.002, 0.03);
+}
 
 // Three rising notes ringing into each other.
 std::vector<float> get(const Synth& s) {
