@@ -11,6 +11,7 @@
 #include "graphics/Camera.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "gui/CheckButton.h"
 #include "gui/Container.h"
 #include "gui/Image.h"
@@ -409,6 +410,9 @@ void HelpAnimals::renderAnimal(int32_t type) {
     r->clear();
     r->setUpDirection(0.0f, 1.0f, 0.0f);
     r->begin3D();
+    // The GUI draws with depth writes off; the animal's parts need them to hide each other.
+    r->setRenderState(tesk::DirectX9SceneManager::kDepthTest, 1);
+    r->setRenderState(tesk::DirectX9SceneManager::kDepthWrite, 1);
     r->pushMatrix();
     tesk::Matrix4f world;
     tesk::Quaternionf::fromEuler(0.0f, -kPi / 2.0f, kPi / 2.0f).toMatrix(world);
@@ -453,6 +457,7 @@ void HelpAnimals::renderAnimal(int32_t type) {
     }
     r->popMatrix();
     r->endFrame();
+    r->setRenderState(tesk::DirectX9SceneManager::kDepthWrite, 0);
     r->setUpDirection(0.0f, 0.0f, 1.0f);
     r->setCamera(previous);
     r->resetRenderTarget();

@@ -70,7 +70,12 @@ TEST(AnimalPictureReadBackTest, TheChickensPictureShowsTheChicken) {
         ProfileManager profile;
         HelpAnimals book(nullptr, nullptr, profile);
         ASSERT_TRUE(book.hasRenderTargets());
-        host.onDraw = [&] { book.renderAnimal(1); };
+        // As the GUI's draw calls it: lighting and depth writes off.
+        host.onDraw = [&] {
+            direct->setRenderState(tesk::DirectX9SceneManager::kLighting, 0);
+            direct->setRenderState(tesk::DirectX9SceneManager::kDepthWrite, 0);
+            book.renderAnimal(1);
+        };
         for (int i = 0; i < 2; ++i) {
             now += 100;
             timer->update();
