@@ -10,6 +10,7 @@
 namespace vek {
 
 class HelpAchieve;
+class HelpAnimals;
 class PlanetMenuScreen;
 class ProfileManager;
 
@@ -20,12 +21,15 @@ public:
     ~GameSceneFactory() override;
 
     std::unique_ptr<IScreenScene> createHub(IMainMenu& owner) override;
+    std::unique_ptr<IScreenScene> createMap(IMainMenu& owner) override;
     void loadMenus(tesk::GUI::MenuManager& gui, IMainMenu& owner) override;
     bool showBook(int32_t book) override;
+    void resizeAnimalBook(int32_t width, int32_t height) override;
     void hideHubArrows() override;
 
     PlanetMenuScreen* getPlanetMenu() const { return planetMenu_; }
     HelpAchieve* getAchievementsBook() const { return achievements_.get(); }
+    HelpAnimals* getAnimalBook() const { return animals_.get(); }
 
 private:
     class BookCloser;
@@ -34,6 +38,7 @@ private:
     PlanetMenuScreen* planetMenu_ = nullptr;
     std::unique_ptr<BookCloser> closer_;
     std::unique_ptr<HelpAchieve> achievements_;
+    std::unique_ptr<HelpAnimals> animals_;
 };
 
 }  // namespace vek

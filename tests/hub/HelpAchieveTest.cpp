@@ -18,6 +18,7 @@
 #include "resource/LocaleManager.h"
 #include "screens/GameSceneFactory.h"
 #include "screens/HelpAchieve.h"
+#include "screens/HelpAnimals.h"
 #include "screens/IMainMenu.h"
 #include "screens/PlanetMenuScreen.h"
 #include "screens/ScreenCodes.h"
@@ -183,14 +184,17 @@ struct PostingOwner : IMainMenu {
     std::vector<int32_t> commands;
 };
 
-TEST_F(HelpAchieveTest, TheGameFactoryLoadsTheHubMenusAndOpensTheAchievementsBookOnly) {
+TEST_F(HelpAchieveTest, TheGameFactoryLoadsTheHubMenusAndOpensBothBooks) {
     PostingOwner owner;
     GameSceneFactory factory(&profile);
     factory.loadMenus(*gui, owner);
     ASSERT_NE(factory.getPlanetMenu(), nullptr);
     EXPECT_NE(gui->findMenu(PlanetMenuScreen::kMenu), nullptr);
     EXPECT_NE(gui->findMenu(HelpAchieve::kMenu), nullptr);
-    EXPECT_FALSE(factory.showBook(ISceneFactory::kAnimalBook));
+    EXPECT_NE(gui->findMenu("help-animals"), nullptr);
+    ASSERT_TRUE(factory.showBook(ISceneFactory::kAnimalBook));
+    EXPECT_TRUE(factory.getAnimalBook()->isShown());
+    EXPECT_FALSE(factory.showBook(-1));
     ASSERT_TRUE(factory.showBook(ISceneFactory::kAchievementsBook));
     EXPECT_TRUE(factory.getAchievementsBook()->isShown());
     // Its close button goes back to the hub.

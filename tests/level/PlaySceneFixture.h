@@ -73,6 +73,9 @@ struct PlayEnvironment {
 class ProgressRecorder : public ISceneMessage {
 public:
     void setLoadingProgress(int32_t percent) override { values.push_back(percent); }
+    void menuAction(int32_t, int32_t) override {}
+    void startBrief(int32_t) override {}
+    int32_t getScreenState() const override { return 0; }
     std::vector<int32_t> values;
 };
 

@@ -55,6 +55,8 @@ class Messages : public ISceneMessage {
 public:
     void setLoadingProgress(int32_t percent) override { progress.push_back(percent); }
     void menuAction(int32_t action, int32_t) override { actions.push_back(action); }
+    void startBrief(int32_t) override {}
+    int32_t getScreenState() const override { return 0; }
     std::vector<int32_t> progress;
     std::vector<int32_t> actions;
 };

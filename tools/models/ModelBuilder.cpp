@@ -127,7 +127,7 @@ tesk::ModelWriter ModelBuilder::model() const {
         tesk::MOTag value;
         value.name = tag.name;
         value.position = tag.position;
-        value.scale = {1, 1, 1};
+        value.scale = tag.scale;
         value.enabled = true;
         if (tag.joint >= 0 && tag.joint < static_cast<int>(description_.joints.size())) {
             value.position = tag.position - description_.joints[static_cast<size_t>(tag.joint)].position;

@@ -12,6 +12,7 @@
 #include "ItemModels.h"
 #include "LocationModels.h"
 #include "LogoModels.h"
+#include "MapModels.h"
 #include "Palette.h"
 #include "SceneryModels.h"
 #include "StoryModels.h"
@@ -52,6 +53,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(characterModels(), std::back_inserter(all));
     std::ranges::move(storyModels(), std::back_inserter(all));
     std::ranges::move(hubModels(), std::back_inserter(all));
+    std::ranges::move(mapModels(), std::back_inserter(all));
     return all;
 }
 

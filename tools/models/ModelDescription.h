@@ -34,6 +34,13 @@ struct Tag {
     std::string name;
     Vector3f position;  // model space
     int joint = -1;     // joint index it follows; -1: none
+    Vector3f scale{1, 1, 1};  // what a model placed at the tag is scaled by
+};
+
+// A further mesh of the model under its own name (shown and hidden apart), in the model's material.
+struct NamedMesh {
+    std::string name;
+    std::vector<Part> parts;
 };
 
 // A tag that turns and scales what stands on it (a tree on the side of a ball).
@@ -96,12 +103,6 @@ struct PervertexAnimation {
     // Moves every part together about the model origin after the part tracks: a uniform scale
     // (the x of scale), a turn about z only and an offset. Empty: the model stays put.
     std::vector<Key> whole;
-};
-
-// A further mesh of the same model, with its own name (a model's parts shown or lit apart).
-struct NamedMesh {
-    std::string name;
-    std::vector<Part> parts;
 };
 
 struct ModelDescription {

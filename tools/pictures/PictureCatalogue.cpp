@@ -6,6 +6,7 @@
 #include "HubPictures.h"
 #include "HudPictures.h"
 #include "IngamePictures.h"
+#include "MapPictures.h"
 #include "ScreenPictures.h"
 #include "StoryPictures.h"
 #include "TripPictures.h"
@@ -27,6 +28,7 @@ std::vector<PictureRecipe> PictureCatalogue::all() {
     std::ranges::move(ingamePictures(), std::back_inserter(pictures));
     std::ranges::move(storyPictures(), std::back_inserter(pictures));
     std::ranges::move(hubPictures(), std::back_inserter(pictures));
+    std::ranges::move(mapPictures(), std::back_inserter(pictures));
     return pictures;
 }
 
