@@ -36,4 +36,72 @@ void GameMenu::setHudMatrix3(const tesk::Matrix4f& matrix) {
 
 void GameMenu::draw() {}
 
+void GameMenu::hideHoverHint() {
+    hoverRest_ = 0;
+    hoverShown_ = false;
+    hoverSuppressed_ = false;
+    hoverClosedByClick_ = false;
+    hoverArmed_ = false;
+}
+
+void GameMenu::armHoverHint() {
+    if (!hoverArmed_) {
+        hoverRest_ = 0;
+        hoverArmed_ = true;
+    }
+}
+
+void GameMenu::hideHoverHintOnClick() {
+    if (hoverShown_) {
+        hoverClosedByClick_ = true;
+        hoverTime_ = now_;
+        hoverShown_ = false;
+    } else {
+        hoverRest_ = 0;
+    }
+}
+
+bool GameMenu::canShowHoverHint() const {
+    return !hoverSuppressed_ && !hoverShown_ && !hoverClosedByClick_ && hoverRest_ >= kHoverDelayMs;
+}
+
+void GameMenu::beginHoverHint(int32_t x, int32_t y) {
+    hoverSuppressed_ = false;
+    hoverShown_ = true;
+    hoverTime_ = now_;
+    hoverPointer_[0] = x;
+    hoverPointer_[1] = y;
+}
+
+void GameMenu::showHoverHint(const HoverHintContent& content) {
+    hoverHint_ = content;
+}
+
+void GameMenu::setFieldHoverPosition(int32_t x, int32_t y) {}
+
+void GameMenu::stepHoverHint(uint32_t now, uint32_t delta, int32_t pointerX, int32_t pointerY) {
+    now_ = now;
+    if (hoverArmed_ && !hoverShown_ && !hoverSuppressed_) {
+        hoverRest_ += delta;
+    }
+    if (pointerX != hoverPointer_[0] || pointerY != hoverPointer_[1]) {
+        hoverPointer_[0] = pointerX;
+        hoverPointer_[1] = pointerY;
+        hoverRest_ = 0;
+        hoverTime_ = now;
+        hoverSuppressed_ = false;
+    }
+    if (hoverClosedByClick_) {
+        if (now - hoverTime_ > kClickCloseMs) {
+            hoverShown_ = true;
+            hoverClosedByClick_ = false;
+            hoverSuppressed_ = false;
+        }
+    } else if (hoverShown_ && now - hoverTime_ > kHoverShownMs) {
+        hoverShown_ = false;
+        hoverRest_ = 0;
+        hoverSuppressed_ = true;
+    }
+}
+
 }  // namespace vek

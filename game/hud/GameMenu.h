@@ -4,7 +4,9 @@
 // world-anchored items and its drawing. The scene owns it and deletes it; the HUD borrows the
 // scene (its status machine and its UI callback). Every operation is virtual so that scene
 // tests can record what the scene asks for. Main thread only.
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/Matrix4f.h"
 
@@ -13,8 +15,28 @@ namespace vek {
 class GameController;
 class IGameUICallback;
 
+// What the scene puts into the hover hint: the hint's kind, its texts as string keys (a
+// building's header is its name and level), icons, the board entry (1..3, 0 for none), times
+// and the window fractions of its top left corner.
+struct HoverHintContent {
+    int32_t kind = 0;
+    std::string title;
+    int32_t level = 0;
+    std::string text;
+    std::array<int32_t, 3> icons{-1, -1, -1};
+    int32_t entry = 0;
+    uint32_t time1 = 0;
+    uint32_t time2 = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
 class GameMenu {
 public:
+    static constexpr uint32_t kHoverDelayMs = 1000;
+    static constexpr uint32_t kClickCloseMs = 3000;
+    static constexpr uint32_t kHoverShownMs = 5000;
+
     // Where the trips of a location go; the HUD shows the matching pictures.
     enum TransportDestination : int32_t { kToCity = 0, kToPlayerFarm = 1, kToVillage = 2, kToGrandFarm = 3 };
 
@@ -33,6 +55,34 @@ public:
     // Draws the HUD over the world, at the end of the scene's render.
     virtual void draw();
 
+    // The hover hint's timing; the scene decides what it shows. Reset: rest time 0, every flag
+    // cleared, the hint hidden.
+    virtual void hideHoverHint();
+    // When not armed: rest time 0, armed.
+    virtual void armHoverHint();
+    // A visible hint closes and comes back after kClickCloseMs; otherwise the rest restarts.
+    virtual void hideHoverHintOnClick();
+    // Not suppressed, not shown, rested at least kHoverDelayMs.
+    virtual bool canShowHoverHint() const;
+    // The hint opens at the pointer (x, y): shown, no longer suppressed.
+    virtual void beginHoverHint(int32_t x, int32_t y);
+    // Fills and shows the hint.
+    virtual void showHoverHint(const HoverHintContent& content);
+    // The pointer position over the field, in pixels.
+    virtual void setFieldHoverPosition(int32_t x, int32_t y);
+    // The hint's size as fractions of the window.
+    virtual float getHoverHintWidth() const { return 0.25f; }
+    virtual float getHoverHintHeight() const { return 0.2f; }
+    // The hover-hint part of the per-frame update: now and the frame's delta in real-clock
+    // milliseconds, the pointer in pixels.
+    void stepHoverHint(uint32_t now, uint32_t delta, int32_t pointerX, int32_t pointerY);
+
+    bool isHoverHintShown() const { return hoverShown_; }
+    bool isHoverHintArmed() const { return hoverArmed_; }
+    bool isHoverHintClosedByClick() const { return hoverClosedByClick_; }
+    uint32_t getHoverRestTime() const { return hoverRest_; }
+    const HoverHintContent& getHoverHint() const { return hoverHint_; }
+
     int32_t getTransportIcons() const { return transportDestination_; }
     bool isCombometerShown() const { return combometerShown_; }
     bool isLoaded() const { return loaded_; }
@@ -46,6 +96,15 @@ private:
     bool combometerShown_ = true;
     bool loaded_ = false;
     tesk::Matrix4f hudMatrices_[3];
+    uint32_t hoverRest_ = 0;
+    uint32_t hoverTime_ = 0;
+    uint32_t now_ = 0;
+    bool hoverArmed_ = false;
+    bool hoverShown_ = false;
+    bool hoverSuppressed_ = false;
+    bool hoverClosedByClick_ = false;
+    int32_t hoverPointer_[2] = {0, 0};
+    HoverHintContent hoverHint_;
 };
 
 }  // namespace vek

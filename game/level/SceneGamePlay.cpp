@@ -602,6 +602,9 @@ void SceneGamePlay::render(bool drawWorld, bool drawGround) {
     if (r == nullptr) {
         return;
     }
+    const float dt = visualStep();
+    drawSky(dt);
+    drawWalkers(dt);
     if (drawWorld && getLocationModel() != nullptr && isLocationVisible()) {
         r->pushMatrix();
         r->setRenderState(kStateCullNone, 1);
@@ -610,9 +613,11 @@ void SceneGamePlay::render(bool drawWorld, bool drawGround) {
         r->popMatrix();
         emitters().updateAll();
     }
+    drawVillageBirds(dt);
     if (drawGround) {
         drawGroundEffects();
     }
+    drawScenery(dt);
     r->setRenderState(kStateCullClockwise, 1);
     std::vector<Creature*> animals = creatureView_;
     sortFarthestFirst(animals);
@@ -643,6 +648,9 @@ void SceneGamePlay::render(bool drawWorld, bool drawGround) {
     for (const std::unique_ptr<Entity>& entity : molesAndTargets_) {
         entity->draw(drawWorld);
     }
+    drawTransports(dt);
+    drawWeather(dt);
+    updateHoverHint();
     // The HUD draws over the world with the camera's matrices for its world-anchored items.
     tesk::Matrix4f view;
     tesk::Matrix4f projection;
