@@ -410,14 +410,16 @@ void SceneGamePlay::addLocationEmitter() {
 void SceneGamePlay::loadTrees() {
     // Summer, autumn and winter materials; the town is in winter, the grand farm and the
     // village in autumn.
-    const char* envMaterial = location_ == kLocationTown        ? "store/models/materials/env_tree_winter.mom"
-                              : location_ == kLocationPlayerFarm ? "store/models/materials/env_tree.mom"
-                                                                 : "store/models/materials/env_tree_autumn.mom";
-    const char* planetMaterial = location_ == kLocationTown        ? "store/models/materials/planet_tree_winter.mom"
-                                 : location_ == kLocationPlayerFarm ? "store/models/materials/planet_tree.mom"
-                                                                    : "store/models/materials/planet_tree_autumn.mom";
+    // Names inside "store/models/materials/".
+    const char* envMaterial = location_ == kLocationTown        ? "env_tree_winter.mom"
+                              : location_ == kLocationPlayerFarm ? "env_tree.mom"
+                                                                 : "env_tree_autumn.mom";
+    const char* planetMaterial = location_ == kLocationTown        ? "planet_tree_winter.mom"
+                                 : location_ == kLocationPlayerFarm ? "planet_tree.mom"
+                                                                    : "planet_tree_autumn.mom";
     tesk::ModelServices services;
     services.content = &content();
+    services.renderer = renderer();
     for (size_t i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i + 1);
         envTrees_[i] = instance("store/models/env_tree_" + n + ".mob", "store/models/animation/env_tree_" + n + ".mobva",
@@ -666,6 +668,7 @@ void SceneGamePlay::render(bool drawWorld, bool drawGround) {
     menu_->setHudMatrix2(view);
     menu_->setHudMatrix3(projection);
     menu_->draw();
+    drawScreenEffect();
 }
 
 template <typename T>

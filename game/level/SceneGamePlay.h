@@ -128,6 +128,10 @@ public:
     tesk::MOModel* getCloudLayer(int i) const { return cloudLayers_[static_cast<size_t>(i)].get(); }
     tesk::MOModel* getEnvTree(int i) const { return envTrees_[static_cast<size_t>(i)].get(); }
     tesk::MOModel* getAnimatedGrass() const { return animatedGrass_.get(); }
+    // The on-screen pointer effect the status step runs: state 0 draws nothing; otherwise the
+    // window darkens by alpha (0..1) except a square of side size centred on (x, y) in window
+    // pixels, which shows the selection frame.
+    void setScreenEffect(int32_t state, float alpha, float x, float y, float size);
     // The pointer position the hover hint opens at (pixels); the input step keeps it.
     void setHoverPointer(int32_t x, int32_t y) { hoverPointer_[0] = x; hoverPointer_[1] = y; }
     tesk::MOModel* getCrowdPath(int i) const { return crowdPaths_[static_cast<size_t>(i)].get(); }
@@ -271,6 +275,7 @@ private:
     void drawScenery(float dt);
     void drawTransports(float dt);
     void drawWeather(float dt);
+    void drawScreenEffect();
     // The building's tutorial lock (2 storage, 16 well, 15 feed mixer, 14 others).
     static int32_t lockOfBuilding(int32_t type);
     // The hint's content for the hovered id; false when it shows nothing.
@@ -368,6 +373,11 @@ private:
     bool planeHovered_ = false;
     int32_t previousHoveredId_ = -1;
     int32_t hoverPointer_[2] = {0, 0};
+    int32_t effectState_ = 0;
+    float effectAlpha_ = 0.0f;
+    float effectX_ = 0.0f;
+    float effectY_ = 0.0f;
+    float effectSize_ = 0.0f;
     bool tripRunning_ = false;
     bool transportSentInShop_ = false;
     int32_t cursorMode_ = 0;

@@ -8,7 +8,10 @@
 #include "core/FeatureConfig.h"
 #include "core/Matrix4f.h"
 #include "core/Random.h"
+#include "graphics/ChunkMaterial.h"
 #include "graphics/Renderer.h"
+#include "graphics/Texture.h"
+#include "graphics/win32/directx9/DirectXGeometryChunk.h"
 #include "level/SceneGamePlay.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
@@ -28,6 +31,12 @@ constexpr float kWalkerPauseStart = 12.8f;
 constexpr float kWalkerPauseEnd = 13.0f;
 constexpr float kWalkerClickPause = 2.0f;
 constexpr float kFarAway = 10000.0f;
+
+// Window-space vertices of the screen effect (position and texture coordinates).
+struct OverlayVertex {
+    float x, y, z, u, v;
+};
+constexpr uint32_t kOverlayFormat = 0x102;
 
 bool featureOn(const char* name) {
     return tesk::FeatureConfig::getInstance()->isEnabled(name);
@@ -226,9 +235,8 @@ void SceneGamePlay::drawScenery(float dt) {
         }
         tesk::ModelServices services;
         services.content = &content();
-        static constexpr const char* kSeasons[3] = {"store/models/materials/env_tree.mom",
-                                                    "store/models/materials/env_tree_autumn.mom",
-                                                    "store/models/materials/env_tree_winter.mom"};
+        services.renderer = r;
+        static constexpr const char* kSeasons[3] = {"env_tree.mom", "env_tree_autumn.mom", "env_tree_winter.mom"};
         for (tesk::MOTag* tag : envTreeTags_) {
             const int32_t index = envTreeOfTag(tag->name);
             if (index < 0 || !envTrees_[static_cast<size_t>(index)]) {
@@ -341,6 +349,65 @@ void SceneGamePlay::drawWeather(float dt) {
     }
     if (featureOn("GAME_PLAY_EFFECT")) {
         r->renderParticles();
+    }
+}
+
+void SceneGamePlay::setScreenEffect(int32_t state, float alpha, float x, float y, float size) {
+    effectState_ = state;
+    effectAlpha_ = std::clamp(alpha, 0.0f, 1.0f);
+    effectX_ = x;
+    effectY_ = y;
+    effectSize_ = std::max(size, 0.0f);
+}
+
+void SceneGamePlay::drawScreenEffect() {
+    tesk::Renderer* r = renderer();
+    if (effectState_ == 0 || r == nullptr) {
+        return;
+    }
+    r->flush();
+    const float w = static_cast<float>(windowWidth());
+    const float h = static_cast<float>(windowHeight());
+    r->setOrthoPixel(windowWidth(), windowHeight(), -1.0f, 1.0f);
+    r->setRenderState(kStateCullClockwise, 0);
+    const float half = effectSize_ * 0.5f;
+    const float left = effectX_ - half, right = effectX_ + half, top = effectY_ - half, bottom = effectY_ + half;
+    const uint32_t alpha = static_cast<uint32_t>(effectAlpha_ * 255.0f) << 24;
+    if (tesk::DirectXGeometryChunk* frame = r->addChunk()) {
+        // The window's corners, then the square's; four bands between them.
+        const OverlayVertex vertices[8] = {{0, 0, 0, 0, 0},         {w, 0, 0, 1, 0},          {w, h, 0, 1, 1},
+                                           {0, h, 0, 0, 1},         {left, top, 0, 0, 0},     {right, top, 0, 1, 0},
+                                           {right, bottom, 0, 1, 1}, {left, bottom, 0, 0, 1}};
+        static const uint16_t kIndices[24] = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+        frame->setVertexData(vertices, kOverlayFormat, sizeof(OverlayVertex), 8, true);
+        frame->setIndexData(kIndices, false, 24, true);
+        tesk::ChunkMaterial& material = frame->getDefaultMaterial();
+        material.setBlend(true);
+        material.setDepth(false, false);
+        material.setLighting(false);
+        material.setTexturing(false);
+        material.setVertexColourMaterial(true);
+        material.setColour(alpha);
+        frame->draw(2);
+        r->flush();
+    }
+    tesk::DirectXGeometryChunk* square = select_ != nullptr ? r->addChunk() : nullptr;
+    if (square != nullptr) {
+        const OverlayVertex vertices[4] = {
+            {left, top, 0, 0, 0}, {right, top, 0, 1, 0}, {right, bottom, 0, 1, 1}, {left, bottom, 0, 0, 1}};
+        static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
+        square->setVertexData(vertices, kOverlayFormat, sizeof(OverlayVertex), 4, true);
+        square->setIndexData(kIndices, false, 6, true);
+        tesk::ChunkMaterial& material = square->getDefaultMaterial();
+        material.setBlend(true);
+        material.setDepth(false, false);
+        material.setLighting(false);
+        material.setTexturing(true);
+        material.setVertexColourMaterial(true);
+        material.setColour(alpha | 0x00ffffffu);
+        material.setDiffuseTexture(select_->getHandle(), 1);
+        square->draw(2);
+        r->flush();
     }
 }
 
