@@ -89,8 +89,8 @@ void BM_FullFarmFrame(benchmark::State& state) {
         const int buildings[5] = {101, 106, 111, 121, 126};
         vek::Building* hovered = nullptr;
         for (int i = 0; i < 20; ++i) {
-            vek::Building* building =
-                scene.registerBuilding(std::make_unique<vek::Building>(buildings[i % 5], 1 + i % 3, 0, profile));
+            vek::Building* building = scene.registerBuilding(
+                std::make_unique<vek::Building>(buildings[i % 5], 1 + i % 3, 0, profile));
             building->setPosition(-500.0f + 50.0f * i, 200.0f - 20.0f * (i % 4), 0.0f);
             hovered = building;
         }

@@ -24,8 +24,14 @@ constexpr int32_t kUidFeedMixer = 111;
 constexpr float kTransportGlow = 1.5f;
 
 // Kinds of the HUD's hint window.
-enum HintKind : int32_t { kBuildingHint = 0, kBoardHint = 1, kStorageHint = 2, kTextHint = 4, kWellHint = 5,
-                          kFullWellHint = 6 };
+enum HintKind : int32_t {
+    kBuildingHint = 0,
+    kBoardHint = 1,
+    kStorageHint = 2,
+    kTextHint = 4,
+    kWellHint = 5,
+    kFullWellHint = 6
+};
 
 // Statuses in which the field takes the pointer.
 bool isInputStatus(int32_t status) {

@@ -67,8 +67,8 @@ int32_t SceneGamePlay::envTreeOfTag(const std::string& tagName) {
         return -1;
     }
     const size_t numberEnd = tagName.find('_', textEnd + 1);
-    const std::string digits = tagName.substr(textEnd + 1, numberEnd == std::string::npos ? std::string::npos
-                                                                                          : numberEnd - textEnd - 1);
+    const std::string digits = tagName.substr(
+        textEnd + 1, numberEnd == std::string::npos ? std::string::npos : numberEnd - textEnd - 1);
     if (digits.empty() || digits.size() > 3 ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return -1;
@@ -170,7 +170,8 @@ void SceneGamePlay::drawWalkers(float dt) {
             if (current != npc->getAnimation("walk")) {
                 npc->play("walk");
             }
-        } else if (current != nullptr && current == npc->getAnimation("walk") && !idleAnimations_[i].empty()) {
+        } else if (current != nullptr && current == npc->getAnimation("walk") &&
+                   !idleAnimations_[i].empty()) {
             const int pick = tesk::randomInt(0, static_cast<int>(idleAnimations_[i].size()) - 1);
             npc->play(idleAnimations_[i][static_cast<size_t>(pick)]);
         }
@@ -187,7 +188,8 @@ void SceneGamePlay::drawWalkers(float dt) {
 }
 
 void SceneGamePlay::clickWalker(int npc) {
-    if (npc < 0 || npc > 1 || (levelIndex_ >= 7 && levelIndex_ <= 11) || npcs_[static_cast<size_t>(npc)] == nullptr) {
+    if (npc < 0 || npc > 1 || (levelIndex_ >= 7 && levelIndex_ <= 11) ||
+        npcs_[static_cast<size_t>(npc)] == nullptr) {
         return;
     }
     npcPauses_[static_cast<size_t>(npc)] = kWalkerClickPause;
@@ -236,7 +238,8 @@ void SceneGamePlay::drawScenery(float dt) {
         tesk::ModelServices services;
         services.content = &content();
         services.renderer = r;
-        static constexpr const char* kSeasons[3] = {"env_tree.mom", "env_tree_autumn.mom", "env_tree_winter.mom"};
+        static constexpr const char* kSeasons[3] = {"env_tree.mom", "env_tree_autumn.mom",
+                                                    "env_tree_winter.mom"};
         for (tesk::MOTag* tag : envTreeTags_) {
             const int32_t index = envTreeOfTag(tag->name);
             if (index < 0 || !envTrees_[static_cast<size_t>(index)]) {
@@ -265,8 +268,8 @@ void SceneGamePlay::drawScenery(float dt) {
                 continue;
             }
             const tesk::MOTag& tag = *bugTags_[i];
-            tesk::Matrix4f turned =
-                tesk::Matrix4f::rotationX(3.14159265f) * tesk::Matrix4f::fromRotationTranslation(tag.rotation, {});
+            tesk::Matrix4f turned = tesk::Matrix4f::rotationX(3.14159265f) *
+                                    tesk::Matrix4f::fromRotationTranslation(tag.rotation, {});
             turned.setTranslation(tag.position);
             bugs_[i]->transform = turned;
             bugs_[i]->scale = {0.3f, 0.3f, 0.3f};
@@ -371,14 +374,16 @@ void SceneGamePlay::drawScreenEffect() {
     r->setOrthoPixel(windowWidth(), windowHeight(), -1.0f, 1.0f);
     r->setRenderState(kStateCullClockwise, 0);
     const float half = effectSize_ * 0.5f;
-    const float left = effectX_ - half, right = effectX_ + half, top = effectY_ - half, bottom = effectY_ + half;
+    const float left = effectX_ - half, right = effectX_ + half, top = effectY_ - half,
+                bottom = effectY_ + half;
     const uint32_t alpha = static_cast<uint32_t>(effectAlpha_ * 255.0f) << 24;
     if (tesk::DirectXGeometryChunk* frame = r->addChunk()) {
         // The window's corners, then the square's; four bands between them.
-        const OverlayVertex vertices[8] = {{0, 0, 0, 0, 0},         {w, 0, 0, 1, 0},          {w, h, 0, 1, 1},
-                                           {0, h, 0, 0, 1},         {left, top, 0, 0, 0},     {right, top, 0, 1, 0},
-                                           {right, bottom, 0, 1, 1}, {left, bottom, 0, 0, 1}};
-        static const uint16_t kIndices[24] = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+        const OverlayVertex vertices[8] = {
+            {0, 0, 0, 0, 0},      {w, 0, 0, 1, 0},       {w, h, 0, 1, 1},          {0, h, 0, 0, 1},
+            {left, top, 0, 0, 0}, {right, top, 0, 1, 0}, {right, bottom, 0, 1, 1}, {left, bottom, 0, 0, 1}};
+        static const uint16_t kIndices[24] = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5,
+                                              2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
         frame->setVertexData(vertices, kOverlayFormat, sizeof(OverlayVertex), 8, true);
         frame->setIndexData(kIndices, false, 24, true);
         tesk::ChunkMaterial& material = frame->getDefaultMaterial();

@@ -117,8 +117,8 @@ TEST_F(HoverHintTest, PlacementOpensLeftAndUpNearTheEdgesAndBoardsSitCloser) {
 
 TEST_F(HoverHintTest, KindAndKeysPerTarget) {
     const struct {
-        int type;       // product type, or a building uid
-        int level;      // 0 for a product
+        int type;   // product type, or a building uid
+        int level;  // 0 for a product
         bool shown;
         int kind;
         std::string title;

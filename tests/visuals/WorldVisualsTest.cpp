@@ -7,6 +7,7 @@
 #include "core/FeatureConfig.h"
 #include "level/PlaySceneFixture.h"
 #include "model/LevelInfo.h"
+#include "resource/MOMaterial.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
 
@@ -26,7 +27,8 @@ protected:
 // The feature table with only the named feature priced, switched off by a slow CPU.
 void switchOff(const std::string& feature) {
     std::string text =
-        "Feature type,CPU (200),RAM (300),GPU (500),CPU_TIME,CPU_WEIGHT,RAM_TIME,RAM_WEIGHT,GPU_TIME,GPU_WEIGHT\n";
+        "Feature type,CPU (200),RAM (300),GPU "
+        "(500),CPU_TIME,CPU_WEIGHT,RAM_TIME,RAM_WEIGHT,GPU_TIME,GPU_WEIGHT\n";
     for (int i = 0; i < 27; ++i) {
         text += (i == 0 ? feature : "SPARE_" + std::to_string(i)) + (i == 0 ? ",10,0,0" : ",0,0,0");
         if (i < 5) {
@@ -63,10 +65,11 @@ TEST(EnvTreeTags, NumberPicksTheTreeAndTheNameTheSeason) {
         int32_t tree;
         int32_t season;
     } cases[] = {
-        {"tag_env_tree_summer_1_7", 0, 0},  {"tag_env_tree_winter_4", 3, 2}, {"tag_env_tree_autumn_2_1", 1, 1},
-        {"tag_env_tree_oak_5", -1, 0},       {"tag_env_tree_oak_0", -1, 0},   {"tag_env_tree_3", -1, 0},
-        {"tag_env_tree_oak_x2", -1, 0},      {"tag_env_tree__2", -1, 0},      {"tag_env_tree_oak_99999999999", -1, 0},
-        {"tag_planet_tree_1", -1, 0},
+        {"tag_env_tree_summer_1_7", 0, 0},       {"tag_env_tree_winter_4", 3, 2},
+        {"tag_env_tree_autumn_2_1", 1, 1},       {"tag_env_tree_oak_5", -1, 0},
+        {"tag_env_tree_oak_0", -1, 0},           {"tag_env_tree_3", -1, 0},
+        {"tag_env_tree_oak_x2", -1, 0},          {"tag_env_tree__2", -1, 0},
+        {"tag_env_tree_oak_99999999999", -1, 0}, {"tag_planet_tree_1", -1, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SceneGamePlay::envTreeOfTag(c.tag), c.tree) << c.tag;
@@ -143,6 +146,28 @@ TEST_F(WorldVisualsTest, WalkersStrollPauseOnAClickAndStayAwayInTheGrandpaLevels
     scene->clickWalker(0);
     EXPECT_FLOAT_EQ(scene->getNpcPause(0), 0.0f);
     EXPECT_FLOAT_EQ(scene->getCrowdPath(0)->getTime(), start);
+}
+
+TEST_F(WorldVisualsTest, TheCarGlowsUnderThePointerOnlyWithItsLockOpen) {
+    open(kLocationGrandFarm);
+    profile->setTransportLevel(ProfileManager::kTruck, 1);
+    scene->loadTransportModels();
+    ASSERT_NE(scene->getCar(), nullptr);
+    tesk::MOMaterial* material = scene->getCar()->getWrappedMeshAt(0)->getMaterial();
+    ASSERT_NE(material, nullptr);
+    scene->statusStack().back() = GAME_STATUS_PLAY;
+    scene->setLock(3, true);
+    scene->setHoveredId(1);
+    scene->render(true, true);
+    EXPECT_TRUE(scene->isCarHovered());
+    EXPECT_FLOAT_EQ(material->highlight, 0.0f);
+    scene->setLock(3, false);
+    scene->render(true, true);
+    EXPECT_FLOAT_EQ(material->highlight, 1.5f);
+    scene->setHoveredId(-1);
+    scene->render(true, true);
+    EXPECT_FALSE(scene->isCarHovered());
+    EXPECT_FLOAT_EQ(material->highlight, 0.0f);
 }
 
 }  // namespace

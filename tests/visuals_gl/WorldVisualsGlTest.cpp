@@ -200,19 +200,20 @@ TEST_P(WorldVisualsGlTest, PointerEffectLeavesAClearSquare) {
     const Rgb clearNear = pixel(235, 165);
     EXPECT_GT(clearNear[0] + clearNear[1] + clearNear[2], (plainAt[0] + plainAt[1] + plainAt[2]) / 2);
     const Rgb darkMirror = pixel(250, 420);
-    EXPECT_LT(darkMirror[0] + darkMirror[1] + darkMirror[2], (plainMirror[0] + plainMirror[1] + plainMirror[2]) / 3);
+    EXPECT_LT(darkMirror[0] + darkMirror[1] + darkMirror[2],
+              (plainMirror[0] + plainMirror[1] + plainMirror[2]) / 3);
     scene->setScreenEffect(0, 0.0f, 0.0f, 0.0f, 0.0f);
     draw(*scene, 1);
     EXPECT_EQ(pixel(100, 500), plainOff);
     scene.reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Locations, WorldVisualsGlTest,
-                         ::testing::Values(Place{"1_warm_welcome", kLocationGrandFarm, kAutumn, "visuals_grand_farm.ppm"},
-                                           Place{"2_fresh_eggs", kLocationPlayerFarm, kSummer, "visuals_player_farm.ppm"},
-                                           Place{"3_milk_for_the_village", kLocationVillage, kAutumn,
-                                                 "visuals_village.ppm"},
-                                           Place{"4_market_day", kLocationTown, kWinter, "visuals_town.ppm"}));
+INSTANTIATE_TEST_SUITE_P(
+    Locations, WorldVisualsGlTest,
+    ::testing::Values(Place{"1_warm_welcome", kLocationGrandFarm, kAutumn, "visuals_grand_farm.ppm"},
+                      Place{"2_fresh_eggs", kLocationPlayerFarm, kSummer, "visuals_player_farm.ppm"},
+                      Place{"3_milk_for_the_village", kLocationVillage, kAutumn, "visuals_village.ppm"},
+                      Place{"4_market_day", kLocationTown, kWinter, "visuals_town.ppm"}));
 
 }  // namespace
 }  // namespace vek::test
