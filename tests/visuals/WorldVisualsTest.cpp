@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/FeatureConfig.h"
+#include "graphics/IParticleStep.h"
 #include "level/PlaySceneFixture.h"
 #include "model/LevelInfo.h"
 #include "resource/MOMaterial.h"
@@ -44,6 +45,20 @@ void switchOff(const std::string& feature) {
     config->score(100000.0, 50.0, 50.0, true);
     ASSERT_FALSE(config->isEnabled(feature));
 }
+
+// Counts the renderer's particle passes.
+class CountingParticles : public tesk::IParticleStep {
+public:
+    void setViewMatrix(const tesk::Matrix4f&) override {}
+    void updateByTimer() override {}
+    int render() override {
+        ++passes;
+        return 0;
+    }
+    int getEmitterCount() const override { return 0; }
+    int getActiveEmitterCount() const override { return 0; }
+    int passes = 0;
+};
 
 class WorldVisualsTest : public PlaySceneFixture {
 protected:
@@ -168,6 +183,18 @@ TEST_F(WorldVisualsTest, TheCarGlowsUnderThePointerOnlyWithItsLockOpen) {
     scene->render(true, true);
     EXPECT_FALSE(scene->isCarHovered());
     EXPECT_FLOAT_EQ(material->highlight, 0.0f);
+}
+
+TEST_F(WorldVisualsTest, ParticlesAreDrawnOnlyWithTheirFeature) {
+    CountingParticles particles;
+    PlayEnvironment::get().renderer->setParticleStep(&particles);
+    open(kLocationTown);
+    scene->render(true, true);
+    EXPECT_EQ(particles.passes, 1);
+    switchOff("GAME_PLAY_EFFECT");
+    scene->render(true, true);
+    EXPECT_EQ(particles.passes, 1);
+    PlayEnvironment::get().renderer->setParticleStep(nullptr);
 }
 
 }  // namespace
