@@ -128,32 +128,32 @@ struct Place {
     const char* picture;
 };
 
-class WorldVisualsGlTest : public ::testing::TestWithParam<Place> {
-protected:
-    void open(std::unique_ptr<GlScene>& scene) {
-        ProfileManager* profile = ProfileManager::getInstance();
-        profile->resetProgress();
-        profile->setCurrentLevel(GetParam().level);
-        scene = std::make_unique<GlScene>(GetParam().location);
-        scene->load();
-        scene->setStatus(GAME_STATUS_PLAY);
+std::unique_ptr<GlScene> openScene(const char* level, int32_t location) {
+    ProfileManager* profile = ProfileManager::getInstance();
+    profile->resetProgress();
+    profile->setCurrentLevel(level);
+    auto scene = std::make_unique<GlScene>(location);
+    scene->load();
+    scene->setStatus(GAME_STATUS_PLAY);
+    return scene;
+}
+
+void draw(GlScene& scene, int frames) {
+    GlEnvironment& env = GlEnvironment::get();
+    env.host->onDraw = [&] { scene.frame(); };
+    for (int i = 0; i < frames; ++i) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
     }
-    void draw(GlScene& scene, int frames) {
-        GlEnvironment& env = GlEnvironment::get();
-        env.host->onDraw = [&] { scene.frame(); };
-        for (int i = 0; i < frames; ++i) {
-            ASSERT_EQ(env.renderer->renderFrame(), 0);
-        }
-        env.host->onDraw = nullptr;
-    }
-};
+    env.host->onDraw = nullptr;
+}
+
+class WorldVisualsGlTest : public ::testing::TestWithParam<Place> {};
 
 // Sky above, ground below and the crowns of the env trees in their season's colours.
 TEST_P(WorldVisualsGlTest, TreesWearTheLocationsSeason) {
     GlEnvironment& env = GlEnvironment::get();
     ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
-    std::unique_ptr<GlScene> scene;
-    open(scene);
+    std::unique_ptr<GlScene> scene = openScene(GetParam().level, GetParam().location);
     draw(*scene, 3);
     savePicture(GetParam().picture);
     EXPECT_NE(pixel(kWidth / 2, 4), pixel(kWidth / 2, kHeight - 8));
@@ -181,12 +181,10 @@ TEST_P(WorldVisualsGlTest, TreesWearTheLocationsSeason) {
 
 // The pointer effect darkens the frame but for a clear square at the point, and is gone once
 // stopped.
-TEST_P(WorldVisualsGlTest, PointerEffectLeavesAClearSquare) {
-    if (GetParam().location != kLocationGrandFarm) {
-        GTEST_SKIP() << "one location suffices";
-    }
-    std::unique_ptr<GlScene> scene;
-    open(scene);
+TEST(PointerEffectGlTest, LeavesAClearSquareAndGoesWhenStopped) {
+    ASSERT_NE(GlEnvironment::get().window->getNativeWindow(), nullptr)
+        << GlEnvironment::get().window->error();
+    std::unique_ptr<GlScene> scene = openScene("1_warm_welcome", kLocationGrandFarm);
     draw(*scene, 2);
     // Off the centre, so that a square drawn upside down shows.
     const Rgb plainAt = pixel(250, 180);
