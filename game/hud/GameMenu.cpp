@@ -62,10 +62,10 @@ void GameMenu::hideHoverHintOnClick() {
 }
 
 bool GameMenu::canShowHoverHint() const {
-    return !hoverSuppressed_ && !hoverShown_ && !hoverClosedByClick_ && hoverRest_ >= kHoverDelayMs;
+    return !hoverSuppressed_ && !hoverShown_ && !hoverClosedByClick_ && hoverRest_ >= kHoverRestMs;
 }
 
-void GameMenu::beginHoverHint(int32_t x, int32_t y) {
+void GameMenu::beginHoverHint(float x, float y) {
     hoverSuppressed_ = false;
     hoverShown_ = true;
     hoverTime_ = now_;
@@ -77,9 +77,10 @@ void GameMenu::showHoverHint(const HoverHintContent& content) {
     hoverHint_ = content;
 }
 
-void GameMenu::setFieldHoverPosition(int32_t x, int32_t y) {}
+// The least HUD places no window by the pointer.
+void GameMenu::setPointerPosition(float x, float y) {}
 
-void GameMenu::stepHoverHint(uint32_t now, uint32_t delta, int32_t pointerX, int32_t pointerY) {
+void GameMenu::stepHoverHint(uint32_t now, uint32_t delta, float pointerX, float pointerY) {
     now_ = now;
     if (hoverArmed_ && !hoverShown_ && !hoverSuppressed_) {
         hoverRest_ += delta;
@@ -92,7 +93,7 @@ void GameMenu::stepHoverHint(uint32_t now, uint32_t delta, int32_t pointerX, int
         hoverSuppressed_ = false;
     }
     if (hoverClosedByClick_) {
-        if (now - hoverTime_ > kClickCloseMs) {
+        if (now - hoverTime_ > kHoverClickHiddenMs) {
             hoverShown_ = true;
             hoverClosedByClick_ = false;
             hoverSuppressed_ = false;

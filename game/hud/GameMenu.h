@@ -33,8 +33,8 @@ struct HoverHintContent {
 
 class GameMenu {
 public:
-    static constexpr uint32_t kHoverDelayMs = 1000;
-    static constexpr uint32_t kClickCloseMs = 3000;
+    static constexpr uint32_t kHoverRestMs = 1000;
+    static constexpr uint32_t kHoverClickHiddenMs = 3000;
     static constexpr uint32_t kHoverShownMs = 5000;
 
     // Where the trips of a location go; the HUD shows the matching pictures.
@@ -60,28 +60,28 @@ public:
     virtual void hideHoverHint();
     // When not armed: rest time 0, armed.
     virtual void armHoverHint();
-    // A visible hint closes and comes back after kClickCloseMs; otherwise the rest restarts.
+    // A visible hint closes and comes back after kHoverClickHiddenMs; otherwise the rest restarts.
     virtual void hideHoverHintOnClick();
-    // Not suppressed, not shown, rested at least kHoverDelayMs.
+    // Not suppressed, not shown, rested at least kHoverRestMs.
     virtual bool canShowHoverHint() const;
     // The hint opens at the pointer (x, y): shown, no longer suppressed.
-    virtual void beginHoverHint(int32_t x, int32_t y);
+    virtual void beginHoverHint(float x, float y);
     // Fills and shows the hint.
     virtual void showHoverHint(const HoverHintContent& content);
     // The pointer position over the field, in pixels.
-    virtual void setFieldHoverPosition(int32_t x, int32_t y);
+    virtual void setPointerPosition(float x, float y);
     // The hint's size as fractions of the window.
     virtual float getHoverHintWidth() const { return 0.25f; }
     virtual float getHoverHintHeight() const { return 0.2f; }
     // The hover-hint part of the per-frame update: now and the frame's delta in real-clock
     // milliseconds, the pointer in pixels.
-    void stepHoverHint(uint32_t now, uint32_t delta, int32_t pointerX, int32_t pointerY);
+    void stepHoverHint(uint32_t now, uint32_t delta, float pointerX, float pointerY);
 
-    bool isHoverHintShown() const { return hoverShown_; }
-    bool isHoverHintArmed() const { return hoverArmed_; }
-    bool isHoverHintClosedByClick() const { return hoverClosedByClick_; }
+    bool isHoverShown() const { return hoverShown_; }
+    bool isHoverArmed() const { return hoverArmed_; }
+    bool isHoverHiddenByClick() const { return hoverClosedByClick_; }
     uint32_t getHoverRestTime() const { return hoverRest_; }
-    const HoverHintContent& getHoverHint() const { return hoverHint_; }
+    const HoverHintContent& getHoverHintContent() const { return hoverHint_; }
 
     int32_t getTransportIcons() const { return transportDestination_; }
     bool isCombometerShown() const { return combometerShown_; }
@@ -103,7 +103,7 @@ private:
     bool hoverShown_ = false;
     bool hoverSuppressed_ = false;
     bool hoverClosedByClick_ = false;
-    int32_t hoverPointer_[2] = {0, 0};
+    float hoverPointer_[2] = {0.0f, 0.0f};
     HoverHintContent hoverHint_;
 };
 

@@ -104,7 +104,7 @@ void SceneGamePlay::updateHoverHint() {
     } else if (hovered != -1) {
         menu_->armHoverHint();
     }
-    menu_->setFieldHoverPosition(hoverPointer_[0], hoverPointer_[1]);
+    menu_->setPointerPosition(static_cast<float>(hoverPointer_[0]), static_cast<float>(hoverPointer_[1]));
     if (hovered < 0 || !menu_->canShowHoverHint()) {
         return;
     }
@@ -113,7 +113,7 @@ void SceneGamePlay::updateHoverHint() {
     if (!describeHovered(hovered, content, offset)) {
         return;
     }
-    menu_->beginHoverHint(hoverPointer_[0], hoverPointer_[1]);
+    menu_->beginHoverHint(static_cast<float>(hoverPointer_[0]), static_cast<float>(hoverPointer_[1]));
     const float width = static_cast<float>(std::max(windowWidth(), 1));
     const float height = static_cast<float>(std::max(windowHeight(), 1));
     content.x = static_cast<float>(hoverPointer_[0] + offset) / width;

@@ -32,8 +32,9 @@ public:
         calls.push_back("hideHoverHintOnClick");
         GameMenu::hideHoverHintOnClick();
     }
-    void beginHoverHint(int32_t x, int32_t y) override {
-        calls.push_back("beginHoverHint " + std::to_string(x) + " " + std::to_string(y));
+    void beginHoverHint(float x, float y) override {
+        calls.push_back("beginHoverHint " + std::to_string(static_cast<int>(x)) + " " +
+                        std::to_string(static_cast<int>(y)));
         GameMenu::beginHoverHint(x, y);
     }
     void showHoverHint(const HoverHintContent& content) override {

@@ -31,7 +31,7 @@ protected:
         scene->setHoveredId(id);
         frame(0);
         frame(0);
-        frame(GameMenu::kHoverDelayMs);
+        frame(GameMenu::kHoverRestMs);
     }
     RecordingGameMenu& menu() { return scene->menu(); }
     Building* build(int uid, int level) {
@@ -41,8 +41,8 @@ protected:
 
     std::unique_ptr<TestPlayScene> scene;
     uint32_t now = 50000;
-    int32_t pointerX = 100;
-    int32_t pointerY = 100;
+    float pointerX = 100.0f;
+    float pointerY = 100.0f;
 };
 
 TEST_F(HoverHintTest, ShownAfterOneSecondAndRestartedOnAnotherObject) {
@@ -52,41 +52,41 @@ TEST_F(HoverHintTest, ShownAfterOneSecondAndRestartedOnAnotherObject) {
     frame(0);
     frame(0);
     frame(999);
-    EXPECT_FALSE(menu().isHoverHintShown());
+    EXPECT_FALSE(menu().isHoverShown());
     frame(1);
-    EXPECT_TRUE(menu().isHoverHintShown());
+    EXPECT_TRUE(menu().isHoverShown());
     EXPECT_TRUE(menu().called("beginHoverHint 100 100"));
 
     scene->setHoveredId(static_cast<int32_t>(bakery->getPickId()));
     frame(0);
-    EXPECT_FALSE(menu().isHoverHintShown());
+    EXPECT_FALSE(menu().isHoverShown());
     frame(0);
     frame(999);
-    EXPECT_FALSE(menu().isHoverHintShown());
+    EXPECT_FALSE(menu().isHoverShown());
     frame(1);
-    EXPECT_TRUE(menu().isHoverHintShown());
-    EXPECT_EQ(menu().getHoverHint().kind, 0);
+    EXPECT_TRUE(menu().isHoverShown());
+    EXPECT_EQ(menu().getHoverHintContent().kind, 0);
 }
 
 TEST_F(HoverHintTest, AClickClosesTheHintForThreeSeconds) {
     Building* bakery = build(121, 1);
     restOn(static_cast<int32_t>(bakery->getPickId()));
-    ASSERT_TRUE(menu().isHoverHintShown());
+    ASSERT_TRUE(menu().isHoverShown());
     menu().hideHoverHintOnClick();
-    EXPECT_FALSE(menu().isHoverHintShown());
+    EXPECT_FALSE(menu().isHoverShown());
     frame(3000);
-    EXPECT_FALSE(menu().isHoverHintShown());
+    EXPECT_FALSE(menu().isHoverShown());
     frame(1);
-    EXPECT_TRUE(menu().isHoverHintShown());
+    EXPECT_TRUE(menu().isHoverShown());
     // Shown for 5 s it goes away until the pointer moves.
     frame(5001);
-    EXPECT_FALSE(menu().isHoverHintShown());
+    EXPECT_FALSE(menu().isHoverShown());
     frame(2000);
-    EXPECT_FALSE(menu().isHoverHintShown());
-    pointerX = 101;
+    EXPECT_FALSE(menu().isHoverShown());
+    pointerX = 101.0f;
     frame(0);
     frame(1000);
-    EXPECT_TRUE(menu().isHoverHintShown());
+    EXPECT_TRUE(menu().isHoverShown());
 }
 
 TEST_F(HoverHintTest, PlacementOpensLeftAndUpNearTheEdgesAndBoardsSitCloser) {
@@ -107,12 +107,12 @@ TEST_F(HoverHintTest, PlacementOpensLeftAndUpNearTheEdgesAndBoardsSitCloser) {
         frame(0);
         scene->setHoverPointer(c.x, c.y);
         restOn(c.hovered);
-        ASSERT_TRUE(menu().isHoverHintShown()) << c.hovered;
-        EXPECT_FLOAT_EQ(menu().getHoverHint().x, c.expectX) << c.x;
-        EXPECT_FLOAT_EQ(menu().getHoverHint().y, c.expectY) << c.y;
+        ASSERT_TRUE(menu().isHoverShown()) << c.hovered;
+        EXPECT_FLOAT_EQ(menu().getHoverHintContent().x, c.expectX) << c.x;
+        EXPECT_FLOAT_EQ(menu().getHoverHintContent().y, c.expectY) << c.y;
     }
-    EXPECT_EQ(menu().getHoverHint().kind, 1);
-    EXPECT_EQ(menu().getHoverHint().entry, 2);
+    EXPECT_EQ(menu().getHoverHintContent().kind, 1);
+    EXPECT_EQ(menu().getHoverHintContent().entry, 2);
 }
 
 TEST_F(HoverHintTest, KindAndKeysPerTarget) {
@@ -144,11 +144,11 @@ TEST_F(HoverHintTest, KindAndKeysPerTarget) {
         }
         menu().calls.clear();
         restOn(id);
-        EXPECT_EQ(menu().isHoverHintShown(), c.shown) << c.type;
+        EXPECT_EQ(menu().isHoverShown(), c.shown) << c.type;
         if (!c.shown) {
             continue;
         }
-        const HoverHintContent& hint = menu().getHoverHint();
+        const HoverHintContent& hint = menu().getHoverHintContent();
         EXPECT_EQ(hint.kind, c.kind) << c.type;
         if (!c.title.empty()) {
             EXPECT_EQ(hint.title, c.title);
@@ -171,7 +171,7 @@ TEST_F(HoverHintTest, HighlightsFollowThePointerUnderOpenLocks) {
     // A closed well lock also keeps its hint away.
     frame(0);
     frame(2000);
-    EXPECT_FALSE(menu().isHoverHintShown());
+    EXPECT_FALSE(menu().isHoverShown());
     scene->setLock(16, false);
     frame(0);
     EXPECT_TRUE(well->isHighlighted());
@@ -187,14 +187,14 @@ TEST_F(HoverHintTest, HighlightsFollowThePointerUnderOpenLocks) {
     // No car on this farm: nothing to say about it.
     frame(0);
     frame(2000);
-    EXPECT_FALSE(menu().isHoverHintShown());
+    EXPECT_FALSE(menu().isHoverShown());
 }
 
 TEST_F(HoverHintTest, NothingOutsideTheInputStatuses) {
     Building* bakery = build(121, 1);
     scene->statusStack().back() = GAME_STATUS_PAUSE;
     restOn(static_cast<int32_t>(bakery->getPickId()));
-    EXPECT_FALSE(menu().isHoverHintShown());
+    EXPECT_FALSE(menu().isHoverShown());
     EXPECT_FALSE(bakery->isHighlighted());
 }
 
