@@ -53,7 +53,7 @@ void setGlow(tesk::MOModel* model, float glow) {
 
 void describeBuilding(const Building& building, HoverHintContent& content) {
     const char* key = Building::nameKeyOf(building.getType());
-    content.title = key != nullptr ? std::string("$") + key : std::string();
+    content.title = key != nullptr ? key : "";
     content.level = building.getLevel();
     content.icons = {building.getInput1(), building.getInput2(), building.getOutput()};
     content.time1 = building.getDuration();

@@ -3,6 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "core/Timer.h"
+#include "gui/Label.h"
+#include "resource/LocaleManager.h"
+#include "hud/Hint.h"
 #include "level/PlaySceneFixture.h"
 #include "model/Building.h"
 #include "model/Item.h"
@@ -15,17 +19,29 @@ class HoverHintTest : public PlaySceneFixture {
 protected:
     void SetUp() override {
         PlaySceneFixture::SetUp();
+        // The hint's window shows the English texts of its keys.
+        ASSERT_TRUE(tesk::LocaleManager::getInstance()->loadTable());
+        tesk::Timer* timer = tesk::Timer::getInstance();
+        timer->setTickSource([this] { return now; });
+        timer->start(tesk::Timer::kRealClock);
+        timer->update();
         scene = std::make_unique<TestPlayScene>(nullptr, kLocationGrandFarm);
         scene->setHoverPointer(100, 100);
     }
-    void TearDown() override { scene.reset(); }
+    void TearDown() override {
+        scene.reset();
+        tesk::Timer::getInstance()->reset();
+    }
 
-    // One frame: the HUD's timer advances by ms, then the scene's hover step runs.
+    // One frame: the real clock advances by ms and the HUD's frame step runs, then the scene's
+    // hover step (which hands the HUD the pointer for its next frame).
     void frame(uint32_t ms) {
         now += ms;
-        menu().stepHoverHint(now, ms, pointerX, pointerY);
+        tesk::Timer::getInstance()->update();
+        menu().update(nullptr);
         scene->updateHoverHint();
     }
+    bool shown() { return menu().getHoverHint() != nullptr && menu().getHoverHint()->isVisible(); }
     // Rests on id long enough for the hint.
     void restOn(int32_t id) {
         scene->setHoveredId(id);
@@ -41,8 +57,6 @@ protected:
 
     std::unique_ptr<TestPlayScene> scene;
     uint32_t now = 50000;
-    float pointerX = 100.0f;
-    float pointerY = 100.0f;
 };
 
 TEST_F(HoverHintTest, ShownAfterOneSecondAndRestartedOnAnotherObject) {
@@ -52,54 +66,65 @@ TEST_F(HoverHintTest, ShownAfterOneSecondAndRestartedOnAnotherObject) {
     frame(0);
     frame(0);
     frame(999);
-    EXPECT_FALSE(menu().isHoverShown());
+    EXPECT_FALSE(shown());
     frame(1);
-    EXPECT_TRUE(menu().isHoverShown());
+    EXPECT_TRUE(shown());
     EXPECT_TRUE(menu().called("beginHoverHint 100 100"));
 
     scene->setHoveredId(static_cast<int32_t>(bakery->getPickId()));
     frame(0);
-    EXPECT_FALSE(menu().isHoverShown());
+    EXPECT_FALSE(shown());
     frame(0);
     frame(999);
-    EXPECT_FALSE(menu().isHoverShown());
+    EXPECT_FALSE(shown());
     frame(1);
-    EXPECT_TRUE(menu().isHoverShown());
+    EXPECT_TRUE(shown());
     EXPECT_EQ(menu().getHoverHintContent().kind, 0);
 }
 
 TEST_F(HoverHintTest, AClickClosesTheHintForThreeSeconds) {
     Building* bakery = build(121, 1);
     restOn(static_cast<int32_t>(bakery->getPickId()));
-    ASSERT_TRUE(menu().isHoverShown());
+    ASSERT_TRUE(shown());
     menu().hideHoverHintOnClick();
-    EXPECT_FALSE(menu().isHoverShown());
+    EXPECT_FALSE(shown());
     frame(3000);
-    EXPECT_FALSE(menu().isHoverShown());
+    EXPECT_FALSE(shown());
     frame(1);
-    EXPECT_TRUE(menu().isHoverShown());
+    EXPECT_TRUE(shown());
     // Shown for 5 s it goes away until the pointer moves.
     frame(5001);
-    EXPECT_FALSE(menu().isHoverShown());
+    EXPECT_FALSE(shown());
     frame(2000);
-    EXPECT_FALSE(menu().isHoverShown());
-    pointerX = 101.0f;
+    EXPECT_FALSE(shown());
+    // The HUD sees the move in the frame after the scene hands it over.
+    scene->setHoverPointer(101, 100);
+    frame(0);
     frame(0);
     frame(1000);
-    EXPECT_TRUE(menu().isHoverShown());
+    EXPECT_TRUE(shown());
 }
 
 TEST_F(HoverHintTest, PlacementOpensLeftAndUpNearTheEdgesAndBoardsSitCloser) {
     Building* bakery = build(121, 1);
     const int32_t id = static_cast<int32_t>(bakery->getPickId());
+    // The hint's own size once it has shown a building.
+    restOn(id);
+    ASSERT_TRUE(shown());
+    const float width = menu().getHoverHintWidth();
+    const float height = menu().getHoverHintHeight();
+    ASSERT_GT(width, 0.0f);
+    ASSERT_LT(width, 0.5f);
+    ASSERT_GT(height, 0.0f);
+    ASSERT_LT(height, 0.5f);
     const struct {
         int32_t hovered;
         int32_t x, y;
         float expectX, expectY;
     } cases[] = {
         {id, 100, 100, 130.0f / 1280.0f, 130.0f / 800.0f},
-        {id, 1250, 100, 1280.0f / 1280.0f - 0.25f, 130.0f / 800.0f},
-        {id, 100, 700, 130.0f / 1280.0f, 730.0f / 800.0f - 0.2f},
+        {id, 1250, 100, 1280.0f / 1280.0f - width, 130.0f / 800.0f},
+        {id, 100, 700, 130.0f / 1280.0f, 730.0f / 800.0f - height},
         {id + 2, 100, 100, 120.0f / 1280.0f, 120.0f / 800.0f},
     };
     for (const auto& c : cases) {
@@ -107,7 +132,7 @@ TEST_F(HoverHintTest, PlacementOpensLeftAndUpNearTheEdgesAndBoardsSitCloser) {
         frame(0);
         scene->setHoverPointer(c.x, c.y);
         restOn(c.hovered);
-        ASSERT_TRUE(menu().isHoverShown()) << c.hovered;
+        ASSERT_TRUE(shown()) << c.hovered;
         EXPECT_FLOAT_EQ(menu().getHoverHintContent().x, c.expectX) << c.x;
         EXPECT_FLOAT_EQ(menu().getHoverHintContent().y, c.expectY) << c.y;
     }
@@ -144,7 +169,7 @@ TEST_F(HoverHintTest, KindAndKeysPerTarget) {
         }
         menu().calls.clear();
         restOn(id);
-        EXPECT_EQ(menu().isHoverShown(), c.shown) << c.type;
+        EXPECT_EQ(shown(), c.shown) << c.type;
         if (!c.shown) {
             continue;
         }
@@ -155,7 +180,14 @@ TEST_F(HoverHintTest, KindAndKeysPerTarget) {
         }
         if (c.level > 0) {
             EXPECT_EQ(hint.level, c.level);
-            EXPECT_EQ(hint.title.rfind("$", 0), 0u) << c.type;
+            EXPECT_EQ(hint.title.rfind("$build_", 0), 0u) << c.type;
+        }
+        // The window shows the texts of the keys, a building's header with its level.
+        const std::u16string title(menu().getHoverHint()->getTitle()->get_text());
+        EXPECT_EQ(title.find(u"Not_Found"), std::u16string::npos) << c.type;
+        EXPECT_EQ(title.find(u'$'), std::u16string::npos) << c.type;
+        if (c.level > 0) {
+            EXPECT_EQ(title.substr(title.size() - 2), u" " + std::u16string(1, char16_t(u'0' + c.level))) << c.type;
         }
         EXPECT_EQ(hint.text, c.text) << c.type;
     }
@@ -171,7 +203,7 @@ TEST_F(HoverHintTest, HighlightsFollowThePointerUnderOpenLocks) {
     // A closed well lock also keeps its hint away.
     frame(0);
     frame(2000);
-    EXPECT_FALSE(menu().isHoverShown());
+    EXPECT_FALSE(shown());
     scene->setLock(16, false);
     frame(0);
     EXPECT_TRUE(well->isHighlighted());
@@ -187,14 +219,14 @@ TEST_F(HoverHintTest, HighlightsFollowThePointerUnderOpenLocks) {
     // No car on this farm: nothing to say about it.
     frame(0);
     frame(2000);
-    EXPECT_FALSE(menu().isHoverShown());
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(HoverHintTest, NothingOutsideTheInputStatuses) {
     Building* bakery = build(121, 1);
     scene->statusStack().back() = GAME_STATUS_PAUSE;
     restOn(static_cast<int32_t>(bakery->getPickId()));
-    EXPECT_FALSE(menu().isHoverShown());
+    EXPECT_FALSE(shown());
     EXPECT_FALSE(bakery->isHighlighted());
 }
 

@@ -58,9 +58,7 @@ std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() 
     skinned.program = kSkinProgram;
     skinned.uniforms.push_back({"diffuseMap", "texture", "diffuse"});
     std::vector<std::pair<std::string, MaterialWriter>> all{{"default.mom", palette}, {kSkinnedMaterial, skinned}};
-    for (auto& material : locationMaterials()) {
-        all.push_back(std::move(material));
-    }
+    std::ranges::move(locationMaterials(), std::back_inserter(all));
     std::ranges::move(buildingMaterials(), std::back_inserter(all));
     return all;
 }

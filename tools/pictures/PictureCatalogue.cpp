@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "HudPictures.h"
+#include "IngamePictures.h"
 #include "ScreenPictures.h"
 #include "TripPictures.h"
 
@@ -21,6 +22,7 @@ std::vector<PictureRecipe> PictureCatalogue::all() {
     std::ranges::move(collectionPictures(), std::back_inserter(pictures));
     std::ranges::move(hintPictures(), std::back_inserter(pictures));
     std::ranges::move(tripPictures(), std::back_inserter(pictures));
+    std::ranges::move(ingamePictures(), std::back_inserter(pictures));
     return pictures;
 }
 

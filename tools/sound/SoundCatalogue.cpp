@@ -6,6 +6,7 @@
 
 #include "FieldSounds.h"
 #include "HudSounds.h"
+#include "IngameSounds.h"
 #include "LocationSounds.h"
 #include "MachineSounds.h"
 #include "ScreenSounds.h"
@@ -109,6 +110,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     std::ranges::move(animalSounds(), std::back_inserter(sounds));
     std::ranges::move(hudSounds(), std::back_inserter(sounds));
     std::ranges::move(locationSounds(), std::back_inserter(sounds));
+    std::ranges::move(ingameSounds(), std::back_inserter(sounds));
     return sounds;
 }
 
