@@ -9,6 +9,8 @@ class ISceneMessage {
 public:
     virtual ~ISceneMessage() = default;
     virtual void setLoadingProgress(int32_t percent) = 0;
+    // A menu action for the screen manager (a story scene starts its confirmed level).
+    virtual void menuAction(int32_t /*action*/, int32_t /*unused*/) {}
 };
 
 }  // namespace vek

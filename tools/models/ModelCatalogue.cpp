@@ -4,14 +4,17 @@
 #include <iterator>
 
 #include "BuildingModels.h"
+#include "CharacterModels.h"
 #include "FieldModels.h"
 #include "FireworkModels.h"
+#include "HubModels.h"
 #include "HudModels.h"
 #include "ItemModels.h"
 #include "LocationModels.h"
 #include "LogoModels.h"
 #include "Palette.h"
 #include "SceneryModels.h"
+#include "StoryModels.h"
 
 namespace quorlund::models {
 
@@ -46,6 +49,9 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(sceneryModels(), std::back_inserter(all));
     std::ranges::move(animals(), std::back_inserter(all));
     std::ranges::move(hudModels(), std::back_inserter(all));
+    std::ranges::move(characterModels(), std::back_inserter(all));
+    std::ranges::move(storyModels(), std::back_inserter(all));
+    std::ranges::move(hubModels(), std::back_inserter(all));
     return all;
 }
 

@@ -36,13 +36,21 @@ struct Tag {
     int joint = -1;     // joint index it follows; -1: none
 };
 
+// A tag that turns and scales what stands on it (a tree on the side of a ball).
+struct TurnedTag {
+    std::string name;
+    Vector3f position;
+    tesk::Quaternionf rotation;
+    Vector3f scale{1, 1, 1};
+};
+
 // One key of one joint: rotation in degrees (x, y, z) and a move from its bind place. Per-vertex
 // animations also scale the keyed part's size (a part grows, appears or vanishes).
 struct Key {
     float time = 0.0f;  // seconds
     Vector3f rotation;
     Vector3f offset;
-    Vector3f scale{1, 1, 1};
+    Vector3f scale{1, 1, 1};  // per-vertex animations only: multiplies the part's size
 };
 
 struct JointTrack {
@@ -90,6 +98,12 @@ struct PervertexAnimation {
     std::vector<Key> whole;
 };
 
+// A further mesh of the same model, with its own name (a model's parts shown or lit apart).
+struct NamedMesh {
+    std::string name;
+    std::vector<Part> parts;
+};
+
 struct ModelDescription {
     std::string file;  // below store/models/, with extension (".mox" is written as XML)
     std::string mesh = "body";
@@ -99,6 +113,8 @@ struct ModelDescription {
     std::vector<Tag> tags;
     std::vector<SkeletalAnimation> animations;
     std::vector<PervertexAnimation> morphs;
+    std::vector<NamedMesh> extraMeshes;  // after the main mesh, in this order
+    std::vector<TurnedTag> turnedTags;    // after the tags
 };
 
 }  // namespace quorlund::models

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "HubPictures.h"
 #include "HudPictures.h"
 #include "IngamePictures.h"
 #include "ScreenPictures.h"
+#include "StoryPictures.h"
 #include "TripPictures.h"
 
 namespace quorlund::pictures {
@@ -23,6 +25,8 @@ std::vector<PictureRecipe> PictureCatalogue::all() {
     std::ranges::move(hintPictures(), std::back_inserter(pictures));
     std::ranges::move(tripPictures(), std::back_inserter(pictures));
     std::ranges::move(ingamePictures(), std::back_inserter(pictures));
+    std::ranges::move(storyPictures(), std::back_inserter(pictures));
+    std::ranges::move(hubPictures(), std::back_inserter(pictures));
     return pictures;
 }
 

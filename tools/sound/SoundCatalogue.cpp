@@ -10,6 +10,7 @@
 #include "LocationSounds.h"
 #include "MachineSounds.h"
 #include "ScreenSounds.h"
+#include "StorySounds.h"
 
 namespace soundtool {
 
@@ -111,6 +112,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     std::ranges::move(hudSounds(), std::back_inserter(sounds));
     std::ranges::move(locationSounds(), std::back_inserter(sounds));
     std::ranges::move(ingameSounds(), std::back_inserter(sounds));
+    std::ranges::move(storySounds(), std::back_inserter(sounds));
     return sounds;
 }
 

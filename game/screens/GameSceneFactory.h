@@ -1,0 +1,39 @@
+#pragma once
+// The game's answers to the screen manager's creation seam: the planet hub, its menus and
+// books as far as they are built; everything else keeps the seam's "not there yet". Holds the achievements
+// book (the planet menu belongs to the GUI it is loaded into). Borrows the profile. Main thread
+// only.
+#include <memory>
+
+#include "screens/ISceneFactory.h"
+
+namespace vek {
+
+class HelpAchieve;
+class PlanetMenuScreen;
+class ProfileManager;
+
+class GameSceneFactory : public ISceneFactory {
+public:
+    // profile: null for the process's profile.
+    explicit GameSceneFactory(ProfileManager* profile = nullptr);
+    ~GameSceneFactory() override;
+
+    std::unique_ptr<IScreenScene> createHub(IMainMenu& owner) override;
+    void loadMenus(tesk::GUI::MenuManager& gui, IMainMenu& owner) override;
+    bool showBook(int32_t book) override;
+    void hideHubArrows() override;
+
+    PlanetMenuScreen* getPlanetMenu() const { return planetMenu_; }
+    HelpAchieve* getAchievementsBook() const { return achievements_.get(); }
+
+private:
+    class BookCloser;
+
+    ProfileManager& profile_;
+    PlanetMenuScreen* planetMenu_ = nullptr;
+    std::unique_ptr<BookCloser> closer_;
+    std::unique_ptr<HelpAchieve> achievements_;
+};
+
+}  // namespace vek
