@@ -10,6 +10,7 @@
 // and the two hints); borrows the scene, the callback, the profile and the books (animal book,
 // achievements book, collections screen), which may be null until they are set. Every
 // operation the scene calls is virtual so that scene tests can record it. Main thread only.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +43,23 @@ class OptionsMenu;
 class PauseUI;
 class ProfileManager;
 class ShopUI;
+
+// What the play scene puts into the hover hint: the hint's kind, its texts as "$" string keys (a
+// building's header is its name key with its level), item icons (type codes, -1 none), the
+// board entry (1..3, 0 for none), times in milliseconds and the window fractions of its top
+// left corner.
+struct HoverHintContent {
+    int32_t kind = 0;
+    std::string title;
+    int32_t level = 0;
+    std::string text;
+    std::array<int32_t, 3> icons{-1, -1, -1};
+    int32_t entry = 0;
+    uint32_t time1 = 0;
+    uint32_t time2 = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+};
 
 // The help pop-up's owner, as the help book sees it.
 class IHelpController {
@@ -144,12 +162,21 @@ public:
     virtual void setPrizeTimer(int32_t kind);
     virtual void setTransportPathState(int32_t state);
     virtual void updateBuyButtons();
-    void setPointerPosition(float x, float y);
-    void armHoverHint();
-    bool canShowHoverHint() const;
-    void beginHoverHint(float x, float y);
-    void hideHoverHint();
-    void hideHoverHintOnClick();
+
+    // The hover hint: the scene decides what it shows, the frame step times it. The pointer
+    // position is in pixels over the field.
+    virtual void setPointerPosition(float x, float y);
+    virtual void armHoverHint();
+    virtual bool canShowHoverHint() const;
+    virtual void beginHoverHint(float x, float y);
+    virtual void hideHoverHint();
+    virtual void hideHoverHintOnClick();
+    // Fills the hint, places its top left corner at the content's fractions and shows it.
+    virtual void showHoverHint(const HoverHintContent& content);
+    // The hint's size as fractions of the window (0 before the menu is loaded).
+    float getHoverHintWidth() const;
+    float getHoverHintHeight() const;
+    const HoverHintContent& getHoverHintContent() const { return hoverContent_; }
 
     // World-anchored boards and bars.
     virtual tesk::GUI::ProgressBar* addProgressBar(const char* name, float x, float y, float z, int32_t type);
@@ -249,6 +276,7 @@ private:
     uint32_t boardHintArmedAt_ = 0;
     Hint* boardHint_ = nullptr;
     Hint* hoverHint_ = nullptr;
+    HoverHintContent hoverContent_;
     bool hoverSuppressed_ = false;
     bool hoverHiddenByClick_ = false;
     bool hoverArmed_ = false;

@@ -1,11 +1,15 @@
 // The in-level menu's frame step and its control events.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "core/DeviceManager.h"
 #include "core/Log.h"
 #include "core/TimeFormat.h"
 #include "core/Timer.h"
+#include "core/Utf.h"
 #include "gui/Button.h"
 #include "gui/Container.h"
 #include "gui/Image.h"
@@ -20,6 +24,7 @@
 #include "level/IGameUICallback.h"
 #include "model/ProfileManager.h"
 #include "model/TypeCodes.h"
+#include "resource/LocaleManager.h"
 
 namespace vek {
 
@@ -51,6 +56,14 @@ const BuyButton* buyButton(const char* name) {
         }
     }
     return nullptr;
+}
+
+// A "$" key's text in the current language; anything else as it stands.
+tesk::WString localisedKey(const std::string& text) {
+    if (!text.empty() && text[0] == '$') {
+        return tesk::LocaleManager::getInstance()->getText(text.substr(1));
+    }
+    return tesk::utf8ToWideString(text);
 }
 
 tesk::WString formatClock(uint32_t ms, bool hoursFirst) {
@@ -183,6 +196,47 @@ void GameMenu::hideHoverHintOnClick() {
     } else {
         restTime_ = 0;
     }
+}
+
+void GameMenu::showHoverHint(const HoverHintContent& content) {
+    hoverContent_ = content;
+    if (hoverHint_ == nullptr) {
+        return;
+    }
+    Hint& hint = *hoverHint_;
+    hint.clearIcons();
+    hint.setKind(content.kind);
+    tesk::WString title = localisedKey(content.title);
+    if (content.level > 0) {
+        title += tesk::utf8ToWideString(" " + std::to_string(content.level));
+    }
+    hint.setTitle(title.c_str());
+    hint.setText1(localisedKey(content.text).c_str());
+    hint.putIcon1(std::max(content.icons[0], 0));
+    hint.putIcon2(std::max(content.icons[1], 0));
+    hint.putIcon3(std::max(content.icons[2], 0));
+    hint.setTime1(content.time1);
+    hint.setTime2(content.time2);
+    hint.layout();
+    hint.set_x(content.x);
+    hint.set_y(content.y);
+    hint.set_visible(true);
+}
+
+float GameMenu::getHoverHintWidth() const {
+    if (hoverHint_ == nullptr) {
+        return 0.0f;
+    }
+    const tesk::Rect r = hoverHint_->GetAbsoluteRect();
+    return (r.right - r.left) / static_cast<float>(std::max(1, device_->getWindowWidth()));
+}
+
+float GameMenu::getHoverHintHeight() const {
+    if (hoverHint_ == nullptr) {
+        return 0.0f;
+    }
+    const tesk::Rect r = hoverHint_->GetAbsoluteRect();
+    return (r.bottom - r.top) / static_cast<float>(std::max(1, device_->getWindowHeight()));
 }
 
 // ---------------------------------------------------------------------------------------------

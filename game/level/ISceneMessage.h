@@ -1,3 +1,4 @@
 #pragma once
-// The level scenes speak to the screen manager through the one scene message interface.
+// The game scenes tell the screen manager what the screens' scene message carries: one
+// interface for both, so that a scene can be handed the screen manager itself.
 #include "screens/ISceneMessage.h"

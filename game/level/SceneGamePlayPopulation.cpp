@@ -50,7 +50,7 @@ float bearTier(int32_t index) {
 
 }  // namespace
 
-int32_t SceneGamePlay::envTreeOfTag(const std::string& tagName) {
+int32_t SceneGamePlay::fruitTreeOfTag(const std::string& tagName) {
     // "tag_env_tree_<tree>_<n>": the tree's text between the prefix and the last "_".
     static const std::string kPrefix = "tag_env_tree_";
     if (tagName.compare(0, kPrefix.size(), kPrefix) != 0) {
@@ -129,7 +129,7 @@ std::unique_ptr<Shooting> SceneGamePlay::makeFruit(int32_t subKind) {
     tesk::Random& random = *tesk::Random::getInstance();
     tesk::MOTag* treeTag = envTreeTags_[static_cast<size_t>(
         tesk::randomInt(random, 0, static_cast<int>(envTreeTags_.size()) - 1))];
-    const int32_t tree = envTreeOfTag(treeTag->name);
+    const int32_t tree = fruitTreeOfTag(treeTag->name);
     if (tree < 0 || envTrees_[static_cast<size_t>(tree)] == nullptr) {
         return nullptr;
     }

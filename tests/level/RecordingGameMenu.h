@@ -24,6 +24,23 @@ public:
         GameMenu::showCombometer(shown);
     }
     void draw() override { calls.push_back("draw"); }
+    void hideHoverHint() override {
+        calls.push_back("hideHoverHint");
+        GameMenu::hideHoverHint();
+    }
+    void hideHoverHintOnClick() override {
+        calls.push_back("hideHoverHintOnClick");
+        GameMenu::hideHoverHintOnClick();
+    }
+    void beginHoverHint(float x, float y) override {
+        calls.push_back("beginHoverHint " + std::to_string(static_cast<int>(x)) + " " +
+                        std::to_string(static_cast<int>(y)));
+        GameMenu::beginHoverHint(x, y);
+    }
+    void showHoverHint(const HoverHintContent& content) override {
+        calls.push_back("showHoverHint " + std::to_string(content.kind) + " " + content.title);
+        GameMenu::showHoverHint(content);
+    }
 
     bool called(const std::string& call) const {
         for (const std::string& c : calls) {

@@ -96,7 +96,7 @@ TEST_F(PopulationTest, DropsComeOnTimeAndBearsSwitchedOffAreConsumed) {
     EXPECT_EQ(scene->getCreatures().size(), 2u);
 }
 
-TEST_F(PopulationTest, EnvTreeTags) {
+TEST_F(PopulationTest, FruitTreeTags) {
     struct Case {
         const char* tag;
         int32_t tree;
@@ -106,7 +106,7 @@ TEST_F(PopulationTest, EnvTreeTags) {
         {"tag_env_tree_9_1", -1}, {"tag_env_tree__1", -1}, {"tag_car", -1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SceneGamePlay::envTreeOfTag(c.tag), c.tree) << c.tag;
+        EXPECT_EQ(SceneGamePlay::fruitTreeOfTag(c.tag), c.tree) << c.tag;
     }
 }
 

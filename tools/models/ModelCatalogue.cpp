@@ -7,10 +7,12 @@
 #include "CharacterModels.h"
 #include "FieldModels.h"
 #include "FireworkModels.h"
+#include "HubModels.h"
 #include "HudModels.h"
 #include "ItemModels.h"
 #include "LocationModels.h"
 #include "LogoModels.h"
+#include "MapModels.h"
 #include "Palette.h"
 #include "SceneryModels.h"
 #include "StoryModels.h"
@@ -50,6 +52,8 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(hudModels(), std::back_inserter(all));
     std::ranges::move(characterModels(), std::back_inserter(all));
     std::ranges::move(storyModels(), std::back_inserter(all));
+    std::ranges::move(hubModels(), std::back_inserter(all));
+    std::ranges::move(mapModels(), std::back_inserter(all));
     return all;
 }
 

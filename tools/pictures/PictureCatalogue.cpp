@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "HubPictures.h"
 #include "HudPictures.h"
 #include "IngamePictures.h"
+#include "MapPictures.h"
 #include "ScreenPictures.h"
 #include "StoryPictures.h"
 #include "TripPictures.h"
@@ -25,6 +27,8 @@ std::vector<PictureRecipe> PictureCatalogue::all() {
     std::ranges::move(tripPictures(), std::back_inserter(pictures));
     std::ranges::move(ingamePictures(), std::back_inserter(pictures));
     std::ranges::move(storyPictures(), std::back_inserter(pictures));
+    std::ranges::move(hubPictures(), std::back_inserter(pictures));
+    std::ranges::move(mapPictures(), std::back_inserter(pictures));
     return pictures;
 }
 

@@ -9,6 +9,7 @@
 #include "IngameSounds.h"
 #include "LocationSounds.h"
 #include "MachineSounds.h"
+#include "MapSounds.h"
 #include "ScreenSounds.h"
 #include "StorySounds.h"
 
@@ -113,6 +114,7 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     std::ranges::move(locationSounds(), std::back_inserter(sounds));
     std::ranges::move(ingameSounds(), std::back_inserter(sounds));
     std::ranges::move(storySounds(), std::back_inserter(sounds));
+    std::ranges::move(mapSounds(), std::back_inserter(sounds));
     return sounds;
 }
 
