@@ -2,6 +2,7 @@
 // silently overwrite each other, whichever the tool happens to write last.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -31,6 +32,23 @@ TEST(CatalogueNames, EveryGeneratedFileHasOneRecipe) {
     }
     for (const soundtool::SoundRecipe& sound : soundtool::SoundCatalogue::all()) {
         expectUnique(seen, sound.path);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CatalogueSounds, EverySampleIsAFiniteNumber) {
+    const soundtool::Synth synth(soundtool::SoundCatalogue::kRate);
+    for (const soundtool::SoundRecipe& sound : soundtool::SoundCatalogue::all()) {
+        const std::vector<float> samples = sound.make(synth);
+        ASSERT_FALSE(samples.empty()) << sound.path;
+        size_t bad = 0;
+        for (float sample : samples) {
+            bad += std::isfinite(sample) ? 0 : 1;
+        }
+        EXPECT_EQ(bad, 0u) << sound.path << " has samples that are not numbers";
     }
 }
 

@@ -37,7 +37,8 @@ std::vector<float> Synth::noise(double seconds, double amplitude, double decay, 
         state = state * 1664525u + 1013904223u;
         const double white = static_cast<double>(state >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
         const double t = static_cast<double>(i) / rate_;
-        out[i] = static_cast<float>(amplitude * std::exp(-t / decay) * white);
+        const double envelope = decay > 0.0 ? std::exp(-t / decay) : 1.0;
+        out[i] = static_cast<float>(amplitude * envelope * white);
     }
     return out;
 }

@@ -17,7 +17,8 @@ public:
     // A sine whose frequency glides from f0 to f1, with attack and exponential decay.
     std::vector<float> chirp(double seconds, double f0, double f1, double amplitude, double attack,
                              double decay) const;
-    // White noise (fixed seed) with exponential decay.
+    // White noise (fixed seed) with exponential decay: decay is the time constant in seconds, and
+    // 0 or less keeps the noise steady (a fountain, wind).
     std::vector<float> noise(double seconds, double amplitude, double decay, uint32_t seed) const;
     // Adds src into dst from sample offset, growing dst as needed.
     static void mixInto(std::vector<float>& dst, const std::vector<float>& src, size_t offset);
