@@ -36,4 +36,40 @@ void GameMenu::setHudMatrix3(const tesk::Matrix4f& matrix) {
 
 void GameMenu::draw() {}
 
+// Without its windows, the HUD keeps only the names of its arrows and notes, so that the
+// tutorial's tests of them hold.
+void GameMenu::showTutorialDialog(const std::string&, bool) {}
+
+void GameMenu::openTutorialDialog(bool) {}
+
+bool GameMenu::consumeDialogNext() { return false; }
+
+bool GameMenu::consumeSkipClick() { return false; }
+
+void GameMenu::enableDialogWindow(bool) {}
+
+void GameMenu::addEntityArrow(const std::string& name, const std::string&, Entity*, int32_t, int32_t, int32_t) {
+    notifications_.insert(name);
+}
+
+void GameMenu::addWorldArrow(const std::string& name, const std::string&, const tesk::Vector3f&, int32_t) {
+    notifications_.insert(name);
+}
+
+void GameMenu::addControlArrow(const std::string& name, const std::string&, int32_t, int32_t, int32_t) {
+    notifications_.insert(name);
+}
+
+void GameMenu::addItemHint(const std::string& name, const std::string&, int32_t) { notifications_.insert(name); }
+
+void GameMenu::removeNotification(const std::string& name) { notifications_.erase(name); }
+
+bool GameMenu::hasNotification(const std::string& name) const { return notifications_.count(name) != 0; }
+
+void GameMenu::clearNotifications() { notifications_.clear(); }
+
+void GameMenu::selectShopItem(int32_t) {}
+
+void GameMenu::fillShopLists() {}
+
 }  // namespace vek

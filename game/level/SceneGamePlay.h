@@ -19,6 +19,7 @@
 #include "core/Rect.h"
 #include "level/GameLock.h"
 #include "level/IGameUICallback.h"
+#include "level/ITutorial.h"
 #include "level/SceneGame.h"
 #include "model/GameTriggers.h"
 #include "model/ICreatureScene.h"
@@ -47,6 +48,7 @@ class Building;
 class Creature;
 class Entity;
 class GameMenu;
+class GameTutorial;
 class Item;
 class ProfileManager;
 
@@ -70,7 +72,11 @@ struct DropTrigger {
     bool fired = false;
 };
 
-class SceneGamePlay : public SceneGame, public GameLock, public IGameUICallback, public ICreatureScene {
+class SceneGamePlay : public SceneGame,
+                      public GameLock,
+                      public IGameUICallback,
+                      public ICreatureScene,
+                      public ITutorial {
 public:
     using MenuFactory = std::function<std::unique_ptr<GameMenu>(IGameUICallback*, GameController*)>;
 
@@ -100,8 +106,12 @@ public:
     // Builds and drops every building of the profile's farm layout, so that their content sits
     // in the caches.
     void preloadFarmLayout();
-    // The tutorial holds the camera still (or lets it go).
-    void lockCamera(bool locked);
+    // The tutorial holds the camera still (or lets it go) and owns the lock from then on.
+    void lockCamera(bool locked) override;
+    // The scene's own camera lock request: an unlock is refused while the tutorial owns the
+    // lock; a lock takes the ownership back.
+    void requestCameraLock(bool locked);
+    int32_t getCameraLockOwner() const { return cameraLockOwner_; }
     tesk::MOModel* getCar() const { return car_.get(); }
     tesk::MOModel* getPlane() const { return plane_.get(); }
 
@@ -166,6 +176,61 @@ public:
     int32_t getGrassCount() const { return grassCount_; }
     int32_t getCollectedCount() const { return collectedCount_; }
     void setTutorialRunning(bool running) { tutorialRunning_ = running; }
+
+    // The tutorial's operations (see ITutorial).
+    GameTriggers& tutorialTriggers() override { return triggers_; }
+    void processStatus() override;
+    void showTutorialText(const std::string& key, bool freeze) override;
+    void holdForTutorial(bool hold) override;
+    bool consumeNextClick() override;
+    bool consumeSkipClick() override;
+    void enableDialogWindow(bool enable) override;
+    void showArrow(const std::string& name, const std::string& text, int32_t target, int32_t amplitude,
+                   int32_t period) override;
+    void hideArrow(const std::string& name) override;
+    bool isArrowShown(const std::string& name) override;
+    void hideAllArrows() override;
+    void stopScreenEffect() override;
+    void forceProduce(int32_t creatureType) override;
+    void spawnMoleThief(int32_t creatureType, int32_t moleKind) override;
+    void spawnOwl() override;
+    void spawnAshberry() override;
+    void spawnBear() override;
+    void setComboDecayPaused(bool paused) override { comboDecayFrozen_ = paused; }
+    void setComboCap(int32_t points) override { comboCap_ = points < 0 ? 0 : points; }
+    void setComboPoints(int32_t points) override;
+    void extendMedalTimes(int32_t milliseconds) override;
+    void plantGrass(int32_t count) override;
+    void collectItems(int32_t itemType) override;
+    void tutorialBuyAnimal(int32_t animalType) override { buyAnimal(animalType); }
+    void buyBuildingById(int32_t code) override;
+    void openShop(int32_t mode) override;
+    void closeShop() override { setStatus(GAME_STATUS_SHOP_SELL_CLOSE); }
+    void clickBuilding(int32_t code) override;
+    void loadTransport(int32_t kind, int32_t itemType, int32_t count) override;
+    void sendTransport(int32_t kind) override;
+    void hitMoles() override;
+    void driveOffMoles() override;
+    void hitShootingTargets() override;
+    void catchBears() override;
+    void tutorialAddComboPoints(int32_t points) override { addComboPoints(static_cast<float>(points)); }
+    void upgradeBuildingById(int32_t code) override;
+    void completeProduction(int32_t code) override;
+    void selectShopItem(int32_t uid) override;
+    void addNotification(const std::string& name, const std::string& text, int32_t icon) override;
+    void clearTutorialPause() override { GameController::clearTutorialPause(); }
+    // The screen darkened except around a point (state 0 off, 1 starting, 6 fading out).
+    void startScreenEffect(float x, float y, float scale, int32_t durationMs);
+    int32_t getScreenEffectState() const { return screenEffectState_; }
+    int32_t getScreenEffectDuration() const { return screenEffectDuration_; }
+    int32_t getComboCap() const { return comboCap_; }
+    bool isComboDecayFrozen() const { return comboDecayFrozen_; }
+    float getComboPoints() const { return comboPoints_; }
+    GameTutorial* getTutorial() const { return tutorial_.get(); }
+    // A ground click at a field point, as the player's (grass while the well has water).
+    virtual void clickGround(const tesk::Vector3f& point);
+    // A player's click on a product lying on the field.
+    virtual void clickItem(Item& item);
 
     // Entity kind of a type code: 3 creature, 1 building, 2 transport, 4 item, 0 none.
     static int32_t entityKindById(int32_t type);
@@ -338,6 +403,15 @@ private:
     int32_t achievementsThisLevel_ = 0;
     int32_t cameraLockOwner_ = 0;
     int32_t tutorialShopCounter_ = 0;
+    std::unique_ptr<GameTutorial> tutorial_;
+    float comboPoints_ = 0.0f;
+    float comboLastGain_ = 0.0f;
+    bool comboDecayFrozen_ = false;
+    int32_t comboCap_ = 0;
+    int32_t screenEffectState_ = 0;
+    tesk::Vector3f screenEffectPoint_;
+    float screenEffectScale_ = 0.0f;
+    int32_t screenEffectDuration_ = 0;
 };
 
 }  // namespace vek
