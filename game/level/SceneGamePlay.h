@@ -123,8 +123,9 @@ public:
 
     // The HUD's callback.
     void onUIEvent(const char* controlName, int32_t eventType) override;
-    bool isLocked(int32_t lock) override { return getLock(lock); }
-    bool isUnlocked(int32_t lock) override { return !getLock(lock); }
+    // A lock byte is set when the scene or its tutorial set it.
+    bool isLocked(int32_t lock) override;
+    bool isUnlocked(int32_t lock) override { return !isLocked(lock); }
     void leaveLevel() override;
 
     // The field rectangle (left, top, right, bottom); its top band is closed while a tutorial
@@ -164,7 +165,7 @@ public:
     // The combo meter belongs to the level's play rules; nothing is counted without them.
     void addComboPoints(float points) override {}
     bool isGoalsScreen() const override { return getStatus() == GAME_STATUS_GOALS_SCREEN; }
-    bool isLockClear(int index) const override { return !getLock(index); }
+    bool isLockClear(int index) const override;
     ProfileManager& getProfile() override { return profile(); }
     float getFrameTime() const override { return frameTime(); }
     void registerScriptApi(Diluculum::LuaState& state) override;

@@ -43,6 +43,12 @@ int32_t buildingArrowSide(int32_t target, int32_t slot) {
 
 }  // namespace
 
+bool SceneGamePlay::isLocked(int32_t lock) { return !isLockClear(lock); }
+
+bool SceneGamePlay::isLockClear(int index) const {
+    return !getLock(index) && (tutorial_ == nullptr || !tutorial_->getLock(index));
+}
+
 // The status step belongs to the level's play rules; without them a tutorial frame ends here.
 void SceneGamePlay::processStatus() {}
 

@@ -9,6 +9,7 @@
 #include "level/GameTutorial.h"
 #include "level/PlaySceneFixture.h"
 #include "model/Building.h"
+#include "model/Item.h"
 
 namespace vek::test {
 namespace {
@@ -171,6 +172,29 @@ TEST_F(SceneOperationsTest, FirstLevelLoadStartsItsTutorialUnlessSwitchedOff) {
     off.load();
     EXPECT_FALSE(off.getTutorial()->isActive());
     profile->setTutorialOff(0);
+}
+
+TEST_F(SceneOperationsTest, AMoleThiefNeedsAProductToCarry) {
+    scene->spawnMoleThief(1, 0);
+    scene->showArrow("mole", "", 12, 330, 150);
+    EXPECT_FALSE(scene->isArrowShown("mole"));
+    Item* egg = scene->registerItem(std::make_unique<Item>(301, profile));
+    egg->setPosition(-50.0f, 0.0f, 0.0f);
+    scene->spawnMoleThief(1, 0);
+    scene->showArrow("mole", "", 12, 330, 150);
+    EXPECT_TRUE(scene->isArrowShown("mole"));
+    scene->showArrow("helmet", "", 11, 330, 150);
+    EXPECT_FALSE(scene->isArrowShown("helmet"));
+}
+
+TEST_F(SceneOperationsTest, TheHudSeesTheTutorialsLocks) {
+    profile->setCurrentLevel("2_fresh_eggs");
+    scene->load();
+    ASSERT_TRUE(scene->getTutorial()->isActive());
+    EXPECT_TRUE(scene->isUnlocked(3));
+    scene->getTutorial()->update(GAME_STATUS_PLAY);
+    EXPECT_TRUE(scene->isLocked(3));
+    EXPECT_FALSE(scene->isLockClear(3));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hud/LockedControls.h"
 #include "level/GameStatus.h"
 #include "level/GameTutorial.h"
 #include "model/GameTrigger.h"
@@ -42,6 +43,8 @@ const std::vector<Machine>& machines() {
 
 class Tutorial : public ::testing::Test {
 protected:
+    // Level 7 locks the shop's close button process-wide until its step 10.
+    void TearDown() override { LockedControls::getInstance()->unlockShopClose(); }
     void start(int32_t levelIndex) { tutorial.setupHelpNotifications(levelIndex); }
     void frame(int32_t status = GAME_STATUS_PLAY) { tutorial.update(status); }
 
