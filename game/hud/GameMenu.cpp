@@ -62,6 +62,8 @@ void GameMenu::addControlArrow(const std::string& name, const std::string&, int3
 
 void GameMenu::addItemHint(const std::string& name, const std::string&, int32_t) { notifications_.insert(name); }
 
+bool GameMenu::findControlRect(int32_t, tesk::Rect&) const { return false; }
+
 void GameMenu::removeNotification(const std::string& name) { notifications_.erase(name); }
 
 bool GameMenu::hasNotification(const std::string& name) const { return notifications_.count(name) != 0; }

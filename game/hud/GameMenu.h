@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Matrix4f.h"
+#include "core/Rect.h"
 #include "core/Vector3f.h"
 
 namespace vek {
@@ -55,6 +56,8 @@ public:
     virtual void addControlArrow(const std::string& name, const std::string& text, int32_t target,
                                  int32_t amplitude, int32_t period);
     virtual void addItemHint(const std::string& name, const std::string& text, int32_t icon);
+    // The absolute rectangle of a control target in pixels; false when it is not on screen.
+    virtual bool findControlRect(int32_t target, tesk::Rect& rect) const;
     // Removes the first arrow or note of that name.
     virtual void removeNotification(const std::string& name);
     virtual bool hasNotification(const std::string& name) const;

@@ -152,6 +152,15 @@ void SceneGamePlay::showArrow(const std::string& name, const std::string& text, 
         }
         return;
     }
+    if (target == 1010 || target == 1011) {
+        // The buy button stands out of a darkened screen.
+        tesk::Rect button;
+        if (menu_->findControlRect(target, button)) {
+            const float width = button.right - button.left;
+            startScreenEffect((button.left + button.right) / 2.0f, (button.top + button.bottom) / 2.0f, 5.0f * width,
+                              1000);
+        }
+    }
     static constexpr int32_t kControlTargets[] = {1001, 1010, 1011, 1020, 1021, 1032, 1040, 1041, 1042, 1300, 1301, 1302};
     for (const int32_t control : kControlTargets) {
         if (control == target) {

@@ -52,6 +52,14 @@ public:
                         std::to_string(amplitude) + " " + std::to_string(period));
         GameMenu::addControlArrow(name, text, target, amplitude, period);
     }
+    bool findControlRect(int32_t target, tesk::Rect& rect) const override {
+        const auto found = controlRects.find(target);
+        if (found == controlRects.end()) {
+            return false;
+        }
+        rect = found->second;
+        return true;
+    }
     void selectShopItem(int32_t uid) override { calls.push_back("selectShopItem " + std::to_string(uid)); }
     void fillShopLists() override { calls.push_back("fillShopLists"); }
 
@@ -66,6 +74,7 @@ public:
 
     std::vector<std::string> calls;
     std::map<std::string, Entity*> arrowEntities;
+    std::map<int32_t, tesk::Rect> controlRects;
     int nextClicks = 0;
     int skipClicks = 0;
 

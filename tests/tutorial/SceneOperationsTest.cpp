@@ -157,7 +157,13 @@ TEST_F(SceneOperationsTest, DialogueAndScreenEffect) {
 
     scene->stopScreenEffect();
     EXPECT_EQ(scene->getScreenEffectState(), 0);
-    scene->startScreenEffect(100.0f, 100.0f, 400.0f, 1000);
+    scene->showArrow("tut4_arrow10", "", 1011, 330, 150);
+    EXPECT_EQ(scene->getScreenEffectState(), 0) << "no button on screen, no effect";
+    scene->hideArrow("tut4_arrow10");
+    scene->menu().controlRects[1011] = tesk::Rect(100.0f, 200.0f, 140.0f, 240.0f);
+    scene->showArrow("tut4_arrow10", "", 1011, 330, 150);
+    EXPECT_EQ(scene->getScreenEffectState(), 1);
+    EXPECT_EQ(scene->getScreenEffectDuration(), 1000);
     scene->hideAllArrows();
     EXPECT_EQ(scene->getScreenEffectState(), 6);
     EXPECT_EQ(scene->getScreenEffectDuration(), 1000);
