@@ -173,11 +173,13 @@ TEST_F(SceneOperationsTest, FirstLevelLoadStartsItsTutorialUnlessSwitchedOff) {
     scene->load();
     ASSERT_NE(scene->getTutorial(), nullptr);
     EXPECT_TRUE(scene->getTutorial()->isActive());
+    // One play scene at a time: each holds the scene's content group.
+    scene.reset();
     profile->setTutorialOff(1);
-    OperationsScene off(nullptr, kLocationGrandFarm);
-    off.load();
-    EXPECT_FALSE(off.getTutorial()->isActive());
-    profile->setTutorialOff(0);
+    scene = std::make_unique<OperationsScene>(nullptr, kLocationGrandFarm);
+    scene->load();
+    EXPECT_FALSE(scene->getTutorial()->isActive());
+    EXPECT_TRUE(scene->isLockClear(0));
 }
 
 TEST_F(SceneOperationsTest, AMoleThiefNeedsAProductToCarry) {
