@@ -19,6 +19,7 @@ public:
     void showTutorialText(const std::string& key, bool freeze) override {
         text = key;
         textFreeze = freeze;
+        keys.insert(key);
         record("text " + key + (freeze ? "" : " nofreeze"));
     }
     void holdForTutorial(bool hold) override {
@@ -30,6 +31,9 @@ public:
     void enableDialogWindow(bool enable) override { record(std::string("enableDialog ") + (enable ? "1" : "0")); }
     void showArrow(const std::string& name, const std::string& arrowText, int32_t target, int32_t amplitude,
                    int32_t period) override {
+        if (!arrowText.empty()) {
+            keys.insert(arrowText);
+        }
         if (arrows.insert(name).second) {
             record("show " + name + " " + std::to_string(target) + (arrowText.empty() ? "" : " " + arrowText) + " " +
                    std::to_string(amplitude) + " " + std::to_string(period));
@@ -86,6 +90,8 @@ public:
     GameTriggers triggers;
     std::vector<std::string> calls;
     std::set<std::string> arrows;
+    // Every text key shown, in the dialogue or by an arrow.
+    std::set<std::string> keys;
     std::string text;
     bool textFreeze = false;
     bool held = false;

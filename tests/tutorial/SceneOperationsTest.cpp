@@ -29,7 +29,10 @@ protected:
         PlaySceneFixture::SetUp();
         scene = std::make_unique<OperationsScene>(nullptr, kLocationGrandFarm);
     }
-    void TearDown() override { scene.reset(); }
+    void TearDown() override {
+        scene.reset();
+        profile->setTutorialOff(0);
+    }
     size_t count(const std::string& prefix) const {
         size_t n = 0;
         for (const std::string& call : scene->menu().calls) {
