@@ -1,6 +1,7 @@
 // The play scene's side of the tutorial: the operations the tutorial drives it through.
 #include "core/Log.h"
 #include "core/Variable.h"
+#include "graphics/Renderer.h"
 #include "hud/GameMenu.h"
 #include "level/GameTutorial.h"
 #include "level/SceneGamePlay.h"
@@ -121,6 +122,13 @@ void SceneGamePlay::showArrow(const std::string& name, const std::string& text, 
             if (entity->getKind() == Entity::kShooting && !entity->isDead() &&
                 static_cast<const Shooting&>(*entity).getSubKind() == subKind) {
                 menu_->addEntityArrow(name, text, entity.get(), 2, kArrowAmplitude, kArrowPeriod);
+                tesk::Renderer* device = renderer();
+                if (target == 17 && device != nullptr) {
+                    // The ashberry stands out of a darkened screen.
+                    tesk::Vector3f screen;
+                    device->project(entity->getPosition(), screen, nullptr, nullptr, nullptr);
+                    startScreenEffect(screen.x, screen.y, 400.0f, 1000);
+                }
                 return;
             }
         }

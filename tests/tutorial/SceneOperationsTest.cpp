@@ -198,6 +198,27 @@ TEST_F(SceneOperationsTest, AMoleThiefNeedsAProductToCarry) {
     EXPECT_FALSE(scene->isArrowShown("helmet"));
 }
 
+TEST_F(SceneOperationsTest, OwlAndAshberryArrows) {
+    scene->showArrow("owl", "$tutorial_3_5", 13, 330, 150);
+    EXPECT_FALSE(scene->isArrowShown("owl"));
+    scene->spawnOwl();
+    scene->showArrow("owl", "$tutorial_3_5", 13, 330, 150);
+    EXPECT_TRUE(scene->menu().called("addEntityArrow owl $tutorial_3_5 side 2 330 150"));
+    EXPECT_EQ(scene->getScreenEffectState(), 0);
+    scene->spawnAshberry();
+    scene->showArrow("tut3_arrow24_x", "", 17, 330, 150);
+    EXPECT_TRUE(scene->isArrowShown("tut3_arrow24_x"));
+    EXPECT_EQ(scene->getScreenEffectState(), 1);
+}
+
+TEST_F(SceneOperationsTest, TheOwlStaysAwayFromTown) {
+    scene.reset();
+    scene = std::make_unique<OperationsScene>(nullptr, kLocationTown);
+    scene->spawnOwl();
+    scene->showArrow("owl", "", 13, 330, 150);
+    EXPECT_FALSE(scene->isArrowShown("owl"));
+}
+
 TEST_F(SceneOperationsTest, TheHudSeesTheTutorialsLocks) {
     profile->setCurrentLevel("2_fresh_eggs");
     scene->load();
