@@ -30,7 +30,7 @@ constexpr int32_t kTutorialMoney = 200;
 // armed only when their "_wait" row fires.
 struct HelpRow {
     const char* name;
-    int32_t flag;      // 0: a follow-up
+    int32_t flag;  // 0: a follow-up
     int32_t event;
     int32_t op;
     int32_t value;
@@ -80,15 +80,17 @@ int32_t followUpFlag(int32_t note) {
 }
 
 int32_t noteArrowTarget(int32_t note) {
-    static constexpr std::array<int32_t, 21> kTargets = {kNoTarget, 2, 7, 6, 3, 10, 11, 115, 120, 125, 135,
-                                                         140, 150, 130, 155, 175, 180, 145, 165, 160, 170};
+    static constexpr std::array<int32_t, 21> kTargets = {
+        kNoTarget, 2, 7, 6, 3, 10, 11, 115, 120, 125, 135, 140, 150, 130, 155, 175, 180, 145, 165, 160, 170};
     if (note == 43) {
         return 1302;
     }
     return note >= 1 && note <= 20 ? kTargets[static_cast<size_t>(note)] : kNoTarget;
 }
 
-std::string noteName(int32_t note) { return "description_" + std::to_string(note); }
+std::string noteName(int32_t note) {
+    return "description_" + std::to_string(note);
+}
 
 bool isTutorialStatus(int32_t status) {
     switch (status) {
@@ -170,11 +172,21 @@ void GameTutorial::update(int32_t status) {
     }
 }
 
-void GameTutorial::updateLevel1() { runMachine(&GameTutorial::level1Step, &GameTutorial::showLevel1Arrows); }
-void GameTutorial::updateLevel2() { runMachine(&GameTutorial::level2Step, &GameTutorial::showLevel2Arrows); }
-void GameTutorial::updateLevel3() { runMachine(&GameTutorial::level3Step, &GameTutorial::showLevel3Arrows); }
-void GameTutorial::updateLevel4() { runMachine(&GameTutorial::level4Step, &GameTutorial::showLevel4Arrows); }
-void GameTutorial::updateLevel7() { runMachine(&GameTutorial::level7Step, &GameTutorial::showLevel7Arrows); }
+void GameTutorial::updateLevel1() {
+    runMachine(&GameTutorial::level1Step, &GameTutorial::showLevel1Arrows);
+}
+void GameTutorial::updateLevel2() {
+    runMachine(&GameTutorial::level2Step, &GameTutorial::showLevel2Arrows);
+}
+void GameTutorial::updateLevel3() {
+    runMachine(&GameTutorial::level3Step, &GameTutorial::showLevel3Arrows);
+}
+void GameTutorial::updateLevel4() {
+    runMachine(&GameTutorial::level4Step, &GameTutorial::showLevel4Arrows);
+}
+void GameTutorial::updateLevel7() {
+    runMachine(&GameTutorial::level7Step, &GameTutorial::showLevel7Arrows);
+}
 
 void GameTutorial::runMachine(void (GameTutorial::*steps)(), void (GameTutorial::*arrows)(int32_t)) {
     if (!active_) {
@@ -1144,7 +1156,9 @@ void GameTutorial::waitForAcknowledge() {
     }
 }
 
-void GameTutorial::showText(const char* key, bool freeze) { scene_.showTutorialText(key, freeze); }
+void GameTutorial::showText(const char* key, bool freeze) {
+    scene_.showTutorialText(key, freeze);
+}
 
 void GameTutorial::finish() {
     clearLocks();
@@ -1188,6 +1202,8 @@ void GameTutorial::show(const char* name, int32_t target, const char* text, int3
     scene_.showArrow(name, text, target, 330, period);
 }
 
-void GameTutorial::hide(const char* name) { scene_.hideArrow(name); }
+void GameTutorial::hide(const char* name) {
+    scene_.hideArrow(name);
+}
 
 }  // namespace vek

@@ -25,7 +25,9 @@ constexpr int32_t kMoleDriveOffHits = 5;
 // Where the owl and the ashberry come from and what they fly at.
 const tesk::Vector3f kTargetStart(1400.0f, 489.0f, 230.0f);
 
-bool isCreatureType(int32_t type) { return type >= 1 && type <= 99; }
+bool isCreatureType(int32_t type) {
+    return type >= 1 && type <= 99;
+}
 
 // Sides: 0 below, 1 above, 2 left, 3 right of the point.
 int32_t buildingArrowSide(int32_t target, int32_t slot) {
@@ -41,10 +43,11 @@ int32_t buildingArrowSide(int32_t target, int32_t slot) {
     return -1;
 }
 
-
 }  // namespace
 
-bool SceneGamePlay::isLocked(int32_t lock) { return !isLockClear(lock); }
+bool SceneGamePlay::isLocked(int32_t lock) {
+    return !isLockClear(lock);
+}
 
 bool SceneGamePlay::isLockClear(int index) const {
     return !getLock(index) && (tutorial_ == nullptr || !tutorial_->getLock(index));
@@ -58,16 +61,24 @@ void SceneGamePlay::showTutorialText(const std::string& key, bool freeze) {
     setStatus(freeze ? GAME_STATUS_TUTORIAL_DIALOG : GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ);
 }
 
-void SceneGamePlay::holdForTutorial(bool hold) { menu_->openTutorialDialog(hold); }
+void SceneGamePlay::holdForTutorial(bool hold) {
+    menu_->openTutorialDialog(hold);
+}
 
-bool SceneGamePlay::consumeNextClick() { return menu_->consumeDialogNext(); }
+bool SceneGamePlay::consumeNextClick() {
+    return menu_->consumeDialogNext();
+}
 
-bool SceneGamePlay::consumeSkipClick() { return menu_->consumeSkipClick(); }
+bool SceneGamePlay::consumeSkipClick() {
+    return menu_->consumeSkipClick();
+}
 
-void SceneGamePlay::enableDialogWindow(bool enable) { menu_->enableDialogWindow(enable); }
+void SceneGamePlay::enableDialogWindow(bool enable) {
+    menu_->enableDialogWindow(enable);
+}
 
-void SceneGamePlay::showArrow(const std::string& name, const std::string& text, int32_t target, int32_t amplitude,
-                              int32_t period) {
+void SceneGamePlay::showArrow(const std::string& name, const std::string& text, int32_t target,
+                              int32_t amplitude, int32_t period) {
     if (menu_->hasNotification(name)) {
         return;
     }
@@ -165,11 +176,12 @@ void SceneGamePlay::showArrow(const std::string& name, const std::string& text, 
         tesk::Rect button;
         if (menu_->findControlRect(target, button)) {
             const float width = button.right - button.left;
-            startScreenEffect((button.left + button.right) / 2.0f, (button.top + button.bottom) / 2.0f, 5.0f * width,
-                              1000);
+            startScreenEffect((button.left + button.right) / 2.0f, (button.top + button.bottom) / 2.0f,
+                              5.0f * width, 1000);
         }
     }
-    static constexpr int32_t kControlTargets[] = {1001, 1010, 1011, 1020, 1021, 1032, 1040, 1041, 1042, 1300, 1301, 1302};
+    static constexpr int32_t kControlTargets[] = {1001, 1010, 1011, 1020, 1021, 1032,
+                                                  1040, 1041, 1042, 1300, 1301, 1302};
     for (const int32_t control : kControlTargets) {
         if (control == target) {
             menu_->addControlArrow(name, text, target, kArrowAmplitude, kArrowPeriod);
@@ -178,9 +190,13 @@ void SceneGamePlay::showArrow(const std::string& name, const std::string& text, 
     }
 }
 
-void SceneGamePlay::hideArrow(const std::string& name) { menu_->removeNotification(name); }
+void SceneGamePlay::hideArrow(const std::string& name) {
+    menu_->removeNotification(name);
+}
 
-bool SceneGamePlay::isArrowShown(const std::string& name) { return menu_->hasNotification(name); }
+bool SceneGamePlay::isArrowShown(const std::string& name) {
+    return menu_->hasNotification(name);
+}
 
 void SceneGamePlay::hideAllArrows() {
     stopScreenEffect();
@@ -243,7 +259,9 @@ void SceneGamePlay::spawnAshberry() {
     molesAndTargets_.push_back(std::move(ashberry));
 }
 
-void SceneGamePlay::spawnBear() { addCreature(kBearType); }
+void SceneGamePlay::spawnBear() {
+    addCreature(kBearType);
+}
 
 void SceneGamePlay::setComboPoints(int32_t points) {
     comboPoints_ = static_cast<float>(points);
@@ -345,7 +363,9 @@ void SceneGamePlay::loadTransport(int32_t kind, int32_t itemType, int32_t count)
     menu_->fillShopLists();
 }
 
-void SceneGamePlay::sendTransport(int32_t kind) { profile().sendTransport(kind); }
+void SceneGamePlay::sendTransport(int32_t kind) {
+    profile().sendTransport(kind);
+}
 
 void SceneGamePlay::hitMoles() {
     for (const auto& entity : molesAndTargets_) {
@@ -383,7 +403,9 @@ void SceneGamePlay::catchBears() {
     }
 }
 
-void SceneGamePlay::selectShopItem(int32_t uid) { menu_->selectShopItem(uid); }
+void SceneGamePlay::selectShopItem(int32_t uid) {
+    menu_->selectShopItem(uid);
+}
 
 void SceneGamePlay::addNotification(const std::string& name, const std::string& text, int32_t icon) {
     menu_->addItemHint(name, text, icon);
@@ -405,7 +427,8 @@ void SceneGamePlay::requestCameraLock(bool locked) {
 }
 
 void SceneGamePlay::clickGround(const tesk::Vector3f& point) {
-    tesk::Log::warning("SceneFarm::clickGround() No ground click handling for (%.1f, %.1f)\n", point.x, point.z);
+    tesk::Log::warning("SceneFarm::clickGround() No ground click handling for (%.1f, %.1f)\n", point.x,
+                       point.z);
 }
 
 void SceneGamePlay::clickItem(Item& item) {

@@ -31,9 +31,9 @@ protected:
     void runTo(int32_t step) {
         for (int guard = 0; guard < 400 && tutorial.isActive() && tutorial.getStep() < step; ++guard) {
             scene.nextClicks = 0;
-            for (const char* name :
-                 {"tut1_1", "tut2_1", "tut2_7", "tut2_11", "tut2_15", "tut2_17", "tut2_21", "tut2_23", "tut2_27",
-                  "tut2_33", "tut2_22", "tut2_48", "tut2_46", "tut2_28n", "tut7_1", "tut7_8", "tut7_12"}) {
+            for (const char* name : {"tut1_1", "tut2_1", "tut2_7", "tut2_11", "tut2_15", "tut2_17", "tut2_21",
+                                     "tut2_23", "tut2_27", "tut2_33", "tut2_22", "tut2_48", "tut2_46",
+                                     "tut2_28n", "tut7_1", "tut7_8", "tut7_12"}) {
                 if (GameTrigger* trigger = scene.triggers.getTrigger(name)) {
                     trigger->fired = 1;
                 }

@@ -28,15 +28,18 @@ public:
     }
     bool consumeNextClick() override { return take(nextClicks); }
     bool consumeSkipClick() override { return take(skipClicks); }
-    void enableDialogWindow(bool enable) override { record(std::string("enableDialog ") + (enable ? "1" : "0")); }
+    void enableDialogWindow(bool enable) override {
+        record(std::string("enableDialog ") + (enable ? "1" : "0"));
+    }
     void showArrow(const std::string& name, const std::string& arrowText, int32_t target, int32_t amplitude,
                    int32_t period) override {
         if (!arrowText.empty()) {
             keys.insert(arrowText);
         }
         if (arrows.insert(name).second) {
-            record("show " + name + " " + std::to_string(target) + (arrowText.empty() ? "" : " " + arrowText) + " " +
-                   std::to_string(amplitude) + " " + std::to_string(period));
+            record("show " + name + " " + std::to_string(target) +
+                   (arrowText.empty() ? "" : " " + arrowText) + " " + std::to_string(amplitude) + " " +
+                   std::to_string(period));
         }
     }
     void hideArrow(const std::string& name) override { arrows.erase(name); }
@@ -68,14 +71,17 @@ public:
     void closeShop() override { record("closeShop"); }
     void clickBuilding(int32_t code) override { record("clickBuilding " + std::to_string(code)); }
     void loadTransport(int32_t kind, int32_t type, int32_t count) override {
-        record("loadTransport " + std::to_string(kind) + " " + std::to_string(type) + " " + std::to_string(count));
+        record("loadTransport " + std::to_string(kind) + " " + std::to_string(type) + " " +
+               std::to_string(count));
     }
     void sendTransport(int32_t kind) override { record("sendTransport " + std::to_string(kind)); }
     void hitMoles() override { record("hitMoles"); }
     void driveOffMoles() override { record("driveOffMoles"); }
     void hitShootingTargets() override { record("hitShootingTargets"); }
     void catchBears() override { record("catchBears"); }
-    void tutorialAddComboPoints(int32_t points) override { record("tutorialAddComboPoints " + std::to_string(points)); }
+    void tutorialAddComboPoints(int32_t points) override {
+        record("tutorialAddComboPoints " + std::to_string(points));
+    }
     void upgradeBuildingById(int32_t code) override { record("upgradeBuildingById " + std::to_string(code)); }
     void completeProduction(int32_t code) override { record("completeProduction " + std::to_string(code)); }
     void selectShopItem(int32_t uid) override { record("selectShopItem " + std::to_string(uid)); }
@@ -85,7 +91,9 @@ public:
     void lockCamera(bool locked) override { record(std::string("lockCamera ") + (locked ? "1" : "0")); }
     void clearTutorialPause() override { record("clearTutorialPause"); }
 
-    bool called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+    bool called(const std::string& call) const {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
 
     GameTriggers triggers;
     std::vector<std::string> calls;

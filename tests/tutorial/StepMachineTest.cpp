@@ -26,17 +26,51 @@ struct Machine {
 
 const std::vector<Machine>& machines() {
     static const std::vector<Machine> kMachines = {
-        {0, 17, {{1, "tut1_1"}, {3, ""}, {5, "tut1_4"}, {7, "tut1_13"}, {9, "tut1_17"}, {11, "tut1_24"}, {13, ""},
-                 {15, ""}}},
+        {0,
+         17,
+         {{1, "tut1_1"},
+          {3, ""},
+          {5, "tut1_4"},
+          {7, "tut1_13"},
+          {9, "tut1_17"},
+          {11, "tut1_24"},
+          {13, ""},
+          {15, ""}}},
         {1, 41, {{1, "tut2_1"},   {3, "tut2_7"},   {5, ""},         {7, "tut2_11"},  {9, "tut2_15"},
                  {11, "tut2_17"}, {13, "tut2_21"}, {15, "tut2_23"}, {17, "tut2_27"}, {19, "tut2_33"},
                  {21, ""},        {23, "tut2_22"}, {25, "tut2_48"}, {27, "tut2_46"}, {29, "tut2_28n"},
                  {31, ""},        {33, "tut2_56"}, {35, ""},        {37, "tut2_34"}, {39, ""}}},
-        {2, 34, {{1, "tut3_1"}, {3, ""}, {5, ""}, {7, "tut3_11"}, {9, "tut3_12"}, {11, ""}, {13, "tut3_17"},
-                 {15, ""}, {17, ""}, {19, "tut3_24"}, {21, "tut3_27"}, {23, ""}, {25, "tut3_33"}, {29, ""},
-                 {31, "tut3_41"}, {33, ""}}},
-        {3, 15, {{1, "tut4_1"}, {3, ""}, {5, "tut4_10"}, {7, "tut4_12"}, {9, "tut4_18"}, {11, "tut4_20"}, {13, ""}}},
-        {6, 17, {{1, "tut7_1"}, {3, ""}, {5, "tut7_8"}, {7, ""}, {9, "tut7_12"}, {11, "tut7_14"}, {13, ""}, {15, ""}}},
+        {2,
+         34,
+         {{1, "tut3_1"},
+          {3, ""},
+          {5, ""},
+          {7, "tut3_11"},
+          {9, "tut3_12"},
+          {11, ""},
+          {13, "tut3_17"},
+          {15, ""},
+          {17, ""},
+          {19, "tut3_24"},
+          {21, "tut3_27"},
+          {23, ""},
+          {25, "tut3_33"},
+          {29, ""},
+          {31, "tut3_41"},
+          {33, ""}}},
+        {3,
+         15,
+         {{1, "tut4_1"}, {3, ""}, {5, "tut4_10"}, {7, "tut4_12"}, {9, "tut4_18"}, {11, "tut4_20"}, {13, ""}}},
+        {6,
+         17,
+         {{1, "tut7_1"},
+          {3, ""},
+          {5, "tut7_8"},
+          {7, ""},
+          {9, "tut7_12"},
+          {11, "tut7_14"},
+          {13, ""},
+          {15, ""}}},
     };
     return kMachines;
 }
@@ -131,7 +165,7 @@ TEST_F(Tutorial, EachWaitingStepHasItsLocksTriggerAndText) {
         std::set<int32_t> free;
         const char* trigger;  // armed with event, op, value
         int32_t event, op, value;
-        const char* text;     // the dialogue's text at that step, "" for none yet
+        const char* text;  // the dialogue's text at that step, "" for none yet
         bool freeze;
     };
     const std::vector<Case> cases = {
@@ -190,16 +224,26 @@ TEST_F(Tutorial, NextPerformsTheHelpingActionAndTheStepStillWaits) {
         std::vector<std::string> help;
     };
     const std::vector<Case> cases = {
-        {0, 5, {"plantGrass 5"}},          {0, 7, {"clickBuilding 101"}},
-        {0, 9, {"collectItems 301"}},      {0, 11, {"tutorialBuyAnimal 1"}},
-        {1, 3, {"buyBuildingById 111"}},   {1, 9, {"openShop 1"}},
-        {1, 11, {"closeShop"}},            {1, 15, {"completeProduction 111"}},
-        {1, 23, {"loadTransport 1 302 1"}}, {1, 25, {"sendTransport 1"}},
-        {1, 33, {"hitMoles"}},             {1, 37, {"driveOffMoles"}},
-        {2, 13, {"hitShootingTargets"}},   {2, 21, {"catchBears"}},
-        {2, 25, {"tutorialAddComboPoints 1"}}, {2, 31, {"upgradeBuildingById 111"}},
-        {3, 5, {"tutorialBuyAnimal 4"}},   {3, 9, {"collectItems 326"}},
-        {6, 5, {"openShop 2"}},            {6, 9, {"loadTransport 2 308 1", "sendTransport 2"}},
+        {0, 5, {"plantGrass 5"}},
+        {0, 7, {"clickBuilding 101"}},
+        {0, 9, {"collectItems 301"}},
+        {0, 11, {"tutorialBuyAnimal 1"}},
+        {1, 3, {"buyBuildingById 111"}},
+        {1, 9, {"openShop 1"}},
+        {1, 11, {"closeShop"}},
+        {1, 15, {"completeProduction 111"}},
+        {1, 23, {"loadTransport 1 302 1"}},
+        {1, 25, {"sendTransport 1"}},
+        {1, 33, {"hitMoles"}},
+        {1, 37, {"driveOffMoles"}},
+        {2, 13, {"hitShootingTargets"}},
+        {2, 21, {"catchBears"}},
+        {2, 25, {"tutorialAddComboPoints 1"}},
+        {2, 31, {"upgradeBuildingById 111"}},
+        {3, 5, {"tutorialBuyAnimal 4"}},
+        {3, 9, {"collectItems 326"}},
+        {6, 5, {"openShop 2"}},
+        {6, 9, {"loadTransport 2 308 1", "sendTransport 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level index " << c.level << " step " << c.step);
@@ -230,8 +274,9 @@ TEST_F(Tutorial, ActionStepsCallTheirSceneOperations) {
     scene.calls.clear();
     start(2);
     driveTo(machine(2), 34);
-    for (const char* call : {"setComboDecayPaused 1", "setComboCap 19", "spawnOwl", "spawnBear", "setComboPoints 19",
-                             "setComboCap 0", "lockCamera 1", "spawnAshberry", "lockCamera 0", "setComboDecayPaused 0"}) {
+    for (const char* call :
+         {"setComboDecayPaused 1", "setComboCap 19", "spawnOwl", "spawnBear", "setComboPoints 19",
+          "setComboCap 0", "lockCamera 1", "spawnAshberry", "lockCamera 0", "setComboDecayPaused 0"}) {
         EXPECT_TRUE(scene.called(call)) << call;
     }
 }

@@ -49,7 +49,8 @@ void runToEnd(test::RecordingTutorial& scene, GameTutorial& tutorial, int32_t le
 
 TEST(TutorialTexts, EveryShownKeyIsShipped) {
     const std::set<std::string> shipped = shippedKeys();
-    ASSERT_FALSE(shipped.empty()) << "store/strings/English.txt not found from " << "the test's folder";
+    ASSERT_FALSE(shipped.empty()) << "store/strings/English.txt not found from "
+                                  << "the test's folder";
     ProfileManager profile;
     test::RecordingTutorial scene;
     GameTutorial tutorial(scene, profile);
@@ -60,17 +61,18 @@ TEST(TutorialTexts, EveryShownKeyIsShipped) {
     }
     // Every help note, in a level that does not teach.
     tutorial.setupHelpNotifications(9);
-    for (const char* name : {"help_notification_cow_wait", "help_notification_sheep_wait", "help_notification_cat_wait",
-                             "help_notification_dog_wait", "help_notification_mole_mid_wait",
-                             "help_notification_mole_hard_wait"}) {
+    for (const char* name : {"help_notification_cow_wait", "help_notification_sheep_wait",
+                             "help_notification_cat_wait", "help_notification_dog_wait",
+                             "help_notification_mole_mid_wait", "help_notification_mole_hard_wait"}) {
         scene.triggers.callHandler(*scene.triggers.getTrigger(name));
     }
     for (int code = 116; code <= 181; code += 5) {
         scene.triggers.fireEvent(1, code, tesk::Variable(1));
     }
     scene.triggers.fireEvent(11, 0, tesk::Variable(8));
-    for (const char* name : {"help_notification_cow", "help_notification_sheep", "help_notification_cat",
-                             "help_notification_dog", "help_notification_mole_mid", "help_notification_mole_hard"}) {
+    for (const char* name :
+         {"help_notification_cow", "help_notification_sheep", "help_notification_cat",
+          "help_notification_dog", "help_notification_mole_mid", "help_notification_mole_hard"}) {
         scene.triggers.callHandler(*scene.triggers.getTrigger(name));
     }
     EXPECT_EQ(tutorial.getNoteQueue().size(), 21u);
