@@ -27,6 +27,7 @@
 #include "resource/ContentManager.h"
 #include "resource/LocaleManager.h"
 #include "resource/ResourceData.h"
+#include "screens/GameSceneFactory.h"
 #include "script/ScriptLoader.h"
 #include "startup/CommandLine.h"
 #include "startup/DeviceCallbacks.h"
@@ -96,7 +97,7 @@ vek::DeviceCallbacks::ScreenFactory screensFor(tesk::DeviceManager& device) {
     return [&device, name]() -> std::unique_ptr<vek::UserMenuManager> {
         if (!vek::ProfileManager::getInstance()->isKnownLevelName(name)) {
             tesk::Log::warning("StartGame::startGame() No level '%s' in the level database\n", name.c_str());
-            return std::make_unique<vek::UserMenuManager>(&device);
+            return std::make_unique<vek::UserMenuManager>(&device, std::make_unique<vek::GameSceneFactory>());
         }
         return std::make_unique<vek::LevelScreen>(&device, name);
     };

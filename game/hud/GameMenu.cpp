@@ -1,77 +1,577 @@
 #include "hud/GameMenu.h"
 
+#include <algorithm>
+
+#include "core/DeviceManager.h"
 #include "core/Log.h"
+#include "core/Timer.h"
+#include "gui/Button.h"
+#include "gui/Image.h"
+#include "gui/Label.h"
+#include "gui/MenuManager.h"
+#include "gui/ProgressBar.h"
+#include "gui/Window.h"
+#include "hud/GoalsPanel.h"
+#include "hud/Hint.h"
+#include "hud/IGameBook.h"
+#include "hud/NotifyControl.h"
+#include "hud/OptionsMenu.h"
+#include "hud/PauseUI.h"
+#include "hud/ShopUI.h"
+#include "level/GameController.h"
+#include "level/GameStatus.h"
+#include "level/IGameUICallback.h"
+#include "model/ProfileManager.h"
 
 namespace vek {
 
-GameMenu::GameMenu(IGameUICallback* callback, GameController* scene) : callback_(callback), scene_(scene) {}
+namespace {
+
+using tesk::GUI::Control;
+
+constexpr const char* kGameplay = "gameplay";
+constexpr const char* kConfirmationWindow = "confirmation";
+constexpr int32_t kControlArrowLifeMs = 5000;
+
+Control* findBelow(tesk::GUI::Container* container, const char* name, int depth) {
+    if (container == nullptr || depth > 16) {
+        return nullptr;
+    }
+    if (Control* found = container->findControl(name)) {
+        return found;
+    }
+    for (Control* child : container->children()) {
+        if (child->IsContainer()) {
+            if (Control* found = findBelow(child->GetContainer(), name, depth + 1)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GameMenu::GameMenu(IGameUICallback* callback, GameController* scene, ProfileManager* profile,
+                   tesk::DeviceManager* device)
+    : CutsceneMenu(nullptr, device, profile),
+      callback_(callback),
+      scene_(scene),
+      profile_(profile != nullptr ? profile : ProfileManager::getInstance()),
+      device_(device != nullptr ? device : tesk::DeviceManager::getInstance()) {
+    hudMenus_ = std::make_unique<tesk::GUI::MenuManager>(device_, std::max(1, device_->getWindowWidth()),
+                                                         std::max(1, device_->getWindowHeight()));
+    hudMenus_->setGameSkin();
+    setMenuManager(hudMenus_.get());
+}
+
+GameMenu::~GameMenu() {
+    clearNotifications();
+    clearHints();
+    worldItems_.clear();
+    hudMenus_->unloadMenus();
+    hudMenus_.reset();
+    menus().unloadMenus();
+}
+
+void GameMenu::setBooks(IGameBook* animals, IGameBook* achievements, IGameBook* collections) {
+    animals_ = animals;
+    achievements_ = achievements;
+    collections_ = collections;
+}
+
+Control* GameMenu::find(const char* window, const char* name) const {
+    tesk::GUI::Window* menu = hudMenus_->findMenu(window);
+    return menu != nullptr ? findBelow(menu, name, 0) : nullptr;
+}
+
+void GameMenu::show(const char* window, const char* name, bool shown) {
+    if (Control* control = find(window, name)) {
+        control->set_visible(shown);
+    }
+}
+
+void GameMenu::setStatus(int32_t status) {
+    if (scene_ != nullptr) {
+        scene_->setStatus(static_cast<GameStatus>(status));
+    }
+}
+
+int32_t GameMenu::status() const {
+    return scene_ != nullptr ? scene_->getStatus() : GAME_STATUS_NONE;
+}
+
+uint32_t GameMenu::now() const {
+    return tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).total;
+}
+
+uint32_t GameMenu::levelTime() const {
+    const uint32_t total = tesk::Timer::getInstance()->clock(tesk::Timer::kLevelClock).total;
+    const uint32_t start = scene_ != nullptr ? static_cast<uint32_t>(scene_->getLevelStartTime()) : 0;
+    return total > start ? total - start : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle
 
 void GameMenu::load() {
+    hudMenus_->onApplicationInit();
+    shop_ = new ShopUI(this, profile_);
+    pause_ = new PauseUI(this, profile_);
+    options_ = new OptionsMenu(this, true, profile_, device_);
+    const struct {
+        const char* layout;
+        tesk::GUI::MenuHandler* handler;
+    } layouts[] = {
+        {"store/gui/game_play.ui", this},   {"store/gui/game_shop.ui", shop_}, {"store/gui/game_pause.ui", pause_},
+        {"store/gui/options.ui", options_}, {"store/gui/help.ui", this},
+        {"store/gui/confirmation.ui", nullptr},
+    };
+    for (const auto& entry : layouts) {
+        if (!hudMenus_->loadMenu(entry.layout, entry.handler)) {
+            tesk::Log::error("GameMenu::load() Layout '%s' not loaded\n", entry.layout);
+        }
+    }
+    // The shop, pause and options handlers go with their windows.
+    if (tesk::GUI::Window* window = hudMenus_->findMenu("shop")) {
+        window->setOwnsHandler(true);
+    } else {
+        delete shop_;
+        shop_ = nullptr;
+    }
+    if (tesk::GUI::Window* window = hudMenus_->findMenu("pause")) {
+        window->setOwnsHandler(true);
+    } else {
+        delete pause_;
+        pause_ = nullptr;
+    }
+    if (tesk::GUI::Window* window = hudMenus_->findMenu("options")) {
+        window->setOwnsHandler(true);
+    } else {
+        delete options_;
+        options_ = nullptr;
+    }
+    hudMenus_->switchMenu(kGameplay);
+    for (IGameBook* book : {collections_, achievements_, animals_}) {
+        if (book != nullptr) {
+            book->load();
+        }
+    }
+    clearCollectionRewards();
+    pathState_ = -2;
+    if (tesk::GUI::Window* gameplay = hudMenus_->findMenu(kGameplay)) {
+        boardHint_ = new Hint(gameplay);
+        boardHint_->setProfile(profile_);
+        boardHint_->setKind(kHintProduction);
+        boardHint_->set_visible(false);
+        gameplay->addChild(boardHint_);
+        hoverHint_ = new Hint(gameplay);
+        hoverHint_->setProfile(profile_);
+        hoverHint_->set_visible(false);
+        gameplay->addChild(hoverHint_);
+    } else {
+        tesk::Log::error("GameMenu::load() No window 'gameplay'\n");
+    }
+    CutsceneMenu::load();
     loaded_ = true;
 }
 
+void GameMenu::reset() {
+    clearCollectionRewards();
+    clearAchievementsResult();
+    show(kGameplay, "hud", false);
+    clearNotifications();
+    clearHints();
+    hoverSuppressed_ = hoverHiddenByClick_ = hoverArmed_ = hoverShown_ = false;
+    boardHintArmed_ = false;
+    if (auto* goals = dynamic_cast<GoalsPanel*>(hud("panel-goals"))) {
+        goals->reset();
+    }
+    confirmationKind_ = kConfirmNone;
+}
+
+IGameBook* GameMenu::bookOf(int32_t current) const {
+    switch (current) {
+        case GAME_STATUS_HELP_ANIMALS: return animals_;
+        case GAME_STATUS_HELP_ACHIEVE: return achievements_;
+        case GAME_STATUS_COLLECTIONS_SCREEN: return collections_;
+        default: return nullptr;
+    }
+}
+
+void GameMenu::draw() {
+    const int32_t current = status();
+    if (current != GAME_STATUS_HELP_ACHIEVE && current != GAME_STATUS_HELP_ANIMALS) {
+        hudMenus_->draw();
+    }
+    if (isTutorialDialogShown()) {
+        CutsceneMenu::draw();
+    }
+    if (IGameBook* book = bookOf(current)) {
+        book->draw();
+    }
+}
+
+// type: 0 down, 1 up, 2 move. A book takes every pointer event while its status is current.
+bool GameMenu::routeBook(IGameBook* book, int32_t type, int32_t x, int32_t y, int32_t button) {
+    if (book == nullptr) {
+        return true;
+    }
+    if (type == 0) {
+        book->onPointerDown(x, y, button);
+    } else if (type == 1) {
+        book->onPointerUp(x, y, button);
+        if (status() != GAME_STATUS_COLLECTIONS_SCREEN && !book->isOpen()) {
+            setStatus(GAME_STATUS_PAUSE);
+        }
+    } else {
+        book->onPointerMove(x, y);
+    }
+    return true;
+}
+
+bool GameMenu::onPointerMove(int32_t x, int32_t y) {
+    const int32_t current = status();
+    if (current == GAME_STATUS_HELP_ANIMALS || current == GAME_STATUS_HELP_ACHIEVE ||
+        current == GAME_STATUS_COLLECTIONS_SCREEN) {
+        return routeBook(bookOf(current), 2, x, y, 0);
+    }
+    if (current == GAME_STATUS_TUTORIAL_DIALOG) {
+        CutsceneMenu::onPointerMove(x, y);
+        return true;
+    }
+    if (current == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ && CutsceneMenu::onPointerMove(x, y)) {
+        return true;
+    }
+    hudMenus_->onPointerMove(x, y);
+    return hudMenus_->isPointerOverGui();
+}
+
+bool GameMenu::onPointerUp(int32_t x, int32_t y, int32_t button) {
+    const int32_t current = status();
+    if (current == GAME_STATUS_HELP_ANIMALS || current == GAME_STATUS_HELP_ACHIEVE ||
+        current == GAME_STATUS_COLLECTIONS_SCREEN) {
+        return routeBook(bookOf(current), 1, x, y, button);
+    }
+    if (current == GAME_STATUS_TUTORIAL_DIALOG) {
+        CutsceneMenu::onPointerUp(x, y, button);
+        return true;
+    }
+    if (current == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ && CutsceneMenu::onPointerUp(x, y, button)) {
+        return true;
+    }
+    hudMenus_->onPointerUp(x, y, button);
+    return hudMenus_->isPointerOverGui();
+}
+
+bool GameMenu::onPointerDown(int32_t x, int32_t y, int32_t button) {
+    const int32_t current = status();
+    if (current == GAME_STATUS_HELP_ANIMALS || current == GAME_STATUS_HELP_ACHIEVE ||
+        current == GAME_STATUS_COLLECTIONS_SCREEN) {
+        return routeBook(bookOf(current), 0, x, y, button);
+    }
+    if (current == GAME_STATUS_TUTORIAL_DIALOG) {
+        CutsceneMenu::onPointerDown(x, y, button);
+        return true;
+    }
+    if (current == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ && CutsceneMenu::onPointerDown(x, y, button)) {
+        return true;
+    }
+    hudMenus_->onPointerDown(x, y, button);
+    return hudMenus_->isPointerOverGui();
+}
+
+void GameMenu::onResize(int32_t width, int32_t height) {
+    if (shop_ != nullptr) {
+        shop_->onResize(width, height);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Windows and pop-ups
+
+void GameMenu::showPause(bool shown) {
+    show("pause", "popup-pause", shown);
+    hudMenus_->switchMenu(shown ? "pause" : kGameplay);
+}
+
+void GameMenu::showOptions(bool shown) {
+    if (shown) {
+        if (optionsShown_) {
+            return;
+        }
+        optionsShown_ = true;
+        show("options", "options-button-credits", false);
+        show("options", "popup-options", true);
+        tutorialWasOn_ = profile_ != nullptr && !profile_->isTutorialOff();
+        hudMenus_->switchMenu("options");
+        return;
+    }
+    optionsShown_ = false;
+    show("options", "popup-options", false);
+    show("pause", "popup-pause", true);
+    hudMenus_->switchMenu("pause");
+}
+
+void GameMenu::leaveOptions() {
+    showOptions(false);
+    setStatus(GAME_STATUS_PAUSE);
+}
+
+void GameMenu::closeOptions() {
+    leaveOptions();
+}
+
+void GameMenu::acceptOptions() {
+    leaveOptions();
+    if (profile_ != nullptr && profile_->isTutorialLevel() && !tutorialWasOn_ && !profile_->isTutorialOff()) {
+        setStatus(GAME_STATUS_CONFIRM_TUTORIAL_RESTART);
+    }
+}
+
+Control* GameMenu::getOptionsControl(const std::string& name) {
+    return find("options", name.c_str());
+}
+
+void GameMenu::showHelp(bool shown) {
+    if (shown) {
+        show("help", "popup-help", true);
+        hudMenus_->switchMenu("help");
+        return;
+    }
+    setStatus(GAME_STATUS_PAUSE);
+    show("help", "popup-help", false);
+}
+
+Control* GameMenu::getHelpControl(const std::string& name) {
+    return find("help", name.c_str());
+}
+
+void GameMenu::showHelpAnimals(bool shown) {
+    if (animals_ != nullptr) {
+        animals_->show(shown);
+    }
+    if (!shown) {
+        setStatus(GAME_STATUS_PAUSE);
+    }
+}
+
+void GameMenu::showHelpAchieve(bool shown) {
+    if (achievements_ != nullptr) {
+        achievements_->show(shown);
+    }
+    if (!shown) {
+        setStatus(GAME_STATUS_PAUSE);
+    }
+}
+
+void GameMenu::showCollections(bool shown) {
+    if (collections_ != nullptr) {
+        collections_->show(shown);
+    }
+    if (!shown) {
+        setStatus(GAME_STATUS_COLLECTIONS_SCREEN_APPLY);
+    }
+}
+
+void GameMenu::closeCollectionsIfDone() {
+    if (collections_ == nullptr || !collections_->isOpen()) {
+        showCollections(false);
+    }
+}
+
+void GameMenu::showShop(int32_t mode) {
+    if (mode == 0) {
+        hudMenus_->switchMenu(kGameplay);
+        return;
+    }
+    if (mode < ShopUI::kModeSell || mode > ShopUI::kModeStorage || shop_ == nullptr) {
+        return;
+    }
+    hudMenus_->switchMenu("shop");
+    shop_->setIntValue("mode", mode);
+    show("shop", "shop_window", true);
+}
+
+void GameMenu::selectShopItem(int32_t uid) {
+    if (shop_ != nullptr) {
+        shop_->selectItem(uid);
+    }
+}
+
+void GameMenu::showHud(bool shown) {
+    show(kGameplay, "hud", shown);
+}
+
+void GameMenu::showCombometer(bool shown) {
+    combometerShown_ = shown;
+    show(kGameplay, "combometer", shown);
+}
+
+void GameMenu::setComboPercent(int32_t percent) {
+    if (auto* bar = dynamic_cast<tesk::GUI::ProgressBar*>(hud("combometer"))) {
+        bar->set_percent(percent);
+    }
+}
+
 void GameMenu::setTransportIcons(int32_t destination) {
+    static constexpr const char* kEnds[] = {"city", "player_farm", "village", "grand_farm"};
     if (destination < kToCity || destination > kToGrandFarm) {
         tesk::Log::warning("GameMenu::setTransportIcons() Unknown destination %d\n", destination);
         return;
     }
     transportDestination_ = destination;
+    const std::string end = kEnds[destination];
+    if (auto* left = dynamic_cast<tesk::GUI::Image*>(hud("transport_icon_left"))) {
+        left->set_image(("store/textures/ui/transport/left_" + end).c_str());
+    }
+    if (auto* right = dynamic_cast<tesk::GUI::Image*>(hud("transport_icon_right"))) {
+        right->set_image(("store/textures/ui/transport/right_" + end).c_str());
+    }
 }
 
-void GameMenu::showCombometer(bool shown) {
-    combometerShown_ = shown;
+void GameMenu::setMoneyX(float x) {
+    Control* coin = hud("coin");
+    Control* money = hud("money");
+    if (coin == nullptr || money == nullptr) {
+        return;
+    }
+    coin->set_x(x);
+    money->set_x(x + coin->get_width());
 }
 
 void GameMenu::setHudMatrix1(const tesk::Matrix4f& matrix) {
-    hudMatrices_[0] = matrix;
+    if (Control* panel = hud("hud"); panel != nullptr && panel->GetContainer() != nullptr) {
+        panel->GetContainer()->setWorldMatrix(matrix);
+    }
 }
 
 void GameMenu::setHudMatrix2(const tesk::Matrix4f& matrix) {
-    hudMatrices_[1] = matrix;
+    if (Control* panel = hud("hud"); panel != nullptr && panel->GetContainer() != nullptr) {
+        panel->GetContainer()->setViewMatrix(matrix);
+    }
 }
 
 void GameMenu::setHudMatrix3(const tesk::Matrix4f& matrix) {
-    hudMatrices_[2] = matrix;
+    if (Control* panel = hud("hud"); panel != nullptr && panel->GetContainer() != nullptr) {
+        panel->GetContainer()->setProjectionMatrix(matrix);
+    }
 }
 
-void GameMenu::draw() {}
-
-// Without its windows, the HUD keeps only the names of its arrows and notes, so that the
-// tutorial's tests of them hold.
-void GameMenu::showTutorialDialog(const std::string&, bool) {}
-
-void GameMenu::openTutorialDialog(bool) {}
-
-bool GameMenu::consumeDialogNext() { return false; }
-
-bool GameMenu::consumeSkipClick() { return false; }
-
-void GameMenu::enableDialogWindow(bool) {}
-
-void GameMenu::addEntityArrow(const std::string& name, const std::string&, Entity*, int32_t, int32_t, int32_t) {
-    notifications_.insert(name);
+void GameMenu::toggleCheatPanel() {
+    cheatPanelShown_ = !cheatPanelShown_;
+    show(kGameplay, "cheats", cheatPanelShown_);
 }
 
-void GameMenu::addWorldArrow(const std::string& name, const std::string&, const tesk::Vector3f&, int32_t) {
-    notifications_.insert(name);
+void GameMenu::addControlArrow(int32_t window, const std::string& name, const char16_t* text, Control* control,
+                               int32_t side) {
+    if (hasNotification(name)) {
+        return;
+    }
+    if (NotifyControl* arrow = UINotifications::addControlArrow(window, name, text, control, side)) {
+        arrow->setLife(kControlArrowLifeMs);
+    }
 }
 
-void GameMenu::addControlArrow(const std::string& name, const std::string&, int32_t, int32_t, int32_t) {
-    notifications_.insert(name);
+// ---------------------------------------------------------------------------------------------
+// Confirmation questions
+
+void GameMenu::askConfirmation(const char16_t* text, int32_t kind) {
+    tesk::GUI::Window* window = hudMenus_->findMenu(kConfirmationWindow);
+    if (window == nullptr) {
+        tesk::Log::error("GameMenu::askConfirmation() No window 'confirmation'\n");
+        return;
+    }
+    window->setHandler(this);
+    if (Control* popup = find(kConfirmationWindow, "confirmation-window"); popup != nullptr && popup->GetContainer()) {
+        popup->GetContainer()->setHandler(this);
+    }
+    show(kConfirmationWindow, "button-okone-confirmation", false);
+    show(kConfirmationWindow, "button-ok-confirmation", true);
+    show(kConfirmationWindow, "button-cancel-confirmation", true);
+    if (auto* label = dynamic_cast<tesk::GUI::Label*>(find(kConfirmationWindow, "text-confirmation"))) {
+        label->set_text(text);
+    }
+    show(kConfirmationWindow, "confirmation-window", true);
+    confirmationKind_ = kind;
+    hudMenus_->switchMenu(kConfirmationWindow);
 }
 
-void GameMenu::addItemHint(const std::string& name, const std::string&, int32_t) { notifications_.insert(name); }
+void GameMenu::confirmExit(bool ask) {
+    if (ask) {
+        askConfirmation(u"$exit_confirm", kConfirmExit);
+        return;
+    }
+    setStatus(GAME_STATUS_TO_PAUSE);
+    confirmationKind_ = kConfirmNone;
+}
 
-bool GameMenu::findControlRect(int32_t, tesk::Rect&) const { return false; }
+void GameMenu::confirmGoalsExit(bool ask) {
+    if (ask) {
+        goalsMode_ = 0;
+        askConfirmation(u"$exit_confirm", kConfirmGoalsExit);
+        return;
+    }
+    setStatus(GAME_STATUS_GOALS_SCREEN);
+    confirmationKind_ = kConfirmNone;
+}
 
-void GameMenu::removeNotification(const std::string& name) { notifications_.erase(name); }
+void GameMenu::confirmRestart(bool ask) {
+    if (ask) {
+        askConfirmation(u"$level_restart_confirm", kConfirmRestart);
+        return;
+    }
+    setStatus(GAME_STATUS_TO_PAUSE);
+    confirmationKind_ = kConfirmNone;
+}
 
-bool GameMenu::hasNotification(const std::string& name) const { return notifications_.count(name) != 0; }
+void GameMenu::confirmTutorialRestart(bool ask) {
+    if (ask) {
+        askConfirmation(u"$restart_lvl_tutor", kConfirmTutorialRestart);
+        return;
+    }
+    setStatus(GAME_STATUS_OPTIONS);
+    confirmationKind_ = kConfirmNone;
+}
 
-void GameMenu::clearNotifications() { notifications_.clear(); }
+// ---------------------------------------------------------------------------------------------
+// Tutorial dialogue
 
-void GameMenu::selectShopItem(int32_t) {}
+void GameMenu::openTutorialDialog(bool open) {
+    const int32_t current = status();
+    if (open) {
+        tutorialDialogOpen_ = true;
+        if (current != GAME_STATUS_TUTORIAL_DIALOG && current != GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ) {
+            savedStatus_ = current;
+        }
+        showDialog(true);
+        return;
+    }
+    if (savedStatus_ != GAME_STATUS_NONE && current != GAME_STATUS_RESTART) {
+        setStatus(savedStatus_);
+    } else {
+        savedStatus_ = GAME_STATUS_NONE;
+    }
+    if (isConfirmationShown()) {
+        tutorialDialogOpen_ = false;
+        showSkipConfirmation(false);
+    }
+    showDialog(false);
+}
 
-void GameMenu::fillShopLists() {}
+void GameMenu::showTutorialDialog(const tesk::WString& text, bool showNext) {
+    setDialogText(text, showNext);
+    setStatus(showNext ? GAME_STATUS_TUTORIAL_DIALOG : GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ);
+}
+
+bool GameMenu::consumeDialogNext() {
+    return consumeNextClick();
+}
+
+bool GameMenu::isTutorialDialogShown() const {
+    const int32_t current = status();
+    return tutorialDialogOpen_ &&
+           (current == GAME_STATUS_TUTORIAL_DIALOG || current == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ);
+}
 
 }  // namespace vek

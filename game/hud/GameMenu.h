@@ -1,85 +1,332 @@
 #pragma once
-// The in-level HUD of one play scene, as far as the scene drives it: the HUD's layouts, the
-// transport pictures of the location, the combo meter's visibility, the camera matrices for its
-// world-anchored items and its drawing. The scene owns it and deletes it; the HUD borrows the
-// scene (its status machine and its UI callback). Every operation is virtual so that scene
-// tests can record what the scene asks for. Main thread only.
+// The user interface of a running level: the HUD window "gameplay" with its panel "hud", the
+// pause menu, the options, the help pop-up, the confirmation questions, the goals and results
+// pop-ups, the shop, the world-anchored building boards and bars, the board and hover hints, the cheat
+// panel and the tutorial's dialogue window (the base). The play scene owns it, draws it every
+// frame, hands it the pointer first and calls its operations as the game status changes; the
+// menu talks back through the scene's status stack (GameController) and its IGameUICallback.
+//
+// Owns its HUD menu manager (and through it the windows, the shop, pause and options handlers
+// and the two hints); borrows the scene, the callback, the profile and the books (animal book,
+// achievements book, collections screen), which may be null until they are set. Every
+// operation the scene calls is virtual so that scene tests can record it. Main thread only.
+#include <array>
 #include <cstdint>
-#include <set>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Matrix4f.h"
 #include "core/Rect.h"
 #include "core/Vector3f.h"
+#include "core/WString.h"
+#include "hud/UINotifications.h"
+#include "screens/IOptionsController.h"
+#include "story/CutsceneMenu.h"
+
+namespace tesk {
+class DeviceManager;
+namespace GUI {
+class Container;
+class Control;
+class MenuManager;
+class ProgressBar;
+class Window;
+}  // namespace GUI
+}  // namespace tesk
 
 namespace vek {
 
 class Entity;
 class GameController;
+class Hint;
+class IGameBook;
 class IGameUICallback;
+class OptionsMenu;
+class PauseUI;
+class ProfileManager;
+class ShopUI;
 
-class GameMenu {
+// What the play scene puts into the hover hint: the hint's kind, its texts as "$" string keys (a
+// building's header is its name key with its level), item icons (type codes, -1 none), the
+// board entry (1..3, 0 for none), times in milliseconds and the window fractions of its top
+// left corner.
+struct HoverHintContent {
+    int32_t kind = 0;
+    std::string title;
+    int32_t level = 0;
+    std::string text;
+    std::array<int32_t, 3> icons{-1, -1, -1};
+    int32_t entry = 0;
+    uint32_t time1 = 0;
+    uint32_t time2 = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// The help pop-up's owner, as the help book sees it.
+class IHelpController {
+public:
+    virtual ~IHelpController() = default;
+    virtual void showHelp(bool /*shown*/) {}
+    virtual tesk::GUI::Control* getHelpControl(const std::string& /*name*/) { return nullptr; }
+};
+
+class GameMenu : public IOptionsController, public IHelpController, public CutsceneMenu, public UINotifications {
 public:
     // Where the trips of a location go; the HUD shows the matching pictures.
     enum TransportDestination : int32_t { kToCity = 0, kToPlayerFarm = 1, kToVillage = 2, kToGrandFarm = 3 };
+    enum ConfirmationKind : int32_t {
+        kConfirmNone = 0, kConfirmExit = 1, kConfirmGoalsExit = 2, kConfirmRestart = 3, kConfirmTutorialRestart = 5
+    };
+    enum WorldItemType : int32_t {
+        kBoardReplace = 0, kBoardUpgrade = 1, kBoardReplace2 = 2, kBoardTransport = 3,
+        kBarStorage = 4, kBarProduction = 5, kBarWell = 6
+    };
+    struct WorldItem {
+        tesk::GUI::Control* control = nullptr;  // owned by "hud"
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        int32_t type = 0;
+        bool fixed = false;
+        int32_t price = 0;
+        int32_t slot = 0;
+        int32_t uid = 0;
+        uint32_t nameHash = 0;
+    };
+    static constexpr uint32_t kBoardConfirmMs = 5000;
+    static constexpr uint32_t kBoardHintDelayMs = 1000;
+    static constexpr uint32_t kHoverRestMs = 1000;
+    static constexpr uint32_t kHoverShownMs = 5000;
+    static constexpr uint32_t kHoverClickHiddenMs = 3000;
 
-    GameMenu(IGameUICallback* callback, GameController* scene);
-    virtual ~GameMenu() = default;
+    // profile and device: null for the process's instances.
+    GameMenu(IGameUICallback* callback, GameController* scene, ProfileManager* profile = nullptr,
+             tesk::DeviceManager* device = nullptr);
+    ~GameMenu() override;
     GameMenu(const GameMenu&) = delete;
     GameMenu& operator=(const GameMenu&) = delete;
 
-    // Loads the HUD; called right after construction.
-    virtual void load();
-    virtual void setTransportIcons(int32_t destination);
+    // The books come from the help screens; borrowed, each may stay null.
+    void setBooks(IGameBook* animals, IGameBook* achievements, IGameBook* collections);
+
+    // Life cycle and drawing.
+    void load() override;
+    virtual void reset();
+    void draw() override;
+    void update(tesk::GUI::Container* menu) override;
+    void onControlEvent(tesk::GUI::Control* control, int32_t event, int32_t a, int32_t b, int32_t c) override;
+    bool onPointerMove(int32_t x, int32_t y) override;
+    bool onPointerUp(int32_t x, int32_t y, int32_t button) override;
+    bool onPointerDown(int32_t x, int32_t y, int32_t button) override;
+    void onResize(int32_t width, int32_t height) override;
+
+    // Windows and pop-ups.
+    virtual void showPause(bool shown);
+    virtual void showOptions(bool shown);
+    void leaveOptions();
+    void closeOptions() override;
+    void acceptOptions() override;
+    tesk::GUI::Control* getOptionsControl(const std::string& name) override;
+    void showHelp(bool shown) override;
+    tesk::GUI::Control* getHelpControl(const std::string& name) override;
+    virtual void showHelpAnimals(bool shown);
+    virtual void showHelpAchieve(bool shown);
+    virtual void showCollections(bool shown);
+    void closeCollectionsIfDone();
+    virtual void showShop(int32_t mode);
+    // The tutorial selects a row by its uid.
+    virtual void selectShopItem(int32_t uid);
+    virtual void showHud(bool shown);
     virtual void showCombometer(bool shown);
+    virtual void setComboPercent(int32_t percent);
+    virtual void setTransportIcons(int32_t destination);
+    virtual void setMoneyX(float x);
     virtual void setHudMatrix1(const tesk::Matrix4f& matrix);
     virtual void setHudMatrix2(const tesk::Matrix4f& matrix);
     virtual void setHudMatrix3(const tesk::Matrix4f& matrix);
-    // Draws the HUD over the world, at the end of the scene's render.
-    virtual void draw();
+    void toggleCheatPanel();
+    // Adds an arrow at a HUD control unless a notification of that name exists; it lives 5 s.
+    void addControlArrow(int32_t window, const std::string& name, const char16_t* text, tesk::GUI::Control* control,
+                         int32_t side);
 
-    // The tutorial dialogue: its text (a "$" key) with the next button only when freeze is
-    // set, opening and closing its window, and the player's clicks on next and on a confirmed
-    // skip, each reported once.
-    virtual void showTutorialDialog(const std::string& key, bool freeze);
+    // Confirmation questions.
+    virtual void confirmExit(bool ask);
+    virtual void confirmGoalsExit(bool ask);
+    virtual void confirmRestart(bool ask);
+    virtual void confirmTutorialRestart(bool ask);
+
+    // The tutorial's dialogue.
     virtual void openTutorialDialog(bool open);
+    virtual void showTutorialDialog(const tesk::WString& text, bool showNext);
     virtual bool consumeDialogNext();
+    bool isTutorialDialogShown() const;
+
+    // Per-frame HUD setters.
+    virtual void setPrizeTimer(int32_t kind);
+    virtual void setTransportPathState(int32_t state);
+    virtual void updateBuyButtons();
+
+    // The hover hint: the scene decides what it shows, the frame step times it. The pointer
+    // position is in pixels over the field.
+    virtual void setPointerPosition(float x, float y);
+    virtual void armHoverHint();
+    virtual bool canShowHoverHint() const;
+    virtual void beginHoverHint(float x, float y);
+    virtual void hideHoverHint();
+    virtual void hideHoverHintOnClick();
+    // Fills the hint, places its top left corner at the content's fractions and shows it.
+    virtual void showHoverHint(const HoverHintContent& content);
+    // The hint's size as fractions of the window (0 before the menu is loaded).
+    float getHoverHintWidth() const;
+    float getHoverHintHeight() const;
+    const HoverHintContent& getHoverHintContent() const { return hoverContent_; }
+
+    // World-anchored boards and bars.
+    virtual tesk::GUI::ProgressBar* addProgressBar(const char* name, float x, float y, float z, int32_t type);
+    virtual tesk::GUI::Window* addBoard(int32_t slot, int32_t uid, float x, float y, float z, int32_t type,
+                                        int32_t price, bool fixed);
+    virtual void clearWorldItems();
+    WorldItem* findWorldItem(uint32_t nameHash);
+    virtual void layoutWorldItems(float zoom);
+    void resetBoard(const WorldItem& item);
+    void showBoardHint(int32_t slot, int32_t uid, float x, float y);
+    void scheduleBoardHint();
+    void hideBoardHint();
+    static int32_t buildingProduct(int32_t uid);
+    static int32_t buildingIngredient(int32_t uid);
+    static int32_t buildingSecondIngredient(int32_t uid);
+    static int32_t buildingParamByLevel(int32_t uid);
+
+    // Goals and results.
+    virtual void showGoals(int32_t mode);
+    void addGoalRow(tesk::GUI::Control* list, int32_t uid, int32_t count);
+    virtual void showResults(bool shown);
+    virtual void clearCollectionRewards();
+    virtual void addCollectionReward(int32_t piece);
+    virtual void showAchievementsResult();
+    virtual void clearAchievementsResult();
+    virtual void addAchievementResult(int32_t index);
+
+    // Lookups: a control anywhere below the named window of the HUD manager (null when missing).
+    tesk::GUI::Control* find(const char* window, const char* name) const;
+    tesk::GUI::Control* hud(const char* name) const { return find("gameplay", name); }
+    tesk::GUI::MenuManager& hudMenus() { return *hudMenus_; }
+    ProfileManager* profile() const { return profile_; }
+    GameController* scene() const { return scene_; }
+    IGameUICallback* callback() const { return callback_; }
+
+    // The tutorial's side of the dialogue and its arrows. The dialogue text is a "$" key, with
+    // the next button only when freeze is set; next and a confirmed skip are each reported once.
+    virtual void showTutorialDialog(const std::string& key, bool freeze);
     virtual bool consumeSkipClick();
     virtual void enableDialogWindow(bool enable);
-    // Tutorial arrows and notes, by name; a name already present is left as it is. Sides:
-    // 0 below, 1 above, 2 left, 3 right of the point. A control target is one of the HUD or
-    // shop controls the tutorial points at (its id, 1001..1302), placed by the HUD.
+    // Arrows and notes by name (texts are "$" keys or empty); a name already present is left as
+    // it is. Sides: 0 below, 1 above, 2 left, 3 right of the point; width and height size the
+    // text bubble. A control target is one of the HUD or shop controls the tutorial points at
+    // (1001..1302); a missing control shows nothing.
+    using UINotifications::addEntityArrow;
+    using UINotifications::addWorldArrow;
+    using UINotifications::addItemHint;
     virtual void addEntityArrow(const std::string& name, const std::string& text, Entity* entity, int32_t side,
-                                int32_t amplitude, int32_t period);
+                                int32_t width, int32_t height);
     virtual void addWorldArrow(const std::string& name, const std::string& text, const tesk::Vector3f& point,
                                int32_t side);
-    virtual void addControlArrow(const std::string& name, const std::string& text, int32_t target,
-                                 int32_t amplitude, int32_t period);
-    virtual void addItemHint(const std::string& name, const std::string& text, int32_t icon);
+    virtual void addControlArrow(const std::string& name, const std::string& text, int32_t target, int32_t width,
+                                 int32_t height);
+    void addItemHint(const std::string& name, const std::string& text, int32_t icon);
     // The absolute rectangle of a control target in pixels; false when it is not on screen.
     virtual bool findControlRect(int32_t target, tesk::Rect& rect) const;
-    // Removes the first arrow or note of that name.
-    virtual void removeNotification(const std::string& name);
-    virtual bool hasNotification(const std::string& name) const;
-    virtual void clearNotifications();
-    // The shop: selects the row of that type code; refills its lists after a load change.
-    virtual void selectShopItem(int32_t uid);
+    // Refills the shop's lists after a change of the load.
     virtual void fillShopLists();
+    // The control of a tutorial target (null when it is missing).
+    tesk::GUI::Control* findTargetControl(int32_t target) const;
 
     int32_t getTransportIcons() const { return transportDestination_; }
     bool isCombometerShown() const { return combometerShown_; }
     bool isLoaded() const { return loaded_; }
-
-protected:
-    IGameUICallback* callback_;
-    GameController* scene_;
+    int32_t getConfirmationKind() const { return confirmationKind_; }
+    int32_t getGoalsMode() const { return goalsMode_; }
+    int32_t getPrizeKind() const { return prizeKind_; }
+    int32_t getPathState() const { return pathState_; }
+    int32_t getCollectionRewards() const { return collectionRewards_; }
+    uint32_t getConfirmingBoard() const { return confirmingBoard_; }
+    bool isBoardHintArmed() const { return boardHintArmed_; }
+    bool isHoverShown() const { return hoverShown_; }
+    bool isHoverSuppressed() const { return hoverSuppressed_; }
+    bool isHoverHiddenByClick() const { return hoverHiddenByClick_; }
+    uint32_t getRestTime() const { return restTime_; }
+    bool areOptionsShown() const { return optionsShown_; }
+    bool isCheatPanelShown() const { return cheatPanelShown_; }
+    const std::vector<WorldItem>& worldItems() const { return worldItems_; }
+    Hint* getBoardHint() const { return boardHint_; }
+    Hint* getHoverHint() const { return hoverHint_; }
+    PauseUI* getPauseUI() const { return pause_; }
+    OptionsMenu* getOptionsMenu() const { return options_; }
+    ShopUI* getShop() const { return shop_; }
 
 private:
+    void setStatus(int32_t status);
+    int32_t status() const;
+    uint32_t now() const;
+    uint32_t levelTime() const;
+    void askConfirmation(const char16_t* text, int32_t kind);
+    void frameStep();
+    void updateWorldItems();
+    void updateBuyButtonStates();
+    void onBoardClick(const char* name, bool transport);
+    void onCheatClick(const char* name, tesk::GUI::Control* control);
+    bool onHudClick(const char* name);
+    void onConfirmationClick(const char* name);
+    void setBoardPartsShown(const WorldItem& item, bool shown);
+    void setBoardButtonsShown(const WorldItem& item, bool shown);
+    tesk::GUI::Control* boardChild(const WorldItem& item, const char* part) const;
+    void setControlEnabled(tesk::GUI::Control* control, bool enabled);
+    void show(const char* window, const char* name, bool shown);
+    bool fillGiver(const char* iconName, const char* textName, bool results);
+    IGameBook* bookOf(int32_t status) const;
+    bool routeBook(IGameBook* book, int32_t type, int32_t x, int32_t y, int32_t button);
+
+    IGameUICallback* callback_;
+    GameController* scene_;
+    ProfileManager* profile_;
+    tesk::DeviceManager* device_;
+    std::unique_ptr<tesk::GUI::MenuManager> hudMenus_;
+    PauseUI* pause_ = nullptr;
+    OptionsMenu* options_ = nullptr;
+    ShopUI* shop_ = nullptr;
+    float pathFadeStart_ = 0.0f;
+    int32_t pathState_ = -2;
+    bool cheatPanelShown_ = false;
+    int32_t prizeKind_ = -1;
+    bool boardHintArmed_ = false;
+    uint32_t boardHintArmedAt_ = 0;
+    Hint* boardHint_ = nullptr;
+    Hint* hoverHint_ = nullptr;
+    HoverHintContent hoverContent_;
+    bool hoverSuppressed_ = false;
+    bool hoverHiddenByClick_ = false;
+    bool hoverArmed_ = false;
+    bool hoverShown_ = false;
+    uint32_t restTime_ = 0;
+    uint32_t hoverTime_ = 0;
+    float lastPointerX_ = 0.0f, lastPointerY_ = 0.0f;
+    float pointerX_ = 0.0f, pointerY_ = 0.0f;
+    int32_t goalsMode_ = 0;
+    std::vector<WorldItem> worldItems_;
+    int32_t savedStatus_ = 7;
+    bool tutorialDialogOpen_ = false;
+    int32_t confirmationKind_ = kConfirmNone;
+    IGameBook* collections_ = nullptr;
+    int32_t collectionRewards_ = 1;
+    IGameBook* achievements_ = nullptr;
+    IGameBook* animals_ = nullptr;
+    uint32_t confirmingBoard_ = 0;
+    uint32_t confirmClickedAt_ = 0;
+    bool tutorialWasOn_ = false;
+    bool optionsShown_ = false;
     int32_t transportDestination_ = kToCity;
     bool combometerShown_ = true;
     bool loaded_ = false;
-    tesk::Matrix4f hudMatrices_[3];
-    std::set<std::string> notifications_;
 };
 
 }  // namespace vek

@@ -1,14 +1,4 @@
 #pragma once
-// What a game scene tells the screen manager while it loads: its loading progress, a number
-// that grows from 0 to 100. The screen manager implements it and outlives its scenes.
-#include <cstdint>
-
-namespace vek {
-
-class ISceneMessage {
-public:
-    virtual ~ISceneMessage() = default;
-    virtual void setLoadingProgress(int32_t percent) = 0;
-};
-
-}  // namespace vek
+// The game scenes tell the screen manager what the screens' scene message carries: one
+// interface for both, so that a scene can be handed the screen manager itself.
+#include "screens/ISceneMessage.h"

@@ -413,14 +413,16 @@ void SceneGamePlay::addLocationEmitter() {
 void SceneGamePlay::loadTrees() {
     // Summer, autumn and winter materials; the town is in winter, the grand farm and the
     // village in autumn.
-    const char* envMaterial = location_ == kLocationTown        ? "store/models/materials/env_tree_winter.mom"
-                              : location_ == kLocationPlayerFarm ? "store/models/materials/env_tree.mom"
-                                                                 : "store/models/materials/env_tree_autumn.mom";
-    const char* planetMaterial = location_ == kLocationTown        ? "store/models/materials/planet_tree_winter.mom"
-                                 : location_ == kLocationPlayerFarm ? "store/models/materials/planet_tree.mom"
-                                                                    : "store/models/materials/planet_tree_autumn.mom";
+    // Names inside "store/models/materials/".
+    const char* envMaterial = location_ == kLocationTown        ? "env_tree_winter.mom"
+                              : location_ == kLocationPlayerFarm ? "env_tree.mom"
+                                                                 : "env_tree_autumn.mom";
+    const char* planetMaterial = location_ == kLocationTown        ? "planet_tree_winter.mom"
+                                 : location_ == kLocationPlayerFarm ? "planet_tree.mom"
+                                                                    : "planet_tree_autumn.mom";
     tesk::ModelServices services;
     services.content = &content();
+    services.renderer = renderer();
     for (size_t i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i + 1);
         envTrees_[i] = instance("store/models/env_tree_" + n + ".mob", "store/models/animation/env_tree_" + n + ".mobva",
@@ -600,6 +602,9 @@ void SceneGamePlay::render(bool drawWorld, bool drawGround) {
     if (r == nullptr) {
         return;
     }
+    const float dt = visualStep();
+    drawSky(dt);
+    drawWalkers(dt);
     if (drawWorld && getLocationModel() != nullptr && isLocationVisible()) {
         r->pushMatrix();
         r->setRenderState(kStateCullNone, 1);
@@ -608,9 +613,11 @@ void SceneGamePlay::render(bool drawWorld, bool drawGround) {
         r->popMatrix();
         emitters().updateAll();
     }
+    drawVillageBirds(dt);
     if (drawGround) {
         drawGroundEffects();
     }
+    drawScenery(dt);
     r->setRenderState(kStateCullClockwise, 1);
     std::vector<Creature*> animals = creatureView_;
     sortFarthestFirst(animals);
@@ -641,6 +648,9 @@ void SceneGamePlay::render(bool drawWorld, bool drawGround) {
     for (const std::unique_ptr<Entity>& entity : molesAndTargets_) {
         entity->draw(drawWorld);
     }
+    drawTransports(dt);
+    drawWeather(dt);
+    updateHoverHint();
     // The HUD draws over the world with the camera's matrices for its world-anchored items.
     tesk::Matrix4f view;
     tesk::Matrix4f projection;
@@ -656,6 +666,7 @@ void SceneGamePlay::render(bool drawWorld, bool drawGround) {
     menu_->setHudMatrix2(view);
     menu_->setHudMatrix3(projection);
     menu_->draw();
+    drawScreenEffect();
 }
 
 template <typename T>

@@ -49,6 +49,7 @@ class Creature;
 class Entity;
 class GameMenu;
 class GameTutorial;
+struct HoverHintContent;
 class Item;
 class ProfileManager;
 
@@ -120,6 +121,30 @@ public:
     void render(bool drawWorld, bool drawGroundEffects) override;
     void onDeactivate() override;
     void onActivate() override;
+
+    // Highlights what the pointer rests on and drives the HUD's hover hint; once per drawn frame.
+    void updateHoverHint();
+    // A walker answers a click: it pauses 2 s and plays its effect. npc: 0 or 1.
+    void clickWalker(int npc);
+    float getNpcPause(int npc) const { return npcPauses_[static_cast<size_t>(npc)]; }
+    // The env-tree model (0..3) a "tag_env_tree_<name>_<n>" tag selects, -1 when it selects none;
+    // and the material (0 summer, 1 autumn, 2 winter) its name asks for.
+    static int32_t envTreeOfTag(const std::string& tagName);
+    static int32_t treeSeasonOfTag(const std::string& tagName);
+    bool isCarHovered() const { return carHovered_; }
+    bool isPlaneHovered() const { return planeHovered_; }
+    float getTreeTimer() const { return treeTimer_; }
+    float getGrassTimer() const { return grassTimer_; }
+    tesk::MOModel* getCloudLayer(int i) const { return cloudLayers_[static_cast<size_t>(i)].get(); }
+    tesk::MOModel* getEnvTree(int i) const { return envTrees_[static_cast<size_t>(i)].get(); }
+    tesk::MOModel* getAnimatedGrass() const { return animatedGrass_.get(); }
+    // The on-screen pointer effect the status step runs: state 0 draws nothing; otherwise the
+    // window darkens by alpha (0..1) except a square of side size centred on (x, y) in window
+    // pixels, which shows the selection frame.
+    void setScreenEffect(int32_t state, float alpha, float x, float y, float size);
+    // The pointer position the hover hint opens at (pixels); the input step keeps it.
+    void setHoverPointer(int32_t x, int32_t y) { hoverPointer_[0] = x; hoverPointer_[1] = y; }
+    tesk::MOModel* getCrowdPath(int i) const { return crowdPaths_[static_cast<size_t>(i)].get(); }
 
     // The HUD's callback.
     void onUIEvent(const char* controlName, int32_t eventType) override;
@@ -308,6 +333,19 @@ private:
     void releaseFireworkSounds();
     void releaseModels();
     void drawGroundEffects();
+    // The world visuals around the entities, in drawing order.
+    float visualStep() const;
+    void drawSky(float dt);
+    void drawWalkers(float dt);
+    void drawVillageBirds(float dt);
+    void drawScenery(float dt);
+    void drawTransports(float dt);
+    void drawWeather(float dt);
+    void drawScreenEffect();
+    // The building's tutorial lock (2 storage, 16 well, 15 feed mixer, 14 others).
+    static int32_t lockOfBuilding(int32_t type);
+    // The hint's content for the hovered id; false when it shows nothing.
+    bool describeHovered(int32_t id, HoverHintContent& content, int32_t& offset);
     // Far to near from the camera, stable.
     template <typename T>
     void sortFarthestFirst(std::vector<T>& list) const;
@@ -395,6 +433,17 @@ private:
     std::unique_ptr<tesk::MOModel> blizzard_;
     std::unique_ptr<tesk::MOModel> lampGlow_;
     std::array<std::unique_ptr<platform::Cursor>, 2> hammerCursors_;
+    float treeTimer_ = 0.0f;
+    float grassTimer_ = 0.0f;
+    bool carHovered_ = false;
+    bool planeHovered_ = false;
+    int32_t previousHoveredId_ = -1;
+    int32_t hoverPointer_[2] = {0, 0};
+    int32_t effectState_ = 0;
+    float effectAlpha_ = 0.0f;
+    float effectX_ = 0.0f;
+    float effectY_ = 0.0f;
+    float effectSize_ = 0.0f;
     bool tripRunning_ = false;
     bool transportSentInShop_ = false;
     int32_t cursorMode_ = 0;

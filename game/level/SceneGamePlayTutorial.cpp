@@ -191,7 +191,7 @@ void SceneGamePlay::showArrow(const std::string& name, const std::string& text, 
 }
 
 void SceneGamePlay::hideArrow(const std::string& name) {
-    menu_->removeNotification(name);
+    menu_->remove(name);
 }
 
 bool SceneGamePlay::isArrowShown(const std::string& name) {

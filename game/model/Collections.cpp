@@ -24,6 +24,12 @@ void Collections::reset() {
     std::memset(pendingCollections_, 0, sizeof pendingCollections_);
 }
 
+void Collections::addPiece(int piece) {
+    if (piece >= 1 && piece < kPieceSlots && pieces_[piece] < 255) {
+        ++pieces_[piece];
+    }
+}
+
 void Collections::takePiece(int piece) {
     if (piece >= 1 && piece < kPieceSlots && pieces_[piece] > 0) {
         --pieces_[piece];

@@ -23,6 +23,8 @@ public:
 
     int pieceCount(int piece) const { return piece >= 0 && piece < kPieceSlots ? pieces_[piece] : 0; }
     void takePiece(int piece);
+    // One more of a piece (pieces 1..85), up to 255.
+    void addPiece(int piece);
     bool isComplete(int id) const;
     bool isActive(int id) const;
     // The pending choices become the active ones, each taking its five pieces.

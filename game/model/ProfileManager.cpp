@@ -621,6 +621,10 @@ void ProfileManager::takeCollectionPiece(int piece) {
     collections_.takePiece(piece);
 }
 
+void ProfileManager::addCollectionPiece(int piece) {
+    collections_.addPiece(piece);
+}
+
 bool ProfileManager::isCollectionComplete(int id) const {
     return collections_.isComplete(id);
 }

@@ -218,6 +218,7 @@ public:
     // Collections 1..17, pieces 1..85.
     int getCollectionPieceCount(int piece) const;
     void takeCollectionPiece(int piece);
+    void addCollectionPiece(int piece);
     bool isCollectionComplete(int id) const;
     bool isCollectionActive(int id) const;
     void activatePendingCollections();

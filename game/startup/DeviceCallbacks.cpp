@@ -15,6 +15,7 @@
 #include "resource/ContentManager.h"
 #include "model/IProfileServices.h"
 #include "resource/ModelLoader.h"
+#include "screens/GameSceneFactory.h"
 #include "screens/UserMenuManager.h"
 #include "sound/SoundLoader.h"
 #include "sound/SoundManager.h"
@@ -79,7 +80,8 @@ void DeviceCallbacks::onDeviceInit(const tesk::DeviceEventArgs&) {
     startParticles();
     tesk::Random::getInstance()->seed(static_cast<uint32_t>(std::time(nullptr)));
     tesk::Timer::getInstance()->start(tesk::Timer::kWorldClock);
-    screens_ = screenFactory_ ? screenFactory_() : std::make_unique<UserMenuManager>(&device_);
+    screens_ = screenFactory_ ? screenFactory_()
+                             : std::make_unique<UserMenuManager>(&device_, std::make_unique<GameSceneFactory>());
 }
 
 void DeviceCallbacks::onDeviceFrame(const tesk::DeviceEventArgs&) {

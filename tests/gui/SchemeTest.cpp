@@ -254,6 +254,23 @@ TEST_F(LayoutTest, ReloadedMenuReplacesTheOldOneAndHandlersFollowTheirFlag) {
     EXPECT_EQ(deletedKept, 0) << "a handler made with deleteWithMenu 0 outlives its menu";
 }
 
+TEST_F(LayoutTest, AWindowLentToAnotherMenusHandlerDoesNotDeleteIt) {
+    // The shared confirmation window is lent to one menu after another; each menu's handler
+    // belongs to its own window and is deleted once, by that window.
+    const char* own = R"(<ui version="0.1"><widget class="TESKWindow" name="main_menu"/></ui>)";
+    const char* shared = R"(<ui version="0.1"><widget class="TESKWindow" name="confirmation"/></ui>)";
+    int deleted = 0;
+    {
+        MenuManager manager(DeviceManager::getInstance(), 1280, 720);
+        auto* screen = new CountingHandler(1, &deleted);
+        ASSERT_TRUE(manager.loadScheme(*layout(own), screen, &manager));
+        ASSERT_TRUE(manager.loadScheme(*layout(shared), nullptr, &manager));
+        manager.getWindow("confirmation")->setHandler(screen);
+        EXPECT_EQ(manager.getWindow("confirmation")->getHandler(), screen);
+    }
+    EXPECT_EQ(deleted, 1) << "deleted by the window it came with, and only there";
+}
+
 TEST_F(LayoutTest, TemplatesAreDetachedCopies) {
     const char* xml = R"(<ui version="0.1"><widget class="TESKWindow" name="row">
         <property><limited>true</limited></property>

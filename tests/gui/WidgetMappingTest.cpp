@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "LayoutFixture.h"
 #include "gui/Container.h"
@@ -32,12 +34,14 @@ protected:
             normal.uv[k][1] = kRowV[k / 4];
         }
     }
-    // A control of that positioning, absolute size in pixels (fractions for 0 and 3).
-    std::unique_ptr<SkinnedControl> control(int32_t positioning, ParentControl* parent = nullptr) {
-        auto c = std::make_unique<SkinnedControl>(kKindPanel, "part", parent, false);
+    // A control of that positioning, absolute size in pixels (fractions for 0 and 3). The
+    // fixture keeps it beyond the widget made for it, which tells its control when it goes.
+    SkinnedControl* control(int32_t positioning, ParentControl* owner = nullptr) {
+        auto c = std::make_unique<SkinnedControl>(kKindPanel, "part", owner, false);
         c->SetElementsSkin(&element);
         c->set_positioning(positioning);
-        return c;
+        controls.push_back(std::move(c));
+        return controls.back().get();
     }
     DirectXWidget& widgetOf(SkinnedControl& c) {
         widget = createDirectXWidget(&c);
@@ -45,6 +49,8 @@ protected:
     }
 
     SkinElement element;
+    Container parent{nullptr};
+    std::vector<std::unique_ptr<SkinnedControl>> controls;
     std::unique_ptr<Widget> widget;
 };
 
@@ -121,7 +127,6 @@ TEST_F(WidgetMappingTest, BillboardsFaceTheCameraWithTheirBordersInWorldUnits) {
     };
     const Case cases[] = {{kWorld, {0, -50, 10}}, {kWorld, {40, 30, 5}}, {kNone, {-20, 10, 30}}};
     for (const Case& c : cases) {
-        Container parent(nullptr);
         auto part = control(c.positioning, c.positioning == kNone ? &parent : nullptr);
         part->set_rect(c.positioning == kNone ? 0.25f : 5.0f, c.positioning == kNone ? 0.5f : 7.0f,
                        c.positioning == kNone ? 0.5f : 45.0f, c.positioning == kNone ? 0.75f : 27.0f);

@@ -8,7 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "core/DeviceManager.h"
 #include "graphics/MP_Manager.h"
+#include "gui/font/FontLoader.h"
+#include "gui/layout/ControlFactory.h"
+#include "gui/skin/SkinContainer.h"
+#include "gui/skin/SkinLoader.h"
+#include "hud/Combometer.h"
+#include "hud/GoalsPanel.h"
+#include "hud/Popup.h"
 #include "graphics/RenderTestHost.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
@@ -43,6 +51,16 @@ struct PlayEnvironment {
         tesk::ModelLoader::registerAll(*content, renderer.get());
         tesk::SoundLoader::registerWith(*content, *sound);
         tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
+        // The HUD lays its windows out for the device's window and skins them with the game skin.
+        tesk::GUI::FontLoader::registerWith(*content);
+        tesk::GUI::SkinLoader::registerWith(*content);
+        // Loaded before any scene opens its content group, as the main menu does in the game.
+        content->LoadSkin("store/gui/vek.moss");
+        tesk::DeviceManager::getInstance()->setWindowSize(1280, 800);
+        tesk::GUI::ControlFactory* factory = tesk::GUI::ControlFactory::getInstance();
+        factory->registerClass(Popup::kClassName, createPopup);
+        factory->registerClass(GoalsPanel::kClassName, createGoalsPanel);
+        factory->registerClass(Combometer::kClassName, createCombometer);
     }
 
     // Never destroyed: the content manager singleton keeps pointers into it.
@@ -55,6 +73,9 @@ struct PlayEnvironment {
 class ProgressRecorder : public ISceneMessage {
 public:
     void setLoadingProgress(int32_t percent) override { values.push_back(percent); }
+    void menuAction(int32_t, int32_t) override {}
+    void startBrief(int32_t) override {}
+    int32_t getScreenState() const override { return 0; }
     std::vector<int32_t> values;
 };
 

@@ -11,6 +11,7 @@ namespace vek::test {
 class RecordingGameMenu : public GameMenu {
 public:
     using GameMenu::GameMenu;
+    using GameMenu::showTutorialDialog;
 
     void load() override {
         calls.push_back("load");
@@ -28,7 +29,9 @@ public:
     void showTutorialDialog(const std::string& key, bool freeze) override {
         calls.push_back("showTutorialDialog " + key + (freeze ? " 1" : " 0"));
     }
-    void openTutorialDialog(bool open) override { calls.push_back(std::string("openTutorialDialog ") + (open ? "1" : "0")); }
+    void openTutorialDialog(bool open) override {
+        calls.push_back(std::string("openTutorialDialog ") + (open ? "1" : "0"));
+    }
     bool consumeDialogNext() override { return take(nextClicks); }
     bool consumeSkipClick() override { return take(skipClicks); }
     void enableDialogWindow(bool enable) override {
@@ -62,6 +65,23 @@ public:
     }
     void selectShopItem(int32_t uid) override { calls.push_back("selectShopItem " + std::to_string(uid)); }
     void fillShopLists() override { calls.push_back("fillShopLists"); }
+    void hideHoverHint() override {
+        calls.push_back("hideHoverHint");
+        GameMenu::hideHoverHint();
+    }
+    void hideHoverHintOnClick() override {
+        calls.push_back("hideHoverHintOnClick");
+        GameMenu::hideHoverHintOnClick();
+    }
+    void beginHoverHint(float x, float y) override {
+        calls.push_back("beginHoverHint " + std::to_string(static_cast<int>(x)) + " " +
+                        std::to_string(static_cast<int>(y)));
+        GameMenu::beginHoverHint(x, y);
+    }
+    void showHoverHint(const HoverHintContent& content) override {
+        calls.push_back("showHoverHint " + std::to_string(content.kind) + " " + content.title);
+        GameMenu::showHoverHint(content);
+    }
 
     bool called(const std::string& call) const {
         for (const std::string& c : calls) {

@@ -7,7 +7,15 @@
 #include <vector>
 
 #include "graphics/Camera.h"
+#include "core/DeviceManager.h"
 #include "graphics/MP_Manager.h"
+#include "gui/font/FontLoader.h"
+#include "gui/layout/ControlFactory.h"
+#include "gui/skin/SkinContainer.h"
+#include "gui/skin/SkinLoader.h"
+#include "hud/Combometer.h"
+#include "hud/GoalsPanel.h"
+#include "hud/Popup.h"
 #include "graphics/RenderTestHost.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
@@ -56,6 +64,15 @@ struct GlEnvironment {
         tesk::ModelLoader::registerAll(*content, renderer.get());
         tesk::SoundLoader::registerWith(*content, *sound);
         tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
+        // The HUD: sized by the device's window, skinned before any scene opens its content group.
+        tesk::DeviceManager::getInstance()->setWindowSize(kWidth, kHeight);
+        tesk::GUI::FontLoader::registerWith(*content);
+        tesk::GUI::SkinLoader::registerWith(*content);
+        content->LoadSkin("store/gui/vek.moss");
+        tesk::GUI::ControlFactory* factory = tesk::GUI::ControlFactory::getInstance();
+        factory->registerClass(Popup::kClassName, createPopup);
+        factory->registerClass(GoalsPanel::kClassName, createGoalsPanel);
+        factory->registerClass(Combometer::kClassName, createCombometer);
     }
     static GlEnvironment& get() {
         static GlEnvironment* environment = new GlEnvironment();

@@ -49,7 +49,7 @@ TEST(SkyboxWriter, RefusesFacesOfTheWrongSize) {
 
 TEST(SkyPainter, SkyAboveHillsBelowAndTheSkiesDiffer) {
     const std::vector<skytool::Sky> skies = SkyPainter::locationSkies();
-    ASSERT_EQ(skies.size(), 4u);
+    ASSERT_EQ(skies.size(), 5u);
     for (const skytool::Sky& sky : skies) {
         SCOPED_TRACE(sky.file);
         // Straight down is the hills' colour; straight up is bluer than the horizon line.

@@ -118,16 +118,30 @@ tesk::ModelWriter ModelBuilder::model() const {
     if (!description_.parts.empty()) {
         writer.meshes.push_back({description_.mesh, description_.material, geometry(description_.parts)});
     }
+    for (const NamedMesh& extra : description_.extraMeshes) {
+        tesk::MOGeometryBuffer buffer = geometry(extra.parts);
+        buffer.name = extra.name;
+        writer.meshes.push_back({extra.name, description_.material, std::move(buffer)});
+    }
     for (const Tag& tag : description_.tags) {
         tesk::MOTag value;
         value.name = tag.name;
         value.position = tag.position;
-        value.scale = {1, 1, 1};
+        value.scale = tag.scale;
         value.enabled = true;
         if (tag.joint >= 0 && tag.joint < static_cast<int>(description_.joints.size())) {
             value.position = tag.position - description_.joints[static_cast<size_t>(tag.joint)].position;
             value.parentBone = static_cast<uint8_t>(tag.joint + 1);
         }
+        writer.tags.push_back(value);
+    }
+    for (const TurnedTag& tag : description_.turnedTags) {
+        tesk::MOTag value;
+        value.name = tag.name;
+        value.position = tag.position;
+        value.rotation = tag.rotation;
+        value.scale = tag.scale;
+        value.enabled = true;
         writer.tags.push_back(value);
     }
     // Every tag that rides a path exists on the model, where its path starts.

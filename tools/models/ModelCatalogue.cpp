@@ -4,14 +4,18 @@
 #include <iterator>
 
 #include "BuildingModels.h"
+#include "CharacterModels.h"
 #include "FieldModels.h"
 #include "FireworkModels.h"
+#include "HubModels.h"
 #include "HudModels.h"
 #include "ItemModels.h"
 #include "LocationModels.h"
 #include "LogoModels.h"
+#include "MapModels.h"
 #include "Palette.h"
 #include "SceneryModels.h"
+#include "StoryModels.h"
 
 namespace quorlund::models {
 
@@ -46,6 +50,10 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(sceneryModels(), std::back_inserter(all));
     std::ranges::move(animals(), std::back_inserter(all));
     std::ranges::move(hudModels(), std::back_inserter(all));
+    std::ranges::move(characterModels(), std::back_inserter(all));
+    std::ranges::move(storyModels(), std::back_inserter(all));
+    std::ranges::move(hubModels(), std::back_inserter(all));
+    std::ranges::move(mapModels(), std::back_inserter(all));
     return all;
 }
 
@@ -58,9 +66,7 @@ std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() 
     skinned.program = kSkinProgram;
     skinned.uniforms.push_back({"diffuseMap", "texture", "diffuse"});
     std::vector<std::pair<std::string, MaterialWriter>> all{{"default.mom", palette}, {kSkinnedMaterial, skinned}};
-    for (auto& material : locationMaterials()) {
-        all.push_back(std::move(material));
-    }
+    std::ranges::move(locationMaterials(), std::back_inserter(all));
     std::ranges::move(buildingMaterials(), std::back_inserter(all));
     return all;
 }

@@ -34,6 +34,21 @@ struct Tag {
     std::string name;
     Vector3f position;  // model space
     int joint = -1;     // joint index it follows; -1: none
+    Vector3f scale{1, 1, 1};  // what a model placed at the tag is scaled by
+};
+
+// A further mesh of the model under its own name (shown and hidden apart), in the model's material.
+struct NamedMesh {
+    std::string name;
+    std::vector<Part> parts;
+};
+
+// A tag that turns and scales what stands on it (a tree on the side of a ball).
+struct TurnedTag {
+    std::string name;
+    Vector3f position;
+    tesk::Quaternionf rotation;
+    Vector3f scale{1, 1, 1};
 };
 
 // One key of one joint: rotation in degrees (x, y, z) and a move from its bind place. Per-vertex
@@ -42,7 +57,7 @@ struct Key {
     float time = 0.0f;  // seconds
     Vector3f rotation;
     Vector3f offset;
-    Vector3f scale{1, 1, 1};
+    Vector3f scale{1, 1, 1};  // per-vertex animations only: multiplies the part's size
 };
 
 struct JointTrack {
@@ -99,6 +114,8 @@ struct ModelDescription {
     std::vector<Tag> tags;
     std::vector<SkeletalAnimation> animations;
     std::vector<PervertexAnimation> morphs;
+    std::vector<NamedMesh> extraMeshes;  // after the main mesh, in this order
+    std::vector<TurnedTag> turnedTags;    // after the tags
 };
 
 }  // namespace quorlund::models

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "HubPictures.h"
 #include "HudPictures.h"
+#include "IngamePictures.h"
+#include "MapPictures.h"
 #include "ScreenPictures.h"
+#include "StoryPictures.h"
 #include "TripPictures.h"
 
 namespace quorlund::pictures {
@@ -21,6 +25,10 @@ std::vector<PictureRecipe> PictureCatalogue::all() {
     std::ranges::move(collectionPictures(), std::back_inserter(pictures));
     std::ranges::move(hintPictures(), std::back_inserter(pictures));
     std::ranges::move(tripPictures(), std::back_inserter(pictures));
+    std::ranges::move(ingamePictures(), std::back_inserter(pictures));
+    std::ranges::move(storyPictures(), std::back_inserter(pictures));
+    std::ranges::move(hubPictures(), std::back_inserter(pictures));
+    std::ranges::move(mapPictures(), std::back_inserter(pictures));
     return pictures;
 }
 

@@ -100,6 +100,8 @@ std::vector<Sky> SkyPainter::locationSkies() {
         {"store/textures/skybox/skybox_grand_farm.dds", 0xF3D9A6, 0x5C93CF, 0x8E8A4E, 0xFBF3E6, 0.45f, 0.9f, 0.45f},
         {"store/textures/skybox/skybox_player_farm.dds", 0xCDE9F7, 0x3F86D6, 0x5E9A48, 0xFFFFFF, 0.35f, 1.2f, 0.7f},
         {"store/textures/skybox/skybox_village.dds", 0xF6E2B0, 0x6B9ED2, 0xA08C55, 0xFFF8EA, 0.4f, 2.6f, 0.55f},
+        // The planet hub: the planet floats in an open sky, so the ground is sky too.
+        {"store/textures/skybox/skybox.dds", 0xCFEAF8, 0x2F6FC0, 0x8FC3EC, 0xFFFFFF, 0.3f, 1.0f, 0.4f},
     };
 }
 

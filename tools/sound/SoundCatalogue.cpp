@@ -6,9 +6,12 @@
 
 #include "FieldSounds.h"
 #include "HudSounds.h"
+#include "IngameSounds.h"
 #include "LocationSounds.h"
 #include "MachineSounds.h"
+#include "MapSounds.h"
 #include "ScreenSounds.h"
+#include "StorySounds.h"
 
 namespace soundtool {
 
@@ -109,6 +112,9 @@ std::vector<SoundRecipe> SoundCatalogue::all() {
     std::ranges::move(animalSounds(), std::back_inserter(sounds));
     std::ranges::move(hudSounds(), std::back_inserter(sounds));
     std::ranges::move(locationSounds(), std::back_inserter(sounds));
+    std::ranges::move(ingameSounds(), std::back_inserter(sounds));
+    std::ranges::move(storySounds(), std::back_inserter(sounds));
+    std::ranges::move(mapSounds(), std::back_inserter(sounds));
     return sounds;
 }
 

@@ -70,8 +70,15 @@ public:
     void extendBounds(Rect rect);
     void notifyHandler(int32_t event, int32_t a, int32_t b, int32_t c);
 
-    // The handler is owned only with setOwnsHandler(true) and its delete-with-menu flag 1.
-    void setHandler(MenuHandler* handler) { handler_ = handler; }
+    // The handler is owned only with setOwnsHandler(true) and its delete-with-menu flag 1. A
+    // different handler set later is borrowed (a shared window lent to one menu after another)
+    // until its giver calls setOwnsHandler(true) again.
+    void setHandler(MenuHandler* handler) {
+        if (handler != handler_) {
+            ownsHandler_ = false;
+        }
+        handler_ = handler;
+    }
     MenuHandler* getHandler() const { return handler_; }
     void setOwnsHandler(bool owns) { ownsHandler_ = owns; }
     void setHandlerDraws(bool draws) { handlerDraws_ = draws; }

@@ -65,6 +65,15 @@ Scheme::~Scheme() {
     }
 }
 
+void Scheme::unloadMenus() {
+    std::map<std::string, Window*> menus;
+    menus.swap(menus_);
+    for (auto& [name, root] : menus) {
+        onMenuDeleted(root);
+        delete root;
+    }
+}
+
 Window* Scheme::findMenu(const std::string& name) const {
     auto found = menus_.find(name);
     return found != menus_.end() ? found->second : nullptr;

@@ -51,6 +51,8 @@ public:
     void setSkin(SkinContainer* skin) { skin_ = skin; }
     const std::string& getSkinFile() const { return skinFile_; }
     Window* findMenu(const std::string& name) const;
+    // Deletes every loaded menu (their owned handlers with them), as an owner does before it goes.
+    void unloadMenus();
     const std::map<std::string, Window*>& getMenus() const { return menus_; }
 
 protected:

@@ -1,0 +1,119 @@
+// One full farm frame on the recording device: the grand farm with 50 animals, 20 buildings
+// and 100 products, the world visuals around them, the hovered building's highlight and hover
+// hint, then the HUD. Target: under 2 ms of CPU a frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "core/DeviceManager.h"
+#include "core/Random.h"
+#include "core/Timer.h"
+#include "graphics/MP_Manager.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
+#include "graphics/win32/directx9/TextureLoader.h"
+#include "level/SceneGamePlay.h"
+#include "model/Building.h"
+#include "model/Item.h"
+#include "model/ProfileManager.h"
+#include "platform/Cursor.h"
+#include "platform/gfx/RecordingDevice.h"
+#include "platform/gfx/RecordingInterface.h"
+#include "resource/ContentManager.h"
+#include "resource/ModelLoader.h"
+#include "script/ScriptLoader.h"
+#include "sound/SoundLoader.h"
+#include "sound/al/OpenALSoundManager.h"
+
+namespace {
+
+class FarmFrameScene : public vek::SceneGamePlay {
+public:
+    FarmFrameScene(tesk::Renderer* renderer, tesk::SoundManager* sound)
+        : SceneGamePlay(nullptr, vek::kLocationGrandFarm), renderer_(renderer), sound_(sound) {}
+
+protected:
+    tesk::Renderer* renderer() const override { return renderer_; }
+    int32_t windowWidth() const override { return 1280; }
+    int32_t windowHeight() const override { return 720; }
+    float frameTime() const override { return 1.0f / 60.0f; }
+    tesk::SoundManager* soundManager() const override { return sound_; }
+    std::unique_ptr<platform::Cursor> loadCursor(const std::string&) override { return nullptr; }
+    int musicRoll() override { return 80; }
+
+private:
+    tesk::Renderer* renderer_;
+    tesk::SoundManager* sound_;
+};
+
+void BM_FullFarmFrame(benchmark::State& state) {
+    tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
+    dm->setWindowSize(1280, 720);
+    auto owned = std::make_unique<tesk::DirectX9SceneManager>(dm, new tesk::gfx::RecordingInterface());
+    if (!owned->loadDirect3D() || !owned->onApplicationInit()) {
+        state.SkipWithError("no recording renderer");
+        return;
+    }
+    // The device counts what it is sent but keeps no copies, as a real device would not.
+    static_cast<tesk::gfx::RecordingDevice*>(owned->getDevice())->setKeepRecords(false);
+    tesk::Renderer* renderer = owned.get();
+    dm->setRenderer(std::move(owned));
+    dm->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
+    tesk::OpenALSoundManager sound;
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    content->PushGroup("farm_frame_bench");
+    tesk::ScriptLoader::registerWith(*content);
+    tesk::ModelLoader::registerAll(*content, renderer);
+    tesk::TextureLoader::registerWith(*content, renderer, [] { return -1; });
+    tesk::SoundLoader::registerWith(*content, sound);
+    tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
+    tesk::Timer* timer = tesk::Timer::getInstance();
+    uint32_t ticks = 1000;
+    timer->setTickSource([&ticks] { return ticks; });
+    for (int clock = 0; clock < tesk::Timer::kClockCount; ++clock) {
+        timer->start(clock);
+    }
+    tesk::Random::getInstance()->seed(7);
+    vek::ProfileManager* profile = vek::ProfileManager::getInstance();
+    profile->resetProgress();
+    profile->setCurrentLevel("1_warm_welcome");
+    {
+        FarmFrameScene scene(renderer, &sound);
+        scene.load();
+        scene.clearEntities();
+        scene.setStatus(vek::GAME_STATUS_PLAY);
+        const int animals[5] = {1, 2, 4, 6, 7};
+        for (int i = 0; i < 50; ++i) {
+            scene.addCreature(animals[i % 5]);
+        }
+        const int buildings[5] = {101, 106, 111, 121, 126};
+        vek::Building* hovered = nullptr;
+        for (int i = 0; i < 20; ++i) {
+            vek::Building* building = scene.registerBuilding(
+                std::make_unique<vek::Building>(buildings[i % 5], 1 + i % 3, 0, profile));
+            building->setPosition(-500.0f + 50.0f * i, 200.0f - 20.0f * (i % 4), 0.0f);
+            hovered = building;
+        }
+        const int products[4] = {301, 302, 303, 326};
+        for (int i = 0; i < 100; ++i) {
+            auto item = std::make_unique<vek::Item>(products[i % 4], profile);
+            item->setPosition(-400.0f + 8.0f * i, -300.0f + 5.0f * (i % 40), 0.0f);
+            scene.registerItem(std::move(item));
+        }
+        scene.setHoveredId(static_cast<int32_t>(hovered->getPickId()));
+        scene.setHoverPointer(640, 360);
+        for (auto _ : state) {
+            ticks += 16;
+            timer->update();
+            scene.render(true, true);
+            renderer->flush();
+        }
+    }
+    content->PopGroup();
+    timer->reset();
+    dm->setRenderer(nullptr);
+    dm->setRendererType(tesk::DeviceManager::kRendererUndefined);
+}
+BENCHMARK(BM_FullFarmFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

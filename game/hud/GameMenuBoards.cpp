@@ -1,0 +1,355 @@
+// The in-level menu's world-anchored boards and bars and the board hint.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/DeviceManager.h"
+#include "core/Log.h"
+#include "core/MurmurHash3.h"
+#include "core/Timer.h"
+#include "gui/Container.h"
+#include "gui/MenuManager.h"
+#include "gui/ProgressBar.h"
+#include "gui/Window.h"
+#include "hud/GameMenu.h"
+#include "hud/Hint.h"
+#include "level/GameController.h"
+#include "model/ProfileManager.h"
+#include "model/TextKeys.h"
+#include "model/TypeCodes.h"
+
+namespace vek {
+
+namespace {
+
+using tesk::GUI::Control;
+
+// Product, ingredient and second ingredient by building block (uid - uid mod 5), from 100.
+struct BuildingRecipe {
+    int32_t product, ingredient, second;
+};
+constexpr BuildingRecipe kRecipes[] = {
+    {401, 0, 0},   {0, 0, 0},     {302, 301, 0}, {314, 302, 0}, {307, 314, 0}, {312, 307, 308},
+    {310, 309, 0}, {304, 303, 0}, {315, 304, 0}, {311, 305, 0}, {324, 315, 313}, {316, 310, 0},
+    {321, 319, 320}, {319, 311, 0}, {323, 321, 322}, {317, 316, 0}, {325, 317, 318},
+};
+
+const BuildingRecipe* recipeOf(int32_t uid) {
+    if (uid < 100 || uid > 184) {
+        return nullptr;
+    }
+    return &kRecipes[(uid - 100) / 5];
+}
+
+uint32_t hashOf(const std::string& name) {
+    return tesk::MurmurHash3_x86_32(std::string_view(name), 0);
+}
+
+}  // namespace
+
+int32_t GameMenu::buildingProduct(int32_t uid) {
+    const BuildingRecipe* recipe = recipeOf(uid);
+    return recipe != nullptr ? recipe->product : 0;
+}
+
+int32_t GameMenu::buildingIngredient(int32_t uid) {
+    const BuildingRecipe* recipe = recipeOf(uid);
+    return recipe != nullptr ? recipe->ingredient : 0;
+}
+
+int32_t GameMenu::buildingSecondIngredient(int32_t uid) {
+    const BuildingRecipe* recipe = recipeOf(uid);
+    return recipe != nullptr ? recipe->second : 0;
+}
+
+int32_t GameMenu::buildingParamByLevel(int32_t uid) {
+    static constexpr int32_t kWell[] = {0, 5, 7, 10, 1};
+    return uid >= 100 && uid <= 104 ? kWell[uid - 100] : uid % 5;
+}
+
+tesk::GUI::ProgressBar* GameMenu::addProgressBar(const char* name, float x, float y, float z, int32_t type) {
+    Control* panel = hud("hud");
+    if (panel == nullptr || panel->GetContainer() == nullptr) {
+        tesk::Log::error("GameMenu::addProgressBar() No panel 'hud'\n");
+        return nullptr;
+    }
+    auto* bar = new tesk::GUI::ProgressBar(name, panel->GetContainer());
+    const char* skin = "progressbar-storage";
+    float width = 100.0f, height = 27.0f;
+    if (type == kBarProduction) {
+        skin = "progressbar-object";
+        width = 19.0f;
+        height = 70.0f;
+    } else if (type == kBarWell) {
+        skin = "progressbar-well";
+        width = 30.0f;
+        height = 80.0f;
+    }
+    if (type == kBarProduction || type == kBarWell) {
+        bar->set_orientation(1);
+    }
+    bar->SetSkin(hudMenus_->getSkin(), skin);
+    bar->set_width(width);
+    bar->set_height(height);
+    bar->set_x(x);
+    bar->set_y(y);
+    bar->set_z(z);
+    bar->set_positioning(4);
+    panel->GetContainer()->addChild(bar);
+    WorldItem item;
+    item.control = bar;
+    item.x = x;
+    item.y = y;
+    item.z = z;
+    item.type = type;
+    worldItems_.push_back(item);
+    return bar;
+}
+
+tesk::GUI::Window* GameMenu::addBoard(int32_t slot, int32_t uid, float x, float y, float z, int32_t type,
+                                      int32_t price, bool fixed) {
+    if (type < kBoardReplace || type > kBoardTransport) {
+        return nullptr;
+    }
+    Control* panel = hud("hud");
+    if (panel == nullptr || panel->GetContainer() == nullptr) {
+        tesk::Log::error("GameMenu::addBoard() No panel 'hud'\n");
+        return nullptr;
+    }
+    const bool replace = type == kBoardReplace || type == kBoardReplace2;
+    const char* prefix = type == kBoardTransport ? "transport_set" : "building_set";
+    char window[64];
+    std::snprintf(window, sizeof(window), replace ? "board_replace_%d_%d" : "board_update_%d_%d", slot, uid);
+    tesk::GUI::Window* board = hudMenus_->loadTemplateWindow(
+        replace ? "store/gui/scene_replace_tmpl.ui" : "store/gui/scene_update_tmpl.ui", window, this);
+    if (board == nullptr) {
+        return nullptr;
+    }
+    char base[64];
+    std::snprintf(base, sizeof(base), "%s_%d_%d", prefix, slot, uid);
+    const struct {
+        const char* child;
+        const char* part;
+    } renames[] = {{"body", "confirm"}, {"button_confirm", "accept"}, {"button_cancel", "cancel"}};
+    for (const auto& rename : renames) {
+        if (Control* child = board->findControl(rename.child)) {
+            child->set_name((std::string(base) + "_" + rename.part).c_str());
+        }
+    }
+    board->set_x(x);
+    board->set_y(y);
+    board->set_z(z);
+    board->set_positioning(4);
+    board->set_parent(panel->GetContainer());
+    panel->GetContainer()->addChild(board);
+    if (type == kBoardUpgrade || type == kBoardTransport) {
+        board->set_userData(&price, sizeof(price));
+    }
+    WorldItem item;
+    item.control = board;
+    item.x = x;
+    item.y = y;
+    item.z = z;
+    item.type = type;
+    item.fixed = fixed;
+    item.price = price;
+    item.slot = slot;
+    item.uid = uid;
+    item.nameHash = hashOf(base);
+    worldItems_.push_back(item);
+    return board;
+}
+
+void GameMenu::clearWorldItems() {
+    Control* panel = hud("hud");
+    for (const WorldItem& item : worldItems_) {
+        if (panel != nullptr && panel->GetContainer() != nullptr && item.control != nullptr) {
+            panel->GetContainer()->removeChild(item.control);
+        }
+    }
+    worldItems_.clear();
+    confirmingBoard_ = 0;
+}
+
+GameMenu::WorldItem* GameMenu::findWorldItem(uint32_t nameHash) {
+    for (WorldItem& item : worldItems_) {
+        if (item.nameHash == nameHash) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+void GameMenu::layoutWorldItems(float zoom) {
+    for (WorldItem& item : worldItems_) {
+        if (item.fixed || item.control == nullptr) {
+            continue;
+        }
+        const float s = item.x > 0.0f ? 1.0f : -1.0f;
+        float x = item.x, y = item.y, z = item.z;
+        if (item.type == kBoardReplace) {
+            y += 100.0f * zoom;
+        } else if ((item.type == kBoardUpgrade || item.type == kBoardReplace2) && item.slot != 6 && item.slot != 10) {
+            x -= 100.0f * s * zoom;
+            y += 100.0f * zoom;
+            z += 100.0f * zoom;
+        } else if (item.type == kBarStorage) {
+            x -= 70.0f * s * zoom;
+        }
+        item.control->set_x(x);
+        item.control->set_y(y);
+        item.control->set_z(z);
+    }
+}
+
+Control* GameMenu::boardChild(const WorldItem& item, const char* part) const {
+    if (item.control == nullptr || item.control->GetContainer() == nullptr) {
+        return nullptr;
+    }
+    char name[80];
+    std::snprintf(name, sizeof(name), "%s_%d_%d_%s", item.type == kBoardTransport ? "transport_set" : "building_set",
+                  item.slot, item.uid, part);
+    return item.control->GetContainer()->findControl(name);
+}
+
+void GameMenu::setBoardPartsShown(const WorldItem& item, bool shown) {
+    if (item.control == nullptr || item.control->GetContainer() == nullptr) {
+        return;
+    }
+    tesk::GUI::Container* board = item.control->GetContainer();
+    const bool replace = item.type == kBoardReplace || item.type == kBoardReplace2;
+    for (const char* part : {"icon_back", "icon", "coin", "price"}) {
+        if (std::strcmp(part, "icon_back") == 0 && !replace) {
+            continue;
+        }
+        if (Control* child = board->findControl(part)) {
+            child->set_visible(shown);
+        }
+    }
+}
+
+void GameMenu::setBoardButtonsShown(const WorldItem& item, bool shown) {
+    for (const char* part : {"accept", "cancel"}) {
+        if (Control* button = boardChild(item, part)) {
+            button->set_visible(shown);
+        }
+    }
+}
+
+void GameMenu::resetBoard(const WorldItem& item) {
+    setBoardPartsShown(item, true);
+    setBoardButtonsShown(item, false);
+}
+
+void GameMenu::onBoardClick(const char* name, bool transport) {
+    int32_t first = 0, second = 0;
+    char part[16] = {};
+    const char* format = transport ? "transport_set_%d_%d_%15s" : "building_set_%d_%d_%15s";
+    if (std::sscanf(name, format, &first, &second, part) != 3) {
+        tesk::Log::error(transport ? "Transport set arguments can not be parsed.\n"
+                                   : "Building set arguments can not be parsed.\n");
+        return;
+    }
+    const std::string full(name);
+    WorldItem* item = findWorldItem(hashOf(full.substr(0, full.rfind('_'))));
+    if (std::strcmp(part, "confirm") == 0) {
+        if (confirmingBoard_ != 0) {
+            if (const WorldItem* other = findWorldItem(confirmingBoard_)) {
+                resetBoard(*other);
+            }
+        }
+        confirmingBoard_ = hashOf(full.substr(0, full.rfind('_')));
+        confirmClickedAt_ = tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).total;
+        if (item != nullptr) {
+            setBoardPartsShown(*item, false);
+            setBoardButtonsShown(*item, true);
+        }
+    } else if (std::strcmp(part, "accept") == 0) {
+        if (item != nullptr) {
+            resetBoard(*item);
+        }
+        confirmingBoard_ = 0;
+        if (scene_ != nullptr) {
+            if (transport) {
+                scene_->upgradeTransport(first, second);
+            } else {
+                scene_->buyBuilding(first, second);
+            }
+        }
+    } else if (std::strcmp(part, "cancel") == 0) {
+        if (item != nullptr) {
+            resetBoard(*item);
+        }
+        confirmingBoard_ = 0;
+    }
+}
+
+void GameMenu::showBoardHint(int32_t slot, int32_t uid, float x, float y) {
+    if (boardHint_ == nullptr || (uid >= 200 && uid <= 299) || (uid >= 100 && uid <= 109)) {
+        return;
+    }
+    const int32_t current = profile_ != nullptr ? profile_->getSlotBuilding(slot) : 0;
+    const int32_t amount = uid % 5 != 0 ? uid % 5 : 1;
+    const tesk::WString title = entityTextKey(uid);
+    char16_t times[16];
+    const std::string count = "x " + std::to_string(amount);
+    for (size_t i = 0; i <= count.size(); ++i) {
+        times[i] = i < count.size() ? static_cast<char16_t>(count[i]) : u'\0';
+    }
+    Hint& hint = *boardHint_;
+    hint.clearIcons();
+    if (isBuildingSiteUid(current) || current - current % 5 == uid - uid % 5) {
+        if (buildingSecondIngredient(uid) != 0) {
+            hint.setKind(kHintShopTwoInputs);
+            hint.setTitle(title.c_str());
+            hint.putIcon1(buildingIngredient(uid));
+            hint.putIcon2(buildingSecondIngredient(uid));
+            hint.putIcon3(buildingProduct(uid));
+            hint.setText1(times);
+            hint.setText2(times);
+        } else {
+            hint.setKind(kHintShopOneInput);
+            hint.setTitle(title.c_str());
+            hint.putIcon1(buildingIngredient(uid));
+            const int32_t product = buildingProduct(uid);
+            hint.putIcon3(product != 401 ? product : 0);
+            hint.setText1(times);
+            hint.setText2(u"");
+        }
+    } else {
+        hint.setKind(kHintShopOneInput);
+        hint.setTitle(title.c_str());
+        hint.putIcon1(buildingIngredient(current));
+        hint.putIcon3(buildingSecondIngredient(uid));
+        hint.setText1(u"");
+        hint.setText2(u"");
+    }
+    hint.layout();
+    const float width = static_cast<float>(std::max(1, device_->getWindowWidth()));
+    const float height = static_cast<float>(std::max(1, device_->getWindowHeight()));
+    float px = (x + 40.0f) / width;
+    float py = (y + 40.0f) / height;
+    if (px + hint.get_width() > 1.0f) {
+        px -= hint.get_width();
+    }
+    if (py + hint.get_height() > 1.0f) {
+        py -= hint.get_height();
+    }
+    hint.set_x(px);
+    hint.set_y(py);
+    scheduleBoardHint();
+}
+
+void GameMenu::scheduleBoardHint() {
+    boardHintArmed_ = true;
+    boardHintArmedAt_ = tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).total;
+}
+
+void GameMenu::hideBoardHint() {
+    boardHintArmed_ = false;
+    if (boardHint_ != nullptr) {
+        boardHint_->set_visible(false);
+    }
+}
+
+}  // namespace vek

@@ -1,0 +1,185 @@
+#pragma once
+// The story scene shown between levels: a quick scene of one of the four story places (the
+// town, the grand farm, the player's farm, the village) whose walkers offer their next level on
+// a click, a cut scene, or the credits. One object shows one story kind (4 to 30, fixed at
+// construction). Everything it loads lives in its own content group "SceneGameBrief", released
+// by the destructor; the scene owns its model instances, walker paths, trails, footprints,
+// click targets and menu. The scene message belongs to the creator. Main thread only.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Matrix4f.h"
+#include "level/SceneGame.h"
+#include "model/GameTriggers.h"
+#include "model/ITriggerHandler.h"
+#include "story/Trail.h"
+
+namespace tesk {
+class MOMaterial;
+class MOModel;
+class MOTag;
+class Texture;
+}  // namespace tesk
+
+namespace vek {
+
+class BriefMenu;
+class LevelInfo;
+class Shooting;
+
+// One footprint decal: borrowed texture, age in thirds of seconds, world transform.
+struct Footprint {
+    tesk::Texture* texture = nullptr;
+    float age = 0.0f;
+    tesk::Matrix4f matrix;
+};
+
+class SceneGameBrief : public SceneGame, public GameTriggers, public ITriggerHandler {
+public:
+    // Story kinds that the screen manager creates by name.
+    static constexpr int32_t kTown = 4;
+    static constexpr int32_t kGrandFarm = 5;
+    static constexpr int32_t kPlayerFarm = 6;
+    static constexpr int32_t kVillage = 7;
+    static constexpr int32_t kCredits = 30;
+    enum class Place { None, Town, PlayerFarm, GrandFarm, Village };
+    static constexpr int kCastSlots = 9;
+    static constexpr int kWalkers = 4;
+    static constexpr int kTrails = 5;
+    static constexpr int kHotspots = 5;
+    static constexpr int kHoveredHotspot = 10;
+    static constexpr float kMaxStep = 0.05f;
+    static constexpr float kCastRadius = 120.0f;
+    static constexpr float kHotspotRadius = 200.0f;
+
+    // A camera preset pair: eye and target of the far and the near view.
+    struct Presets {
+        tesk::Vector3f farEye, farTarget, nearEye, nearTarget;
+    };
+    // What the tree placement reads from a tag name: the tree number (0 skips the tag) and the
+    // material of its first mesh.
+    enum class Season { Normal, Autumn, Winter };
+    struct TreeTag {
+        int tree = 0;
+        Season season = Season::Normal;
+    };
+
+    SceneGameBrief(ISceneMessage* message, int32_t kind);
+    ~SceneGameBrief() override;
+
+    void load() override;
+    void update() override;
+    void onKeyUp(uint32_t keyWord, uint32_t modifiers, uint32_t character) override;
+    void onKeyDown(uint32_t keyWord, uint32_t modifiers, uint32_t character) override;
+    void onResize(int32_t width, int32_t height) override;
+    void onPointerMove(int32_t x, int32_t y) override;
+    void onPointerUp(int32_t x, int32_t y, int32_t button) override;
+    void onPointerDown(int32_t x, int32_t y, int32_t button) override;
+    void render(bool drawWorld, bool drawGroundEffects) override;
+    void pick() override;
+    void onTrigger(GameTrigger& trigger) override;
+
+    int32_t getKind() const { return kind_; }
+    bool isCutScene() const { return kind_ >= 8 && kind_ != kCredits; }
+    static Place placeOf(int32_t kind);
+
+    // The player's character in the profile's outfit, child or grown-up, into slot (the cached
+    // model itself, no animation current). An outfit outside 0 to 5 leaves the slot unchanged.
+    static void loadNpc(tesk::MOModel*& slot, bool ignoreProgress, bool forceAdult);
+    static std::string npcFileOf(int outfit, bool adult);
+    // Reads "tag_env_tree_<word>_<n>" (prefix given without its trailing "_"); maxTree: the
+    // highest tree number, above which env trees are skipped and planet trees clamp.
+    static TreeTag readTreeTag(const std::string& name, const std::string& prefix, bool clampHigh);
+    static Presets presetsOf(Place place, int32_t width, int32_t height);
+
+    // Footprints of one walking character: a print each time a foot lifts above 1.5.
+    void trackFootprints(tesk::MOModel& model, tesk::Texture* texture, int32_t& flags);
+    void addFootprint(int32_t& flags, tesk::MOModel& model, const std::string& footTag, int32_t bit,
+                      tesk::Texture* texture);
+    void drawFootprints();
+    const std::vector<std::unique_ptr<Footprint>>& footprints() const { return footprints_; }
+    Trail* getTrail(int index) const { return trails_[static_cast<size_t>(index)].get(); }
+    void setTrail(int index, std::unique_ptr<Trail> trail) { trails_[static_cast<size_t>(index)] = std::move(trail); }
+
+    tesk::MOModel* getCast(int slot) const { return cast_[static_cast<size_t>(slot)]; }
+    void setCast(int slot, tesk::MOModel* model) { cast_[static_cast<size_t>(slot)] = model; }
+    tesk::MOModel* getWalker(int slot) const { return walkers_[static_cast<size_t>(slot)].get(); }
+    const std::array<int32_t, 3>& getIdleKinds() const { return idleKinds_; }
+    const Presets& getPresets() const { return presets_; }
+    const std::string& getMusicName() const { return musicName_; }
+    const std::vector<std::string>& getHotspotTags() const { return hotspotTags_; }
+    BriefMenu* getMenu() const { return menu_.get(); }
+    float getStep() const { return step_; }
+    bool isHelpOpen() const { return helpOpen_; }
+    tesk::MOModel* getShovel() const { return shovel_; }
+
+    // A level start confirmed in the menu: the current level's place is played, the scene ends.
+    void startConfirmedLevel();
+    // The levels the character of a cast slot offers in a quick scene, givers in order.
+    std::vector<LevelInfo*> levelsOffered(int slot) const;
+
+protected:
+    // Makes the scene's menu; tests without a GUI return null.
+    virtual std::unique_ptr<BriefMenu> createMenu();
+    // Milliseconds of engine-clock time since the last frame.
+    virtual float clockDelta() const;
+
+private:
+    void loadCommon();
+    void loadTown(int lid);
+    void loadPlayerFarm(int lid);
+    void loadGrandFarm(int lid);
+    void loadVillage(int lid);
+    void loadTail();
+    void addHelpTriggers();
+    void loadPlaceModel(const std::string& name);
+    tesk::MOModel* loadCharacter(const std::string& stem, const std::vector<std::string>& animations);
+    void placeCast(int slot, const std::string& tag, const std::string& animation, bool looped);
+    void addWalkerPath(int slot, const std::string& stem);
+    std::unique_ptr<tesk::MOModel> animatedInstance(const std::string& model, const std::string& animation);
+    void loadSky(const std::string& name);
+    void loadMusic(const std::string& name);
+    void updateCameraWalk();
+    void drawTrees();
+    void drawBlobShadow(const tesk::Matrix4f& matrix, float size);
+    void playSoundOnce(const std::string& name, float volume);
+    void endScene();
+    void progress(int32_t percent);
+
+    int32_t kind_;
+    std::array<tesk::MOModel*, kCastSlots> cast_{};
+    std::array<uint8_t, kCastSlots> hovered_{};
+    std::array<int32_t, 3> idleKinds_{9, 9, 9};
+    std::array<std::unique_ptr<tesk::MOModel>, kWalkers> walkers_;
+    std::array<std::unique_ptr<Trail>, kTrails> trails_;
+    std::vector<std::unique_ptr<Footprint>> footprints_;
+    std::vector<std::unique_ptr<tesk::MOModel>> fountains_;
+    std::unique_ptr<tesk::MOModel> snowman_;
+    std::unique_ptr<tesk::MOModel> lampGlow_;
+    std::vector<tesk::MOTag*> snowmanTags_;
+    std::unique_ptr<tesk::MOModel> grass_;
+    std::unique_ptr<tesk::MOModel> wind_;
+    std::array<std::unique_ptr<tesk::MOModel>, 4> envTrees_;
+    std::vector<tesk::MOTag*> envTreeTags_;
+    std::array<tesk::MOMaterial*, 3> treeMaterials_{};
+    std::unique_ptr<tesk::MOModel> car_;
+    tesk::MOModel* shovel_ = nullptr;
+    std::array<std::unique_ptr<Shooting>, 3> targets_;
+    std::unique_ptr<BriefMenu> menu_;
+    std::vector<std::string> hotspotTags_;
+    Presets presets_{};
+    std::string musicName_;
+    tesk::Texture* shadowTexture_ = nullptr;
+    tesk::Texture* footprintTexture_ = nullptr;
+    tesk::Texture* chickenFootprintTexture_ = nullptr;
+    float step_ = 0.0f;
+    float overlayAlpha_ = 120.0f;
+    int32_t lastPointerX_ = 0;
+    int32_t lastPointerY_ = 0;
+    bool helpOpen_ = false;
+};
+
+}  // namespace vek

@@ -1,0 +1,289 @@
+// The first level headless over llvmpipe with a fresh profile, its HUD drawn by the real
+// renderer: the goals pop-up over the farm, then, after a click on its OK button, the HUD in
+// place. The level's status steps that open the goals and the HUD are taken here as they will
+// be taken by the scene. The frames are saved in the build folder for review.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/DeviceManager.h"
+#include "graphics/MP_Manager.h"
+#include "graphics/RenderTestHost.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
+#include "graphics/win32/directx9/TextureLoader.h"
+#include "gui/Button.h"
+#include "gui/Label.h"
+#include "gui/MenuManager.h"
+#include "gui/ProgressBar.h"
+#include "gui/font/FontLoader.h"
+#include "gui/layout/ControlFactory.h"
+#include "gui/skin/SkinContainer.h"
+#include "gui/skin/SkinLoader.h"
+#include "hud/Combometer.h"
+#include "hud/GameMenu.h"
+#include "hud/GoalsPanel.h"
+#include "hud/Popup.h"
+#include "level/SceneGamePlay.h"
+#include "model/ProfileManager.h"
+#include "platform/Cursor.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/OffscreenWindow.h"
+#include "platform/gfx/Surface.h"
+#include "resource/ContentManager.h"
+#include "resource/LocaleManager.h"
+#include "resource/ModelLoader.h"
+#include "script/ScriptLoader.h"
+#include "sound/SoundLoader.h"
+#include "sound/al/OpenALSoundManager.h"
+#include "support/CapturedLog.h"
+
+namespace vek::test {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+using Rgb = std::array<int, 3>;
+
+// The real renderer over llvmpipe, owned by the device manager as in the game, with the game's
+// loaders, texts, skin and control classes: made once per program and kept.
+struct GlEnvironment {
+    std::unique_ptr<tesk::gfx::OffscreenWindow> window;
+    std::unique_ptr<tesk::test::RenderTestHost> host;
+    tesk::DirectX9SceneManager* renderer = nullptr;
+    std::unique_ptr<tesk::OpenALSoundManager> sound;
+
+    GlEnvironment() {
+        window = std::make_unique<tesk::gfx::OffscreenWindow>(kWidth, kHeight);
+        host = std::make_unique<tesk::test::RenderTestHost>(kWidth, kHeight, window->getNativeWindow());
+        auto owned = std::make_unique<tesk::DirectX9SceneManager>(host.get());
+        owned->loadDirect3D();
+        owned->onApplicationInit();
+        renderer = owned.get();
+        tesk::DeviceManager* device = tesk::DeviceManager::getInstance();
+        device->setWindowSize(kWidth, kHeight);
+        device->setRenderer(std::move(owned));
+        device->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
+        sound = std::make_unique<tesk::OpenALSoundManager>();
+        tesk::ContentManager* content = tesk::ContentManager::getInstance();
+        tesk::ScriptLoader::registerWith(*content);
+        tesk::TextureLoader::registerWith(*content, renderer, [] { return -1; });
+        tesk::ModelLoader::registerAll(*content, renderer);
+        tesk::SoundLoader::registerWith(*content, *sound);
+        tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
+        tesk::GUI::FontLoader::registerWith(*content);
+        tesk::GUI::SkinLoader::registerWith(*content);
+        content->LoadSkin("store/gui/vek.moss");
+        tesk::LocaleManager::getInstance()->loadTable();
+        tesk::GUI::ControlFactory* factory = tesk::GUI::ControlFactory::getInstance();
+        factory->registerClass(Popup::kClassName, createPopup);
+        factory->registerClass(GoalsPanel::kClassName, createGoalsPanel);
+        factory->registerClass(Combometer::kClassName, createCombometer);
+    }
+    static GlEnvironment& get() {
+        static GlEnvironment* environment = new GlEnvironment();
+        return *environment;
+    }
+};
+
+class FarmScene : public SceneGamePlay {
+public:
+    explicit FarmScene(int32_t location) : SceneGamePlay(nullptr, location) {}
+
+protected:
+    tesk::Renderer* renderer() const override { return GlEnvironment::get().renderer; }
+    int32_t windowWidth() const override { return kWidth; }
+    int32_t windowHeight() const override { return kHeight; }
+    float frameTime() const override { return 1.0f / 30.0f; }
+    tesk::SoundManager* soundManager() const override { return GlEnvironment::get().sound.get(); }
+    std::unique_ptr<platform::Cursor> loadCursor(const std::string&) override { return nullptr; }
+    int musicRoll() override { return 80; }
+};
+
+Rgb pixel(int x, int y) {
+    uint8_t out[4] = {};
+    EXPECT_TRUE(GlEnvironment::get().renderer->readBackBufferPixels(x, y, 1, 1, out)) << x << "," << y;
+    return {out[0], out[1], out[2]};
+}
+
+// The last frame as a binary PPM in the build folder, for review.
+void savePicture(const std::string& file) {
+    tesk::gfx::Device* device = GlEnvironment::get().renderer->getDevice();
+    tesk::gfx::Surface* target = nullptr;
+    tesk::gfx::Surface* copy = nullptr;
+    ASSERT_FALSE(tesk::gfx::failed(device->getRenderTarget(0, &target)));
+    ASSERT_FALSE(tesk::gfx::failed(device->createOffscreenPlainSurface(
+        kWidth, kHeight, tesk::gfx::Format::X8R8G8B8, tesk::gfx::Pool::SystemMem, &copy)));
+    ASSERT_FALSE(tesk::gfx::failed(device->getRenderTargetData(target, copy)));
+    tesk::gfx::LockedRect locked;
+    ASSERT_FALSE(tesk::gfx::failed(copy->lockRect(&locked, nullptr, tesk::gfx::Lock::ReadOnly)));
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fprintf(out, "P6\n%d %d\n255\n", kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch;
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t rgb[3] = {row[x * 4 + 2], row[x * 4 + 1], row[x * 4]};
+            std::fwrite(rgb, 1, 3, out);
+        }
+    }
+    std::fclose(out);
+    copy->unlockRect();
+    copy->release();
+    target->release();
+}
+
+void centreOf(tesk::GUI::Control* control, int& x, int& y) {
+    const tesk::Rect r = control->GetAbsoluteRect();
+    x = static_cast<int>((r.left + r.right) / 2.0f);
+    y = static_cast<int>((r.top + r.bottom) / 2.0f);
+}
+
+// The log's errors and warnings without the engine's start-up diagnostics and the animals'
+// start and end lines (warnings by design).
+std::string faults(const std::string& log) {
+    std::string found;
+    for (const char* kind : {"error", "warning"}) {
+        const std::string marker = std::string("<li class=\"") + kind + "\">";
+        for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+            const std::string entry = log.substr(at, log.find("</li>", at) - at);
+            if (entry.find("Creature::init() AI initialization") == std::string::npos &&
+                entry.find("Creature::~Creature()") == std::string::npos) {
+                found += entry + "\n";
+            }
+        }
+    }
+    return found;
+}
+
+TEST(HudOverFarmTest, GoalsPopUpThenTheHudOverTheFirstLevel) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    ProfileManager* profile = ProfileManager::getInstance();
+    profile->resetProgress();
+    profile->setCurrentLevel("1_warm_welcome");
+    tesk::test::CapturedLog log;
+    FarmScene scene(kLocationGrandFarm);
+    scene.load();
+    GameMenu& menu = *scene.getMenu();
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(env.renderer->renderFrame(), 0);
+        }
+    };
+    env.host->onDraw = [&] { scene.frame(); };
+
+    // The level's start: the goals pop-up over the farm.
+    menu.showGoals(1);
+    frames(3);
+    savePicture("ingame_goals.ppm");
+    tesk::GUI::Control* popup = menu.hud("popup-goals");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(scene.getStatus(), GAME_STATUS_GOALS_SCREEN);
+    const tesk::Rect box = popup->GetAbsoluteRect();
+    const Rgb parchment = pixel(static_cast<int>(box.left + 20), static_cast<int>((box.top + box.bottom) / 2));
+    EXPECT_GT(parchment[0], 180) << "the pop-up's parchment body";
+    EXPECT_GT(parchment[1], 150);
+    EXPECT_GT(profile->getGoals().size(), 0u);
+
+    // OK, as the player clicks it.
+    int x = 0, y = 0;
+    centreOf(menu.hud("goals-button-ok"), x, y);
+    menu.onPointerMove(x, y);
+    menu.onPointerDown(x, y, 1);
+    menu.onPointerUp(x, y, 1);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(scene.getStatus(), GAME_STATUS_COLLECTIONS_SCREEN_OPEN);
+    // The status steps that follow: no collections to choose, the HUD comes up and play begins.
+    menu.showHud(true);
+    menu.updateBuyButtons();
+    menu.setPrizeTimer(0);
+    scene.setStatus(GAME_STATUS_PLAY);
+    frames(3);
+    savePicture("ingame_hud.ppm");
+    for (const char* name : {"coin", "money", "timer", "timer-elapsed", "buy-chicken", "buy-cow", "panel-goals",
+                             "button-pause"}) {
+        tesk::GUI::Control* control = menu.hud(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_TRUE(control->isVisible()) << name;
+        const tesk::Rect r = control->GetAbsoluteRect();
+        EXPECT_GE(r.left, 0.0f) << name;
+        EXPECT_LE(r.right, static_cast<float>(kWidth)) << name;
+        EXPECT_GE(r.top, 0.0f) << name;
+        EXPECT_LE(r.bottom, static_cast<float>(kHeight)) << name;
+    }
+    auto* money = dynamic_cast<tesk::GUI::Label*>(menu.hud("money"));
+    ASSERT_NE(money, nullptr);
+    const std::string shown = std::to_string(profile->getShownMoney());
+    EXPECT_EQ(std::u16string(money->get_text()), std::u16string(shown.begin(), shown.end()));
+    // The coin is drawn where the HUD puts it: gold over the farm.
+    int cx = 0, cy = 0;
+    centreOf(menu.hud("coin"), cx, cy);
+    const Rgb coin = pixel(cx + 6, cy - 6);
+    EXPECT_GT(coin[0], 180) << "coin";
+    EXPECT_GT(coin[1], 120) << "coin";
+    EXPECT_LT(coin[2], 120) << "coin";
+    env.host->onDraw = nullptr;
+    EXPECT_EQ(faults(log.entries()).find("GameMenu"), std::string::npos) << faults(log.entries());
+    EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << faults(log.entries());
+}
+
+// The open shop over the farm: goods in their rows, the truck's load as filled cells, the bar.
+TEST(HudOverFarmTest, TheOpenShopShowsRowsCellsAndTheBar) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    ProfileManager* profile = ProfileManager::getInstance();
+    profile->resetProgress();
+    profile->setCurrentLevel("1_warm_welcome");
+    tesk::test::CapturedLog log;
+    FarmScene scene(kLocationGrandFarm);
+    scene.load();
+    GameMenu& menu = *scene.getMenu();
+    profile->setTransportLevel(ProfileManager::kTruck, 1);
+    profile->setExtraStorageCapacity(100);
+    for (const auto& [uid, count] : {std::pair{301, 10}, {302, 4}, {303, 6}, {305, 3}, {307, 2}}) {
+        profile->setItemCount(uid, count);
+    }
+    profile->loadTransportMax(ProfileManager::kTruck, 301);
+    profile->loadTransportMax(ProfileManager::kTruck, 303);
+    scene.setStatus(GAME_STATUS_PLAY);
+    menu.showHud(true);
+    menu.showShop(1);
+    env.host->onDraw = [&] { scene.frame(); };
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+    }
+    savePicture("ingame_shop.ppm");
+    tesk::GUI::Control* window = menu.find("shop", "shop_window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    // The egg's row: its picture is drawn, a white egg on the cell's cream.
+    tesk::GUI::Control* eggRow = menu.find("shop", "item_301");
+    ASSERT_NE(eggRow, nullptr);
+    int x = 0, y = 0;
+    centreOf(eggRow->GetContainer()->findControl("item"), x, y);
+    const Rgb egg = pixel(x, y);
+    EXPECT_GT(egg[0] + egg[1] + egg[2], 600) << "the egg in its row";
+    // Two filled cells, and the bar's fill where the load reaches.
+    tesk::GUI::Control* cell = menu.find("shop", "transport_item");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->isVisible());
+    tesk::GUI::Control* bar = menu.find("shop", "transport_space");
+    ASSERT_NE(bar, nullptr);
+    auto* progress = dynamic_cast<tesk::GUI::ProgressBar*>(bar);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_GT(progress->get_percent(), 20) << "a load that shows";
+    const tesk::Rect r = bar->GetAbsoluteRect();
+    const int middle = static_cast<int>((r.top + r.bottom) / 2);
+    const float reach = (r.right - r.left) * static_cast<float>(progress->get_percent()) / 100.0f;
+    // The filled part differs from the empty body beyond it.
+    EXPECT_NE(pixel(static_cast<int>(r.left + reach / 2.0f), middle), pixel(static_cast<int>(r.right - 12), middle));
+    env.host->onDraw = nullptr;
+    EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << faults(log.entries());
+}
+
+}  // namespace
+}  // namespace vek::test

@@ -1,0 +1,298 @@
+// The level map's menu on a level fixture: level buttons by medal and lock, the grid of every
+// giver, portraits, the level hint and its placement, the cheat panel and the clicks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "MapFixture.h"
+#include "core/Utf.h"
+#include "gui/Button.h"
+#include "gui/Container.h"
+#include "gui/Label.h"
+#include "gui/List.h"
+#include "gui/MenuManager.h"
+#include "gui/Panel.h"
+#include "gui/Window.h"
+#include "hud/Hint.h"
+#include "screens/MapMenu.h"
+
+namespace vek::test {
+namespace {
+
+using tesk::GUI::Button;
+using tesk::GUI::Control;
+
+class MapMenuTest : public MapFixture {
+protected:
+    void SetUp() override {
+        MapFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        makeMenu();
+    }
+    void TearDown() override {
+        menu.reset();
+        MapFixture::TearDown();
+    }
+    void makeMenu() {
+        menu = std::make_unique<MapMenu>(&owner, profile);
+        menu->load();
+        menu->draw();  // switches "map" in, which creates the hint
+        ASSERT_NE(menu->mapContainer(), nullptr);
+    }
+    void build(int giver, tesk::Vector3f spot = {}) {
+        menu->buildMap(giver, spot, profile.getLevelsByGiver(giver));
+    }
+    Control* inMap(const std::string& name) { return menu->mapContainer()->findControl(name.c_str()); }
+    tesk::GUI::List* list(int giver) {
+        return dynamic_cast<tesk::GUI::List*>(inMap("list-" + std::to_string(giver)));
+    }
+    Button* levelButton(int lid) {
+        for (int giver = 0; giver < MapMenu::kGivers; ++giver) {
+            if (tesk::GUI::List* grid = list(giver)) {
+                const std::string name = "button-level-" + std::to_string(level(lid).index);
+                if (Control* found = grid->GetContainer()->findControl(name.c_str())) {
+                    return dynamic_cast<Button*>(found);
+                }
+            }
+        }
+        return nullptr;
+    }
+    void event(Control* control, int32_t kind, int32_t a = 0, int32_t b = 0) {
+        ASSERT_NE(control, nullptr);
+        menu->onControlEvent(control, kind, a, b, 0);
+    }
+    tesk::GUI::SkinElement* skinOf(const char* name) {
+        Button reference("reference", nullptr);
+        reference.SetSkin(menu->menus().getSkin(), name);
+        return reference.get_element();
+    }
+
+    std::unique_ptr<MapMenu> menu;
+};
+
+TEST_F(MapMenuTest, LevelButtonsTakeTheirSkinAndStateFromTheFlags) {
+    struct Case {
+        int lid;
+        uint32_t flags;
+        const char* skin;
+        bool enabled;
+        int medal;
+    };
+    const Case cases[] = {
+        {3, LevelInfo::kUnlocked | LevelInfo::kCompleted | LevelInfo::kGold | LevelInfo::kSilver,
+         "button-map-gold", true, 3},
+        {10, LevelInfo::kUnlocked | LevelInfo::kCompleted | LevelInfo::kSilver, "button-map-silver", true, 2},
+        {11, LevelInfo::kUnlocked | LevelInfo::kCompleted, "button-map-new", true, 0},
+        {12, LevelInfo::kUnlocked, "button-map-new", true, 1},
+        {14, 0, "button-map-locked", false, 1},
+        {15, LevelInfo::kGold, "button-map-locked", false, 3},
+    };
+    for (const Case& c : cases) {
+        level(c.lid).flags = c.flags;
+    }
+    build(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lid);
+        Button* button = levelButton(c.lid);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->get_element(), skinOf(c.skin));
+        EXPECT_NE(button->get_element(), nullptr);
+        EXPECT_EQ(button->isEnabled(), c.enabled);
+        EXPECT_EQ(MapMenu::medalStyle(c.flags), c.medal);
+    }
+}
+
+TEST_F(MapMenuTest, HoveringALevelShowsItsNameBestTimeAndMedal) {
+    level(10).flags = LevelInfo::kUnlocked | LevelInfo::kCompleted | LevelInfo::kSilver;
+    level(10).bestTime = 125000;
+    build(3);
+    Hint* hint = menu->getHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->isVisible());
+    event(levelButton(10), tesk::GUI::kEventEnter, 300, 200);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->getKind(), kHintLevel);
+    EXPECT_EQ(hint->getMedalStyle(), 2);
+    ASSERT_NE(hint->getTitle()->get_text(), nullptr);
+    EXPECT_EQ(std::u16string(hint->getTitle()->get_text()), u"Level 10");
+    event(levelButton(10), tesk::GUI::kEventLeave);
+    EXPECT_FALSE(hint->isVisible());
+    // A locked level reports disabled events only: no hint.
+    event(levelButton(14), tesk::GUI::kEventDisabledEnter, 300, 200);
+    EXPECT_FALSE(hint->isVisible());
+    // "exit" shows the caption-only hint.
+    event(menu->findControl("exit"), tesk::GUI::kEventEnter, 1100, 600);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->getMedalStyle(), 1);
+}
+
+TEST_F(MapMenuTest, TheHintStaysInsideTheWindow) {
+    build(3);
+    Hint* hint = menu->getHint();
+    ASSERT_NE(hint, nullptr);
+    struct Case {
+        int x;
+        int y;
+        bool left;
+        bool above;
+    };
+    for (const Case c : {Case{100, 100, false, false}, Case{1270, 100, true, false},
+                         Case{100, 715, false, true}, Case{1275, 718, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        event(levelButton(10), tesk::GUI::kEventEnter, c.x, c.y);
+        const tesk::Rect content = hint->getContentRect();
+        const float w = content.right - content.left;
+        const float h = content.bottom - content.top;
+        EXPECT_FLOAT_EQ(hint->get_x(), c.left ? (c.x - w - 20.0f) / 1280.0f : (c.x + 20.0f) / 1280.0f);
+        EXPECT_FLOAT_EQ(hint->get_y(), c.above ? (c.y - h - 20.0f) / 720.0f : (c.y + 20.0f) / 720.0f);
+        EXPECT_GT(w, 0.0f);
+        // The move event places it the same way.
+        event(levelButton(10), tesk::GUI::kEventMove, c.x, c.y);
+        EXPECT_FLOAT_EQ(hint->get_x(), c.left ? (c.x - w - 20.0f) / 1280.0f : (c.x + 20.0f) / 1280.0f);
+    }
+}
+
+TEST_F(MapMenuTest, EveryGiverGetsItsGridOfColumnsRowsAndOffset) {
+    struct Case {
+        int giver;
+        int columns;
+        int rows;
+        float dx;
+        float dy;
+    };
+    const Case cases[] = {
+        {0, 3, 1, -130, 0}, {1, 3, 1, 130, 0},  {2, 5, 1, 175, 0}, {3, 5, 2, -50, 135}, {4, 5, 1, -50, 135},
+        {5, 5, 1, 50, 135}, {6, 5, 1, 70, 135}, {7, 3, 1, 0, 110}, {8, 5, 1, 0, 110},
+    };
+    for (const Case& c : cases) {
+        build(c.giver, {10.0f * c.giver, 5, 1});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.giver);
+        tesk::GUI::List* grid = list(c.giver);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_FLOAT_EQ(grid->get_width(), 50.0f * c.columns);
+        EXPECT_FLOAT_EQ(grid->get_height(), 50.0f * c.rows);
+        EXPECT_FLOAT_EQ(grid->get_screenOffsetX(), c.dx);
+        EXPECT_FLOAT_EQ(grid->get_screenOffsetY(), c.dy);
+        EXPECT_EQ(grid->get_positioning(), tesk::GUI::kProjected);
+        EXPECT_FLOAT_EQ(grid->get_x(), 10.0f * c.giver);
+        Control* panel = inMap("panel_" + std::to_string(c.giver));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FLOAT_EQ(panel->get_width(), 50.0f * c.columns + 10.0f);
+        EXPECT_FLOAT_EQ(panel->get_screenOffsetX(), c.dx - 1.25f);
+        Control* portrait = inMap(std::string("button-") + MapMenu::giverName(c.giver));
+        ASSERT_NE(portrait, nullptr);
+        EXPECT_FALSE(portrait->get_focusable());
+        EXPECT_FLOAT_EQ(portrait->get_width(), 85.0f);
+    }
+    // Seven levels in five columns: the first row full, captions by place within the giver.
+    EXPECT_EQ(list(3)->GetContainer()->children().size(), 7u);
+    EXPECT_EQ(levelButton(3)->get_caption(), u"1");
+    EXPECT_EQ(levelButton(21)->get_caption(), u"7");
+    // The confectioner's grid moves left in a 1024 x 768 window only.
+    float dx = 0;
+    float dy = 0;
+    MapMenu::gridOffset(4, 1024, 768, dx, dy);
+    EXPECT_FLOAT_EQ(dx, -75.0f);
+    EXPECT_FLOAT_EQ(dy, 135.0f);
+    MapMenu::gridOffset(4, 1024, 600, dx, dy);
+    EXPECT_FLOAT_EQ(dx, -50.0f);
+}
+
+TEST_F(MapMenuTest, PortraitsFollowTheGiverTable) {
+    // Grandpa shows the player's own look until lid 13 opens; the trader shows grandpa until lid 20.
+    level(13).flags = 0;
+    level(20).flags = 0;
+    profile.setCharacter(4);
+    EXPECT_EQ(menu->portraitCode(0), 514);
+    profile.setCharacter(0);
+    EXPECT_EQ(menu->portraitCode(0), 510);
+    EXPECT_EQ(menu->portraitCode(7), 501);
+    level(13).flags = LevelInfo::kUnlocked;
+    level(20).flags = LevelInfo::kUnlocked;
+    EXPECT_EQ(menu->portraitCode(0), 501);
+    EXPECT_EQ(menu->portraitCode(7), 508);
+    const int fixed[] = {-2, 516, 516, 504, 505, 506, 507, -2, 509};
+    for (int giver = 1; giver < MapMenu::kGivers; ++giver) {
+        if (fixed[giver] != -2) {
+            EXPECT_EQ(menu->portraitCode(giver), fixed[giver]) << giver;
+        }
+    }
+    build(0);
+    auto* portrait = dynamic_cast<Button*>(inMap("button-granddad"));
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_NE(portrait->get_glyph(), nullptr);
+}
+
+TEST_F(MapMenuTest, TheCheatPanelNumbersAndOpensEveryLevel) {
+    level(14).flags = 0;
+    build(3);
+    build(0);
+    for (int n = 1; n <= MapMenu::kCheatButtons; ++n) {
+        Control* cheat = menu->findControl(("button-cheat-cutscene-" + std::to_string(n)).c_str());
+        ASSERT_NE(cheat, nullptr) << n;
+        EXPECT_FALSE(cheat->isVisible());
+    }
+    EXPECT_EQ(levelButton(1)->get_caption(), u"1");
+    EXPECT_EQ(levelButton(13)->get_caption(), u"2");
+    EXPECT_FALSE(levelButton(14)->isEnabled());
+    menu->showCheatPanel();
+    EXPECT_TRUE(menu->findControl("button-cheat-cutscene-18")->isVisible());
+    for (int lid : {1, 13, 3, 14}) {
+        EXPECT_EQ(levelButton(lid)->get_caption(), tesk::toWideString(std::to_string(level(lid).index + 1)))
+            << lid;
+    }
+    EXPECT_TRUE(levelButton(14)->isEnabled());
+    EXPECT_EQ(levelButton(14)->get_element(), skinOf("button-map-new"));
+    event(menu->findControl("button-cheat-cutscene-7"), tesk::GUI::kEventClick);
+    EXPECT_EQ(owner.actions, std::vector<int32_t>{37});
+}
+
+TEST_F(MapMenuTest, ClicksStartLevelsOpenTheFarmAndGoBack) {
+    profile.setHintsOff(1);
+    build(3);
+    build(2);
+    event(levelButton(10), tesk::GUI::kEventClick);
+    EXPECT_EQ(profile.getCurrentLevelName(), "level_10");
+    EXPECT_TRUE(profile.isHintShown(MapMenu::kMapHint));
+    profile.setHintsOff(0);
+    EXPECT_TRUE(profile.isHintShown(MapMenu::kMapHint));
+    event(levelButton(11), tesk::GUI::kEventClick);
+    event(levelButton(6), tesk::GUI::kEventClick);
+    EXPECT_EQ(owner.actions,
+              (std::vector<int32_t>{LevelsDatabase::kLocationVillage, LevelsDatabase::kLocationTown,
+                                    LevelsDatabase::kLocationPlayerFarm}));
+    // A locked level's button reports a disabled click, which does nothing.
+    level(14).flags = 0;
+    menu->clearMap();
+    build(3);
+    event(levelButton(14), tesk::GUI::kEventDisabledClick);
+    EXPECT_EQ(owner.actions.size(), 3u);
+    EXPECT_EQ(profile.getCurrentLevelName(), "level_6");
+    event(menu->findControl("farm"), tesk::GUI::kEventClick);
+    EXPECT_EQ(owner.actions.back(), MapMenu::kActionFarm);
+    event(menu->findControl("exit"), tesk::GUI::kEventClick);
+    event(menu->findControl("farm"), tesk::GUI::kEventKeyUp, 27 << 16);
+    event(menu->findControl("farm"), tesk::GUI::kEventKeyUp, 13 << 16);
+    EXPECT_EQ(owner.commands, (std::vector<int32_t>{kCommandCloudsToHub, kCommandCloudsToHub}));
+}
+
+TEST_F(MapMenuTest, ClearingTheMapKeepsTheHint) {
+    build(3);
+    Hint* hint = menu->getHint();
+    menu->clearMap();
+    EXPECT_EQ(list(3), nullptr);
+    const auto& children = menu->mapContainer()->children();
+    EXPECT_NE(std::find(children.begin(), children.end(), hint), children.end());
+    build(3);
+    event(levelButton(10), tesk::GUI::kEventEnter, 200, 200);
+    EXPECT_TRUE(hint->isVisible());
+}
+
+}  // namespace
+}  // namespace vek::test

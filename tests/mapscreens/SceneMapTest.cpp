@@ -1,0 +1,214 @@
+// The level map scene on the recording renderer: loading, the camera's easing and the 1024 x 768
+// eye height, the spot adjustments, rebuilding on resize, the first-time help, keys and the
+// statuses of a scene being opened or left.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "MapFixture.h"
+#include "gui/Container.h"
+#include "gui/List.h"
+#include "resource/MOModel.h"
+#include "resource/MOTag.h"
+#include "screens/GameSceneFactory.h"
+#include "screens/MapMenu.h"
+#include "screens/SceneMap.h"
+#include "support/CapturedLog.h"
+#include "support/TempDir.h"
+
+namespace vek::test {
+namespace {
+
+class TestSceneMap : public SceneMap {
+public:
+    TestSceneMap(IMainMenu* owner, ProfileManager& profile, std::string folder = ".",
+                 std::string ground = kGround)
+        : SceneMap(owner, profile, std::move(folder), std::move(ground)) {}
+    int32_t width = 1280;
+    int32_t height = 720;
+    float step = 1.0f / 60.0f;
+
+protected:
+    int32_t windowWidth() const override { return width; }
+    int32_t windowHeight() const override { return height; }
+    float frameTime() const override { return step; }
+};
+
+class SceneMapTest : public MapFixture {
+protected:
+    void TearDown() override {
+        scene.reset();
+        MapFixture::TearDown();
+    }
+    void make(std::string folder = ".", std::string ground = SceneMap::kGround) {
+        scene = std::make_unique<TestSceneMap>(&owner, profile, std::move(folder), std::move(ground));
+    }
+    tesk::GUI::Container& container() { return *scene->menu().mapContainer(); }
+    int lists() {
+        int count = 0;
+        for (tesk::GUI::Control* child : container().children()) {
+            count += dynamic_cast<tesk::GUI::List*>(child) != nullptr ? 1 : 0;
+        }
+        return count;
+    }
+
+    std::unique_ptr<TestSceneMap> scene;
+};
+
+TEST_F(SceneMapTest, LoadsTheIslandWithEveryGiverSpotAndGrid) {
+    tesk::test::CapturedLog log;
+    make();
+    scene->load();
+    EXPECT_EQ(scene->getSceneKind(), SceneMap::kSceneKind);
+    ASSERT_NE(scene->getGround(), nullptr);
+    for (int giver = 0; giver < MapMenu::kGivers; ++giver) {
+        EXPECT_NE(scene->getSpotTag(giver), nullptr) << SceneMap::kSpotTags[giver];
+    }
+    EXPECT_EQ(lists(), MapMenu::kGivers);
+    EXPECT_GE(scene->getGround()->getTagsByPrefix("tag_planet_tree").size(), 4u);
+    EXPECT_NE(scene->getGround()->getMesh("planet_icon_4"), nullptr);
+    scene->frame();
+    scene->frame();
+    // Nothing missing but, until the hub ships them, the drifting clouds.
+    EXPECT_EQ(log.entries().find("has no tag"), std::string::npos) << log.entries();
+    EXPECT_EQ(log.entries().find("Can't locate"), std::string::npos) << log.entries();
+    EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
+}
+
+TEST_F(SceneMapTest, TheEyeStaysAt700In1024x768AndEasesElsewhere) {
+    make();
+    scene->width = 1024;
+    scene->height = 768;
+    scene->load();
+    scene->frame();
+    EXPECT_FLOAT_EQ(scene->getEye().z, 700.0f);
+    scene->step = 1.0f;
+    scene->frame();
+    EXPECT_FLOAT_EQ(scene->getEye().z, 700.0f);
+    scene->width = 1920;
+    scene->height = 1080;
+    struct Case {
+        float step;
+        float z;
+    };
+    const float goal = SceneMap::kEyeGoal.z;
+    for (const Case c : {Case{0.0f, 700.0f}, Case{0.5f, 700.0f + (goal - 700.0f) * 0.5f}}) {
+        scene->step = c.step;
+        scene->easeCamera();
+        EXPECT_NEAR(scene->getEye().z, c.z, 1e-3f) << c.step;
+    }
+    scene->step = 1.0f;
+    scene->easeCamera();
+    EXPECT_FLOAT_EQ(scene->getEye().z, goal);
+    EXPECT_FLOAT_EQ(scene->getTarget().y, SceneMap::kTargetGoal.y);
+}
+
+TEST_F(SceneMapTest, SpotsMoveByWindowSize) {
+    struct Case {
+        int32_t width;
+        int32_t height;
+        int giver;
+        float dx;
+        float dy;
+    };
+    const Case cases[] = {
+        {1024, 768, 0, 28, 0},     {1024, 768, 1, -28, 0},   {1024, 768, 2, 0, 0},    {1024, 768, 3, 20, -10},
+        {1024, 768, 4, 0, 0},      {1024, 768, 5, -50, -10}, {1024, 768, 6, 50, 0},   {1024, 768, 8, 0, -10},
+        {1280, 1024, 4, -50, -10}, {1280, 1024, 0, 0, 0},    {1920, 1080, 0, -30, 0}, {1920, 1080, 1, 30, 0},
+        {1920, 1080, 6, 50, 0},    {1280, 720, 6, 50, 0},    {1280, 720, 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const tesk::Vector3f moved = SceneMap::adjustSpot(c.giver, {100, 200, 8}, c.width, c.height);
+        EXPECT_FLOAT_EQ(moved.x, 100 + c.dx) << c.width << "x" << c.height << " giver " << c.giver;
+        EXPECT_FLOAT_EQ(moved.y, 200 + c.dy) << c.width << "x" << c.height << " giver " << c.giver;
+        EXPECT_FLOAT_EQ(moved.z, 8);
+    }
+}
+
+TEST_F(SceneMapTest, AResizeRebuildsEveryGrid) {
+    make();
+    scene->load();
+    tesk::GUI::Control* before = container().findControl("list-3");
+    ASSERT_NE(before, nullptr);
+    level(3).flags = 0;
+    scene->onResize(1280, 720);
+    tesk::GUI::Control* after = container().findControl("list-3");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(lists(), MapMenu::kGivers);
+    const std::string first = "button-level-" + std::to_string(level(3).index);
+    EXPECT_FALSE(after->GetContainer()->findControl(first.c_str())->isEnabled());
+}
+
+TEST_F(SceneMapTest, AGiverWithoutLevelsOrSpotIsLeftOut) {
+    // Only one warning a giver, however often the map is laid out.
+    tesk::test::CapturedLog log;
+    make(".", SceneMap::kSea);
+    scene->load();
+    scene->onResize(1280, 720);
+    EXPECT_EQ(lists(), 0);
+    const std::string entries = log.entries();
+    size_t count = 0;
+    for (size_t at = entries.find("has no tag"); at != std::string::npos;
+         at = entries.find("has no tag", at + 1)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 9u) << entries;
+}
+
+TEST_F(SceneMapTest, FirstTimeHelpShowsOnlyWithHintsOnUntilALevelIsPicked) {
+    struct Case {
+        bool hintsOff;
+        bool picked;
+        bool visible;
+    };
+    for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+        profile.setHintsOff(c.hintsOff ? 1 : 0);
+        if (c.picked) {
+            profile.setHintShown(MapMenu::kMapHint);
+        }
+        make();
+        scene->load();
+        EXPECT_EQ(scene->menu().findControl("help-info")->isVisible(), c.visible);
+        EXPECT_EQ(scene->menu().findControl("help-text")->isVisible(), c.visible);
+        scene.reset();
+    }
+    EXPECT_TRUE(profile.isHintShown(0));
+}
+
+TEST_F(SceneMapTest, KeysAndStatuses) {
+    tesk::test::TempDir folder("mapscreens");
+    make(folder.path());
+    scene->load();
+    scene->onKeyUp(112u << 16, 0, 0);
+    EXPECT_FALSE(scene->menu().findControl("button-cheat-cutscene-1")->isVisible());
+    std::ofstream(folder / SceneMap::kCheatMarker) << "";
+    scene->onKeyUp(112u << 16, 0, 0);
+    EXPECT_TRUE(scene->menu().findControl("button-cheat-cutscene-1")->isVisible());
+    EXPECT_TRUE(owner.commands.empty());
+    scene->onKeyUp(27u << 16, 0, 0);
+    EXPECT_EQ(owner.commands, std::vector<int32_t>{kCommandCloudsToHub});
+
+    scene->setStatus(GAME_STATUS_TO_OPEN);
+    scene->update();
+    EXPECT_EQ(scene->getStatus(), GAME_STATUS_PLAY);
+    scene->setStatus(GAME_STATUS_TO_EXIT);
+    scene->update();
+    EXPECT_EQ(scene->getStatus(), GAME_STATUS_EXIT);
+}
+
+TEST_F(SceneMapTest, TheGameFactoryMakesTheMapForTheScreenManager) {
+    GameSceneFactory factory(&profile);
+    std::unique_ptr<IScreenScene> map = factory.createMap(owner);
+    ASSERT_NE(map, nullptr);
+    map->load();
+    EXPECT_EQ(map->getKind(), SceneMap::kSceneKind);
+    map->setStatus(GAME_STATUS_PLAY);
+    EXPECT_EQ(map->getTopStatus(), GAME_STATUS_PLAY);
+    map->frame();
+    map->onKeyUp(27 << 16, 0, 0);
+    EXPECT_EQ(owner.commands, std::vector<int32_t>{kCommandCloudsToHub});
+}
+
+}  // namespace
+}  // namespace vek::test

@@ -1,0 +1,485 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/MP_Manager.h"
+#include "graphics/RenderTestHost.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
+#include "graphics/win32/directx9/TextureLoader.h"
+#include "level/GameStatus.h"
+#include "level/ISceneMessage.h"
+#include "model/LevelInfo.h"
+#include "model/ProfileManager.h"
+#include "platform/gfx/RecordingInterface.h"
+#include "resource/ContentManager.h"
+#include "resource/ResourceData.h"
+#include "resource/MOModel.h"
+#include "resource/MOTag.h"
+#include "resource/ModelLoader.h"
+#include "sound/SoundLoader.h"
+#include "sound/al/OpenALSoundManager.h"
+#include "story/BriefMenu.h"
+#include "story/SceneGameBrief.h"
+#include "story/Trail.h"
+
+namespace vek::test {
+namespace {
+
+// The content manager with its loaders over a recording renderer; made once and kept (the
+// content manager keeps pointers into it).
+struct StoryEnvironment {
+    tesk::test::RenderTestHost host{1280, 800};
+    std::unique_ptr<tesk::DirectX9SceneManager> renderer;
+    std::unique_ptr<tesk::OpenALSoundManager> sound;
+
+    StoryEnvironment() {
+        tesk::ContentManager* content = tesk::ContentManager::getInstance();
+        renderer = std::make_unique<tesk::DirectX9SceneManager>(&host, new tesk::gfx::RecordingInterface());
+        renderer->loadDirect3D();
+        renderer->onApplicationInit();
+        sound = std::make_unique<tesk::OpenALSoundManager>();
+        tesk::TextureLoader::registerWith(*content, renderer.get(), [] { return -1; });
+        tesk::ModelLoader::registerAll(*content, renderer.get());
+        tesk::SoundLoader::registerWith(*content, *sound);
+        tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
+    }
+    static StoryEnvironment& get() {
+        static StoryEnvironment* environment = new StoryEnvironment();
+        return *environment;
+    }
+};
+
+class Messages : public ISceneMessage {
+public:
+    void setLoadingProgress(int32_t percent) override { progress.push_back(percent); }
+    void menuAction(int32_t action, int32_t) override { actions.push_back(action); }
+    void startBrief(int32_t) override {}
+    int32_t getScreenState() const override { return 0; }
+    std::vector<int32_t> progress;
+    std::vector<int32_t> actions;
+};
+
+class TestScene : public SceneGameBrief {
+public:
+    TestScene(ISceneMessage* message, int32_t kind, int32_t width = 1280, int32_t height = 800)
+        : SceneGameBrief(message, kind), width_(width), height_(height) {}
+    float delta = 16.0f;
+
+protected:
+    tesk::Renderer* renderer() const override { return StoryEnvironment::get().renderer.get(); }
+    int32_t windowWidth() const override { return width_; }
+    int32_t windowHeight() const override { return height_; }
+    float frameTime() const override { return 1.0f / 60.0f; }
+    float clockDelta() const override { return delta; }
+    std::unique_ptr<BriefMenu> createMenu() override { return nullptr; }
+
+private:
+    int32_t width_;
+    int32_t height_;
+};
+
+class StorySceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StoryEnvironment::get();
+        profile = ProfileManager::getInstance();
+        // Levels at the lids where the story places change their cast.
+        std::string levels = "<levels>";
+        for (int lid : {7, 8, 19, 20, 21, 30, 36, 51, 66, 81, 90}) {
+            levels += "<level lid=\"" + std::to_string(lid) + "\" name=\"story_" + std::to_string(lid) +
+                      "\" giver=\"granddad\" scene=\"scene_grand_farm\"/>";
+        }
+        levels += "<level lid=\"95\" name=\"story_town\" scene=\"scene_town\"/>"
+                  "<level lid=\"96\" name=\"story_village\" scene=\"scene_village\"/></levels>";
+        tesk::ResourceData resource("store/levels.xml", levels);
+        profile->updateData(resource);
+        profile->resetProgress();
+        profile->setCharacter(0);
+    }
+    // Unlocks every level up to lid (the last unlocked level the loader reads).
+    void unlockUpTo(int lid) {
+        for (LevelInfo* level : profile->getAllLevels()) {
+            if (level->lid <= lid) {
+                level->flags |= LevelInfo::kUnlocked;
+            }
+        }
+    }
+    void setGrownUp(bool grownUp) {
+        profile->resetProgress();
+        if (grownUp) {
+            LevelInfo* level = profile->getLevelByLid(7);
+            ASSERT_NE(level, nullptr);
+            profile->setCurrentLevel(level->name);
+            profile->levelCompleted(1000, 0);
+        }
+    }
+
+    ProfileManager* profile = nullptr;
+};
+
+std::string stemOf(const tesk::MOModel* model) {
+    for (const char* stem : {"npc_male", "npc_male_hawaii", "npc_male_cowboy", "npc_female", "npc_female_hawaii",
+                             "npc_female_cowgirl", "npc_boy", "npc_girl"}) {
+        if (model == tesk::ContentManager::getInstance()->LoadModel(std::string("store/models/") + stem + ".mob")) {
+            return stem;
+        }
+    }
+    return "";
+}
+
+TEST_F(StorySceneTest, ThePlayerWearsTheOutfitAsChildOrGrownUp) {
+    struct Case {
+        int outfit;
+        bool grownUp;
+        bool ignoreProgress;
+        bool forceAdult;
+        const char* stem;
+    } const cases[] = {
+        {2, true, false, false, "npc_male_cowboy"}, {2, true, true, false, "npc_boy"},
+        {2, false, false, false, "npc_boy"},         {2, false, true, true, "npc_male_cowboy"},
+        {0, true, false, false, "npc_male"},         {1, true, false, false, "npc_male_hawaii"},
+        {3, true, false, false, "npc_female"},       {4, false, false, true, "npc_female_hawaii"},
+        {5, true, false, false, "npc_female_cowgirl"}, {5, false, false, false, "npc_girl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stem);
+        setGrownUp(c.grownUp);
+        profile->setCharacter(c.outfit);
+        TestScene scene(nullptr, SceneGameBrief::kPlayerFarm);
+        tesk::MOModel* slot = nullptr;
+        SceneGameBrief::loadNpc(slot, c.ignoreProgress, c.forceAdult);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(stemOf(slot), c.stem);
+        EXPECT_EQ(slot->getCurrentAnimation(), nullptr);
+        for (const char* clip : {"walk", "idle", "round", "talk_1"}) {
+            EXPECT_NE(slot->getAnimation(clip), nullptr) << clip;
+        }
+    }
+}
+
+TEST_F(StorySceneTest, AnUnknownOutfitLeavesTheSlotAndOneOutfitSharesItsModel) {
+    TestScene scene(nullptr, SceneGameBrief::kPlayerFarm);
+    tesk::MOModel marker;
+    tesk::MOModel* slot = &marker;
+    profile->setCharacter(7);
+    SceneGameBrief::loadNpc(slot, false, false);
+    EXPECT_EQ(slot, &marker);
+    profile->setCharacter(1);
+    tesk::MOModel* first = nullptr;
+    tesk::MOModel* second = nullptr;
+    SceneGameBrief::loadNpc(first, false, true);
+    SceneGameBrief::loadNpc(second, false, true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    first->transform.setTranslation({5, 6, 7});
+    EXPECT_EQ(second->transform.getTranslation(), (tesk::Vector3f{5, 6, 7}));
+}
+
+// A hand-keyed foot: the tag's height is set frame by frame.
+TEST_F(StorySceneTest, AFootPrintsOnceEachTimeItLifts) {
+    TestScene scene(nullptr, SceneGameBrief::kGrandFarm);
+    tesk::MOModel walker;
+    tesk::MOTag* foot = walker.addTag("tag_foot_l");
+    ASSERT_NE(foot, nullptr);
+    int32_t flags = 0;
+    const float heights[] = {0.0f, 1.0f, 1.5f, 2.0f, 3.0f, 1.6f, 1.4f, 1.5f, 2.5f, 0.5f};
+    std::vector<size_t> counts;
+    for (float h : heights) {
+        foot->position = {0, 0, h};
+        scene.trackFootprints(walker, nullptr, flags);
+        counts.push_back(scene.footprints().size());
+    }
+    // Prints at the first lift above 1.5 and again after the foot was below 1.5.
+    EXPECT_EQ(counts, (std::vector<size_t>{0, 0, 0, 1, 1, 1, 1, 1, 2, 2}));
+    // The print lies 9 units behind the foot along the walker's y axis.
+    EXPECT_NEAR(scene.footprints()[0]->matrix.getTranslation().y, -9.0f, 1e-3f);
+
+    // High up: no print, but the step counts as printed.
+    TestScene high(nullptr, SceneGameBrief::kGrandFarm);
+    walker.transform.setTranslation({0, 0, 30});
+    flags = 0;
+    foot->position = {0, 0, 2};
+    high.trackFootprints(walker, nullptr, flags);
+    EXPECT_TRUE(high.footprints().empty());
+    EXPECT_EQ(flags, 1);
+
+    // Without foot tags nothing prints.
+    tesk::MOModel bare;
+    bare.addTag("tag_hand");
+    flags = 0;
+    high.trackFootprints(bare, nullptr, flags);
+    EXPECT_TRUE(high.footprints().empty());
+}
+
+TEST_F(StorySceneTest, TheShippedWalkLeavesFootprintsFromBothFeet) {
+    TestScene scene(nullptr, SceneGameBrief::kGrandFarm);
+    tesk::MOModel* npc = nullptr;
+    profile->setCharacter(0);
+    SceneGameBrief::loadNpc(npc, false, true);
+    ASSERT_NE(npc, nullptr);
+    npc->transform.setIdentity();
+    npc->play("walk");
+    npc->setLoop(true);
+    int32_t flags = 0;
+    // A walk cycle and a half at 60 frames a second: right, left, right, left.
+    for (int frame = 0; frame < 80; ++frame) {
+        npc->update(1.0f / 60.0f);
+        scene.trackFootprints(*npc, nullptr, flags);
+    }
+    EXPECT_EQ(scene.footprints().size(), 4u);
+}
+
+TEST_F(StorySceneTest, FootprintsFadeAfterSixSecondsAndLeaveAfterNine) {
+    TestScene scene(nullptr, SceneGameBrief::kGrandFarm);
+    tesk::MOModel walker;
+    tesk::MOTag* foot = walker.addTag("tag_foot_r");
+    int32_t flags = 0;
+    foot->position = {0, 0, 2};
+    scene.trackFootprints(walker, nullptr, flags);
+    ASSERT_EQ(scene.footprints().size(), 1u);
+    for (int frame = 0; frame < 60 * 9 - 2; ++frame) {
+        scene.drawFootprints();
+    }
+    EXPECT_EQ(scene.footprints().size(), 1u);
+    for (int frame = 0; frame < 4; ++frame) {
+        scene.drawFootprints();
+    }
+    EXPECT_TRUE(scene.footprints().empty());
+}
+
+TEST(Trail, PointsAlternateSidesAndNearPointsAreIgnored) {
+    Trail trail;
+    trail.setUp(0, 0, 1);
+    trail.setHalfWidth(12);
+    trail.setColour(0xc8ffffffu);
+    trail.addPoint(5, 0, 0);  // within 10 of the start
+    EXPECT_TRUE(trail.vertices().empty());
+    trail.addPoint(0, 20, 0);
+    trail.addPoint(0, 25, 0);  // a standing car
+    trail.addPoint(0, 40, 0);
+    trail.addPoint(0, 60, 0);
+    ASSERT_EQ(trail.vertices().size(), 3u);
+    // Driving along +y with z up: the side is +x; the first vertex goes left.
+    EXPECT_EQ(trail.vertices()[0].position, (tesk::Vector3f{-12, 20, 0}));
+    EXPECT_EQ(trail.vertices()[1].position, (tesk::Vector3f{12, 40, 0}));
+    EXPECT_EQ(trail.vertices()[0].u, 0.0f);
+    EXPECT_EQ(trail.vertices()[1].u, 1.0f);
+    EXPECT_EQ(trail.vertices()[2].v, 1.0f);
+    EXPECT_EQ(trail.vertices()[2].colour, 0xc8ffffffu);
+}
+
+TEST(Trail, VerticesFadeOneStepAPassAndLeaveTogether) {
+    StoryEnvironment& env = StoryEnvironment::get();
+    Trail short_;
+    short_.setUp(0, 0, 1);
+    short_.setColour(0x01ffffffu);
+    short_.addPoint(0, 20, 0);
+    short_.addPoint(0, 40, 0);
+    for (int i = 0; i < 10; ++i) {
+        short_.draw(*env.renderer, 0.5f);
+    }
+    EXPECT_EQ(short_.vertices().size(), 2u);  // fewer than 3: neither faded nor drawn
+
+    Trail trail;
+    trail.setUp(0, 0, 1);
+    trail.setColour(0x02ffffffu);
+    trail.addPoint(0, 20, 0);
+    trail.addPoint(0, 40, 0);
+    trail.setColour(0x05ffffffu);
+    trail.addPoint(0, 60, 0);
+    trail.addPoint(0, 80, 0);
+    trail.draw(*env.renderer, 0.5f);  // the timer passes 0.3
+    trail.draw(*env.renderer, 0.5f);  // first pass
+    ASSERT_EQ(trail.vertices().size(), 4u);
+    EXPECT_EQ(trail.vertices()[0].colour >> 24, 1u);
+    EXPECT_EQ(trail.vertices()[3].colour >> 24, 4u);
+    trail.draw(*env.renderer, 0.5f);
+    trail.draw(*env.renderer, 0.5f);  // second pass: both 1s leave together
+    ASSERT_EQ(trail.vertices().size(), 2u);
+    EXPECT_EQ(trail.vertices()[0].colour >> 24, 3u);
+}
+
+TEST(TreeTags, NamesPickTreeAndSeason) {
+    using Season = SceneGameBrief::Season;
+    struct Case {
+        const char* name;
+        bool planet;
+        int tree;
+        Season season;
+    } const cases[] = {
+        {"tag_env_tree_winter_2", false, 2, Season::Winter},
+        {"tag_env_tree_3", false, 1, Season::Normal},
+        {"tag_env_tree_autumn_5", false, 0, Season::Autumn},
+        {"tag_env_tree_summer_0", false, 1, Season::Normal},
+        {"tag_env_tree_oak_4", false, 4, Season::Normal},
+        {"tag_env_tree_", false, 1, Season::Normal},
+        {"tag_planet_tree_winter_9", true, 4, Season::Winter},
+        {"tag_planet_tree_autumn_3", true, 3, Season::Autumn},
+        {"tag_other_tree_1", false, 0, Season::Normal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SceneGameBrief::TreeTag read =
+            SceneGameBrief::readTreeTag(c.name, c.planet ? "tag_planet_tree" : "tag_env_tree", c.planet);
+        EXPECT_EQ(read.tree, c.tree);
+        if (c.tree != 0 || c.season != Season::Normal) {
+            EXPECT_EQ(read.season, c.season);
+        }
+    }
+}
+
+TEST_F(StorySceneTest, TheCastFollowsTheLastUnlockedLevel) {
+    struct Case {
+        int32_t kind;
+        int lid;
+        std::vector<bool> cast;  // slots 1 to 4
+    } const cases[] = {
+        {SceneGameBrief::kGrandFarm, 7, {false, true, false, false}},
+        {SceneGameBrief::kGrandFarm, 8, {true, true, false, false}},
+        {SceneGameBrief::kGrandFarm, 81, {true, true, true, false}},
+        {SceneGameBrief::kGrandFarm, 90, {true, true, true, true}},
+        {SceneGameBrief::kTown, 20, {false, false, false, false}},
+        {SceneGameBrief::kTown, 21, {true, false, false, false}},
+        {SceneGameBrief::kTown, 36, {true, true, false, false}},
+        {SceneGameBrief::kVillage, 51, {true, false, false, false}},
+        {SceneGameBrief::kVillage, 66, {true, true, false, false}},
+        {SceneGameBrief::kPlayerFarm, 19, {false, true, false, false}},
+        {SceneGameBrief::kPlayerFarm, 20, {true, true, false, false}},
+        {SceneGameBrief::kPlayerFarm, 90, {false, true, false, false}},
+        {12, 19, {true, true, false, false}},
+        {23, 19, {true, true, false, false}},
+        {26, 19, {true, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " lid " << c.lid);
+        profile->resetProgress();
+        unlockUpTo(c.lid);
+        Messages messages;
+        TestScene scene(&messages, c.kind);
+        scene.load();
+        for (int slot = 0; slot < 4; ++slot) {
+            EXPECT_EQ(scene.getCast(slot) != nullptr, c.cast[static_cast<size_t>(slot)]) << "slot " << slot + 1;
+        }
+        EXPECT_EQ(scene.getShovel() != nullptr, c.kind == SceneGameBrief::kGrandFarm && c.lid >= 90);
+        EXPECT_EQ(scene.getStatus(), GAME_STATUS_TO_OPEN);
+        ASSERT_FALSE(messages.progress.empty());
+        EXPECT_TRUE(std::is_sorted(messages.progress.begin(), messages.progress.end()));
+    }
+}
+
+TEST_F(StorySceneTest, MusicAndCameraByPlaceAndWindow) {
+    struct Case {
+        int32_t kind;
+        int32_t width;
+        int32_t height;
+        const char* music;
+        float farEyeY;
+    } const cases[] = {
+        {SceneGameBrief::kTown, 1280, 800, "store/music/music_town", -1276.997f},
+        {27, 1280, 800, "store/sounds/ogg_vek_irishdance", -1276.997f},
+        {SceneGameBrief::kGrandFarm, 1280, 800, "store/music/music_gramps", -982.82f},
+        {SceneGameBrief::kVillage, 1280, 800, "store/music/music_village", -1797.324f},
+        {SceneGameBrief::kPlayerFarm, 1280, 800, "store/music/music_home", -1027.122f},
+        {SceneGameBrief::kPlayerFarm, 1024, 768, "store/music/music_home", -1227.122f},
+        {SceneGameBrief::kPlayerFarm, 1280, 1024, "store/music/music_home", -1227.122f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TestScene scene(nullptr, c.kind, c.width, c.height);
+        scene.load();
+        EXPECT_EQ(scene.getMusicName(), c.music);
+        EXPECT_FLOAT_EQ(scene.getPresets().farEye.y, c.farEyeY);
+    }
+}
+
+TEST_F(StorySceneTest, HelpNotesAreAddedOnlyWhileNotYetShown) {
+    // One scene at a time: each owns the content group on top.
+    {
+        TestScene fresh(nullptr, SceneGameBrief::kPlayerFarm);
+        fresh.load();
+        EXPECT_EQ(fresh.size(), 6u);
+    }
+    profile->setHintShown(35);
+    profile->setHintShown(38);
+    {
+        TestScene seen(nullptr, SceneGameBrief::kPlayerFarm);
+        seen.load();
+        EXPECT_EQ(seen.size(), 4u);
+        EXPECT_EQ(seen.getTrigger("help_notification_farm_main"), nullptr);
+        // A note fired from a click opens and marks itself shown.
+        seen.fireEvent(10, 1, tesk::Variable());
+        EXPECT_TRUE(seen.isHelpOpen());
+        EXPECT_TRUE(profile->isHintShown(36));
+    }
+    profile->setHintsOff(1);
+    {
+        TestScene off(nullptr, SceneGameBrief::kPlayerFarm);
+        off.load();
+        EXPECT_EQ(off.size(), 0u);
+    }
+    profile->setHintsOff(0);
+}
+
+TEST_F(StorySceneTest, EscEndsQuickScenesAndTheCreditsAndTheClampHolds) {
+    for (int32_t kind : {SceneGameBrief::kTown, SceneGameBrief::kVillage, SceneGameBrief::kCredits}) {
+        TestScene scene(nullptr, kind);
+        scene.update();
+        EXPECT_EQ(scene.getStatus(), GAME_STATUS_PLAY);
+        scene.onKeyUp(27u << 16, 0, 0);
+        EXPECT_EQ(scene.getStatus(), GAME_STATUS_EXIT);
+    }
+    TestScene credits(nullptr, SceneGameBrief::kCredits);
+    credits.update();
+    credits.onKeyDown(27u << 16, 0, 0);
+    EXPECT_EQ(credits.getStatus(), GAME_STATUS_EXIT);
+    TestScene clicked(nullptr, SceneGameBrief::kCredits);
+    clicked.update();
+    clicked.onPointerUp(10, 10, 3);
+    EXPECT_EQ(clicked.getStatus(), GAME_STATUS_EXIT);
+    TestScene town(nullptr, SceneGameBrief::kTown);
+    town.onKeyDown(27u << 16, 0, 0);
+    EXPECT_NE(town.getStatus(), GAME_STATUS_EXIT);
+
+    for (float delta : {200.0f, 16.0f, -5.0f}) {
+        TestScene scene(nullptr, SceneGameBrief::kTown);
+        scene.delta = delta;
+        scene.render(true, true);
+        EXPECT_FLOAT_EQ(scene.getStep(), delta > 50.0f ? 0.05f : delta < 0.0f ? 0.0f : delta / 1000.0f);
+    }
+}
+
+TEST_F(StorySceneTest, GrandparentsOfferTheSameLastLevel) {
+    unlockUpTo(30);
+    TestScene scene(nullptr, SceneGameBrief::kGrandFarm);
+    const std::vector<LevelInfo*> grandpa = scene.levelsOffered(0);
+    const std::vector<LevelInfo*> grandma = scene.levelsOffered(1);
+    EXPECT_EQ(grandpa, grandma);
+    EXPECT_TRUE(scene.levelsOffered(4).empty());
+}
+
+TEST_F(StorySceneTest, AConfirmedLevelStartsAtItsOwnPlace) {
+    struct Case {
+        int32_t kind;
+        const char* level;
+        int32_t action;
+    } const cases[] = {
+        {SceneGameBrief::kTown, "story_town", LevelsDatabase::kLocationTown},
+        {SceneGameBrief::kVillage, "story_village", LevelsDatabase::kLocationVillage},
+        {SceneGameBrief::kGrandFarm, "story_30", LevelsDatabase::kLocationGrandFarm},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        profile->setCurrentLevel(c.level);
+        Messages messages;
+        TestScene scene(&messages, c.kind);
+        scene.update();
+        scene.startConfirmedLevel();
+        EXPECT_EQ(messages.actions, (std::vector<int32_t>{c.action}));
+        EXPECT_EQ(scene.getStatus(), GAME_STATUS_EXIT);
+    }
+}
+
+}  // namespace
+}  // namespace vek::test

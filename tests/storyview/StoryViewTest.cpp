@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/Camera.h"
+#include "graphics/Lights.h"
+#include "graphics/Texture.h"
+#include "graphics/MP_Manager.h"
+#include "graphics/RenderTestHost.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
+#include "graphics/win32/directx9/TextureLoader.h"
+#include "level/GameStatus.h"
+#include "story/BriefMenu.h"
+#include "story/SceneGameBrief.h"
+#include "story/Trail.h"
+#include "model/LevelInfo.h"
+#include "model/ProfileManager.h"
+#include "platform/Cursor.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/OffscreenWindow.h"
+#include "platform/gfx/Surface.h"
+#include "resource/ContentManager.h"
+#include "resource/MOAnimation.h"
+#include "resource/MOModel.h"
+#include "resource/MOTag.h"
+#include "resource/ModelLoader.h"
+#include "script/ScriptLoader.h"
+#include "sound/SoundLoader.h"
+#include "sound/al/OpenALSoundManager.h"
+#include "support/CapturedLog.h"
+
+namespace vek::test {
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+using Rgb = std::array<int, 3>;
+
+// The real renderer over llvmpipe with the game's content manager bound to it: made once
+// per program and kept (the content manager keeps pointers into it).
+struct GlEnvironment {
+    std::unique_ptr<tesk::gfx::OffscreenWindow> window;
+    std::unique_ptr<tesk::test::RenderTestHost> host;
+    std::unique_ptr<tesk::DirectX9SceneManager> renderer;
+    std::unique_ptr<tesk::OpenALSoundManager> sound;
+
+    GlEnvironment() {
+        window = std::make_unique<tesk::gfx::OffscreenWindow>(kWidth, kHeight);
+        host = std::make_unique<tesk::test::RenderTestHost>(kWidth, kHeight, window->getNativeWindow());
+        renderer = std::make_unique<tesk::DirectX9SceneManager>(host.get());
+        renderer->loadDirect3D();
+        renderer->onApplicationInit();
+        sound = std::make_unique<tesk::OpenALSoundManager>();
+        tesk::ContentManager* content = tesk::ContentManager::getInstance();
+        tesk::ScriptLoader::registerWith(*content);
+        tesk::TextureLoader::registerWith(*content, renderer.get(), [] { return -1; });
+        tesk::ModelLoader::registerAll(*content, renderer.get());
+        tesk::SoundLoader::registerWith(*content, *sound);
+        tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
+    }
+    static GlEnvironment& get() {
+        static GlEnvironment* environment = new GlEnvironment();
+        return *environment;
+    }
+};
+
+class ViewScene : public SceneGameBrief {
+public:
+    explicit ViewScene(int32_t kind) : SceneGameBrief(nullptr, kind) {}
+
+protected:
+    tesk::Renderer* renderer() const override { return GlEnvironment::get().renderer.get(); }
+    int32_t windowWidth() const override { return kWidth; }
+    int32_t windowHeight() const override { return kHeight; }
+    float frameTime() const override { return 1.0f / 30.0f; }
+    float clockDelta() const override { return 33.0f; }
+    std::unique_ptr<BriefMenu> createMenu() override { return nullptr; }
+};
+
+Rgb pixel(int x, int y) {
+    uint8_t out[4] = {};
+    EXPECT_TRUE(GlEnvironment::get().renderer->readBackBufferPixels(x, y, 1, 1, out)) << x << "," << y;
+    return {out[0], out[1], out[2]};
+}
+
+// The last frame as a binary PPM in the build folder, for review.
+void savePicture(const std::string& file) {
+    tesk::gfx::Device* device = GlEnvironment::get().renderer->getDevice();
+    tesk::gfx::Surface* target = nullptr;
+    tesk::gfx::Surface* copy = nullptr;
+    ASSERT_FALSE(tesk::gfx::failed(device->getRenderTarget(0, &target)));
+    ASSERT_FALSE(tesk::gfx::failed(device->createOffscreenPlainSurface(
+        kWidth, kHeight, tesk::gfx::Format::X8R8G8B8, tesk::gfx::Pool::SystemMem, &copy)));
+    ASSERT_FALSE(tesk::gfx::failed(device->getRenderTargetData(target, copy)));
+    tesk::gfx::LockedRect locked;
+    ASSERT_FALSE(tesk::gfx::failed(copy->lockRect(&locked, nullptr, tesk::gfx::Lock::ReadOnly)));
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fprintf(out, "P6\n%d %d\n255\n", kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch;
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t rgb[3] = {row[x * 4 + 2], row[x * 4 + 1], row[x * 4]};
+            std::fwrite(rgb, 1, 3, out);
+        }
+    }
+    std::fclose(out);
+    copy->unlockRect();
+    copy->release();
+    target->release();
+}
+
+// The player's character in every outfit, child and grown-up, and the story's characters, in
+// two rows drawn by a story scene without a place, for review: each must stand in its place.
+TEST(StoryLineUp, EveryCharacterStandsInItsPlace) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    const std::vector<std::vector<const char*>> rows = {
+        {"npc_male", "npc_male_hawaii", "npc_male_cowboy", "npc_female", "npc_female_hawaii", "npc_female_cowgirl",
+         "npc_boy", "npc_girl", "npc_helper_2"},
+        {"npc_grandpa", "npc_grandma", "npc_cook", "npc_mayor", "npc_trader", "npc_confect", "npc_elder", "npc_alien"}};
+    const char* const pictures[] = {"story_lineup_player.ppm", "story_lineup_cast.ppm"};
+    const float spacing = 60.0f;
+    for (size_t row = 0; row < rows.size(); ++row) {
+        ViewScene scene(19);
+        scene.load();
+        scene.update();
+        const float first = -spacing * static_cast<float>(rows[row].size() - 1) / 2.0f;
+        std::vector<std::unique_ptr<tesk::MOModel>> people;
+        for (const char* stem : rows[row]) {
+            std::unique_ptr<tesk::MOModel> model = content->CreateModel(std::string("store/models/") + stem + ".mob");
+            ASSERT_NE(model, nullptr) << stem;
+            model->AddAnimation(content->LoadAnimation(std::string("store/models/animation/") + stem + "_idle.mobsa"));
+            model->play("idle");
+            model->transform.setTranslation({first + spacing * static_cast<float>(people.size()), 0, 0});
+            scene.setCast(static_cast<int>(people.size()), model.get());
+            people.push_back(std::move(model));
+        }
+        const tesk::Vector3f eye{0, -640, 120};
+        const tesk::Vector3f target{0, 0, 50};
+        scene.setZoomPresets(eye, target, eye, target);
+        scene.setCamera(eye.x, eye.y, eye.z, target.x, target.y, target.z, 45.0f);
+        env.host->onDraw = [&] { scene.frame(); };
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(env.renderer->renderFrame(), 0);
+        }
+        savePicture(pictures[row]);
+        const Rgb sky = pixel(kWidth / 2, 4);
+        for (size_t i = 0; i < people.size(); ++i) {
+            tesk::Vector3f screen;
+            const tesk::Matrix4f identity;
+            env.renderer->setupCamera(scene.getCamera());
+            env.renderer->project(tesk::Vector3f(first + spacing * static_cast<float>(i), 0, 55), screen, &identity,
+                                  nullptr, nullptr);
+            EXPECT_NE(pixel(static_cast<int>(screen.x), static_cast<int>(screen.y)), sky) << rows[row][i];
+        }
+        env.host->onDraw = nullptr;
+        for (int slot = 0; slot < SceneGameBrief::kCastSlots; ++slot) {
+            scene.setCast(slot, nullptr);
+        }
+    }
+}
+
+// A footprint and a car track drawn on the plain background, seen from above.
+TEST(StoryGroundMarks, AFootprintAndATrackShowWhereTheyLie) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    ViewScene scene(19);
+    scene.load();
+    scene.update();
+    tesk::MOModel walker;
+    tesk::MOTag* foot = walker.addTag("tag_foot_l");
+    foot->position = {0, 0, 2};
+    int32_t flags = 0;
+    scene.trackFootprints(walker, tesk::ContentManager::getInstance()->LoadTexture2D("store/textures/footprint/npc_trail.png", true),
+                          flags);
+    ASSERT_EQ(scene.footprints().size(), 1u);
+    auto trail = std::make_unique<Trail>();
+    trail->setUp(0, 0, 1);
+    trail->setHalfWidth(12);
+    trail->setColour(0xffffffffu);
+    trail->loadTexture();
+    ASSERT_NE(trail->getTexture(), nullptr);
+    for (int x = -160; x <= 160; x += 20) {
+        trail->addPoint(static_cast<float>(x), 80, 0);
+    }
+    scene.setTrail(0, std::move(trail));
+    const tesk::Vector3f eye{0, -260, 420};
+    const tesk::Vector3f target{0, 20, 0};
+    scene.setZoomPresets(eye, target, eye, target);
+    scene.setCamera(eye.x, eye.y, eye.z, target.x, target.y, target.z, 45.0f);
+    env.host->onDraw = [&] { scene.frame(); };
+    ASSERT_EQ(env.renderer->renderFrame(), 0);
+    savePicture("story_ground_marks.ppm");
+    env.renderer->setupCamera(scene.getCamera());
+    const tesk::Matrix4f identity;
+    const Rgb background = pixel(4, 4);
+    for (const tesk::Vector3f& mark : {tesk::Vector3f{0, -9, 2}, tesk::Vector3f{-60, 80, 0}, tesk::Vector3f{60, 80, 0}}) {
+        tesk::Vector3f screen;
+        env.renderer->project(mark, screen, &identity, nullptr, nullptr);
+        EXPECT_NE(pixel(static_cast<int>(screen.x), static_cast<int>(screen.y)), background) << mark.x << "," << mark.y;
+    }
+    env.host->onDraw = nullptr;
+}
+
+struct Place {
+    int32_t kind;
+    const char* picture;
+};
+
+class StoryPlaceTest : public ::testing::TestWithParam<Place> {};
+
+// Each place from its first camera preset: ground fills the bottom, characters stand.
+TEST_P(StoryPlaceTest, ThePlaceIsDrawn) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    ProfileManager* profile = ProfileManager::getInstance();
+    profile->resetProgress();
+    for (LevelInfo* level : profile->getAllLevels()) {
+        level->flags |= LevelInfo::kUnlocked;
+    }
+    {
+        tesk::test::CapturedLog log;
+        ViewScene scene(GetParam().kind);
+        scene.load();
+        scene.update();
+        EXPECT_EQ(log.entries().find("class=\"warning\""), std::string::npos) << log.entries();
+        EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
+        ASSERT_NE(scene.getLocationModel(), nullptr);
+        env.host->onDraw = [&] { scene.frame(); };
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(env.renderer->renderFrame(), 0);
+        }
+        savePicture(GetParam().picture);
+        EXPECT_NE(pixel(kWidth / 2, kHeight - 8), (Rgb{0x00, 0xa2, 0xe8})) << "the ground is drawn";
+        env.host->onDraw = nullptr;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, StoryPlaceTest,
+                         ::testing::Values(Place{4, "story_town.ppm"}, Place{5, "story_grand_farm.ppm"},
+                                           Place{6, "story_player_farm.ppm"}, Place{7, "story_village.ppm"}),
+                         [](const auto& info) { return std::to_string(info.param.kind); });
+
+}  // namespace
+}  // namespace vek::test

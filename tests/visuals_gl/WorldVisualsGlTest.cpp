@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "graphics/MP_Manager.h"
+#include "graphics/RenderTestHost.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
+#include "graphics/win32/directx9/TextureLoader.h"
+#include "level/SceneGamePlay.h"
+#include "model/ProfileManager.h"
+#include "platform/Cursor.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/OffscreenWindow.h"
+#include "platform/gfx/Surface.h"
+#include "resource/ContentManager.h"
+#include "resource/MOModel.h"
+#include "resource/MOTag.h"
+#include "resource/ModelLoader.h"
+#include "script/ScriptLoader.h"
+#include "sound/SoundLoader.h"
+#include "sound/al/OpenALSoundManager.h"
+
+namespace vek::test {
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+using Rgb = std::array<int, 3>;
+
+// The real renderer over llvmpipe with the game's content bound to it, made once per program
+// and kept (the content manager keeps pointers into it).
+struct GlEnvironment {
+    std::unique_ptr<tesk::gfx::OffscreenWindow> window;
+    std::unique_ptr<tesk::test::RenderTestHost> host;
+    std::unique_ptr<tesk::DirectX9SceneManager> renderer;
+    std::unique_ptr<tesk::OpenALSoundManager> sound;
+
+    GlEnvironment() {
+        window = std::make_unique<tesk::gfx::OffscreenWindow>(kWidth, kHeight);
+        host = std::make_unique<tesk::test::RenderTestHost>(kWidth, kHeight, window->getNativeWindow());
+        renderer = std::make_unique<tesk::DirectX9SceneManager>(host.get());
+        renderer->loadDirect3D();
+        renderer->onApplicationInit();
+        sound = std::make_unique<tesk::OpenALSoundManager>();
+        tesk::ContentManager* content = tesk::ContentManager::getInstance();
+        tesk::ScriptLoader::registerWith(*content);
+        tesk::TextureLoader::registerWith(*content, renderer.get(), [] { return -1; });
+        tesk::ModelLoader::registerAll(*content, renderer.get());
+        tesk::SoundLoader::registerWith(*content, *sound);
+        tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
+    }
+    static GlEnvironment& get() {
+        static GlEnvironment* environment = new GlEnvironment();
+        return *environment;
+    }
+};
+
+class GlScene : public SceneGamePlay {
+public:
+    explicit GlScene(int32_t location) : SceneGamePlay(nullptr, location) {}
+
+protected:
+    tesk::Renderer* renderer() const override { return GlEnvironment::get().renderer.get(); }
+    int32_t windowWidth() const override { return kWidth; }
+    int32_t windowHeight() const override { return kHeight; }
+    float frameTime() const override { return 1.0f / 30.0f; }
+    tesk::SoundManager* soundManager() const override { return GlEnvironment::get().sound.get(); }
+    std::unique_ptr<platform::Cursor> loadCursor(const std::string&) override { return nullptr; }
+    int musicRoll() override { return 80; }
+};
+
+Rgb pixel(int x, int y) {
+    uint8_t out[4] = {};
+    EXPECT_TRUE(GlEnvironment::get().renderer->readBackBufferPixels(x, y, 1, 1, out)) << x << "," << y;
+    return {out[0], out[1], out[2]};
+}
+
+// The last frame as a binary PPM in the build folder, for review.
+void savePicture(const std::string& file) {
+    tesk::gfx::Device* device = GlEnvironment::get().renderer->getDevice();
+    tesk::gfx::Surface* target = nullptr;
+    tesk::gfx::Surface* copy = nullptr;
+    ASSERT_FALSE(tesk::gfx::failed(device->getRenderTarget(0, &target)));
+    ASSERT_FALSE(tesk::gfx::failed(device->createOffscreenPlainSurface(
+        kWidth, kHeight, tesk::gfx::Format::X8R8G8B8, tesk::gfx::Pool::SystemMem, &copy)));
+    ASSERT_FALSE(tesk::gfx::failed(device->getRenderTargetData(target, copy)));
+    tesk::gfx::LockedRect locked;
+    ASSERT_FALSE(tesk::gfx::failed(copy->lockRect(&locked, nullptr, tesk::gfx::Lock::ReadOnly)));
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fprintf(out, "P6\n%d %d\n255\n", kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch;
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t rgb[3] = {row[x * 4 + 2], row[x * 4 + 1], row[x * 4]};
+            std::fwrite(rgb, 1, 3, out);
+        }
+    }
+    std::fclose(out);
+    copy->unlockRect();
+    copy->release();
+    target->release();
+}
+
+enum Season { kSummer, kAutumn, kWinter };
+
+// The season a leaf pixel's colour belongs to, -1 for none of them.
+int seasonOf(const Rgb& c) {
+    if (c[0] > c[1] + 30 && c[1] > c[2] + 30) {
+        return kAutumn;
+    }
+    if (c[0] > 170 && c[1] > 170 && c[2] > 170) {
+        return kWinter;
+    }
+    if (c[1] > c[0] + 20 && c[1] > c[2] + 20) {
+        return kSummer;
+    }
+    return -1;
+}
+
+struct Place {
+    const char* level;
+    int32_t location;
+    int season;
+    const char* picture;
+};
+
+std::unique_ptr<GlScene> openScene(const char* level, int32_t location) {
+    ProfileManager* profile = ProfileManager::getInstance();
+    profile->resetProgress();
+    profile->setCurrentLevel(level);
+    auto scene = std::make_unique<GlScene>(location);
+    scene->load();
+    scene->setStatus(GAME_STATUS_PLAY);
+    return scene;
+}
+
+void draw(GlScene& scene, int frames) {
+    GlEnvironment& env = GlEnvironment::get();
+    env.host->onDraw = [&] { scene.frame(); };
+    for (int i = 0; i < frames; ++i) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+    }
+    env.host->onDraw = nullptr;
+}
+
+class WorldVisualsGlTest : public ::testing::TestWithParam<Place> {};
+
+// Sky above, ground below and the crowns of the env trees in their season's colours.
+TEST_P(WorldVisualsGlTest, TreesWearTheLocationsSeason) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    std::unique_ptr<GlScene> scene = openScene(GetParam().level, GetParam().location);
+    draw(*scene, 3);
+    savePicture(GetParam().picture);
+    EXPECT_NE(pixel(kWidth / 2, 4), pixel(kWidth / 2, kHeight - 8));
+
+    int matching = 0;
+    int others = 0;
+    env.renderer->setupCamera(scene->getCamera());
+    const tesk::Matrix4f identity;
+    for (tesk::MOTag* tag : scene->getLocationModel()->getTagsByPrefix("tag_env_tree_")) {
+        tesk::Vector3f crown = tag->position;
+        crown.z += 120.0f;
+        tesk::Vector3f screen;
+        env.renderer->project(crown, screen, &identity, nullptr, nullptr);
+        if (screen.x < 2 || screen.y < 2 || screen.x > kWidth - 2 || screen.y > kHeight - 2) {
+            continue;
+        }
+        const int season = seasonOf(pixel(static_cast<int>(screen.x), static_cast<int>(screen.y)));
+        matching += season == GetParam().season ? 1 : 0;
+        others += season >= 0 && season != GetParam().season ? 1 : 0;
+    }
+    EXPECT_GE(matching, 4) << "trees in season";
+    EXPECT_LE(others, 1) << "trees out of season";
+    scene.reset();
+}
+
+// The pointer effect darkens the frame but for a clear square at the point, and is gone once
+// stopped.
+TEST(PointerEffectGlTest, LeavesAClearSquareAndGoesWhenStopped) {
+    ASSERT_NE(GlEnvironment::get().window->getNativeWindow(), nullptr)
+        << GlEnvironment::get().window->error();
+    std::unique_ptr<GlScene> scene = openScene("1_warm_welcome", kLocationGrandFarm);
+    draw(*scene, 2);
+    // Off the centre, so that a square drawn upside down shows.
+    const Rgb plainAt = pixel(250, 180);
+    const Rgb plainOff = pixel(100, 500);
+    const Rgb plainMirror = pixel(250, 420);
+    scene->setScreenEffect(1, 0.8f, 250.0f, 180.0f, 120.0f);
+    draw(*scene, 1);
+    savePicture("visuals_pointer_effect.ppm");
+    const Rgb darkOff = pixel(100, 500);
+    EXPECT_LT(darkOff[0] + darkOff[1] + darkOff[2], (plainOff[0] + plainOff[1] + plainOff[2]) / 3);
+    const Rgb clearNear = pixel(235, 165);
+    EXPECT_GT(clearNear[0] + clearNear[1] + clearNear[2], (plainAt[0] + plainAt[1] + plainAt[2]) / 2);
+    const Rgb darkMirror = pixel(250, 420);
+    EXPECT_LT(darkMirror[0] + darkMirror[1] + darkMirror[2],
+              (plainMirror[0] + plainMirror[1] + plainMirror[2]) / 3);
+    scene->setScreenEffect(0, 0.0f, 0.0f, 0.0f, 0.0f);
+    draw(*scene, 1);
+    EXPECT_EQ(pixel(100, 500), plainOff);
+    scene.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locations, WorldVisualsGlTest,
+    ::testing::Values(Place{"1_warm_welcome", kLocationGrandFarm, kAutumn, "visuals_grand_farm.ppm"},
+                      Place{"2_fresh_eggs", kLocationPlayerFarm, kSummer, "visuals_player_farm.ppm"},
+                      Place{"3_milk_for_the_village", kLocationVillage, kAutumn, "visuals_village.ppm"},
+                      Place{"4_market_day", kLocationTown, kWinter, "visuals_town.ppm"}));
+
+}  // namespace
+}  // namespace vek::test

@@ -1,0 +1,189 @@
+#include "IngamePictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace quorlund::pictures {
+
+namespace {
+
+constexpr uint32_t kOutline = 0xFF3A2A1Eu;
+
+// A stopwatch: crown, side button, a face ringed in the medal's colour and two hands.
+void stopwatch(Canvas& c, uint32_t ring, uint32_t face) {
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    c.roundedRect(w * 0.42f, h * 0.02f, w * 0.58f, h * 0.16f, w * 0.03f, ring);
+    c.rect(w * 0.47f, h * 0.12f, w * 0.53f, h * 0.2f, ring);
+    c.polygon({{w * 0.74f, h * 0.16f}, {w * 0.84f, h * 0.24f}, {w * 0.78f, h * 0.3f}, {w * 0.68f, h * 0.22f}}, ring);
+    c.ellipse(w * 0.5f, h * 0.58f, w * 0.42f, h * 0.4f, ring);
+    c.ellipse(w * 0.5f, h * 0.58f, w * 0.32f, h * 0.3f, face);
+    c.line({w * 0.5f, h * 0.58f}, {w * 0.5f, h * 0.36f}, w * 0.05f, kOutline);
+    c.line({w * 0.5f, h * 0.58f}, {w * 0.66f, h * 0.64f}, w * 0.04f, kOutline);
+    c.ellipse(w * 0.5f, h * 0.58f, w * 0.04f, h * 0.04f, kOutline);
+    c.outline(std::max(2.0f, w / 40.0f), kOutline);
+}
+
+void coin(Canvas& c) {
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    c.ellipse(w * 0.5f, h * 0.5f, w * 0.44f, h * 0.44f, 0xFFE8B423u);
+    c.ellipse(w * 0.5f, h * 0.5f, w * 0.33f, h * 0.33f, 0xFFFFD54Au);
+    c.text("$", w * 0.5f - Canvas::textWidth("$", h * 0.5f, true) / 2.0f, h * 0.68f, h * 0.5f, 0xFFB07A10u, true);
+    c.outline(std::max(2.0f, w / 30.0f), kOutline);
+}
+
+// The end of the path: a round sign with a little scene of the place.
+void place(Canvas& c, const std::string& kind) {
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    c.ellipse(w * 0.5f, h * 0.5f, w * 0.46f, h * 0.46f, 0xFFBFE3F5u);
+    c.shape(0, h * 0.62f, w, h, [w, h](float x, float y) {
+        return std::hypot(x - w * 0.5f, y - h * 0.5f) < w * 0.46f;
+    }, 0xFF7DBA4Au);
+    if (kind == "city") {
+        c.rect(w * 0.2f, h * 0.34f, w * 0.38f, h * 0.7f, 0xFFB9B2A4u);
+        c.rect(w * 0.42f, h * 0.2f, w * 0.6f, h * 0.7f, 0xFF8E96A8u);
+        c.rect(w * 0.64f, h * 0.4f, w * 0.8f, h * 0.7f, 0xFFC9A27Au);
+        for (float y = 0.26f; y < 0.64f; y += 0.1f) {
+            c.rect(w * 0.46f, h * y, w * 0.5f, h * (y + 0.05f), 0xFFFFE38Au);
+            c.rect(w * 0.52f, h * y, w * 0.56f, h * (y + 0.05f), 0xFFFFE38Au);
+        }
+    } else if (kind == "village") {
+        for (float x : {0.22f, 0.52f}) {
+            c.rect(w * x, h * 0.5f, w * (x + 0.24f), h * 0.7f, 0xFFE8DCC0u);
+            c.polygon({{w * (x - 0.03f), h * 0.5f}, {w * (x + 0.12f), h * 0.34f}, {w * (x + 0.27f), h * 0.5f}}, 0xFFB5473Au);
+        }
+    } else {
+        // A farm: a red barn; the grand farm adds a silo.
+        c.rect(w * 0.26f, h * 0.44f, w * 0.66f, h * 0.72f, 0xFFC0392Bu);
+        c.polygon({{w * 0.22f, h * 0.46f}, {w * 0.46f, h * 0.26f}, {w * 0.7f, h * 0.46f}}, 0xFF8B2A1Eu);
+        c.rect(w * 0.4f, h * 0.56f, w * 0.52f, h * 0.72f, 0xFFF3E3C0u);
+        if (kind == "grand_farm") {
+            c.rect(w * 0.7f, h * 0.3f, w * 0.82f, h * 0.72f, 0xFFB9B2A4u);
+            c.ellipse(w * 0.76f, h * 0.3f, w * 0.06f, h * 0.05f, 0xFF8E96A8u);
+        }
+    }
+    c.outline(std::max(2.0f, w / 40.0f), kOutline);
+}
+
+// A delivery truck seen from the side, bigger and brighter with each level.
+void truck(Canvas& c, int level) {
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    static constexpr uint32_t kBodies[] = {0xFF8E96A8u, 0xFF4FA3D9u, 0xFF6FAE45u, 0xFFE8B423u};
+    const uint32_t body = kBodies[(level - 1) % 4];
+    const float box = 0.50f + 0.06f * static_cast<float>(level);
+    c.roundedRect(w * 0.06f, h * (0.72f - box * 0.7f), w * 0.64f, h * 0.72f, w * 0.03f, body);
+    c.roundedRect(w * 0.64f, h * 0.38f, w * 0.92f, h * 0.72f, w * 0.05f, 0xFFC0392Bu);
+    c.rect(w * 0.70f, h * 0.44f, w * 0.86f, h * 0.56f, 0xFFBFE3F5u);
+    for (float x : {0.22f, 0.76f}) {
+        c.ellipse(w * x, h * 0.76f, w * 0.09f, h * 0.12f, 0xFF34302Cu);
+        c.ellipse(w * x, h * 0.76f, w * 0.04f, h * 0.05f, 0xFFB9B2A4u);
+    }
+    c.outline(std::max(2.0f, w / 60.0f), kOutline);
+}
+
+// A propeller plane seen from the side.
+void plane(Canvas& c, int level) {
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    static constexpr uint32_t kBodies[] = {0xFFE8DCC0u, 0xFF4FA3D9u, 0xFFD9453Au, 0xFFE8B423u};
+    const uint32_t body = kBodies[(level - 1) % 4];
+    c.ellipse(w * 0.5f, h * 0.52f, w * 0.4f, h * 0.13f, body);
+    c.polygon({{w * 0.12f, h * 0.5f}, {w * 0.04f, h * 0.22f}, {w * 0.18f, h * 0.22f}, {w * 0.28f, h * 0.46f}}, body);
+    c.polygon({{w * 0.38f, h * 0.56f}, {w * 0.62f, h * 0.56f}, {w * 0.5f, h * 0.82f}, {w * 0.36f, h * 0.82f}}, 0xFF8B5E34u);
+    for (int i = 0; i < level; ++i) {
+        c.ellipse(w * (0.54f + 0.07f * static_cast<float>(i)), h * 0.48f, w * 0.025f, h * 0.04f, 0xFFBFE3F5u);
+    }
+    c.rect(w * 0.9f, h * 0.3f, w * 0.92f, h * 0.74f, 0xFF34302Cu);
+    c.outline(std::max(2.0f, w / 60.0f), kOutline);
+}
+
+// The storage barn: a wide red barn with a white cross door.
+void barn(Canvas& c) {
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    c.rect(w * 0.14f, h * 0.42f, w * 0.86f, h * 0.88f, 0xFFC0392Bu);
+    c.polygon({{w * 0.08f, h * 0.44f}, {w * 0.5f, h * 0.12f}, {w * 0.92f, h * 0.44f}}, 0xFF5A3A1Cu);
+    c.rect(w * 0.36f, h * 0.56f, w * 0.64f, h * 0.88f, 0xFFF3E3C0u);
+    c.line({w * 0.36f, h * 0.56f}, {w * 0.64f, h * 0.88f}, w * 0.03f, 0xFFC0392Bu);
+    c.line({w * 0.64f, h * 0.56f}, {w * 0.36f, h * 0.88f}, w * 0.03f, 0xFFC0392Bu);
+    c.outline(std::max(2.0f, w / 60.0f), kOutline);
+}
+
+// The send button's picture: the vehicle with a green go arrow; greyed when it cannot go.
+void accept(Canvas& c, bool car, bool disabled) {
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    c.polygon({{w * 0.56f, h * 0.12f}, {w * 0.96f, h * 0.12f}, {w * 0.96f, h * 0.04f}, {w * 1.0f, h * 0.2f},
+               {w * 0.96f, h * 0.36f}, {w * 0.96f, h * 0.28f}, {w * 0.56f, h * 0.28f}}, 0xFF4E9A35u);
+    if (car) {
+        truck(c, 2);
+    } else {
+        plane(c, 2);
+    }
+    if (disabled) {
+        c.greyscale();
+    }
+}
+
+}  // namespace
+
+std::vector<PictureRecipe> ingamePictures() {
+    std::vector<PictureRecipe> out;
+    const struct {
+        const char* name;
+        uint32_t ring, face;
+    } timers[] = {{"gold", 0xFFE8B423u, 0xFFFFF3C4u}, {"silver", 0xFFB9C2CCu, 0xFFF4F6F8u}, {"plain", 0xFF8B5E34u, 0xFFF3E3C0u}};
+    for (const auto& timer : timers) {
+        const uint32_t ring = timer.ring, face = timer.face;
+        out.push_back({std::string("store/textures/ui/timer_") + timer.name + ".png", 96, 96,
+                       [ring, face](Canvas& c) { stopwatch(c, ring, face); }});
+        out.push_back({std::string("store/textures/ui/timer_") + timer.name + "_small.png", 64, 64,
+                       [ring, face](Canvas& c) { stopwatch(c, ring, face); }});
+    }
+    for (const char* end : {"city", "player_farm", "village", "grand_farm"}) {
+        const std::string kind = end;
+        out.push_back({"store/textures/ui/transport/left_" + kind + ".png", 96, 96,
+                       [](Canvas& c) { place(c, "player_farm"); }});
+        out.push_back({"store/textures/ui/transport/right_" + kind + ".png", 96, 96,
+                       [kind](Canvas& c) { place(c, kind); }});
+    }
+    out.push_back({"store/textures/ui/coin.png", 64, 64, [](Canvas& c) { coin(c); }});
+    out.push_back({"store/textures/ui/transport/path.png", 512, 32, [](Canvas& c) {
+                       const float w = static_cast<float>(c.width());
+                       c.roundedRect(4, 8, w - 4, 24, 8, 0xFFC9B48Au);
+                       for (float x = 24; x < w - 24; x += 32) {
+                           c.rect(x, 14, x + 14, 18, 0xFFF3E3C0u);
+                       }
+                       c.outline(2.0f, kOutline);
+                   }});
+    for (int level = 1; level <= 4; ++level) {
+        out.push_back({"store/textures/ui/shop/car_" + std::to_string(level) + ".png", 256, 160,
+                       [level](Canvas& c) { truck(c, level); }});
+        out.push_back({"store/textures/ui/shop/plane_" + std::to_string(level) + ".png", 256, 160,
+                       [level](Canvas& c) { plane(c, level); }});
+    }
+    out.push_back({"store/textures/ui/shop/storage_4.png", 256, 160, [](Canvas& c) { barn(c); }});
+    for (const bool car : {true, false}) {
+        for (const bool disabled : {false, true}) {
+            const std::string name = std::string("store/textures/ui/") + (car ? "car" : "plane") + "_accept" +
+                                     (disabled ? "_disabled" : "") + ".png";
+            out.push_back({name, 160, 128, [car, disabled](Canvas& c) { accept(c, car, disabled); }});
+        }
+    }
+    out.push_back({"store/textures/ui/shop/free_cell.png", 64, 64, [](Canvas& c) {
+                       c.roundedRect(18, 18, 46, 46, 6, 0xFFB9B2A4u);
+                       c.rect(29, 24, 35, 40, 0xFF7D786Cu);
+                       c.ellipse(32, 22, 7, 7, 0x00000000u);
+                       c.line({25, 30}, {25, 22}, 3, 0xFF7D786Cu);
+                       c.line({39, 30}, {39, 22}, 3, 0xFF7D786Cu);
+                       c.line({25, 22}, {39, 22}, 3, 0xFF7D786Cu);
+                       c.outline(2.0f, kOutline);
+                   }});
+    return out;
+}
+
+}  // namespace quorlund::pictures

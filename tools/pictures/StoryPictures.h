@@ -1,0 +1,12 @@
+#pragma once
+// The story scenes' ground marks: a boot print, a chicken's three-toed print and the car's
+// tyre track, which tiles along its length.
+#include <vector>
+
+#include "PictureCatalogue.h"
+
+namespace quorlund::pictures {
+
+std::vector<PictureRecipe> storyPictures();
+
+}  // namespace quorlund::pictures
