@@ -240,6 +240,8 @@ public:
     virtual void fillShopLists();
     // The control of a tutorial target (null when it is missing).
     tesk::GUI::Control* findTargetControl(int32_t target) const;
+    // The HUD's hint windows and arrows, where the play scene posts its notices.
+    virtual UINotifications* getNotifications() { return this; }
 
     int32_t getTransportIcons() const { return transportDestination_; }
     bool isCombometerShown() const { return combometerShown_; }

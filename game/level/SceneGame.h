@@ -100,6 +100,9 @@ public:
     const tesk::Vector3f& getHomePoint() const { return homePoint_; }
     const tesk::Vector3f& getGroundPoint() const { return groundPoint_; }
     const tesk::Vector3f& getPointerGround() const { return pointerGround_; }
+    // The pointer in window pixels as the picking sees it; (-1, -1) while the HUD holds it.
+    int32_t getPointerX() const { return pointerX_; }
+    int32_t getPointerY() const { return pointerY_; }
     int32_t getPointerRow() const { return pointerRow_; }
     int32_t getPointerColumn() const { return pointerColumn_; }
     float getIdleTime() const { return idleTime_; }

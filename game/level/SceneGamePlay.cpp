@@ -106,11 +106,15 @@ SceneGamePlay::SceneGamePlay(ISceneMessage* message, int32_t location, MenuFacto
     moleChance_ = 0.3f;
     achieve_ = std::make_unique<Achieve>(triggers_, profile());
     tutorial_ = std::make_unique<GameTutorial>(*this, profile());
+    profile().setHandler(this);
 }
 
 // Everything that uses the level's content goes before the content group is popped: the
 // entities' sound banks and the model instances would otherwise outlive what they point to.
 SceneGamePlay::~SceneGamePlay() {
+    if (profile().getHandler() == this) {
+        profile().setHandler(nullptr);
+    }
     clearEntities();
     sounds().stopAll();
     if (fireworkManager_ != nullptr) {
@@ -234,6 +238,7 @@ void SceneGamePlay::load() {
     levelIndex_ = profile().getCurrentLevelIndex();
     loadLevel(profile().getCurrentLevelName());
     tutorial_->setupHelpNotifications(levelIndex_);
+    tutorialRunning_ = tutorial_->isActive();
     preloadFarmLayout();
     progress(10);
 
@@ -666,6 +671,9 @@ void SceneGamePlay::render(bool drawWorld, bool drawGround) {
     menu_->setHudMatrix2(view);
     menu_->setHudMatrix3(projection);
     menu_->draw();
+    if (getStatus() == GAME_STATUS_RESULTS_SCREEN) {
+        runFireworks();
+    }
     drawScreenEffect();
 }
 
@@ -846,7 +854,7 @@ Diluculum::ScriptValueList SceneGamePlay::luaAddDropTrigger(const Diluculum::Scr
     drop.time = arguments[0].asInteger();
     drop.type = codeArgument(arguments[1], 1, 99, "SceneFarm::luaAddDropTrigger() A creature type 1..99 was expected.\n");
     drop.count = arguments[2].asInteger();
-    dropTriggers_.push_back(drop);
+    addDropTrigger(drop.time, drop.type, drop.count);
     return {};
 }
 
@@ -966,6 +974,10 @@ Item* SceneGamePlay::registerItem(std::unique_ptr<Item> item) {
     itemIds_[item.get()] = ++itemSerial_;
     items_.push_back(std::move(item));
     triggers_.fireEvent(2, type, tesk::Variable(static_cast<int32_t>(items_.size())));
+    // Fresh products draw moles; grass and the first products do not.
+    if (type >= 301 && type <= 325) {
+        spawnMoleForItem(*items_.back());
+    }
     return items_.back().get();
 }
 

@@ -16,13 +16,19 @@
 #include <string>
 #include <vector>
 
+#include "core/Quaternionf.h"
 #include "core/Rect.h"
+#include "level/ComboMeter.h"
+#include "level/Fireworks.h"
 #include "level/GameLock.h"
+#include "level/IFireworksHost.h"
 #include "level/IGameUICallback.h"
 #include "level/ITutorial.h"
 #include "level/SceneGame.h"
 #include "model/GameTriggers.h"
 #include "model/ICreatureScene.h"
+#include "model/IGameHandler.h"
+#include "model/PickCircle.h"
 #include "script/ScriptValueList.h"
 
 struct lua_State;
@@ -33,6 +39,7 @@ class Cursor;
 
 namespace tesk {
 class ContentManager;
+class MOAnimation;
 class MOMaterial;
 class MOTag;
 class Script;
@@ -52,6 +59,7 @@ class GameTutorial;
 struct HoverHintContent;
 class Item;
 class ProfileManager;
+class Shooting;
 
 // The play location, as the screen manager creates the scene for it.
 enum PlayLocation : int32_t { kLocationTown = 0, kLocationGrandFarm = 1, kLocationPlayerFarm = 2, kLocationVillage = 3 };
@@ -77,7 +85,9 @@ class SceneGamePlay : public SceneGame,
                       public GameLock,
                       public IGameUICallback,
                       public ICreatureScene,
-                      public ITutorial {
+                      public ITutorial,
+                      public IGameHandler,
+                      public IFireworksHost {
 public:
     using MenuFactory = std::function<std::unique_ptr<GameMenu>(IGameUICallback*, GameController*)>;
 
@@ -162,8 +172,8 @@ public:
     Building* findStorage() override;
     Item* registerItem(std::unique_ptr<Item> item) override;
     bool isModalStatus() const override { return GameController::isModalStatus(); }
-    // The money notice belongs to the HUD's notifications; nothing to show without them.
-    void notifyNoMoney() override {}
+    // Queues the no-money hint with its arrow at the coin, or renews the one queued.
+    void notifyNoMoney() override;
     // The nearest product that is not grass, or the nearest unclaimed grass; null beyond the
     // search radius. Ties keep the earlier product. A food query on a field without grass
     // fires trigger event 19.
@@ -187,8 +197,7 @@ public:
     bool pickupItem(uint32_t id) override;
     bool eatFood(uint32_t id) override;
     void layProduct(int type, const tesk::Vector3f& position) override;
-    // The combo meter belongs to the level's play rules; nothing is counted without them.
-    void addComboPoints(float points) override {}
+    void addComboPoints(float points) override { gainCombo(points); }
     bool isGoalsScreen() const override { return getStatus() == GAME_STATUS_GOALS_SCREEN; }
     bool isLockClear(int index) const override;
     ProfileManager& getProfile() override { return profile(); }
@@ -205,7 +214,6 @@ public:
 
     // The tutorial's operations (see ITutorial).
     GameTriggers& tutorialTriggers() override { return triggers_; }
-    void processStatus() override;
     void showTutorialText(const std::string& key, bool freeze) override;
     void holdForTutorial(bool hold) override;
     bool consumeNextClick() override;
@@ -222,9 +230,9 @@ public:
     void spawnOwl() override;
     void spawnAshberry() override;
     void spawnBear() override;
-    void setComboDecayPaused(bool paused) override { comboDecayFrozen_ = paused; }
-    void setComboCap(int32_t points) override { comboCap_ = points < 0 ? 0 : points; }
-    void setComboPoints(int32_t points) override;
+    void setComboDecayPaused(bool paused) override { combo_.setDecayFrozen(paused); }
+    void setComboCap(int32_t points) override { combo_.setCap(points < 0 ? 0u : static_cast<uint32_t>(points)); }
+    void setComboPoints(int32_t points) override { combo_.setPoints(static_cast<float>(points)); }
     void extendMedalTimes(int32_t milliseconds) override;
     void plantGrass(int32_t count) override;
     void collectItems(int32_t itemType) override;
@@ -249,14 +257,126 @@ public:
     void startScreenEffect(float x, float y, float scale, int32_t durationMs);
     int32_t getScreenEffectState() const { return screenEffectState_; }
     int32_t getScreenEffectDuration() const { return screenEffectDuration_; }
-    int32_t getComboCap() const { return comboCap_; }
-    bool isComboDecayFrozen() const { return comboDecayFrozen_; }
-    float getComboPoints() const { return comboPoints_; }
+    int32_t getComboCap() const { return static_cast<int32_t>(combo_.getCap()); }
+    bool isComboDecayFrozen() const { return combo_.isDecayFrozen(); }
+    float getComboPoints() const { return combo_.getPoints(); }
     GameTutorial* getTutorial() const { return tutorial_.get(); }
+
+    // One step of the level: the tutorial's step, which ends with the status step.
+    void update() override;
+    // After a window resize a running tutorial shows its arrows again.
+    void onResize(int32_t width, int32_t height) override;
+    // The current status's work, then what every status does: timer triggers, moles and
+    // targets, the level's end, the profile's step, the combo decay and the HUD's meter.
+    void processStatus() override;
+    // All goals reached in GAME_STATUS_PLAY: the medal of the level time is recorded.
+    void finishLevel();
+    // Esc walks the statuses (and steps the level once more at once).
+    void onKeyUp(uint32_t keyWord, uint32_t modifiers, uint32_t character) override;
+    // Quick play's points: none in the first two levels; true when a bonus of 20 to 300 was paid.
+    bool gainCombo(float points);
+    ComboMeter& comboMeter() { return combo_; }
+
+    // The profile's reports while this scene is its handler.
+    void onTransportLoadChanged(int type, int uid, int count) override;
+    void onTransportSent(int type) override;
+    void onTransportReturned(int type) override;
+    void onTransportArrived(int type) override;
+    void onEntityUnlocked(int uid) override;
+    void addEntity(int uid) override;
+    void removeEntity(int uid) override;
+    void onItemCountChanged(int uid, int count) override;
+    void onCollectionPiece(int piece) override;
+    void onAchievement(int id) override;
+    void onMoneyChanged(int money) override;
+    bool approveMoneyChange(int amount, int reason, int uid) override;
+    // The pointer on the field (the HUD sees every event first).
+    void onPointerMove(int32_t x, int32_t y) override;
+    void onPointerDown(int32_t x, int32_t y, int32_t button) override;
+    void onPointerUp(int32_t x, int32_t y, int32_t button) override;
+    // The id under the pointer: the first circle the pointer's ray hits, in collection order.
+    void pick() override;
+    // Appends every pickable circle in the picking order: bears, moles and targets, products
+    // but grass, buildings, walkers, the car and the plane.
+    void collectPickCircles(std::vector<PickCircle>& out);
+    // The id of the first circle the ray hits in front of its origin; -1 for none.
+    static int32_t firstHit(tesk::Renderer& renderer, const std::vector<PickCircle>& circles,
+                            const tesk::Vector3f& direction, const tesk::Vector3f& origin);
+    bool isGameInputStatus() const;
+    void hitEntity(Entity& entity);
     // A ground click at a field point, as the player's (grass while the well has water).
-    virtual void clickGround(const tesk::Vector3f& point);
-    // A player's click on a product lying on the field.
-    virtual void clickItem(Item& item);
+    virtual void clickGround(float x, float y, float z);
+    void collectItem(Item& item);
+    void collectHoveredItem(bool sweeping);
+    void setCursorMode(int32_t mode);
+    int32_t getCursorMode() const { return cursorMode_; }
+
+    // Refusals: the sound and the notice of each kind.
+    enum Refusal : int32_t { kRefusalMoney = 0, kRefusalWell = 1, kRefusalStorage = 2 };
+    void notifyRefusal(int32_t kind);
+    void notifyMissingIngredient(Building& building, int32_t first, int32_t second);
+    void notifyAchievement(int32_t index);
+
+    // Purchases through the HUD and the tutorial.
+    void buyAnimal(int32_t type) override;
+    void buyBuilding(int32_t slot, int32_t code) override;
+    void upgradeTransport(int32_t kind, int32_t code) override;
+    // Puts a new animal on the field: up to 13 random points until it collides with none.
+    Creature* placeCreature(std::unique_ptr<Creature> animal);
+    int32_t getBearsOnField() const { return bearsOnField_; }
+
+    // Bears, moles, ambient targets and drops.
+    void spawnRandomBear();
+    void spawnMoleForItem(Item& item);
+    bool spawnMoleOnFirstItem(int32_t kind);
+    void spawnAmbientTarget();
+    void addDropTrigger(int32_t time, int32_t type, int32_t count);
+    void runDropTriggers();
+    // The env tree (0..3) whose name holds the text of a tag "tag_env_tree_<tree>_<n>", the tree
+    // that bears a fruit there; -1 for none.
+    static int32_t fruitTreeOfTag(const std::string& tagName);
+    void setBearsEnabled(bool enabled) { bearsEnabled_ = enabled; }
+    void setMolesEnabled(bool enabled) { molesEnabled_ = enabled; }
+    void setMoleCounts(const std::array<int32_t, 3>& counts) { moleCounts_ = counts; }
+    void setBearChance(float chance) { bearChance_ = chance; }
+    void setMoleChance(float chance) { moleChance_ = chance; }
+    int32_t getMolesSpawned() const { return molesSpawned_; }
+    const std::vector<std::unique_ptr<Entity>>& getMolesAndTargets() const { return molesAndTargets_; }
+    // The active collections' effects once the collections screen closes.
+    void applyUpgrades();
+    // A player without money, grass, water and goods to sell gets water (or the planting fee)
+    // 7 s after the rule arms.
+    void rescueStuckPlayer();
+    // The level's sounds at its opening; the goals screen follows.
+    void startLevelSounds();
+
+    // The trips: farm animation and travel panels after the draw (nothing in the frozen statuses).
+    void lateUpdate() override;
+    void runCarTrip();
+    void runPlaneTrip();
+    int32_t getTripState(int type) const { return type == 1 ? carTrip_ : planeTrip_; }
+    bool isMoving(int type) const { return moving_[type == 1 ? 0 : 1]; }
+    tesk::MOModel* getTripPanel(int type) const { return tripPanels_[type == 1 ? 0 : 1].get(); }
+    tesk::MOTag* getFarmTag(int type) const { return farmTags_[type == 1 ? 0 : 1]; }
+    // Seconds into a panel animation at half a trip's fraction (0..0.5 is the whole way).
+    static float panelTime(const tesk::MOAnimation* animation, float fraction);
+
+    // Back to the level's start on this scene: entities, triggers, trips, combo and the
+    // content of the level are made again; the firework sounds stay.
+    void restart();
+
+    // The level-end fireworks.
+    int getFireworksWidth() const override { return windowWidth(); }
+    int getFireworksHeight() const override { return windowHeight(); }
+    void addBillboardQuad(const tesk::Vector3f& centre, tesk::VertexBatch& batch, const tesk::Matrix4f& matrix,
+                          float halfSize) override;
+    void playFireworkSound(int index) override;
+    // One frame of the show in the results status.
+    void runFireworks();
+    Fireworks& fireworks() { return fireworks_; }
+
+    int32_t getAchievementsThisLevel() const { return achievementsThisLevel_; }
+    bool isTripRunning() const { return tripRunning_; }
 
     // Entity kind of a type code: 3 creature, 1 building, 2 transport, 4 item, 0 none.
     static int32_t entityKindById(int32_t type);
@@ -454,14 +574,61 @@ private:
     int32_t cameraLockOwner_ = 0;
     int32_t tutorialShopCounter_ = 0;
     std::unique_ptr<GameTutorial> tutorial_;
-    float comboPoints_ = 0.0f;
-    float comboLastGain_ = 0.0f;
-    bool comboDecayFrozen_ = false;
-    int32_t comboCap_ = 0;
     int32_t screenEffectState_ = 0;
     tesk::Vector3f screenEffectPoint_;
     float screenEffectScale_ = 0.0f;
     int32_t screenEffectDuration_ = 0;
+    uint32_t cursorModeTime_ = 0;
+    int32_t molesSpawned_ = 0;
+    ComboMeter combo_{[this](int32_t bonus) { payComboBonus(bonus); }};
+
+    uint32_t wellNoticeTime_ = 0;
+    bool rescueArmed_ = false;
+    uint32_t rescueStart_ = 0;
+    std::array<bool, 2> moving_{};
+    std::array<tesk::MOTag*, 2> farmTags_{};
+    std::array<tesk::MOTag*, 2> panelTags_{};
+    std::array<float, 2> lastPanelTime_{};
+    tesk::Quaternionf planeOrientation_;
+    tesk::Vector3f carPanelPosition_;
+    void startDeparture(int type);
+    void startArrival(int type);
+    void stepFarmTrip(int type);
+    bool advancePanel(int type);
+    void drawPanel(int type);
+    bool bearsEnabled_ = true;
+    bool molesEnabled_ = true;
+    uint32_t lastBearCheck_ = 0;
+    int32_t molesOnField_ = 0;
+    uint32_t dropBaseTime_ = 0;
+    std::unique_ptr<Shooting> makeFruit(int32_t subKind);
+    bool collectArmed_ = false;
+    // A first product collected this frame (326 or 328), played by the status step.
+    int32_t firstProductEffect_ = 0;
+    float speedUpSeconds_ = 0.0f;
+    bool collectedWhileSweeping_ = false;
+    uint32_t collectedThisPress_ = 0;
+    int32_t fieldHoverX_ = -1;
+    int32_t fieldHoverY_ = -1;
+    std::vector<PickCircle> pickCircles_;
+    // Acts on a left release over the hovered id in play; false when nothing was matched.
+    void clickHovered(int32_t hovered);
+    void handleProduction(Building& building, int32_t result, bool comboAndEvents);
+    int32_t bearsOnField_ = 0;
+    int32_t bearsSpawned_ = 0;
+    Fireworks fireworks_{*this};
+
+    static constexpr int32_t kFirstProductDrop = 326;
+    static constexpr int32_t kFirstProductSpeedUp = 328;
+    // The first products' effects of one frame of seconds (clamped).
+    void updateFirstProductEffects(float seconds);
+    void payComboBonus(int32_t bonus);
+    void lockCameraForMenu();
+    void playSound(const char* name);
+    void notifyBuilding(int block, const char* name, const char16_t* text, int icon);
+    // The storage bonus of the level script's "BONUS_CERBER".
+    void applyStorageBonus();
+    void stepMolesAndTargets();
 };
 
 }  // namespace vek

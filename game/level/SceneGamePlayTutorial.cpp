@@ -54,8 +54,6 @@ bool SceneGamePlay::isLockClear(int index) const {
 }
 
 // The status step belongs to the level's play rules; without them a tutorial frame ends here.
-void SceneGamePlay::processStatus() {}
-
 void SceneGamePlay::showTutorialText(const std::string& key, bool freeze) {
     menu_->showTutorialDialog(key, freeze);
     setStatus(freeze ? GAME_STATUS_TUTORIAL_DIALOG : GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ);
@@ -263,11 +261,6 @@ void SceneGamePlay::spawnBear() {
     addCreature(kBearType);
 }
 
-void SceneGamePlay::setComboPoints(int32_t points) {
-    comboPoints_ = static_cast<float>(points);
-    comboLastGain_ = comboPoints_;
-}
-
 void SceneGamePlay::extendMedalTimes(int32_t milliseconds) {
     setGoldTime(getGoldTime() + milliseconds);
     setSilverTime(getSilverTime() + milliseconds);
@@ -275,7 +268,8 @@ void SceneGamePlay::extendMedalTimes(int32_t milliseconds) {
 
 void SceneGamePlay::plantGrass(int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
-        clickGround(getRandomPoint());
+        const tesk::Vector3f point = getRandomPoint();
+        clickGround(point.x, point.y, point.z);
     }
 }
 
@@ -287,7 +281,7 @@ void SceneGamePlay::collectItems(int32_t itemType) {
         }
     }
     for (Item* item : matching) {
-        clickItem(*item);
+        collectItem(*item);
     }
 }
 
@@ -424,15 +418,6 @@ void SceneGamePlay::requestCameraLock(bool locked) {
         cameraLockOwner_ = 1;
     }
     setCameraLock(locked);
-}
-
-void SceneGamePlay::clickGround(const tesk::Vector3f& point) {
-    tesk::Log::warning("SceneFarm::clickGround() No ground click handling for (%.1f, %.1f)\n", point.x,
-                       point.z);
-}
-
-void SceneGamePlay::clickItem(Item& item) {
-    tesk::Log::warning("SceneFarm::clickItem() No item click handling for type %d\n", item.getType());
 }
 
 }  // namespace vek

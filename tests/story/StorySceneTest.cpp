@@ -55,10 +55,13 @@ class Messages : public ISceneMessage {
 public:
     void setLoadingProgress(int32_t percent) override { progress.push_back(percent); }
     void menuAction(int32_t action, int32_t) override { actions.push_back(action); }
-    void startBrief(int32_t) override {}
+    void postCommand(int32_t command) override { commands.push_back(command); }
+    void startBrief(int32_t story) override { stories.push_back(story); }
     int32_t getScreenState() const override { return 0; }
     std::vector<int32_t> progress;
     std::vector<int32_t> actions;
+    std::vector<int32_t> commands;
+    std::vector<int32_t> stories;
 };
 
 class TestScene : public SceneGameBrief {

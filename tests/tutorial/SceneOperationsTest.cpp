@@ -17,7 +17,7 @@ namespace {
 class OperationsScene : public TestPlayScene {
 public:
     using TestPlayScene::TestPlayScene;
-    void clickGround(const tesk::Vector3f& point) override { groundClicks.push_back(point); }
+    void clickGround(float x, float y, float z) override { groundClicks.emplace_back(x, y, z); }
     void buyBuilding(int32_t slot, int32_t code) override { bought.emplace_back(slot, code); }
     std::vector<tesk::Vector3f> groundClicks;
     std::vector<std::pair<int32_t, int32_t>> bought;

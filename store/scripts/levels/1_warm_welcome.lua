@@ -5,6 +5,7 @@ function onInit()
     Scene:addBuilding(106, 1, 10)       -- storage, level 1
     Scene:addCreature(1)                -- one hen
     Profile:unlockEntity(1)             -- hens can be bought
+    Profile:setTransportLevel(1, 1)     -- the truck sells the eggs for the coins
     Profile:addGoal(301, 5)             -- five eggs collected
     Profile:addGoal(400, 150)           -- 150 coins
     Scene:setGoldTime(3, 0)

@@ -13,8 +13,7 @@ function onInit()
     Profile:unlockEntity(308)           -- sugar, bought by plane
     Profile:setTransportLevel(1, 1)     -- the truck
     Profile:setTransportLevel(2, 1)     -- the plane
-    Profile:addGoal(308, 2)             -- sugar
-    Profile:addGoal(312, 1)             -- cake
+    Profile:addGoal(312, 1)             -- cake: its sugar comes by plane
     Scene:setGoldTime(5, 30)
     Scene:setSilverTime(9, 0)
     Scene:setBearChance(0)

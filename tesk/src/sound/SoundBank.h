@@ -31,6 +31,8 @@ public:
     // Forgets the name; the sound stays in the cache. False when the name is unknown.
     bool removeSound(const std::string& name);
     bool hasSound(const std::string& name) const;
+    // Forgets every name; the sounds stay in the cache.
+    void clear() { sounds_.clear(); }
 
 private:
     bool add(const std::string& path, const std::string& name, bool byPath);

@@ -1,0 +1,92 @@
+// The truck's trip on the loaded first level: departure, the panel along the profile's trip
+// clock, frozen statuses, the level-4 truck's size and the return.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PlayingScene.h"
+#include "resource/MOAnimation.h"
+#include "resource/MOModel.h"
+#include "resource/MOTag.h"
+
+namespace vek::test {
+namespace {
+
+class TripsTest : public PlayingFixture {
+protected:
+    void SetUp() override {
+        PlayingFixture::SetUp();
+        tesk::Timer::getInstance()->start(tesk::Timer::kWorldClock);
+        tick(100);  // a trip's start time is never 0
+        scene->load();
+        profile->setTransportLevel(1, 4);
+        scene->loadTransportModels();
+        scene->resetStatus();
+        scene->setStatus(GAME_STATUS_PLAY);
+        profile->setItemCount(301, 5);
+        profile->addTransportLoad(1, 301);
+        ASSERT_NE(scene->getCar(), nullptr);
+        ASSERT_NE(scene->getTripPanel(1), nullptr);
+    }
+    // Ticks the world clock to the fraction of the trip and runs the late update.
+    void at(float fraction) {
+        const uint32_t target = start + static_cast<uint32_t>(fraction * profile->getTransportTripTime(1));
+        tick(target - worldClock());
+        scene->lateUpdate();
+    }
+    uint32_t worldClock() const { return tesk::Timer::getInstance()->clock(tesk::Timer::kWorldClock).total; }
+    const tesk::MOAnimation* panelAnimation() const { return scene->getTripPanel(1)->getCurrentAnimation(); }
+
+    uint32_t start = 0;
+};
+
+TEST_F(TripsTest, PanelTimeCoversEachWayInHalfTheTrip) {
+    const tesk::MOAnimation* forward = scene->getTripPanel(1)->getAnimation("transport");
+    ASSERT_NE(forward, nullptr);
+    const float whole = static_cast<float>(forward->getFrameCount() - 1) * forward->getFrameTime();
+    EXPECT_FLOAT_EQ(SceneGamePlay::panelTime(forward, 0.5f), whole);
+    EXPECT_FLOAT_EQ(SceneGamePlay::panelTime(forward, 0.25f), whole / 2.0f);
+    EXPECT_FLOAT_EQ(SceneGamePlay::panelTime(nullptr, 0.5f), 0.0f);
+}
+
+TEST_F(TripsTest, TheTruckGoesOutAndComesBackOnThePanel) {
+    start = worldClock();
+    profile->sendTransport(1);
+    ASSERT_TRUE(scene->isTripRunning());
+    EXPECT_EQ(scene->getTripState(1), 0);
+    EXPECT_TRUE(scene->isMoving(1));
+    tesk::MOModel* panel = scene->getTripPanel(1);
+
+    at(0.25f);
+    EXPECT_EQ(panelAnimation(), panel->getAnimation("transport"));
+    at(0.5f);  // the end of the way out
+    at(0.75f);
+    EXPECT_EQ(panelAnimation(), panel->getAnimation("transport_reverse"));
+
+    // A level-4 truck is drawn at 0.6 of the panel tag's scale.
+    const tesk::MOTag* tag = panel->getTag("tag_car");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_NEAR(scene->getCar()->scale.x, tag->scale.x * 0.6f, 1e-4f);
+
+    // Paused, the panel stands still.
+    const float time = panel->getTime();
+    scene->setStatus(GAME_STATUS_TO_PAUSE);
+    scene->setStatus(GAME_STATUS_PAUSE);
+    tick(1000);
+    scene->lateUpdate();
+    EXPECT_EQ(panel->getTime(), time);
+    scene->popStatus();
+
+    at(1.0f);
+    EXPECT_FALSE(scene->isTripRunning());
+    EXPECT_EQ(scene->getTripState(1), 2);
+    for (int frame = 0; frame < 600 && scene->isMoving(1); ++frame) {
+        tick(50);
+        scene->lateUpdate();
+    }
+    EXPECT_EQ(scene->getTripState(1), 3);
+    EXPECT_FALSE(scene->isMoving(1));
+}
+
+}  // namespace
+}  // namespace vek::test
