@@ -10,6 +10,7 @@
 #include "level/PlaySceneFixture.h"
 #include "model/Building.h"
 #include "model/Item.h"
+#include "model/MoneyReason.h"
 
 namespace vek::test {
 namespace {
@@ -88,6 +89,25 @@ TEST_F(SceneOperationsTest, ComboCapAndMedalTimes) {
     scene->extendMedalTimes(500);
     EXPECT_EQ(scene->getGoldTime(), 1500);
     EXPECT_EQ(scene->getSilverTime(), 2500);
+}
+
+TEST_F(SceneOperationsTest, ARunningTutorialLetsThroughOnlyTheMoneyItsStepWaitsFor) {
+    EXPECT_TRUE(scene->approveMoneyChange(-20, kMoneyAnimalPurchase, 1)) << "no tutorial runs yet";
+    profile->setTutorialOff(0);
+    scene->getTutorial()->setupHelpNotifications(1);
+    ASSERT_TRUE(scene->getTutorial()->isActive());
+    EXPECT_FALSE(scene->approveMoneyChange(-20, kMoneyAnimalPurchase, 1));
+    EXPECT_TRUE(scene->approveMoneyChange(40, kMoneyTruckLoadSold, 0));
+    EXPECT_TRUE(scene->approveMoneyChange(20, kMoneyBonus, 0));
+}
+
+TEST_F(SceneOperationsTest, ComboCallsReachTheLevelsComboMeter) {
+    scene->setComboDecayPaused(true);
+    EXPECT_TRUE(scene->comboMeter().isDecayFrozen());
+    scene->setComboPoints(12);
+    EXPECT_EQ(scene->comboMeter().getPoints(), 12.0f);
+    scene->setComboDecayPaused(false);
+    EXPECT_FALSE(scene->comboMeter().isDecayFrozen());
 }
 
 TEST_F(SceneOperationsTest, BuyBuildingByIdSearchesFarmSlotsOneToTen) {
