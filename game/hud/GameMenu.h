@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "core/Matrix4f.h"
+#include "core/Rect.h"
+#include "core/Vector3f.h"
 #include "core/WString.h"
 #include "hud/UINotifications.h"
 #include "screens/IOptionsController.h"
@@ -35,6 +37,7 @@ class Window;
 
 namespace vek {
 
+class Entity;
 class GameController;
 class Hint;
 class IGameBook;
@@ -155,7 +158,7 @@ public:
     // The tutorial's dialogue.
     virtual void openTutorialDialog(bool open);
     virtual void showTutorialDialog(const tesk::WString& text, bool showNext);
-    bool consumeDialogNext();
+    virtual bool consumeDialogNext();
     bool isTutorialDialogShown() const;
 
     // Per-frame HUD setters.
@@ -212,6 +215,31 @@ public:
     GameController* scene() const { return scene_; }
     IGameUICallback* callback() const { return callback_; }
 
+    // The tutorial's side of the dialogue and its arrows. The dialogue text is a "$" key, with
+    // the next button only when freeze is set; next and a confirmed skip are each reported once.
+    virtual void showTutorialDialog(const std::string& key, bool freeze);
+    virtual bool consumeSkipClick();
+    virtual void enableDialogWindow(bool enable);
+    // Arrows and notes by name (texts are "$" keys or empty); a name already present is left as
+    // it is. Sides: 0 below, 1 above, 2 left, 3 right of the point; width and height size the
+    // text bubble. A control target is one of the HUD or shop controls the tutorial points at
+    // (1001..1302); a missing control shows nothing.
+    using UINotifications::addEntityArrow;
+    using UINotifications::addWorldArrow;
+    using UINotifications::addItemHint;
+    virtual void addEntityArrow(const std::string& name, const std::string& text, Entity* entity, int32_t side,
+                                int32_t width, int32_t height);
+    virtual void addWorldArrow(const std::string& name, const std::string& text, const tesk::Vector3f& point,
+                               int32_t side);
+    virtual void addControlArrow(const std::string& name, const std::string& text, int32_t target, int32_t width,
+                                 int32_t height);
+    void addItemHint(const std::string& name, const std::string& text, int32_t icon);
+    // The absolute rectangle of a control target in pixels; false when it is not on screen.
+    virtual bool findControlRect(int32_t target, tesk::Rect& rect) const;
+    // Refills the shop's lists after a change of the load.
+    virtual void fillShopLists();
+    // The control of a tutorial target (null when it is missing).
+    tesk::GUI::Control* findTargetControl(int32_t target) const;
     // The HUD's hint windows and arrows, where the play scene posts its notices.
     virtual UINotifications* getNotifications() { return this; }
 

@@ -19,6 +19,8 @@
 #include "hud/GameMenu.h"
 #include "hud/Hint.h"
 #include "hud/IGameBook.h"
+#include "hud/NotifyControl.h"
+#include "hud/ShopUI.h"
 #include "level/GameController.h"
 #include "level/GameStatus.h"
 #include "level/IGameUICallback.h"
@@ -541,6 +543,151 @@ void GameMenu::onConfirmationClick(const char* name) {
         } else if (confirmationKind_ == kConfirmRestart || confirmationKind_ == kConfirmTutorialRestart) {
             setStatus(GAME_STATUS_RESTART);
         }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tutorial's dialogue and arrows
+
+namespace {
+
+// Where a tutorial control target lives: the notification window (0 HUD, 1 shop), the window
+// and control names (a row "item_%d" of a shop list when row is set) and the screen side.
+struct ControlTarget {
+    int32_t target;
+    int32_t window;
+    const char* menu;
+    const char* name;
+    int32_t row;
+    int32_t side;
+};
+
+constexpr ControlTarget kControlTargets[] = {
+    {1010, 0, "gameplay", "buy-chicken", 0, 2},
+    {1011, 0, "gameplay", "buy-pig", 0, 2},
+    {1020, 0, "gameplay", "combometer", 0, 3},
+    {1021, 0, "gameplay", "timer", 0, 1},
+    {1030, 1, "shop", "shop_window-close", 0, 3},
+    {1031, 1, "shop", "button_shop_buy", 0, 3},
+    {1032, 0, "gameplay", "transport-path", 0, 3},
+    {1040, 1, "shop", "shop_list_sell", 302, 2},
+    {1041, 1, "shop", "shop_list_sell", 302, 2},
+    {1042, 1, "shop", "shop_list_buy", 308, 2},
+    {1300, 0, "gameplay", "board_update_4_112", 0, 3},
+    {1301, 0, "gameplay", "board_replace_4_110", 0, 3},
+    {1302, 0, "gameplay", "board_replace_4_131", 0, 3},
+};
+
+const ControlTarget* controlTarget(int32_t target) {
+    for (const ControlTarget& entry : kControlTargets) {
+        if (entry.target == target) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Control* GameMenu::findTargetControl(int32_t target) const {
+    const ControlTarget* entry = controlTarget(target);
+    if (entry == nullptr) {
+        return nullptr;
+    }
+    Control* control = find(entry->menu, entry->name);
+    if (control == nullptr || entry->row == 0) {
+        return control;
+    }
+    const auto* list = dynamic_cast<tesk::GUI::Container*>(control);
+    if (list == nullptr) {
+        return nullptr;
+    }
+    char row[32];
+    std::snprintf(row, sizeof(row), "item_%d", entry->row);
+    return list->findControl(row);
+}
+
+void GameMenu::showTutorialDialog(const std::string& key, bool freeze) {
+    showTutorialDialog(localisedKey(key), freeze);
+}
+
+bool GameMenu::consumeSkipClick() {
+    return CutsceneMenu::consumeSkipClick();
+}
+
+void GameMenu::enableDialogWindow(bool enable) {
+    CutsceneMenu::enableDialogWindow(enable);
+}
+
+void GameMenu::addEntityArrow(const std::string& name, const std::string& text, Entity* entity, int32_t side,
+                              int32_t width, int32_t height) {
+    if (hasNotification(name)) {
+        return;
+    }
+    const tesk::WString wide = localisedKey(text);
+    UINotifications::addEntityArrow(name, text.empty() ? nullptr : wide.c_str(), entity, side, width, height);
+}
+
+void GameMenu::addWorldArrow(const std::string& name, const std::string& text, const tesk::Vector3f& point,
+                             int32_t side) {
+    if (hasNotification(name)) {
+        return;
+    }
+    const tesk::WString wide = localisedKey(text);
+    UINotifications::addWorldArrow(name, text.empty() ? nullptr : wide.c_str(), point.x, point.y, point.z, side);
+}
+
+void GameMenu::addControlArrow(const std::string& name, const std::string& text, int32_t target, int32_t width,
+                               int32_t height) {
+    if (hasNotification(name)) {
+        return;
+    }
+    const tesk::WString wide = localisedKey(text);
+    const char16_t* words = text.empty() ? nullptr : wide.c_str();
+    if (target == 1001) {
+        // A text hint without an arrow.
+        UINotifications::addPointArrow(0, name, words, 0, width, height, 0.0f, 0.0f);
+        return;
+    }
+    const ControlTarget* entry = controlTarget(target);
+    Control* control = findTargetControl(target);
+    if (entry == nullptr || control == nullptr) {
+        return;
+    }
+    const tesk::Rect rect = control->GetAbsoluteRect();
+    NotifyControl* arrow = nullptr;
+    if (target == 1032) {
+        arrow = UINotifications::addPointArrow(0, name, words, 3, width, height, rect.right,
+                                               (rect.top + rect.bottom) / 2.0f);
+    } else if ((target == 1030 || target == 1031) && words != nullptr) {
+        // The shop's text stands apart from its arrow, left of the control.
+        arrow = UINotifications::addPointArrow(1, name, words, 0, width, height, rect.left - 514.0f,
+                                               target == 1030 ? rect.top : rect.top - 30.0f);
+    } else {
+        arrow = UINotifications::addControlArrow(entry->window, name, words, control, entry->side);
+    }
+    if (arrow != nullptr) {
+        arrow->setBubbleSize(width, height);
+    }
+}
+
+void GameMenu::addItemHint(const std::string& name, const std::string& text, int32_t icon) {
+    const tesk::WString wide = localisedKey(text);
+    UINotifications::addItemHint(name, wide.c_str(), icon, nullptr);
+}
+
+bool GameMenu::findControlRect(int32_t target, tesk::Rect& rect) const {
+    Control* control = findTargetControl(target);
+    if (control == nullptr || !control->isVisible()) {
+        return false;
+    }
+    rect = control->GetAbsoluteRect();
+    return true;
+}
+
+void GameMenu::fillShopLists() {
+    if (shop_ != nullptr) {
+        shop_->fillLists();
     }
 }
 

@@ -32,6 +32,12 @@ public:
     bool isRushing() const { return rush_; }
     bool isDecayFrozen() const { return decayFrozen_; }
     void setCap(uint32_t cap) { cap_ = cap; }
+    // The tutorial holds the meter still, or sets its points and pace (as if just gained).
+    void setDecayFrozen(bool frozen) { decayFrozen_ = frozen; }
+    void setPoints(float points) {
+        points_ = points;
+        pointsAtGain_ = points;
+    }
     uint32_t getCap() const { return cap_; }
 
 private:

@@ -14,6 +14,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
 #include "hud/GameMenu.h"
+#include "level/GameTutorial.h"
 #include "level/ISceneMessage.h"
 #include "level/ScriptApi.h"
 #include "model/Achieve.h"
@@ -104,6 +105,7 @@ SceneGamePlay::SceneGamePlay(ISceneMessage* message, int32_t location, MenuFacto
     bearChance_ = 0.1f;
     moleChance_ = 0.3f;
     achieve_ = std::make_unique<Achieve>(triggers_, profile());
+    tutorial_ = std::make_unique<GameTutorial>(*this, profile());
     profile().setHandler(this);
 }
 
@@ -235,6 +237,8 @@ void SceneGamePlay::load() {
     profile().resetLevelState();
     levelIndex_ = profile().getCurrentLevelIndex();
     loadLevel(profile().getCurrentLevelName());
+    tutorial_->setupHelpNotifications(levelIndex_);
+    tutorialRunning_ = tutorial_->isActive();
     preloadFarmLayout();
     progress(10);
 
@@ -472,11 +476,6 @@ void SceneGamePlay::preloadFarmLayout() {
             Building(code - code % 5, level, 0, &profile());
         }
     }
-}
-
-void SceneGamePlay::lockCamera(bool locked) {
-    cameraLockOwner_ = 2;
-    setCameraLock(locked);
 }
 
 void SceneGamePlay::loadFireworkSounds() {

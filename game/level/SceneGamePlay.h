@@ -23,6 +23,7 @@
 #include "level/GameLock.h"
 #include "level/IFireworksHost.h"
 #include "level/IGameUICallback.h"
+#include "level/ITutorial.h"
 #include "level/SceneGame.h"
 #include "model/GameTriggers.h"
 #include "model/ICreatureScene.h"
@@ -54,6 +55,7 @@ class Building;
 class Creature;
 class Entity;
 class GameMenu;
+class GameTutorial;
 struct HoverHintContent;
 class Item;
 class ProfileManager;
@@ -83,6 +85,7 @@ class SceneGamePlay : public SceneGame,
                       public GameLock,
                       public IGameUICallback,
                       public ICreatureScene,
+                      public ITutorial,
                       public IGameHandler,
                       public IFireworksHost {
 public:
@@ -114,8 +117,12 @@ public:
     // Builds and drops every building of the profile's farm layout, so that their content sits
     // in the caches.
     void preloadFarmLayout();
-    // The tutorial holds the camera still (or lets it go).
-    void lockCamera(bool locked);
+    // The tutorial holds the camera still (or lets it go) and owns the lock from then on.
+    void lockCamera(bool locked) override;
+    // The scene's own camera lock request: an unlock is refused while the tutorial owns the
+    // lock; a lock takes the ownership back.
+    void requestCameraLock(bool locked);
+    int32_t getCameraLockOwner() const { return cameraLockOwner_; }
     tesk::MOModel* getCar() const { return car_.get(); }
     tesk::MOModel* getPlane() const { return plane_.get(); }
 
@@ -151,8 +158,9 @@ public:
 
     // The HUD's callback.
     void onUIEvent(const char* controlName, int32_t eventType) override;
-    bool isLocked(int32_t lock) override { return getLock(lock); }
-    bool isUnlocked(int32_t lock) override { return !getLock(lock); }
+    // A lock byte is set when the scene or its tutorial set it.
+    bool isLocked(int32_t lock) override;
+    bool isUnlocked(int32_t lock) override { return !isLocked(lock); }
     void leaveLevel() override;
 
     // The field rectangle (left, top, right, bottom); its top band is closed while a tutorial
@@ -191,7 +199,7 @@ public:
     void layProduct(int type, const tesk::Vector3f& position) override;
     void addComboPoints(float points) override { gainCombo(points); }
     bool isGoalsScreen() const override { return getStatus() == GAME_STATUS_GOALS_SCREEN; }
-    bool isLockClear(int index) const override { return !getLock(index); }
+    bool isLockClear(int index) const override;
     ProfileManager& getProfile() override { return profile(); }
     float getFrameTime() const override { return frameTime(); }
     void registerScriptApi(Diluculum::LuaState& state) override;
@@ -204,11 +212,63 @@ public:
     int32_t getCollectedCount() const { return collectedCount_; }
     void setTutorialRunning(bool running) { tutorialRunning_ = running; }
 
-    // One step of the level: the status step while no tutorial runs.
+    // The tutorial's operations (see ITutorial).
+    GameTriggers& tutorialTriggers() override { return triggers_; }
+    void showTutorialText(const std::string& key, bool freeze) override;
+    void holdForTutorial(bool hold) override;
+    bool consumeNextClick() override;
+    bool consumeSkipClick() override;
+    void enableDialogWindow(bool enable) override;
+    void showArrow(const std::string& name, const std::string& text, int32_t target, int32_t amplitude,
+                   int32_t period) override;
+    void hideArrow(const std::string& name) override;
+    bool isArrowShown(const std::string& name) override;
+    void hideAllArrows() override;
+    void stopScreenEffect() override;
+    void forceProduce(int32_t creatureType) override;
+    void spawnMoleThief(int32_t creatureType, int32_t moleKind) override;
+    void spawnOwl() override;
+    void spawnAshberry() override;
+    void spawnBear() override;
+    void setComboDecayPaused(bool paused) override { combo_.setDecayFrozen(paused); }
+    void setComboCap(int32_t points) override { combo_.setCap(points < 0 ? 0u : static_cast<uint32_t>(points)); }
+    void setComboPoints(int32_t points) override { combo_.setPoints(static_cast<float>(points)); }
+    void extendMedalTimes(int32_t milliseconds) override;
+    void plantGrass(int32_t count) override;
+    void collectItems(int32_t itemType) override;
+    void tutorialBuyAnimal(int32_t animalType) override { buyAnimal(animalType); }
+    void buyBuildingById(int32_t code) override;
+    void openShop(int32_t mode) override;
+    void closeShop() override { setStatus(GAME_STATUS_SHOP_SELL_CLOSE); }
+    void clickBuilding(int32_t code) override;
+    void loadTransport(int32_t kind, int32_t itemType, int32_t count) override;
+    void sendTransport(int32_t kind) override;
+    void hitMoles() override;
+    void driveOffMoles() override;
+    void hitShootingTargets() override;
+    void catchBears() override;
+    void tutorialAddComboPoints(int32_t points) override { addComboPoints(static_cast<float>(points)); }
+    void upgradeBuildingById(int32_t code) override;
+    void completeProduction(int32_t code) override;
+    void selectShopItem(int32_t uid) override;
+    void addNotification(const std::string& name, const std::string& text, int32_t icon) override;
+    void clearTutorialPause() override { GameController::clearTutorialPause(); }
+    // The screen darkened except around a point (state 0 off, 1 starting, 6 fading out).
+    void startScreenEffect(float x, float y, float scale, int32_t durationMs);
+    int32_t getScreenEffectState() const { return screenEffectState_; }
+    int32_t getScreenEffectDuration() const { return screenEffectDuration_; }
+    int32_t getComboCap() const { return static_cast<int32_t>(combo_.getCap()); }
+    bool isComboDecayFrozen() const { return combo_.isDecayFrozen(); }
+    float getComboPoints() const { return combo_.getPoints(); }
+    GameTutorial* getTutorial() const { return tutorial_.get(); }
+
+    // One step of the level: the tutorial's step, which ends with the status step.
     void update() override;
+    // After a window resize a running tutorial shows its arrows again.
+    void onResize(int32_t width, int32_t height) override;
     // The current status's work, then what every status does: timer triggers, moles and
     // targets, the level's end, the profile's step, the combo decay and the HUD's meter.
-    void processStatus();
+    void processStatus() override;
     // All goals reached in GAME_STATUS_PLAY: the medal of the level time is recorded.
     void finishLevel();
     // Esc walks the statuses (and steps the level once more at once).
@@ -244,7 +304,8 @@ public:
                             const tesk::Vector3f& direction, const tesk::Vector3f& origin);
     bool isGameInputStatus() const;
     void hitEntity(Entity& entity);
-    void clickGround(float x, float y, float z);
+    // A ground click at a field point, as the player's (grass while the well has water).
+    virtual void clickGround(float x, float y, float z);
     void collectItem(Item& item);
     void collectHoveredItem(bool sweeping);
     void setCursorMode(int32_t mode);
@@ -512,6 +573,11 @@ private:
     int32_t achievementsThisLevel_ = 0;
     int32_t cameraLockOwner_ = 0;
     int32_t tutorialShopCounter_ = 0;
+    std::unique_ptr<GameTutorial> tutorial_;
+    int32_t screenEffectState_ = 0;
+    tesk::Vector3f screenEffectPoint_;
+    float screenEffectScale_ = 0.0f;
+    int32_t screenEffectDuration_ = 0;
     uint32_t cursorModeTime_ = 0;
     int32_t molesSpawned_ = 0;
     ComboMeter combo_{[this](int32_t bonus) { payComboBonus(bonus); }};

@@ -2,6 +2,7 @@
 // field.
 #include "core/Variable.h"
 #include "hud/GameMenu.h"
+#include "level/GameTutorial.h"
 #include "level/SceneGamePlay.h"
 #include "model/Creature.h"
 #include "model/Item.h"
@@ -99,11 +100,14 @@ void SceneGamePlay::onMoneyChanged(int money) {
     triggers_.fireEvent(12, money, tesk::Variable(0));
 }
 
-bool SceneGamePlay::approveMoneyChange(int amount, int reason, int) {
+bool SceneGamePlay::approveMoneyChange(int amount, int reason, int uid) {
+    // A running tutorial lets through only the change its step waits for.
+    if (tutorial_->isActive() && !tutorial_->isActionAllowed(reason, uid)) {
+        return false;
+    }
     if (reason == kMoneyReasonBonus) {
         triggers_.fireEvent(3, 1, tesk::Variable(static_cast<int32_t>(amount)));
     }
-    // The tutorial's rules come with the tutorial; without it every change may happen.
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/Timer.h"
 #include "hud/GameMenu.h"
+#include "level/GameTutorial.h"
 #include "level/PlayRules.h"
 #include "level/SceneGamePlay.h"
 #include "model/Building.h"
@@ -34,7 +35,13 @@ uint32_t clockNow(int clock) {
 }  // namespace
 
 void SceneGamePlay::update() {
-    processStatus();
+    tutorial_->update(getStatus());
+}
+
+void SceneGamePlay::onResize(int32_t, int32_t) {
+    if (tutorial_->isActive()) {
+        tutorial_->replayArrows(levelIndex_ + 1);
+    }
 }
 
 void SceneGamePlay::applyStorageBonus() {

@@ -1,0 +1,423 @@
+// The play scene's side of the tutorial: the operations the tutorial drives it through.
+#include "core/Log.h"
+#include "core/Variable.h"
+#include "graphics/Renderer.h"
+#include "hud/GameMenu.h"
+#include "level/GameTutorial.h"
+#include "level/SceneGamePlay.h"
+#include "model/Building.h"
+#include "model/Creature.h"
+#include "model/Item.h"
+#include "model/Mole.h"
+#include "model/ProfileManager.h"
+#include "model/Shooting.h"
+#include "resource/MOModel.h"
+
+namespace vek {
+
+namespace {
+
+constexpr int32_t kArrowAmplitude = 330;
+constexpr int32_t kArrowPeriod = 150;
+constexpr int32_t kBearType = 5;
+constexpr int32_t kBearCatchClicks = 9;
+constexpr int32_t kMoleDriveOffHits = 5;
+// Where the owl and the ashberry come from and what they fly at.
+const tesk::Vector3f kTargetStart(1400.0f, 489.0f, 230.0f);
+
+bool isCreatureType(int32_t type) {
+    return type >= 1 && type <= 99;
+}
+
+// Sides: 0 below, 1 above, 2 left, 3 right of the point.
+int32_t buildingArrowSide(int32_t target, int32_t slot) {
+    if (target == 100) {
+        return 2;
+    }
+    if ((slot >= 1 && slot <= 3) || slot == 10) {
+        return 3;
+    }
+    if (slot >= 4 && slot <= 6) {
+        return 2;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool SceneGamePlay::isLocked(int32_t lock) {
+    return !isLockClear(lock);
+}
+
+bool SceneGamePlay::isLockClear(int index) const {
+    return !getLock(index) && (tutorial_ == nullptr || !tutorial_->getLock(index));
+}
+
+// The status step belongs to the level's play rules; without them a tutorial frame ends here.
+void SceneGamePlay::showTutorialText(const std::string& key, bool freeze) {
+    menu_->showTutorialDialog(key, freeze);
+    setStatus(freeze ? GAME_STATUS_TUTORIAL_DIALOG : GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ);
+}
+
+void SceneGamePlay::holdForTutorial(bool hold) {
+    menu_->openTutorialDialog(hold);
+}
+
+bool SceneGamePlay::consumeNextClick() {
+    return menu_->consumeDialogNext();
+}
+
+bool SceneGamePlay::consumeSkipClick() {
+    return menu_->consumeSkipClick();
+}
+
+void SceneGamePlay::enableDialogWindow(bool enable) {
+    menu_->enableDialogWindow(enable);
+}
+
+void SceneGamePlay::showArrow(const std::string& name, const std::string& text, int32_t target,
+                              int32_t amplitude, int32_t period) {
+    if (menu_->hasNotification(name)) {
+        return;
+    }
+    if (target >= 1 && target <= 7) {
+        for (const auto& creature : creatures_) {
+            if (creature->getType() == target) {
+                menu_->addEntityArrow(name, text, creature.get(), 3, amplitude, period);
+                return;
+            }
+        }
+        return;
+    }
+    if (target >= 100 && target <= 180 && target % 5 == 0) {
+        for (const auto& building : buildings_) {
+            if (building->getType() >= target && building->getType() <= target + 4) {
+                const int32_t side = buildingArrowSide(target, building->getFarmSlot());
+                if (side >= 0) {
+                    menu_->addEntityArrow(name, text, building.get(), side, amplitude, period);
+                }
+                return;
+            }
+        }
+        return;
+    }
+    if (target == 301 || target == 302 || target == 326) {
+        for (const auto& item : items_) {
+            if (item->getType() == target) {
+                menu_->addEntityArrow(name, text, item.get(), 0, kArrowAmplitude, kArrowPeriod);
+                return;
+            }
+        }
+        return;
+    }
+    if (target >= 10 && target <= 12) {
+        // Targets 10, 11, 12 name the variants 1, 2, 0.
+        const int variant = (target - 9) % 3;
+        for (const auto& entity : molesAndTargets_) {
+            if (entity->getKind() != Entity::kMole || entity->isDead()) {
+                continue;
+            }
+            if (static_cast<const Mole&>(*entity).getVariant() == variant) {
+                const tesk::Vector3f at = entity->getPosition();
+                menu_->addWorldArrow(name, text, at, at.x < 0.0f ? 3 : 2);
+                return;
+            }
+        }
+        return;
+    }
+    if (target == 13 || target == 17) {
+        const int subKind = target == 13 ? Shooting::kOwl : Shooting::kAshberry;
+        for (const auto& entity : molesAndTargets_) {
+            if (entity->getKind() == Entity::kShooting && !entity->isDead() &&
+                static_cast<const Shooting&>(*entity).getSubKind() == subKind) {
+                menu_->addEntityArrow(name, text, entity.get(), 2, kArrowAmplitude, kArrowPeriod);
+                tesk::Renderer* device = renderer();
+                if (target == 17 && device != nullptr) {
+                    // The ashberry stands out of a darkened screen.
+                    tesk::Vector3f screen;
+                    device->project(entity->getPosition(), screen, nullptr, nullptr, nullptr);
+                    startScreenEffect(screen.x, screen.y, 400.0f, 1000);
+                }
+                return;
+            }
+        }
+        return;
+    }
+    if (target == 200 && car_) {
+        tesk::Vector3f at = carHome_;
+        at.y += car_->getMaxSizeY() + 10.0f;
+        menu_->addWorldArrow(name, text, at, 0);
+        return;
+    }
+    if (target == 205 && plane_) {
+        tesk::Vector3f at = planeHome_;
+        at.x -= 0.2f * plane_->getMaxSizeXY();
+        menu_->addWorldArrow(name, text, at, 2);
+        return;
+    }
+    if (target == 1000) {
+        menu_->addWorldArrow(name, text, tesk::Vector3f(0.0f, 0.0f, 0.0f), 0);
+        return;
+    }
+    if (target == 1030 || target == 1031) {
+        // The shop's text stands apart from its arrow, as a note of its own name.
+        menu_->addControlArrow(name, "", target, kArrowAmplitude, kArrowPeriod);
+        if (!text.empty()) {
+            const bool close = target == 1030;
+            menu_->addControlArrow(close ? "tut2_arrow17_text" : "tut2_arrow46_text", text, target, 400,
+                                   close ? 120 : 100);
+        }
+        return;
+    }
+    if (target == 1010 || target == 1011) {
+        // The buy button stands out of a darkened screen.
+        tesk::Rect button;
+        if (menu_->findControlRect(target, button)) {
+            const float width = button.right - button.left;
+            startScreenEffect((button.left + button.right) / 2.0f, (button.top + button.bottom) / 2.0f,
+                              5.0f * width, 1000);
+        }
+    }
+    static constexpr int32_t kControlTargets[] = {1001, 1010, 1011, 1020, 1021, 1032,
+                                                  1040, 1041, 1042, 1300, 1301, 1302};
+    for (const int32_t control : kControlTargets) {
+        if (control == target) {
+            menu_->addControlArrow(name, text, target, kArrowAmplitude, kArrowPeriod);
+            return;
+        }
+    }
+}
+
+void SceneGamePlay::hideArrow(const std::string& name) {
+    menu_->remove(name);
+}
+
+bool SceneGamePlay::isArrowShown(const std::string& name) {
+    return menu_->hasNotification(name);
+}
+
+void SceneGamePlay::hideAllArrows() {
+    stopScreenEffect();
+    menu_->clearNotifications();
+}
+
+void SceneGamePlay::startScreenEffect(float x, float y, float scale, int32_t durationMs) {
+    screenEffectState_ = 1;
+    screenEffectPoint_ = tesk::Vector3f(x, y, 0.0f);
+    screenEffectScale_ = scale;
+    screenEffectDuration_ = durationMs;
+}
+
+void SceneGamePlay::stopScreenEffect() {
+    if (screenEffectState_ != 0) {
+        screenEffectDuration_ = 1000;
+        screenEffectState_ = 6;
+    }
+}
+
+void SceneGamePlay::forceProduce(int32_t creatureType) {
+    if (!isCreatureType(creatureType)) {
+        return;
+    }
+    for (const auto& creature : creatures_) {
+        if (creature->getType() == creatureType) {
+            creature->dropProduct();
+            return;
+        }
+    }
+}
+
+void SceneGamePlay::spawnMoleThief(int32_t creatureType, int32_t moleKind) {
+    forceProduce(creatureType);
+    if (items_.empty()) {
+        return;
+    }
+    auto mole = std::make_unique<Mole>(moleKind);
+    mole->setPickId(true, nextPickId());
+    mole->attachProduct(items_.front().get());
+    molesAndTargets_.push_back(std::move(mole));
+}
+
+void SceneGamePlay::spawnOwl() {
+    static constexpr const char* kPaths[] = {nullptr, "game_grand_farm_owl_path", "game_player_farm_owl_path",
+                                             "game_village_owl_path"};
+    if (location_ == kLocationTown) {
+        return;
+    }
+    auto owl = std::make_unique<Shooting>(Shooting::kOwl, kPaths[location_]);
+    owl->setPickId(true, nextPickId());
+    owl->setPosition(kTargetStart.x, kTargetStart.y, kTargetStart.z);
+    molesAndTargets_.push_back(std::move(owl));
+}
+
+void SceneGamePlay::spawnAshberry() {
+    auto ashberry = std::make_unique<Shooting>(Shooting::kAshberry);
+    ashberry->setPickId(true, nextPickId());
+    ashberry->setPosition(kTargetStart.x, kTargetStart.y, kTargetStart.z);
+    molesAndTargets_.push_back(std::move(ashberry));
+}
+
+void SceneGamePlay::spawnBear() {
+    addCreature(kBearType);
+}
+
+void SceneGamePlay::extendMedalTimes(int32_t milliseconds) {
+    setGoldTime(getGoldTime() + milliseconds);
+    setSilverTime(getSilverTime() + milliseconds);
+}
+
+void SceneGamePlay::plantGrass(int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        const tesk::Vector3f point = getRandomPoint();
+        clickGround(point.x, point.y, point.z);
+    }
+}
+
+void SceneGamePlay::collectItems(int32_t itemType) {
+    std::vector<Item*> matching;
+    for (const auto& item : items_) {
+        if (item->getType() == itemType) {
+            matching.push_back(item.get());
+        }
+    }
+    for (Item* item : matching) {
+        collectItem(*item);
+    }
+}
+
+void SceneGamePlay::buyBuildingById(int32_t code) {
+    for (int slot = 1; slot <= 10; ++slot) {
+        const ProfileManager::FarmSlotRecord& record = profile().getFarmSlotRecord(slot);
+        for (int i = 0; i < record.count && i < ProfileManager::kFarmSlotCodes; ++i) {
+            if (record.codes[i] == code) {
+                buyBuilding(slot, code);
+                return;
+            }
+        }
+    }
+}
+
+void SceneGamePlay::upgradeBuildingById(int32_t code) {
+    for (int slot = 1; slot <= 10; ++slot) {
+        const ProfileManager::FarmSlotRecord& record = profile().getFarmSlotRecord(slot);
+        for (int i = 0; i < record.count && i < ProfileManager::kFarmSlotCodes; ++i) {
+            if (record.codes[i] == code) {
+                buyBuilding(slot, code + 1);
+                return;
+            }
+        }
+    }
+}
+
+void SceneGamePlay::openShop(int32_t mode) {
+    switch (mode) {
+        case 0:
+            setStatus(GAME_STATUS_SHOP_STORAGE);
+            break;
+        case 1:
+            profile().clearTransportLoad(ProfileManager::kTruck);
+            setStatus(GAME_STATUS_SHOP_SELL);
+            triggers_.fireEvent(GameTriggers::kEventShopAndTransport, 0, tesk::Variable(0));
+            break;
+        case 2:
+            profile().clearTransportLoad(ProfileManager::kPlane);
+            setStatus(GAME_STATUS_SHOP_BUY);
+            triggers_.fireEvent(GameTriggers::kEventShopAndTransport, 1, tesk::Variable(0));
+            break;
+        default:
+            break;
+    }
+}
+
+void SceneGamePlay::clickBuilding(int32_t code) {
+    for (const auto& building : buildings_) {
+        if (building->getType() == code) {
+            building->startProduction();
+            return;
+        }
+    }
+}
+
+void SceneGamePlay::completeProduction(int32_t code) {
+    for (const auto& building : buildings_) {
+        if (building->getType() == code) {
+            building->completeProduction();
+            return;
+        }
+    }
+}
+
+void SceneGamePlay::loadTransport(int32_t kind, int32_t itemType, int32_t count) {
+    if (count == 0) {
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        profile().addTransportLoad(kind, itemType);
+    }
+    menu_->fillShopLists();
+}
+
+void SceneGamePlay::sendTransport(int32_t kind) {
+    profile().sendTransport(kind);
+}
+
+void SceneGamePlay::hitMoles() {
+    for (const auto& entity : molesAndTargets_) {
+        if (entity->getKind() == Entity::kMole) {
+            entity->click();
+        }
+    }
+}
+
+void SceneGamePlay::driveOffMoles() {
+    for (const auto& entity : molesAndTargets_) {
+        if (entity->getKind() == Entity::kMole) {
+            for (int32_t hit = 0; hit < kMoleDriveOffHits; ++hit) {
+                entity->click();
+            }
+        }
+    }
+}
+
+void SceneGamePlay::hitShootingTargets() {
+    for (const auto& entity : molesAndTargets_) {
+        if (entity->getKind() != Entity::kMole) {
+            entity->click();
+        }
+    }
+}
+
+void SceneGamePlay::catchBears() {
+    for (const auto& creature : creatures_) {
+        if (creature->getType() == kBearType) {
+            for (int32_t click = 0; click < kBearCatchClicks; ++click) {
+                creature->click();
+            }
+        }
+    }
+}
+
+void SceneGamePlay::selectShopItem(int32_t uid) {
+    menu_->selectShopItem(uid);
+}
+
+void SceneGamePlay::addNotification(const std::string& name, const std::string& text, int32_t icon) {
+    menu_->addItemHint(name, text, icon);
+}
+
+void SceneGamePlay::lockCamera(bool locked) {
+    cameraLockOwner_ = 2;
+    setCameraLock(locked);
+}
+
+void SceneGamePlay::requestCameraLock(bool locked) {
+    if (!locked && cameraLockOwner_ == 2) {
+        return;
+    }
+    if (locked) {
+        cameraLockOwner_ = 1;
+    }
+    setCameraLock(locked);
+}
+
+}  // namespace vek

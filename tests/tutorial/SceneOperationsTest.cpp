@@ -1,0 +1,253 @@
+// The play scene's tutorial operations on the real scene with the recording HUD.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "level/GameTutorial.h"
+#include "level/PlaySceneFixture.h"
+#include "model/Building.h"
+#include "model/Item.h"
+#include "model/MoneyReason.h"
+
+namespace vek::test {
+namespace {
+
+class OperationsScene : public TestPlayScene {
+public:
+    using TestPlayScene::TestPlayScene;
+    void clickGround(float x, float y, float z) override { groundClicks.emplace_back(x, y, z); }
+    void buyBuilding(int32_t slot, int32_t code) override { bought.emplace_back(slot, code); }
+    std::vector<tesk::Vector3f> groundClicks;
+    std::vector<std::pair<int32_t, int32_t>> bought;
+};
+
+class SceneOperationsTest : public PlaySceneFixture {
+protected:
+    void SetUp() override {
+        PlaySceneFixture::SetUp();
+        scene = std::make_unique<OperationsScene>(nullptr, kLocationGrandFarm);
+    }
+    void TearDown() override {
+        scene.reset();
+        profile->setTutorialOff(0);
+    }
+    size_t count(const std::string& prefix) const {
+        size_t n = 0;
+        for (const std::string& call : scene->menu().calls) {
+            n += call.rfind(prefix, 0) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+
+    std::unique_ptr<OperationsScene> scene;
+};
+
+TEST_F(SceneOperationsTest, ANameAlreadyShownKeepsItsArrow) {
+    scene->showArrow("tut1_6", "", 1000, 330, 150);
+    scene->showArrow("tut1_6", "$tutorial_1_2", 1010, 330, 150);
+    EXPECT_EQ(count("addWorldArrow tut1_6"), 1u);
+    EXPECT_EQ(count("addControlArrow"), 0u);
+    EXPECT_TRUE(scene->isArrowShown("tut1_6"));
+    scene->hideArrow("tut1_6");
+    EXPECT_FALSE(scene->isArrowShown("tut1_6"));
+}
+
+TEST_F(SceneOperationsTest, ShopCloseArrowWithTextIsTwoNotesHiddenApart) {
+    scene->showArrow("tut2_arrow17", "$tutorial_2_4", 1030, 330, 150);
+    EXPECT_TRUE(scene->menu().called("addControlArrow tut2_arrow17  1030 330 150"));
+    EXPECT_TRUE(scene->menu().called("addControlArrow tut2_arrow17_text $tutorial_2_4 1030 400 120"));
+    scene->hideArrow("tut2_arrow17");
+    EXPECT_FALSE(scene->isArrowShown("tut2_arrow17"));
+    EXPECT_TRUE(scene->isArrowShown("tut2_arrow17_text"));
+    scene->hideArrow("tut2_arrow17_text");
+    EXPECT_FALSE(scene->isArrowShown("tut2_arrow17_text"));
+}
+
+TEST_F(SceneOperationsTest, BuildingArrowSideFollowsTheFarmSlot) {
+    scene->registerBuilding(std::make_unique<Building>(121, 1, 8, profile));
+    scene->showArrow("bakery", "", 120, 330, 150);
+    EXPECT_FALSE(scene->isArrowShown("bakery"));
+    scene->registerBuilding(std::make_unique<Building>(116, 1, 5, profile));
+    scene->showArrow("dryer", "", 115, 330, 140);
+    EXPECT_TRUE(scene->menu().called("addEntityArrow dryer  side 2 330 140"));
+    scene->showArrow("nothing", "", 999, 330, 150);
+    EXPECT_FALSE(scene->isArrowShown("nothing"));
+}
+
+TEST_F(SceneOperationsTest, ComboCapAndMedalTimes) {
+    scene->setComboCap(-5);
+    EXPECT_EQ(scene->getComboCap(), 0);
+    scene->setComboCap(19);
+    EXPECT_EQ(scene->getComboCap(), 19);
+    scene->setComboPoints(19);
+    EXPECT_EQ(scene->getComboPoints(), 19.0f);
+    scene->setGoldTime(1000);
+    scene->setSilverTime(2000);
+    scene->extendMedalTimes(500);
+    EXPECT_EQ(scene->getGoldTime(), 1500);
+    EXPECT_EQ(scene->getSilverTime(), 2500);
+}
+
+TEST_F(SceneOperationsTest, ARunningTutorialLetsThroughOnlyTheMoneyItsStepWaitsFor) {
+    EXPECT_TRUE(scene->approveMoneyChange(-20, kMoneyAnimalPurchase, 1)) << "no tutorial runs yet";
+    profile->setTutorialOff(0);
+    scene->getTutorial()->setupHelpNotifications(1);
+    ASSERT_TRUE(scene->getTutorial()->isActive());
+    EXPECT_FALSE(scene->approveMoneyChange(-20, kMoneyAnimalPurchase, 1));
+    EXPECT_TRUE(scene->approveMoneyChange(40, kMoneyTruckLoadSold, 0));
+    EXPECT_TRUE(scene->approveMoneyChange(20, kMoneyBonus, 0));
+}
+
+TEST_F(SceneOperationsTest, ComboCallsReachTheLevelsComboMeter) {
+    scene->setComboDecayPaused(true);
+    EXPECT_TRUE(scene->comboMeter().isDecayFrozen());
+    scene->setComboPoints(12);
+    EXPECT_EQ(scene->comboMeter().getPoints(), 12.0f);
+    scene->setComboDecayPaused(false);
+    EXPECT_FALSE(scene->comboMeter().isDecayFrozen());
+}
+
+TEST_F(SceneOperationsTest, BuyBuildingByIdSearchesFarmSlotsOneToTen) {
+    profile->addBuilding(110, 1, 4, 0);
+    profile->addBuilding(145, 1, 11, 0);
+    scene->buyBuildingById(146);
+    scene->buyBuildingById(999);
+    EXPECT_TRUE(scene->bought.empty());
+    scene->buyBuildingById(111);
+    scene->upgradeBuildingById(111);
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{4, 111}, {4, 112}};
+    EXPECT_EQ(scene->bought, expected);
+}
+
+TEST_F(SceneOperationsTest, PlantGrassClicksTheFieldCountTimes) {
+    scene->plantGrass(0);
+    scene->plantGrass(-1);
+    EXPECT_TRUE(scene->groundClicks.empty());
+    scene->plantGrass(4);
+    ASSERT_EQ(scene->groundClicks.size(), 4u);
+    const tesk::Rect field = scene->getFieldRect();
+    for (const tesk::Vector3f& point : scene->groundClicks) {
+        EXPECT_GE(point.x, field.left);
+        EXPECT_LE(point.x, field.right);
+        EXPECT_GE(point.y, field.top);
+        EXPECT_LE(point.y, field.bottom);
+    }
+}
+
+TEST_F(SceneOperationsTest, OpenShopForSaleUnloadsTheTruckFirst) {
+    profile->setTransportLevel(ProfileManager::kTruck, 1);
+    profile->setStorageLevel(4);
+    profile->setPrice(301, 5);
+    profile->setItemCount(301, 5);
+    scene->loadTransport(ProfileManager::kTruck, 301, 2);
+    ASSERT_FALSE(profile->isTransportEmpty(ProfileManager::kTruck));
+    EXPECT_TRUE(scene->menu().called("fillShopLists"));
+    GameTrigger* opened = scene->triggers().addTrigger("opened", 8, 0, 0, tesk::Variable(0));
+    scene->openShop(1);
+    EXPECT_TRUE(profile->isTransportEmpty(ProfileManager::kTruck));
+    EXPECT_EQ(scene->getStatus(), GAME_STATUS_SHOP_SELL);
+    EXPECT_EQ(opened->fired, 1);
+    scene->closeShop();
+    EXPECT_EQ(scene->getStatus(), GAME_STATUS_SHOP_SELL_CLOSE);
+}
+
+TEST_F(SceneOperationsTest, TheTutorialTakesTheCameraLockOver) {
+    scene->requestCameraLock(true);
+    EXPECT_TRUE(scene->isCameraLocked());
+    scene->lockCamera(false);
+    EXPECT_FALSE(scene->isCameraLocked());
+    scene->lockCamera(true);
+    scene->requestCameraLock(false);
+    EXPECT_TRUE(scene->isCameraLocked());
+    scene->requestCameraLock(true);
+    EXPECT_EQ(scene->getCameraLockOwner(), 1);
+    scene->requestCameraLock(false);
+    EXPECT_FALSE(scene->isCameraLocked());
+}
+
+TEST_F(SceneOperationsTest, DialogueAndScreenEffect) {
+    scene->showTutorialText("$tutorial_1_1", true);
+    EXPECT_EQ(scene->getStatus(), GAME_STATUS_TUTORIAL_DIALOG);
+    scene->showTutorialText("$tutorial_1_2", false);
+    EXPECT_EQ(scene->getStatus(), GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ);
+    EXPECT_TRUE(scene->menu().called("showTutorialDialog $tutorial_1_2 0"));
+    scene->menu().nextClicks = 1;
+    EXPECT_TRUE(scene->consumeNextClick());
+    EXPECT_FALSE(scene->consumeNextClick());
+
+    scene->stopScreenEffect();
+    EXPECT_EQ(scene->getScreenEffectState(), 0);
+    scene->showArrow("tut4_arrow10", "", 1011, 330, 150);
+    EXPECT_EQ(scene->getScreenEffectState(), 0) << "no button on screen, no effect";
+    scene->hideArrow("tut4_arrow10");
+    scene->menu().controlRects[1011] = tesk::Rect(100.0f, 200.0f, 140.0f, 240.0f);
+    scene->showArrow("tut4_arrow10", "", 1011, 330, 150);
+    EXPECT_EQ(scene->getScreenEffectState(), 1);
+    EXPECT_EQ(scene->getScreenEffectDuration(), 1000);
+    scene->hideAllArrows();
+    EXPECT_EQ(scene->getScreenEffectState(), 6);
+    EXPECT_EQ(scene->getScreenEffectDuration(), 1000);
+}
+
+TEST_F(SceneOperationsTest, FirstLevelLoadStartsItsTutorialUnlessSwitchedOff) {
+    scene->load();
+    ASSERT_NE(scene->getTutorial(), nullptr);
+    EXPECT_TRUE(scene->getTutorial()->isActive());
+    // One play scene at a time: each holds the scene's content group.
+    scene.reset();
+    profile->setTutorialOff(1);
+    scene = std::make_unique<OperationsScene>(nullptr, kLocationGrandFarm);
+    scene->load();
+    EXPECT_FALSE(scene->getTutorial()->isActive());
+    EXPECT_TRUE(scene->isLockClear(0));
+}
+
+TEST_F(SceneOperationsTest, AMoleThiefNeedsAProductToCarry) {
+    scene->spawnMoleThief(1, 0);
+    scene->showArrow("mole", "", 12, 330, 150);
+    EXPECT_FALSE(scene->isArrowShown("mole"));
+    Item* egg = scene->registerItem(std::make_unique<Item>(301, profile));
+    egg->setPosition(-50.0f, 0.0f, 0.0f);
+    scene->spawnMoleThief(1, 0);
+    scene->showArrow("mole", "", 12, 330, 150);
+    EXPECT_TRUE(scene->isArrowShown("mole"));
+    scene->showArrow("helmet", "", 11, 330, 150);
+    EXPECT_FALSE(scene->isArrowShown("helmet"));
+}
+
+TEST_F(SceneOperationsTest, OwlAndAshberryArrows) {
+    scene->showArrow("owl", "$tutorial_3_5", 13, 330, 150);
+    EXPECT_FALSE(scene->isArrowShown("owl"));
+    scene->spawnOwl();
+    scene->showArrow("owl", "$tutorial_3_5", 13, 330, 150);
+    EXPECT_TRUE(scene->menu().called("addEntityArrow owl $tutorial_3_5 side 2 330 150"));
+    EXPECT_EQ(scene->getScreenEffectState(), 0);
+    scene->spawnAshberry();
+    scene->showArrow("tut3_arrow24_x", "", 17, 330, 150);
+    EXPECT_TRUE(scene->isArrowShown("tut3_arrow24_x"));
+    EXPECT_EQ(scene->getScreenEffectState(), 1);
+}
+
+TEST_F(SceneOperationsTest, TheOwlStaysAwayFromTown) {
+    scene.reset();
+    scene = std::make_unique<OperationsScene>(nullptr, kLocationTown);
+    scene->spawnOwl();
+    scene->showArrow("owl", "", 13, 330, 150);
+    EXPECT_FALSE(scene->isArrowShown("owl"));
+}
+
+TEST_F(SceneOperationsTest, TheHudSeesTheTutorialsLocks) {
+    profile->setCurrentLevel("2_fresh_eggs");
+    scene->load();
+    ASSERT_TRUE(scene->getTutorial()->isActive());
+    EXPECT_TRUE(scene->isUnlocked(3));
+    scene->getTutorial()->update(GAME_STATUS_PLAY);
+    EXPECT_TRUE(scene->isLocked(3));
+    EXPECT_FALSE(scene->isLockClear(3));
+}
+
+}  // namespace
+}  // namespace vek::test

@@ -1,0 +1,91 @@
+// Every text the tutorial and the help notes show is in the shipped string table.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "core/Variable.h"
+#include "level/GameStatus.h"
+#include "level/GameTutorial.h"
+#include "model/GameTrigger.h"
+#include "model/ProfileManager.h"
+#include "tutorial/RecordingTutorial.h"
+
+namespace vek {
+namespace {
+
+std::set<std::string> shippedKeys() {
+    std::set<std::string> keys;
+    std::ifstream in("store/strings/English.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t equals = line.find('=');
+        if (!line.empty() && line[0] != '#' && equals != std::string::npos) {
+            keys.insert("$" + line.substr(0, equals));
+        }
+    }
+    return keys;
+}
+
+// Runs a machine to its end, answering every wait, and returns the keys it showed.
+void runToEnd(test::RecordingTutorial& scene, GameTutorial& tutorial, int32_t levelIndex) {
+    tutorial.setupHelpNotifications(levelIndex);
+    for (int guard = 0; guard < 400 && tutorial.isActive(); ++guard) {
+        for (int step = 0; step < 60; ++step) {
+            for (const std::string prefix : {"tut1_", "tut2_", "tut3_", "tut4_", "tut7_"}) {
+                if (GameTrigger* trigger = scene.triggers.getTrigger(prefix + std::to_string(step))) {
+                    trigger->fired = 1;
+                }
+            }
+        }
+        if (GameTrigger* trigger = scene.triggers.getTrigger("tut2_28n")) {
+            trigger->fired = 1;
+        }
+        scene.nextClicks = 1;
+        tutorial.update(GAME_STATUS_PLAY);
+    }
+}
+
+TEST(TutorialTexts, EveryShownKeyIsShipped) {
+    const std::set<std::string> shipped = shippedKeys();
+    ASSERT_FALSE(shipped.empty()) << "store/strings/English.txt not found from "
+                                  << "the test's folder";
+    ProfileManager profile;
+    test::RecordingTutorial scene;
+    GameTutorial tutorial(scene, profile);
+    for (const int32_t level : {0, 1, 2, 3, 6}) {
+        scene.triggers.clear();
+        runToEnd(scene, tutorial, level);
+        EXPECT_FALSE(tutorial.isActive()) << level;
+    }
+    // Every help note, in a level that does not teach.
+    tutorial.setupHelpNotifications(9);
+    for (const char* name : {"help_notification_cow_wait", "help_notification_sheep_wait",
+                             "help_notification_cat_wait", "help_notification_dog_wait",
+                             "help_notification_mole_mid_wait", "help_notification_mole_hard_wait"}) {
+        scene.triggers.callHandler(*scene.triggers.getTrigger(name));
+    }
+    for (int code = 116; code <= 181; code += 5) {
+        scene.triggers.fireEvent(1, code, tesk::Variable(1));
+    }
+    scene.triggers.fireEvent(11, 0, tesk::Variable(8));
+    for (const char* name :
+         {"help_notification_cow", "help_notification_sheep", "help_notification_cat",
+          "help_notification_dog", "help_notification_mole_mid", "help_notification_mole_hard"}) {
+        scene.triggers.callHandler(*scene.triggers.getTrigger(name));
+    }
+    EXPECT_EQ(tutorial.getNoteQueue().size(), 21u);
+    for (int frame = 0; frame < 60; ++frame) {
+        scene.nextClicks = frame % 2;
+        tutorial.update(GAME_STATUS_PLAY);
+    }
+    EXPECT_TRUE(tutorial.getNoteQueue().empty());
+    EXPECT_GT(scene.keys.size(), 60u);
+    for (const std::string& key : scene.keys) {
+        EXPECT_EQ(shipped.count(key), 1u) << key;
+    }
+}
+
+}  // namespace
+}  // namespace vek
