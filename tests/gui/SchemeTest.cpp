@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <clocale>
 #include <string>
 #include <utility>
@@ -269,6 +271,20 @@ TEST_F(LayoutTest, AWindowLentToAnotherMenusHandlerDoesNotDeleteIt) {
         EXPECT_EQ(manager.getWindow("confirmation")->getHandler(), screen);
     }
     EXPECT_EQ(deleted, 1) << "deleted by the window it came with, and only there";
+}
+
+TEST_F(LayoutTest, AWindowNeverTouchesAHandlerItDoesNotOwn) {
+    // A book made with delete-with-menu 0 belongs to its screen, which may go before the GUI:
+    // the window must not ask the gone handler anything (the sanitizer build reads the fault).
+    const char* xml = R"(<ui version="0.1"><widget class="TESKWindow" name="help-achieve"/></ui>)";
+    int deleted = 0;
+    {
+        MenuManager manager(DeviceManager::getInstance(), 1280, 720);
+        auto book = std::make_unique<CountingHandler>(0, &deleted);
+        ASSERT_TRUE(manager.loadScheme(*layout(xml), book.get(), &manager));
+        book.reset();
+    }
+    EXPECT_EQ(deleted, 1) << "deleted once, by its owner";
 }
 
 TEST_F(LayoutTest, TemplatesAreDetachedCopies) {

@@ -22,9 +22,13 @@ Container::Container(ParentControl* owner) : owner_(owner) {}
 Container::~Container() {
     removeAll();
     purgeRemoved();
-    if (ownsHandler_ && handler_ != nullptr && handler_->getDeleteWithMenu() == 1) {
+    if (ownsHandler_) {
         delete handler_;
     }
+}
+
+void Container::setOwnsHandler(bool owns) {
+    ownsHandler_ = owns && handler_ != nullptr && handler_->getDeleteWithMenu() == 1;
 }
 
 void Container::getRect(Rect& out) {

@@ -80,7 +80,9 @@ public:
         handler_ = handler;
     }
     MenuHandler* getHandler() const { return handler_; }
-    void setOwnsHandler(bool owns) { ownsHandler_ = owns; }
+    // Decided once, here: a handler made with delete-with-menu 0 is never owned, so the window
+    // never asks a handler it does not own anything, even after that handler is gone.
+    void setOwnsHandler(bool owns);
     void setHandlerDraws(bool draws) { handlerDraws_ = draws; }
     void setFocusLocked(bool locked) { focusLocked_ = locked; }
     bool isFocusLocked() const { return focusLocked_; }
