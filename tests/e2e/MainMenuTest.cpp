@@ -82,6 +82,7 @@ TEST(MainMenuTest, ANewPlayerIsMadeInTheMainMenuAndTheNextStartOffersToContinue)
     ASSERT_TRUE(game.waitForLog("not started", kStepMs)) << game.log();
 
     driver.key("Escape");
+    EXPECT_TRUE(driver.savePng("screenshots/exit_question.png"));
     driver.click(0.3f + 0.4f * 0.275f, 0.3f + 0.4f * 0.79f);  // "button-ok-confirmation"
     EXPECT_EQ(0, game.waitExit(kStepMs));
     const std::string log = game.log();

@@ -16,6 +16,8 @@
 #include "core/Timer.h"
 #include "graphics/win32/directx9/TextureLoader.h"
 #include "gui/LayoutFixture.h"
+#include "gui/layout/ControlFactory.h"
+#include "hud/Popup.h"
 #include "model/LevelInfo.h"
 #include "model/ProfileManager.h"
 #include "resource/ContentManager.h"
@@ -75,6 +77,8 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
+        // The game's pop-up class, as start-up registers it: the shared question is one.
+        tesk::GUI::ControlFactory::getInstance()->registerClass(Popup::kClassName, createPopup);
         tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
         dm->setWindowSize(width, height);
         tesk::ContentManager* content = tesk::ContentManager::getInstance();

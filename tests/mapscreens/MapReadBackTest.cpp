@@ -100,6 +100,8 @@ TEST(MapReadBackTest, LevelButtonsSitOnTheirSpotsAndFollowTheCamera) {
         dm->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
     }
     tesk::Renderer* renderer = dm->getRenderer();
+    // The game's pop-up class, as start-up registers it: the shared question is one.
+    tesk::GUI::ControlFactory::getInstance()->registerClass(Popup::kClassName, createPopup);
     tesk::GUI::FontLoader::registerWith(*content);
     tesk::GUI::SkinLoader::registerWith(*content);
     tesk::TextureLoader::registerWith(*content, renderer, [] { return -1; });

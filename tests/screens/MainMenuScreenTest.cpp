@@ -20,6 +20,8 @@
 #include "screens/IMainMenu.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/ScreenCodes.h"
+#include "gui/layout/ControlFactory.h"
+#include "hud/Popup.h"
 #include "support/TempDir.h"
 
 namespace vek {
@@ -63,6 +65,8 @@ protected:
         tesk::Timer::getInstance()->setTickSource([this] { return ticks; });
         tesk::Timer::getInstance()->start(tesk::Timer::kRealClock);
         profile.initialize(folder.path());
+        // The game's pop-up class, as start-up registers it: the shared question is one.
+        tesk::GUI::ControlFactory::getInstance()->registerClass(Popup::kClassName, createPopup);
         gui = std::make_unique<tesk::GUI::MenuManager>(tesk::DeviceManager::getInstance(), 1280, 720);
         gui->setSkin(skin);
         screen = new MainMenuScreen(owner, profile, *gui, [this] { ended = true; });
