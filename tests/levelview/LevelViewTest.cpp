@@ -17,6 +17,7 @@
 #include "hud/GoalsPanel.h"
 #include "hud/Popup.h"
 #include "graphics/RenderTestHost.h"
+#include "support/BackBufferPicture.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
 #include "level/SceneGamePlay.h"
@@ -41,7 +42,7 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-using Rgb = std::array<int, 3>;
+using tesk::test::Rgb;
 
 // The real renderer over llvmpipe with the game's content manager bound to it: made once
 // per program and kept (the content manager keeps pointers into it).
@@ -94,37 +95,11 @@ protected:
     int musicRoll() override { return 80; }
 };
 
-Rgb pixel(int x, int y) {
-    uint8_t out[4] = {};
-    EXPECT_TRUE(GlEnvironment::get().renderer->readBackBufferPixels(x, y, 1, 1, out)) << x << "," << y;
-    return {out[0], out[1], out[2]};
-}
+Rgb pixel(int x, int y) { return tesk::test::backBufferPixel(*GlEnvironment::get().renderer, x, y); }
 
 // The last frame as a binary PPM in the build folder, for review.
 void savePicture(const std::string& file) {
-    tesk::gfx::Device* device = GlEnvironment::get().renderer->getDevice();
-    tesk::gfx::Surface* target = nullptr;
-    tesk::gfx::Surface* copy = nullptr;
-    ASSERT_FALSE(tesk::gfx::failed(device->getRenderTarget(0, &target)));
-    ASSERT_FALSE(tesk::gfx::failed(device->createOffscreenPlainSurface(
-        kWidth, kHeight, tesk::gfx::Format::X8R8G8B8, tesk::gfx::Pool::SystemMem, &copy)));
-    ASSERT_FALSE(tesk::gfx::failed(device->getRenderTargetData(target, copy)));
-    tesk::gfx::LockedRect locked;
-    ASSERT_FALSE(tesk::gfx::failed(copy->lockRect(&locked, nullptr, tesk::gfx::Lock::ReadOnly)));
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fprintf(out, "P6\n%d %d\n255\n", kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch;
-        for (int x = 0; x < kWidth; ++x) {
-            const uint8_t rgb[3] = {row[x * 4 + 2], row[x * 4 + 1], row[x * 4]};
-            std::fwrite(rgb, 1, 3, out);
-        }
-    }
-    std::fclose(out);
-    copy->unlockRect();
-    copy->release();
-    target->release();
+    tesk::test::saveBackBufferPpm(*GlEnvironment::get().renderer, kWidth, kHeight, file);
 }
 
 struct Place {
