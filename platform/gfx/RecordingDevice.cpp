@@ -29,12 +29,14 @@ bool indicesWithin(const Index* indices, uint32_t count, uint32_t low, uint64_t 
 }  // namespace
 
 void RecordingDevice::clearRecords() {
+    std::lock_guard lock(recordsMutex_);
     calls_.clear();
     draws_.clear();
 }
 
 std::vector<RecordingDevice::Call> RecordingDevice::callsOf(Op op) const {
     std::vector<Call> found;
+    std::lock_guard lock(recordsMutex_);
     for (const Call& call : calls_) {
         if (call.op == op) {
             found.push_back(call);
@@ -46,6 +48,7 @@ std::vector<RecordingDevice::Call> RecordingDevice::callsOf(Op op) const {
 Result RecordingDevice::record(Op op, Result result, uint32_t a, uint32_t b, uint32_t c) {
     ++callCount_;
     if (keep_) {
+        std::lock_guard lock(recordsMutex_);
         calls_.push_back(Call{op, a, b, c, result});
     }
     return result;
@@ -91,6 +94,7 @@ void RecordingDevice::recordDraw(uint32_t type, uint32_t primitiveCount, bool in
         }
         std::memcpy(draw.vertices.data() + size_t(i) * stride, base + size_t(vertex) * stride, stride);
     }
+    std::lock_guard lock(recordsMutex_);
     draws_.push_back(std::move(draw));
 }
 

@@ -2,7 +2,9 @@
 // A device with no OpenGL behind it that records what it was sent, for tests and benchmarks:
 // every call in order, and for every draw the transforms, states and the vertices it read.
 // It keeps the state like any device, so gets answer what was set.
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "platform/gfx/Device.h"
@@ -50,7 +52,8 @@ public:
 
     explicit RecordingDevice(const PresentParameters& parameters) : Device(parameters) {}
 
-    // Off: only the counters move (for benchmarks).
+    // Off: only the counters move (for benchmarks). The record vectors are read while no
+    // loader is running.
     void setKeepRecords(bool keep) { keep_ = keep; }
     const std::vector<Call>& getCalls() const { return calls_; }
     const std::vector<DrawRecord>& getDraws() const { return draws_; }
@@ -108,10 +111,12 @@ private:
                     uint32_t firstVertex);
 
     bool keep_ = true;
+    // The loader thread creates resources while the main thread draws.
+    mutable std::mutex recordsMutex_;
     std::vector<Call> calls_;
     std::vector<DrawRecord> draws_;
-    uint64_t callCount_ = 0;
-    uint64_t drawCount_ = 0;
+    std::atomic<uint64_t> callCount_ = 0;
+    std::atomic<uint64_t> drawCount_ = 0;
     bool lost_ = false;
     bool needsReset_ = false;
     int resets_ = 0;
