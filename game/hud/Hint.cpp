@@ -169,10 +169,10 @@ void Hint::setKind(int32_t kind) {
             skinTitle("label-default");
             place(title_.get(), 0.0490f, 0.0536f, 0.9021f, 0.0757f);
             text1_->set_visible(true);
-            text1_->set_plainText(u"$animal_buy_info_product");
+            text1_->set_localText(u"$animal_buy_info_product");
             place(text1_.get(), 0.0490f, 0.1356f, 0.4476f, 0.4038f);
             text2_->set_visible(true);
-            text2_->set_plainText(u"$animal_buy_info_feel");
+            text2_->set_localText(u"$animal_buy_info_feel");
             place(text2_.get(), 0.0490f, 0.5615f, 0.4476f, 0.4038f);
             break;
         case kHintCaptionText:
@@ -436,9 +436,9 @@ void Hint::setMedalStyle(int32_t style) {
     }
 }
 
-void Hint::setTitle(const char16_t* text) { title_->set_plainText(text); }
-void Hint::setText1(const char16_t* text) { text1_->set_plainText(text); }
-void Hint::setText2(const char16_t* text) { text2_->set_plainText(text); }
+void Hint::setTitle(const char16_t* text) { title_->set_localText(text); }
+void Hint::setText1(const char16_t* text) { text1_->set_localText(text); }
+void Hint::setText2(const char16_t* text) { text2_->set_localText(text); }
 
 void Hint::setTime(uint32_t milliseconds) {
     tesk::TimeRecord record;

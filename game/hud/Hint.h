@@ -68,6 +68,7 @@ public:
     void layout();
     void setMedalStyle(int32_t style);
 
+    // Texts: "$key"s are localised, nothing else is read in them.
     void setTitle(const char16_t* text);
     void setHeader(const char16_t* text) { setTitle(text); }
     void setText1(const char16_t* text);

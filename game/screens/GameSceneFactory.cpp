@@ -2,16 +2,19 @@
 
 #include "core/Log.h"
 #include "gui/MenuManager.h"
+#include "level/SceneGamePlay.h"
 #include "model/ProfileManager.h"
 #include "screens/HelpAchieve.h"
 #include "screens/HelpAnimals.h"
 #include "screens/IHelpAchieveController.h"
 #include "screens/IHelpAnimalsController.h"
 #include "screens/IMainMenu.h"
+#include "screens/GameScreenScene.h"
 #include "screens/MapScreenScene.h"
 #include "screens/PlanetMenuScreen.h"
 #include "screens/ScenePlanet.h"
 #include "screens/ScreenCodes.h"
+#include "story/SceneGameBrief.h"
 
 namespace vek {
 
@@ -33,6 +36,18 @@ GameSceneFactory::~GameSceneFactory() = default;
 
 std::unique_ptr<IScreenScene> GameSceneFactory::createHub(IMainMenu& owner) {
     return std::make_unique<ScenePlanet>(owner, profile_);
+}
+
+std::unique_ptr<IScreenScene> GameSceneFactory::createPlay(IMainMenu& owner, int32_t location) {
+    return std::make_unique<GameScreenScene>(location, [&owner, location]() -> std::unique_ptr<SceneGame> {
+        return std::make_unique<SceneGamePlay>(&owner, location);
+    });
+}
+
+std::unique_ptr<IScreenScene> GameSceneFactory::createStory(IMainMenu& owner, int32_t kind) {
+    return std::make_unique<GameScreenScene>(kind, [&owner, kind]() -> std::unique_ptr<SceneGame> {
+        return std::make_unique<SceneGameBrief>(&owner, kind);
+    });
 }
 
 std::unique_ptr<IScreenScene> GameSceneFactory::createMap(IMainMenu& owner) {

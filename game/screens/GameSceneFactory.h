@@ -1,6 +1,6 @@
 #pragma once
 // The game's answers to the screen manager's creation seam: the planet hub, its menus and
-// books as far as they are built; everything else keeps the seam's "not there yet". Holds the achievements
+// books, the level map, the play scene and the story scenes. Holds the achievements
 // book (the planet menu belongs to the GUI it is loaded into). Borrows the profile. Main thread
 // only.
 #include <memory>
@@ -21,6 +21,8 @@ public:
     ~GameSceneFactory() override;
 
     std::unique_ptr<IScreenScene> createHub(IMainMenu& owner) override;
+    std::unique_ptr<IScreenScene> createPlay(IMainMenu& owner, int32_t location) override;
+    std::unique_ptr<IScreenScene> createStory(IMainMenu& owner, int32_t kind) override;
     std::unique_ptr<IScreenScene> createMap(IMainMenu& owner) override;
     void loadMenus(tesk::GUI::MenuManager& gui, IMainMenu& owner) override;
     bool showBook(int32_t book) override;

@@ -81,17 +81,28 @@ bool GameProcess::isRunning() { return pid_ > 0 && ::waitpid(pid_, &status_, WNO
 
 bool GameProcess::signal(int number) { return pid_ > 0 && ::kill(pid_, number) == 0; }
 
-bool GameProcess::waitForLog(const std::string& text, int timeoutMs) {
+bool GameProcess::waitForLog(const std::string& text, int timeoutMs) { return waitForLogCount(text, 1, timeoutMs); }
+
+bool GameProcess::waitForLogCount(const std::string& text, int count, int timeoutMs) {
     for (int waited = 0; waited <= timeoutMs; waited += kPollMs) {
-        if (log().find(text) != std::string::npos) {
+        if (countInLog(text) >= count) {
             return true;
         }
         if (!isRunning()) {
-            return log().find(text) != std::string::npos;
+            return countInLog(text) >= count;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     }
     return false;
+}
+
+int GameProcess::countInLog(const std::string& text) const {
+    const std::string page = log();
+    int found = 0;
+    for (size_t at = page.find(text); at != std::string::npos; at = page.find(text, at + text.size())) {
+        ++found;
+    }
+    return found;
 }
 
 std::string GameProcess::profileFolder() const {

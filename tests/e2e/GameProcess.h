@@ -26,6 +26,10 @@ public:
     bool signal(int number);
     // Waits until the log holds the text; false after the timeout.
     bool waitForLog(const std::string& text, int timeoutMs);
+    // Waits until the log holds the text at least count times; false after the timeout.
+    bool waitForLogCount(const std::string& text, int count, int timeoutMs);
+    // How often the log holds the text.
+    int countInLog(const std::string& text) const;
     // The log page "game.html" of this copy's profile folder ("" while there is none).
     std::string log() const;
     // This copy's profile folder (it may not exist before the first start).

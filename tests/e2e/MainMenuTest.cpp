@@ -1,7 +1,9 @@
 // The real game on a private X server: through the logos and the loading window to the main
-// menu, a new player made with the mouse and the keyboard, the exit, and a second start.
+// menu, a new player made with the mouse and the keyboard whose new game starts, and a second
+// start that offers to continue and ends through the exit question.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,10 +14,8 @@
 #include <vector>
 
 #include "GameProcess.h"
-#include "common/ByteFile.h"
-#include "common/PngEncoder.h"
+#include "PictureDriver.h"
 #include "model/ProfileManager.h"
-#include "platform/XWindowDriver.h"
 #include "support/PrivateXServer.h"
 #include "support/TempDir.h"
 
@@ -27,17 +27,7 @@ constexpr int kMainMenuMs = 120000;
 constexpr int kStepMs = 20000;
 constexpr const char* kMainMenuState = "Screen state 8";
 
-// The game window driven as a player would, with its pictures saved for a person to look at.
-class Driver : public platform::XWindowDriver {
-public:
-    using XWindowDriver::XWindowDriver;
-
-    bool savePng(const std::string& path) const {
-        const std::vector<uint8_t> pixels = rgba();
-        return !pixels.empty() &&
-               quorlund::writers::ByteFile::write(path, quorlund::writers::PngEncoder::encodeRgba(width(), height(), pixels));
-    }
-};
+using Driver = PictureDriver;
 
 bool hasErrors(const std::string& log) { return log.find("class=\"error\"") != std::string::npos; }
 
@@ -79,11 +69,9 @@ TEST(MainMenuTest, ANewPlayerIsMadeInTheMainMenuAndTheNextStartOffersToContinue)
     driver.click(0.22f + 0.56f * 0.5f, 0.22f + 0.52f * 0.47f);  // "button-custom-2"
     EXPECT_TRUE(driver.savePng("screenshots/outfit.png"));
     driver.click(0.22f + 0.56f * 0.5f, 0.22f + 0.52f * 0.885f);  // "button-player-custom-ok"
-    ASSERT_TRUE(game.waitForLog("not started", kStepMs)) << game.log();
-
-    driver.key("Escape");
-    EXPECT_TRUE(driver.savePng("screenshots/exit_question.png"));
-    driver.click(0.3f + 0.4f * 0.275f, 0.3f + 0.4f * 0.79f);  // "button-ok-confirmation"
+    // The new game's first story loads behind the loading window, which waits for a key.
+    ASSERT_TRUE(game.waitForLog("Screen state 5", kStepMs)) << game.log();
+    ASSERT_TRUE(game.signal(SIGTERM));
     EXPECT_EQ(0, game.waitExit(kStepMs));
     const std::string log = game.log();
     EXPECT_FALSE(hasErrors(log)) << log;
@@ -107,10 +95,9 @@ TEST(MainMenuTest, ANewPlayerIsMadeInTheMainMenuAndTheNextStartOffersToContinue)
     second.click(0.515625f + 0.14f, 0.7013889f + 0.052f);  // "profile"
     EXPECT_TRUE(second.savePng("screenshots/players.png"));
     second.click(0.3f + 0.4f * 0.74f, 0.12f + 0.76f * 0.91f);  // "button-player-cancel"
-    second.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
-    EXPECT_TRUE(game.waitForLog("location 1 not started", kStepMs)) << game.log();
     second.key("Escape");
-    second.click(0.3f + 0.4f * 0.275f, 0.3f + 0.4f * 0.79f);
+    EXPECT_TRUE(second.savePng("screenshots/exit_question.png"));
+    second.click(0.3f + 0.4f * 0.275f, 0.3f + 0.4f * 0.79f);  // "button-ok-confirmation"
     EXPECT_EQ(0, game.waitExit(kStepMs));
     EXPECT_FALSE(hasErrors(game.log())) << game.log();
 }

@@ -9,6 +9,7 @@
 #include "gui/Label.h"
 #include "hud/Hint.h"
 #include "model/ProfileManager.h"
+#include "resource/LocaleManager.h"
 
 namespace vek::test {
 namespace {
@@ -65,6 +66,17 @@ TEST_F(HintTest, NearTheBottomTheHintIsNotMoved) {
     hint->placeAt(400, 700);
     EXPECT_NEAR(hint->get_y(), 700.0f + 40.0f - (h - ch) * 0.5f, 0.01f);
     EXPECT_GT(hint->GetAbsoluteRect().bottom, 720.0f) << "no vertical clamp";
+}
+
+// Arrow bubbles and tutorial notes hand their texts over as keys.
+TEST_F(HintTest, TextKeysAreLocalisedAndNothingElseIsRead) {
+    ASSERT_TRUE(tesk::LocaleManager::getInstance()->loadTable());
+    const tesk::WString mapNote = tesk::LocaleManager::getInstance()->getText("description_31");
+    ASSERT_EQ(std::u16string::npos, std::u16string(mapNote.c_str()).find(u"Not_Found")) << "a shipped key";
+    hint->setTitle(u"$description_31");
+    hint->setText1(u"100% full");
+    EXPECT_EQ(std::u16string(mapNote.c_str()), hint->getTitle()->get_text());
+    EXPECT_EQ(std::u16string(u"100% full"), hint->getText1()->get_text());
 }
 
 TEST_F(HintTest, AppearsAfterASecondOfRealTime) {

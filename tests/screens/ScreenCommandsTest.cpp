@@ -8,6 +8,8 @@
 #include "core/DeviceManager.h"
 #include "core/Timer.h"
 #include "model/ProfileManager.h"
+#include "level/SceneGame.h"
+#include "screens/GameScreenScene.h"
 #include "screens/ISceneFactory.h"
 #include "screens/IScreenDevice.h"
 #include "screens/UserMenuManager.h"
@@ -67,14 +69,37 @@ struct FakeFactory : ISceneFactory {
         made.push_back(record);
         return std::make_unique<FakeScene>(record, screens, postDuringLoad);
     }
-    std::unique_ptr<IScreenScene> createPlay(IMainMenu&, int32_t location) override {
+    std::unique_ptr<IScreenScene> createPlay(IMainMenu& owner, int32_t location) override {
+        if (gameScenes) {
+            return std::make_unique<GameScreenScene>(location, [this, &owner, location]() -> std::unique_ptr<SceneGame> {
+                return std::make_unique<CountedScene>(owner, location, *this);
+            });
+        }
         return plays ? make(location) : nullptr;
     }
     std::unique_ptr<IScreenScene> createStory(IMainMenu&, int32_t kind) override {
         return stories ? make(kind) : nullptr;
     }
+    // A game scene that counts the living ones, as the game's scenes share one content group.
+    class CountedScene : public SceneGame {
+    public:
+        CountedScene(IMainMenu& owner, int32_t kind, FakeFactory& factory) : SceneGame(&owner), factory_(factory) {
+            factory_.livingAtConstruction.push_back(factory_.living);
+            ++factory_.living;
+            setSceneKind(kind);
+        }
+        ~CountedScene() override { --factory_.living; }
+        void load() override { setStatus(GAME_STATUS_PLAY); }
+
+    private:
+        FakeFactory& factory_;
+    };
+
     bool plays = true;
     bool stories = true;
+    bool gameScenes = false;
+    int living = 0;
+    std::vector<int> livingAtConstruction;
     UserMenuManager* screens = nullptr;
     int32_t postDuringLoad = -1;
     std::vector<std::shared_ptr<SceneRecord>> made;
@@ -152,6 +177,18 @@ TEST_F(ScreenCommandsTest, PlayCommandsStartTheLocationAndMissingScenesChangeNot
     screens->update();
     EXPECT_EQ(before, screens->getScreenState());
     EXPECT_NE(std::string::npos, log.text().find("play scene is not there yet"));
+}
+
+// The previous scene pops its content group when deleted: it must be gone before the next is made.
+TEST_F(ScreenCommandsTest, AGameSceneIsMadeOnlyOnceThePreviousOneIsGone) {
+    factory->gameScenes = true;
+    for (int32_t command : {kCommandPlayTown, kCommandPlayVillage}) {
+        screens->postCommand(command);
+        screens->update();
+    }
+    EXPECT_EQ((std::vector<int>{0, 0}), factory->livingAtConstruction);
+    EXPECT_EQ(1, factory->living);
+    EXPECT_EQ(kStateGameScene, screens->getScreenState());
 }
 
 TEST_F(ScreenCommandsTest, StoriesGetTheirKindsAndLoadingPictures) {

@@ -27,6 +27,8 @@ public:
             set_textFormat(format, args...);
         }
     }
+    // "$key"s are localised; never read as a format (the text may hold "%").
+    void set_localText(const char16_t* text) { Caption::set_text(text); }
     // Shown as it stands: never read as a format or a text key.
     void set_plainText(const char16_t* text) { Caption::set_verbatim(text); }
 };
