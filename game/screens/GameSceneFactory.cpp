@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 #include "gui/MenuManager.h"
+#include "gui/Window.h"
+#include "hud/OptionsMenu.h"
 #include "level/SceneGamePlay.h"
 #include "model/ProfileManager.h"
 #include "screens/HelpAchieve.h"
@@ -60,11 +62,29 @@ void GameSceneFactory::loadMenus(tesk::GUI::MenuManager& gui, IMainMenu& owner) 
     if (gui.loadMenu(PlanetMenuScreen::kLayout, planetMenu.get()) || gui.findMenu(PlanetMenuScreen::kMenu) != nullptr) {
         planetMenu_ = planetMenu.release();
     }
+    loadOptions(gui, owner);
     closer_ = std::make_unique<BookCloser>(owner);
     achievements_ = std::make_unique<HelpAchieve>(closer_.get(), &gui, profile_);
     achievements_->load();
     animals_ = std::make_unique<HelpAnimals>(closer_.get(), &gui, profile_);
     animals_->load();
+}
+
+// The main menu's options: no hint and tutorial switches, and its pop-up always shown (the level's
+// menu shows and hides its own copy).
+void GameSceneFactory::loadOptions(tesk::GUI::MenuManager& gui, IMainMenu& owner) {
+    auto options = std::make_unique<OptionsMenu>(&owner, false, &profile_, nullptr, &owner);
+    if (!gui.loadMenu(kOptionsLayout, options.get()) && gui.findMenu("options") == nullptr) {
+        tesk::Log::error("GameSceneFactory::loadOptions() '%s' did not load\n", kOptionsLayout);
+        return;
+    }
+    OptionsMenu* handler = options.release();
+    handler->hideTutorialOptions();
+    if (tesk::GUI::Window* window = gui.findMenu("options")) {
+        if (tesk::GUI::Control* popup = window->findControl("popup-options")) {
+            popup->set_visible(true);
+        }
+    }
 }
 
 bool GameSceneFactory::showBook(int32_t book) {

@@ -1,6 +1,6 @@
 #pragma once
 // The game's answers to the screen manager's creation seam: the planet hub, its menus and
-// books, the level map, the play scene and the story scenes. Holds the achievements
+// books, the main menu's options, the level map, the play scene and the story scenes. Holds the achievements
 // book (the planet menu belongs to the GUI it is loaded into). Borrows the profile. Main thread
 // only.
 #include <memory>
@@ -33,8 +33,12 @@ public:
     HelpAchieve* getAchievementsBook() const { return achievements_.get(); }
     HelpAnimals* getAnimalBook() const { return animals_.get(); }
 
+    static constexpr const char* kOptionsLayout = "store/gui/options.ui";
+
 private:
     class BookCloser;
+
+    void loadOptions(tesk::GUI::MenuManager& gui, IMainMenu& owner);
 
     ProfileManager& profile_;
     PlanetMenuScreen* planetMenu_ = nullptr;

@@ -180,18 +180,31 @@ struct PostingOwner : IMainMenu {
     void postCommand(int32_t command) override { commands.push_back(command); }
     void closeOptions() override {}
     void acceptOptions() override {}
-    tesk::GUI::Control* getOptionsControl(const std::string&) override { return nullptr; }
+    // As the screen manager answers: a control directly inside its GUI's window "options".
+    tesk::GUI::Control* getOptionsControl(const std::string& name) override {
+        tesk::GUI::Window* options = gui != nullptr ? gui->findMenu("options") : nullptr;
+        return options != nullptr ? options->findControl(name.c_str()) : nullptr;
+    }
+    tesk::GUI::MenuManager* gui = nullptr;
     std::vector<int32_t> commands;
 };
 
-TEST_F(HelpAchieveTest, TheGameFactoryLoadsTheHubMenusAndOpensBothBooks) {
+TEST_F(HelpAchieveTest, TheGameFactoryLoadsTheHubMenusAndOptionsAndOpensBothBooks) {
     PostingOwner owner;
+    owner.gui = gui.get();
     GameSceneFactory factory(&profile);
     factory.loadMenus(*gui, owner);
     ASSERT_NE(factory.getPlanetMenu(), nullptr);
     EXPECT_NE(gui->findMenu(PlanetMenuScreen::kMenu), nullptr);
     EXPECT_NE(gui->findMenu(HelpAchieve::kMenu), nullptr);
     EXPECT_NE(gui->findMenu("help-animals"), nullptr);
+    // The main menu's options: the pop-up shows, without hint and tutorial switches.
+    tesk::GUI::Window* options = gui->findMenu("options");
+    ASSERT_NE(options, nullptr);
+    ASSERT_NE(findIn(options, "popup-options"), nullptr);
+    EXPECT_TRUE(findIn(options, "popup-options")->isVisible());
+    ASSERT_NE(findIn(options, "options-checkbox-tutorial"), nullptr);
+    EXPECT_FALSE(findIn(options, "options-checkbox-tutorial")->isVisible());
     ASSERT_TRUE(factory.showBook(ISceneFactory::kAnimalBook));
     EXPECT_TRUE(factory.getAnimalBook()->isShown());
     EXPECT_FALSE(factory.showBook(-1));
