@@ -270,6 +270,9 @@ void SceneGameBrief::load() {
     if (kind_ == kPlayerFarm) {
         addHelpTriggers();
     }
+    if (kind_ == kCredits) {
+        loadCredits();
+    }
     loadTail();
 }
 
@@ -277,6 +280,7 @@ void SceneGameBrief::loadCommon() {
     shadowTexture_ = content().LoadTexture2D("store/textures/shadow.png", true);
     footprintTexture_ = content().LoadTexture2D("store/textures/footprint/npc_trail.png", true);
     chickenFootprintTexture_ = content().LoadTexture2D("store/textures/footprint/chicken_trail.png", true);
+    loadSkyModels();
     sounds().LoadSound("store/sounds/sfx_menu_click", "menu_click");
     for (const char* name : {"sfx_alien_plate_fly", "sfx_animal_steal", "sfx_bear_fall", "sfx_car_door", "sfx_fountain",
                              "sfx_grond_rub", "sfx_kolesic", "sfx_plate_broken", "sfx_plate_desant", "sfx_plate_down",
@@ -372,6 +376,7 @@ void SceneGameBrief::loadTown(int lid) {
         }
     }
     progress(20);
+    loadPortraits(Place::Town);
     loadSky("store/textures/skybox/skybox_city.dds");
     presets_ = presetsOf(Place::Town, windowWidth(), windowHeight());
     loadMusic(kind_ == 27 ? "store/sounds/ogg_vek_irishdance" : "store/music/music_town");
@@ -402,6 +407,7 @@ void SceneGameBrief::loadPlayerFarm(int lid) {
     if (kind_ == 26) {
         loadNpc(cast_[0], false, true);
         placeCast(0, "tag_npc_2", "idle", false);
+        photo_ = content().LoadModel("store/models/photo.mob");
     } else {
         if ((lid >= 20 && lid < 90) || kind_ == 12 || kind_ == 23) {
             cast_[0] = loadCharacter("npc_trader", kTrader);
@@ -412,6 +418,8 @@ void SceneGameBrief::loadPlayerFarm(int lid) {
         placeCast(1, "tag_npc_2", "idle", false);
         addWalkerPath(1, "qs_player_farm_anim_npc");
     }
+    loadFarmProps();
+    loadPortraits(Place::PlayerFarm);
     progress(50);
     loadSky("store/textures/skybox/skybox_player_farm.dds");
     presets_ = presetsOf(Place::PlayerFarm, windowWidth(), windowHeight());
@@ -457,6 +465,7 @@ void SceneGameBrief::loadGrandFarm(int lid) {
     // Loading steps of the grand farm: progress notes.
     tesk::Log::info("25\n");
     progress(25);
+    loadPortraits(Place::GrandFarm);
     loadSky("store/textures/skybox/skybox_grand_farm.dds");
     presets_ = presetsOf(Place::GrandFarm, windowWidth(), windowHeight());
     loadMusic("store/music/music_gramps");
@@ -489,6 +498,8 @@ void SceneGameBrief::loadVillage(int lid) {
         }
     }
     progress(40);
+    loadPortraits(Place::Village);
+    loadVillageProps();
     grass_ = animatedInstance("store/models/anim_grass_qs_village.mob",
                               "store/models/animation/anim_grass_qs_village.mobva");
     progress(50);
@@ -515,6 +526,7 @@ void SceneGameBrief::addHelpTriggers() {
 void SceneGameBrief::loadTail() {
     sounds().LoadSound("store/sounds/sfx_chicken_2", "chicken");
     sounds().LoadSound("store/sounds/sfx_bear_1", "sfx_bear_1");
+    loadPlanetTrees();
     if (tesk::MOModel* place = getLocationModel(); place != nullptr) {
         envTreeTags_ = place->getTagsByPrefix("tag_env_tree_");
         tesk::ModelServices services;
@@ -596,6 +608,9 @@ void SceneGameBrief::updateCameraWalk() {
     static const char* const kEarthSteps[] = {"sfx_walk_earth_q_1", "sfx_walk_earth_q_2", "sfx_walk_earth_q_3"};
     static const char* const kStoneSteps[] = {"sfx_stone_walk_q_1", "sfx_stone_walk_q_2"};
     static const char* const kTags[] = {"tag_npc_1", "tag_npc_2", "tag_npc_3", "tag_npc_4"};
+    if (kind_ == kCredits) {
+        aimCreditsCamera();
+    }
     for (size_t i = 0; i < kWalkers; ++i) {
         tesk::MOModel* npc = cast_[i];
         tesk::MOModel* path = walkers_[i].get();
@@ -634,6 +649,9 @@ void SceneGameBrief::updateCameraWalk() {
 }
 
 void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
+    if (kind_ == kCredits) {
+        updateCameraWalk();
+    }
     tesk::Renderer* r = renderer();
     const float delta = clockDelta() / 1000.0f;
     step_ = delta > kMaxStep ? kMaxStep : delta < 0.0f ? 0.0f : delta;
@@ -641,6 +659,7 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
         return;
     }
     r->setRenderState(kStateCullNone, 1);
+    drawSkyModels();
     for (size_t i = 0; i < cast_.size(); ++i) {
         if (cast_[i] == nullptr || cast_[i]->getWrappedMeshAt(0) == nullptr) {
             continue;
@@ -652,6 +671,7 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
             material->highlight = hovered ? 1.5f : 0.0f;
         }
     }
+    drawSmokeTube();
     for (std::unique_ptr<Shooting>& target : targets_) {
         if (target && step_ > 0.0f) {
             target->update();
@@ -694,6 +714,7 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
     }
     r->setRenderState(kStateCullClockwise, 0);
     drawTrees();
+    drawPlanetTrees();
     r->setRenderState(kStateCullClockwise, 1);
     for (std::unique_ptr<tesk::MOModel>& fountain : fountains_) {
         fountain->update(step_ / 1.5f);
@@ -711,6 +732,7 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
             lampGlow_->draw();
         }
     }
+    drawPhoto();
     r->setRenderState(kStateCullClockwise, 0);
     if (car_) {
         car_->update(step_);
@@ -725,6 +747,14 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
     if (wind_ && features->isEnabled("SCENE_BRIEF_WIND")) {
         wind_->update(step_ / 2.0f);
         wind_->draw();
+    }
+    if (features->isEnabled("SCENE_BRIEF_WIND")) {
+        drawTornado();
+    }
+    drawExtras();
+    drawBugs();
+    if (kind_ == 27 || kind_ == kCredits) {
+        drawCredits();
     }
     if (menu_) {
         menu_->draw();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DeviceManager.h"
 #include "graphics/Camera.h"
 #include "graphics/Lights.h"
 #include "graphics/Texture.h"
@@ -14,6 +15,9 @@
 #include "support/BackBufferPicture.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
+#include "gui/font/FontLoader.h"
+#include "gui/skin/SkinContainer.h"
+#include "gui/skin/SkinLoader.h"
 #include "level/GameStatus.h"
 #include "story/BriefMenu.h"
 #include "story/SceneGameBrief.h"
@@ -25,6 +29,7 @@
 #include "platform/gfx/OffscreenWindow.h"
 #include "platform/gfx/Surface.h"
 #include "resource/ContentManager.h"
+#include "resource/LocaleManager.h"
 #include "resource/MOAnimation.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
@@ -46,21 +51,32 @@ using tesk::test::Rgb;
 struct GlEnvironment {
     std::unique_ptr<tesk::gfx::OffscreenWindow> window;
     std::unique_ptr<tesk::test::RenderTestHost> host;
-    std::unique_ptr<tesk::DirectX9SceneManager> renderer;
+    // Owned by the device manager, so that the GUI's text reaches it.
+    tesk::DirectX9SceneManager* renderer = nullptr;
     std::unique_ptr<tesk::OpenALSoundManager> sound;
 
     GlEnvironment() {
         window = std::make_unique<tesk::gfx::OffscreenWindow>(kWidth, kHeight);
         host = std::make_unique<tesk::test::RenderTestHost>(kWidth, kHeight, window->getNativeWindow());
-        renderer = std::make_unique<tesk::DirectX9SceneManager>(host.get());
-        renderer->loadDirect3D();
-        renderer->onApplicationInit();
+        auto owned = std::make_unique<tesk::DirectX9SceneManager>(host.get());
+        owned->loadDirect3D();
+        owned->onApplicationInit();
+        renderer = owned.get();
+        tesk::DeviceManager* device = tesk::DeviceManager::getInstance();
+        device->setWindowSize(kWidth, kHeight);
+        device->setRenderer(std::move(owned));
+        device->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
         sound = std::make_unique<tesk::OpenALSoundManager>();
         tesk::ContentManager* content = tesk::ContentManager::getInstance();
         tesk::ScriptLoader::registerWith(*content);
-        tesk::TextureLoader::registerWith(*content, renderer.get(), [] { return -1; });
-        tesk::ModelLoader::registerAll(*content, renderer.get());
+        tesk::TextureLoader::registerWith(*content, renderer, [] { return -1; });
+        tesk::ModelLoader::registerAll(*content, renderer);
         tesk::SoundLoader::registerWith(*content, *sound);
+        tesk::GUI::FontLoader::registerWith(*content);
+        tesk::GUI::SkinLoader::registerWith(*content);
+        // Start-up loads the skin and the texts before any scene.
+        content->LoadSkin("store/gui/vek.moss");
+        tesk::LocaleManager::getInstance()->loadTable();
         tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
     }
     static GlEnvironment& get() {
@@ -74,7 +90,7 @@ public:
     explicit ViewScene(int32_t kind) : SceneGameBrief(nullptr, kind) {}
 
 protected:
-    tesk::Renderer* renderer() const override { return GlEnvironment::get().renderer.get(); }
+    tesk::Renderer* renderer() const override { return GlEnvironment::get().renderer; }
     int32_t windowWidth() const override { return kWidth; }
     int32_t windowHeight() const override { return kHeight; }
     float frameTime() const override { return 1.0f / 30.0f; }
@@ -219,7 +235,8 @@ TEST_P(StoryPlaceTest, ThePlaceIsDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Places, StoryPlaceTest,
                          ::testing::Values(Place{4, "story_town.ppm"}, Place{5, "story_grand_farm.ppm"},
-                                           Place{6, "story_player_farm.ppm"}, Place{7, "story_village.ppm"}),
+                                           Place{6, "story_player_farm.ppm"}, Place{7, "story_village.ppm"},
+                                           Place{30, "story_credits.ppm"}),
                          [](const auto& info) { return std::to_string(info.param.kind); });
 
 }  // namespace
