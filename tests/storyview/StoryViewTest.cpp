@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "support/BackBufferPicture.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
+#include "gui/font/Font.h"
 #include "gui/font/FontLoader.h"
 #include "gui/skin/SkinContainer.h"
 #include "gui/skin/SkinLoader.h"
@@ -196,6 +198,122 @@ TEST(StoryGroundMarks, AFootprintAndATrackShowWhereTheyLie) {
         env.renderer->project(mark, screen, &identity, nullptr, nullptr);
         EXPECT_NE(pixel(static_cast<int>(screen.x), static_cast<int>(screen.y)), background) << mark.x << "," << mark.y;
     }
+    env.host->onDraw = nullptr;
+}
+
+// The credits with a clock the test turns: engine-clock milliseconds and device seconds a frame.
+class CreditsScene : public SceneGameBrief {
+public:
+    CreditsScene() : SceneGameBrief(nullptr, kCredits) {}
+    float clockMs = 33.0f;
+    float frameSeconds = 1.0f / 30.0f;
+
+protected:
+    tesk::Renderer* renderer() const override { return GlEnvironment::get().renderer; }
+    int32_t windowWidth() const override { return kWidth; }
+    int32_t windowHeight() const override { return kHeight; }
+    float frameTime() const override { return frameSeconds; }
+    float clockDelta() const override { return clockMs; }
+    std::unique_ptr<BriefMenu> createMenu() override { return nullptr; }
+};
+
+// How many pixels of the last frame within the rectangle are near white; one read of the frame.
+int whitePixels(int left, int top, int right, int bottom) {
+    tesk::gfx::Device* device = GlEnvironment::get().renderer->getDevice();
+    tesk::gfx::Surface* target = nullptr;
+    tesk::gfx::Surface* copy = nullptr;
+    if (tesk::gfx::failed(device->getRenderTarget(0, &target))) {
+        return 0;
+    }
+    int count = 0;
+    if (!tesk::gfx::failed(device->createOffscreenPlainSurface(kWidth, kHeight, tesk::gfx::Format::X8R8G8B8,
+                                                               tesk::gfx::Pool::SystemMem, &copy))) {
+        tesk::gfx::LockedRect locked;
+        if (!tesk::gfx::failed(device->getRenderTargetData(target, copy)) &&
+            !tesk::gfx::failed(copy->lockRect(&locked, nullptr, tesk::gfx::Lock::ReadOnly))) {
+            for (int y = std::max(0, top); y < std::min(kHeight, bottom); ++y) {
+                const uint8_t* row = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch;
+                for (int x = std::max(0, left); x < std::min(kWidth, right); ++x) {
+                    count += row[x * 4] > 200 && row[x * 4 + 1] > 200 && row[x * 4 + 2] > 200 ? 1 : 0;
+                }
+            }
+            copy->unlockRect();
+        }
+        copy->release();
+    }
+    target->release();
+    return count;
+}
+
+tesk::GUI::Font* skinFont() {
+    auto* skin = tesk::ContentManager::getInstance()->LoadSkin("store/gui/vek.moss");
+    return skin != nullptr ? skin->getDefaultFont() : nullptr;
+}
+
+// The credits ride the town with the four walkers, roll the text up in white over the dark
+// overlay, leave the shared font as they found it, and end alone once the text has left the
+// window and the overlay has turned black.
+TEST(StoryCredits, TheTextRollsUpAndTheCreditsEndAlone) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    tesk::GUI::Font* font = skinFont();
+    ASSERT_NE(font, nullptr);
+    font->set_colour(0xff123456u);
+    font->set_outlineColour(0xff00ff00u);
+    font->set_outlineWidth(3.0f);
+    tesk::test::CapturedLog log;
+    CreditsScene scene;
+    scene.load();
+    EXPECT_FLOAT_EQ(scene.getCreditsTop(), 1.1f * kHeight);
+    EXPECT_FLOAT_EQ(scene.getOverlayAlpha(), 120.0f);
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    const char* const walkers[] = {"npc_elder", "npc_trader", "npc_mayor", "npc_cook"};
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(scene.getCast(slot), content->LoadModel(std::string("store/models/") + walkers[slot] + ".mob"))
+            << walkers[slot];
+        EXPECT_NE(scene.getWalker(slot), nullptr) << walkers[slot];
+    }
+    env.host->onDraw = [&] { scene.frame(); };
+    // Two seconds of engine time a frame bring the text on screen soon.
+    scene.clockMs = 2000.0f;
+    const tesk::Vector3f eyeBefore = scene.getCamera()->getPosition();
+    int frames = 0;
+    while (scene.getCreditsTop() > kHeight / 4 && frames < 100) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        ++frames;
+    }
+    savePicture("story_credits_text.ppm");
+    EXPECT_NE(scene.getCamera()->getPosition(), eyeBefore) << "the camera rides the credits path";
+    EXPECT_EQ(font->get_colour(), 0xff123456u);
+    EXPECT_EQ(font->get_outlineColour(), 0xff00ff00u);
+    EXPECT_FLOAT_EQ(font->get_outlineWidth(), 3.0f);
+    const tesk::Rect text = scene.getCreditsRect();
+    const float textHeight = text.bottom - text.top;
+    ASSERT_GT(textHeight, 100.0f) << "the credits run over several lines";
+    // White letters on the first line, somewhere across the middle of the window.
+    const int firstLine = static_cast<int>(scene.getCreditsTop() + 2.0f * 60.0f);
+    const int white = whitePixels(kWidth / 4, firstLine - 40, 3 * kWidth / 4, firstLine + 60);
+    EXPECT_GT(white, 20) << "the credits text shows";
+    EXPECT_NE(scene.getStatus(), GAME_STATUS_EXIT);
+    // The overlay turns black only once the text has left the window.
+    while (scene.getOverlayAlpha() <= 120.0f && frames < 200) {
+        EXPECT_NE(scene.getStatus(), GAME_STATUS_EXIT);
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        ++frames;
+    }
+    EXPECT_LT(scene.getCreditsTop(), -textHeight);
+    scene.frameSeconds = 0.25f;
+    int fading = 0;
+    while (scene.getStatus() != GAME_STATUS_EXIT && fading < 200) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        ++fading;
+    }
+    EXPECT_EQ(scene.getStatus(), GAME_STATUS_EXIT);
+    // The rest of 135 steps of alpha at 50 a second, a quarter of a second a frame.
+    EXPECT_NEAR(fading, 11, 1);
+    EXPECT_FLOAT_EQ(scene.getOverlayAlpha(), 255.0f);
+    EXPECT_EQ(log.entries().find("class=\"warning\""), std::string::npos) << log.entries();
+    EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
     env.host->onDraw = nullptr;
 }
 
