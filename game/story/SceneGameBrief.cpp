@@ -460,7 +460,11 @@ void SceneGameBrief::loadGrandFarm(int lid) {
         cast_[3] = loadCharacter("npc_trader", {"idle", "gape", "talk_1", "talk_2", "talk_3", "walk", "round", "dig"});
         placeCast(3, "tag_npc_2", "dig", true);
         addWalkerPath(3, "qs_grand_farm_anim_npc");
-        shovel_ = content().LoadModel("store/models/shovel.mob");
+        if (cast_[3] != nullptr && cast_[3]->getTag("tag_shovel") == nullptr) {
+            tesk::Log::warning("SceneGameBrief::loadGrandFarm() The trader has no tag 'tag_shovel'; the shovel stays away\n");
+        } else {
+            shovel_ = content().LoadModel("store/models/shovel.mob");
+        }
     }
     // Loading steps of the grand farm: progress notes.
     tesk::Log::info("25\n");

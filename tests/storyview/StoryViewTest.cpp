@@ -36,6 +36,7 @@
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
 #include "resource/ModelLoader.h"
+#include "resource/ResourceData.h"
 #include "script/ScriptLoader.h"
 #include "sound/SoundLoader.h"
 #include "sound/al/OpenALSoundManager.h"
@@ -329,6 +330,14 @@ TEST_P(StoryPlaceTest, ThePlaceIsDrawn) {
     GlEnvironment& env = GlEnvironment::get();
     ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
     ProfileManager* profile = ProfileManager::getInstance();
+    // Levels up to the lids where the last characters join, so that every place shows its
+    // whole cast.
+    std::string levels = "<levels>";
+    for (int lid : {8, 21, 36, 51, 66, 81, 90}) {
+        levels += "<level lid=\"" + std::to_string(lid) + "\" name=\"view_" + std::to_string(lid) + "\"/>";
+    }
+    tesk::ResourceData table("store/levels.xml", levels + "</levels>");
+    profile->updateData(table);
     profile->resetProgress();
     for (LevelInfo* level : profile->getAllLevels()) {
         level->flags |= LevelInfo::kUnlocked;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ModelCatalogue.h"
+#include "core/Matrix4f.h"
 #include "Palette.h"
 
 namespace quorlund::models {
@@ -127,6 +128,16 @@ ModelDescription kite() {
     }
     flutter.push_back({0, {key(0, {0, 0, 0}), key(0.5f, {8, 0, 0}), key(1.0f, {})}});
     flutter.push_back({1, {key(0, {0, 0, 0}), key(0.5f, {8, 0, 0}), key(1.0f, {})}});
+    // Big enough to read as a kite high over the far meadow.
+    for (Part& piece : parts) {
+        piece.size = piece.size * 2.5f;
+        piece.position = piece.position * 2.5f;
+    }
+    for (PartTrack& track : flutter) {
+        for (Key& k : track.keys) {
+            k.offset = k.offset * 2.5f;
+        }
+    }
     return looping("qs_player_farm_kite", parts, flutter, 1.0f);
 }
 
@@ -145,6 +156,8 @@ ModelDescription kiteTag() {
         points.push_back({450.0f + 260.0f * std::sin(a), 900.0f, 560.0f + 90.0f * std::sin(2.0f * a)});
     }
     fly.tagPaths = {tagPath("tag_kite_qs_player_farm", points)};
+    // The kite's face looks across its way, toward the farm, not along it.
+    fly.tagPaths.front().turn = tesk::Quaternionf::fromMatrix(tesk::Matrix4f::rotationZ(1.5707963f)).normalized();
     model.morphs = {fly};
     return model;
 }
