@@ -117,7 +117,8 @@ TEST(StoryLineUp, EveryCharacterStandsInItsPlace) {
     const std::vector<std::vector<const char*>> rows = {
         {"npc_male", "npc_male_hawaii", "npc_male_cowboy", "npc_female", "npc_female_hawaii", "npc_female_cowgirl",
          "npc_boy", "npc_girl", "npc_helper_2"},
-        {"npc_grandpa", "npc_grandma", "npc_cook", "npc_mayor", "npc_trader", "npc_confect", "npc_elder", "npc_alien"}};
+        {"npc_grandpa", "npc_grandma", "npc_cook", "npc_mayor", "npc_trader", "npc_confect", "npc_elder", "npc_alien",
+         "npc_helper_1"}};
     const char* const pictures[] = {"story_lineup_player.ppm", "story_lineup_cast.ppm"};
     const float spacing = 60.0f;
     for (size_t row = 0; row < rows.size(); ++row) {
@@ -157,6 +158,58 @@ TEST(StoryLineUp, EveryCharacterStandsInItsPlace) {
         for (int slot = 0; slot < SceneGameBrief::kCastSlots; ++slot) {
             scene.setCast(slot, nullptr);
         }
+    }
+}
+
+// The story's props in a row, each playing its own animation, for review; the tiny ones are
+// shown larger.
+TEST(StoryLineUp, EveryPropStandsInItsPlace) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    struct Prop {
+        const char* stem;
+        const char* animation;  // file below store/models/animation/
+        const char* play;
+        float scale;
+    } const props[] = {
+        {"smoke_tube", "smoke_tube.mobva", "process", 1.0f},  {"ufo_glow", "ufo_glow_steal.mobva", "steal_cycle", 0.6f},
+        {"ufo_sparks", "ufo_sparks.mobva", "process", 1.0f},  {"ground_ufo", "ground_ufo.mobva", "process", 0.6f},
+        {"shovel", nullptr, nullptr, 1.0f},                    {"photo", nullptr, nullptr, 4.0f},
+        {"qs_player_farm_kite", "qs_player_farm_kite.mobva", "process", 0.5f},
+    };
+    ViewScene scene(19);
+    scene.load();
+    scene.update();
+    const float spacing = 110.0f;
+    const float first = -spacing * 3.0f;
+    std::vector<std::unique_ptr<tesk::MOModel>> models;
+    for (const Prop& prop : props) {
+        std::unique_ptr<tesk::MOModel> model = content->CreateModel(std::string("store/models/") + prop.stem + ".mob");
+        ASSERT_NE(model, nullptr) << prop.stem;
+        if (prop.animation != nullptr) {
+            ASSERT_TRUE(model->AddAnimation(content->LoadAnimation(std::string("store/models/animation/") + prop.animation)))
+                << prop.stem;
+            model->play(prop.play);
+            model->setLoop(true);
+            model->update(0.5f);
+        }
+        model->scale = {prop.scale, prop.scale, prop.scale};
+        model->transform.setTranslation({first + spacing * static_cast<float>(models.size()), 0,
+                                         prop.stem == std::string("shovel") || prop.stem == std::string("photo") ? 90.0f : 20.0f});
+        scene.setCast(static_cast<int>(models.size()), model.get());
+        models.push_back(std::move(model));
+    }
+    const tesk::Vector3f eye{0, -760, 260};
+    const tesk::Vector3f target{0, 0, 40};
+    scene.setZoomPresets(eye, target, eye, target);
+    scene.setCamera(eye.x, eye.y, eye.z, target.x, target.y, target.z, 45.0f);
+    env.host->onDraw = [&] { scene.frame(); };
+    ASSERT_EQ(env.renderer->renderFrame(), 0);
+    savePicture("story_lineup_props.ppm");
+    env.host->onDraw = nullptr;
+    for (int slot = 0; slot < SceneGameBrief::kCastSlots; ++slot) {
+        scene.setCast(slot, nullptr);
     }
 }
 

@@ -272,7 +272,8 @@ ModelDescription ufoGlow() {
     ModelDescription model;
     model.file = "ufo_glow.mob";
     model.mesh = "ufo_glow";
-    model.parts = {part(Shape::Cone, {110, 110, 260}, {0, 0, -140}, Palette::kSpark, {180, 0, 0}, 12)};
+    // The beam narrows up to the saucer and widens to the ground.
+    model.parts = {part(Shape::Cone, {110, 110, 260}, {0, 0, -140}, Palette::kSpark, {}, 12)};
     for (int i = 0; i < 3; ++i) {
         const float r = 70.0f + static_cast<float>(i) * 25.0f;
         model.parts.push_back(part(Shape::Cylinder, {r, r, 2}, {0, 0, -12.0f - static_cast<float>(i) * 6.0f},
