@@ -675,7 +675,6 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
             material->highlight = hovered ? 1.5f : 0.0f;
         }
     }
-    drawSmokeTube();
     for (std::unique_ptr<Shooting>& target : targets_) {
         if (target && step_ > 0.0f) {
             target->update();

@@ -91,8 +91,6 @@ public:
     // model itself, no animation current). An outfit outside 0 to 5 leaves the slot unchanged.
     static void loadNpc(tesk::MOModel*& slot, bool ignoreProgress, bool forceAdult);
     static std::string npcFileOf(int outfit, bool adult);
-    // Single props of the scene, each owned by it (the photo and the shovel are cached models).
-    enum class Prop { SmokeTube, UfoSparks, GroundUfo, UfoLight, UfoGlow, Wharf, Kite, KiteTag, Count };
     static constexpr int kExtras = 4;
     static constexpr float kCreditsSpeed = 60.0f;
     static constexpr float kOverlayFadeSpeed = 50.0f;
@@ -122,10 +120,11 @@ public:
     float getStep() const { return step_; }
     bool isHelpOpen() const { return helpOpen_; }
     tesk::MOModel* getShovel() const { return shovel_; }
-    tesk::MOModel* getProp(Prop prop) const { return props_[static_cast<size_t>(prop)].get(); }
-    void setProp(Prop prop, std::unique_ptr<tesk::MOModel> model) { props_[static_cast<size_t>(prop)] = std::move(model); }
+    // The place's animals (the player's farm's cows), 0-based.
     tesk::MOModel* getExtra(int index) const { return extras_[static_cast<size_t>(index)].get(); }
-    void setExtra(int index, std::unique_ptr<tesk::MOModel> model) { extras_[static_cast<size_t>(index)] = std::move(model); }
+    tesk::MOModel* getWharf() const { return wharf_.get(); }
+    tesk::MOModel* getKite() const { return kite_.get(); }
+    tesk::MOModel* getKiteTag() const { return kiteTag_.get(); }
     tesk::MOModel* getPhoto() const { return photo_; }
     tesk::MOModel* getBug(int index) const { return bugs_[static_cast<size_t>(index)].get(); }
     tesk::MOModel* getTornado() const { return tornado_.get(); }
@@ -170,7 +169,6 @@ private:
     void loadPlanetTrees();
     void aimCreditsCamera();
     void drawSkyModels();
-    void drawSmokeTube();
     void drawPlanetTrees();
     void drawPhoto();
     void drawTornado();
@@ -203,7 +201,9 @@ private:
     std::unique_ptr<tesk::MOModel> car_;
     tesk::MOModel* shovel_ = nullptr;
     tesk::MOModel* photo_ = nullptr;
-    std::array<std::unique_ptr<tesk::MOModel>, static_cast<size_t>(Prop::Count)> props_;
+    std::unique_ptr<tesk::MOModel> wharf_;
+    std::unique_ptr<tesk::MOModel> kite_;
+    std::unique_ptr<tesk::MOModel> kiteTag_;
     std::array<std::unique_ptr<tesk::MOModel>, kExtras> extras_;
     std::array<std::unique_ptr<tesk::MOModel>, 2> clouds_;
     std::unique_ptr<tesk::MOModel> godRays_;

@@ -1,6 +1,5 @@
 // The story scene's props: sky, the player's farm's cows, wharf and kite, the village's bugs,
-// tornado and sand, the planet trees, the portraits, and the extras and single props that cut
-// scenes fill and the render draws.
+// tornado and sand, the planet trees and the portraits.
 #include <string>
 
 #include "core/FeatureConfig.h"
@@ -90,7 +89,7 @@ void SceneGameBrief::loadFarmProps() {
         placeAt(*cow, *tag);
         extras_[i] = std::move(cow);
     }
-    props_[static_cast<size_t>(Prop::Wharf)] = modelWithAnimation("qs_player_farm_wharf", "qs_player_farm_wharf.mobva");
+    wharf_ = modelWithAnimation("qs_player_farm_wharf", "qs_player_farm_wharf.mobva");
     std::unique_ptr<tesk::MOModel> kite = modelWithAnimation("qs_player_farm_kite", "qs_player_farm_kite.mobva");
     std::unique_ptr<tesk::MOModel> kiteTag =
         modelWithAnimation("tag_kite_qs_player_farm", "tag_kite_qs_player_farm.mobva");
@@ -98,8 +97,8 @@ void SceneGameBrief::loadFarmProps() {
         kite->update(0.0f);
         if (tesk::MOTag* tag = kiteTag->getTag("tag_kite_qs_player_farm"); tag != nullptr) {
             placeAt(*kite, *tag);
-            props_[static_cast<size_t>(Prop::Kite)] = std::move(kite);
-            props_[static_cast<size_t>(Prop::KiteTag)] = std::move(kiteTag);
+            kite_ = std::move(kite);
+            kiteTag_ = std::move(kiteTag);
         } else {
             tesk::Log::warning("SceneGameBrief::loadFarmProps() No tag 'tag_kite_qs_player_farm'; the kite stays away\n");
         }
@@ -167,8 +166,6 @@ void SceneGameBrief::drawSkyModels() {
     }
 }
 
-void SceneGameBrief::drawSmokeTube() { advanceAndDraw(getProp(Prop::SmokeTube), step_); }
-
 void SceneGameBrief::drawPlanetTrees() {
     if (!tesk::FeatureConfig::getInstance()->isEnabled("SCENE_BRIEF_TREE")) {
         return;
@@ -216,22 +213,14 @@ void SceneGameBrief::drawExtras() {
             advanceAndDraw(extra.get(), step_);
         }
     }
-    advanceAndDraw(getProp(Prop::UfoLight), step_);
-    if (tesk::MOModel* glow = getProp(Prop::UfoGlow); glow != nullptr && glow->isPlaying()) {
-        advanceAndDraw(glow, step_);
-    }
-    advanceAndDraw(getProp(Prop::GroundUfo), step_);
-    advanceAndDraw(getProp(Prop::UfoSparks), step_);
-    advanceAndDraw(getProp(Prop::Wharf), step_);
-    // The kite rides its tag model's path over the pond.
-    tesk::MOModel* kite = getProp(Prop::Kite);
-    tesk::MOModel* kiteTag = getProp(Prop::KiteTag);
-    if (kite != nullptr && kiteTag != nullptr) {
-        kiteTag->update(step_);
-        if (tesk::MOTag* tag = kiteTag->getTag("tag_kite_qs_player_farm"); tag != nullptr) {
-            placeAt(*kite, *tag);
+    advanceAndDraw(wharf_.get(), step_);
+    // The kite rides its tag model's path over the meadow.
+    if (kite_ && kiteTag_) {
+        kiteTag_->update(step_);
+        if (tesk::MOTag* tag = kiteTag_->getTag("tag_kite_qs_player_farm"); tag != nullptr) {
+            placeAt(*kite_, *tag);
         }
-        advanceAndDraw(kite, step_);
+        advanceAndDraw(kite_.get(), step_);
     }
 }
 

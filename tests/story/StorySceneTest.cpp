@@ -488,7 +488,6 @@ TEST_F(StorySceneTest, AConfirmedLevelStartsAtItsOwnPlace) {
 // bugs, tornado and sand; the intro's photo; the credits' ride and walkers; none elsewhere.
 TEST_F(StorySceneTest, EachPlaceLoadsItsProps) {
     unlockUpTo(90);
-    using Prop = SceneGameBrief::Prop;
     struct Case {
         int32_t kind;
         int cows;
@@ -514,8 +513,8 @@ TEST_F(StorySceneTest, EachPlaceLoadsItsProps) {
                 EXPECT_EQ(cow->getCurrentAnimation(), cow->getAnimation("idle"));
             }
         }
-        EXPECT_EQ(scene.getProp(Prop::Wharf) != nullptr, c.farm);
-        EXPECT_EQ(scene.getProp(Prop::Kite) != nullptr, c.farm);
+        EXPECT_EQ(scene.getWharf() != nullptr, c.farm);
+        EXPECT_EQ(scene.getKite() != nullptr, c.farm);
         EXPECT_EQ(scene.getBug(2) != nullptr, c.village);
         EXPECT_EQ(scene.getTornado() != nullptr, c.village);
         EXPECT_EQ(scene.getPhoto() != nullptr, c.photo);
@@ -523,9 +522,9 @@ TEST_F(StorySceneTest, EachPlaceLoadsItsProps) {
         scene.update();
         scene.render(true, true);
         if (c.farm) {
-            tesk::MOTag* string = scene.getProp(Prop::KiteTag)->getTag("tag_kite_qs_player_farm");
+            tesk::MOTag* string = scene.getKiteTag()->getTag("tag_kite_qs_player_farm");
             ASSERT_NE(string, nullptr);
-            EXPECT_EQ(scene.getProp(Prop::Kite)->transform.getTranslation(), string->position);
+            EXPECT_EQ(scene.getKite()->transform.getTranslation(), string->position);
         }
         if (c.credits) {
             EXPECT_LT(scene.getCreditsTop(), 1.1f * 800.0f) << "the text rolls up";
