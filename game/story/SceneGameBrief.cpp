@@ -272,6 +272,8 @@ void SceneGameBrief::load() {
     }
     if (kind_ == kCredits) {
         loadCredits();
+    } else if (kind_ == 27) {
+        creditsTop_ = 1.1f * static_cast<float>(windowHeight());
     }
     loadTail();
 }
@@ -394,6 +396,9 @@ void SceneGameBrief::loadTown(int lid) {
     progress(50);
     if (tesk::MOModel* place = getLocationModel(); place != nullptr) {
         snowmanTags_ = place->getTagsByPrefix("tag_town_snowman_");
+        if (snowmanTags_.empty()) {
+            tesk::Log::warning("SceneGameBrief::loadTown() The place has no 'tag_town_snowman_' tag; no snowman stands\n");
+        }
     }
     snowman_ = animatedInstance("store/models/town_snowman.mob", "store/models/animation/town_snowman.mobva");
     lampGlow_ = animatedInstance("store/models/town_lamp_glow.mob", "store/models/animation/town_lamp_glow.mobva");
@@ -431,6 +436,10 @@ void SceneGameBrief::loadPlayerFarm(int lid) {
     hotspotTags_.clear();
     for (const Hotspot& spot : kHotspotTable) {
         hotspotTags_.emplace_back(spot.tag);
+        if (getLocationModel() != nullptr && getLocationModel()->getTag(spot.tag) == nullptr) {
+            tesk::Log::warning("SceneGameBrief::loadPlayerFarm() The place has no tag '%s'; that building takes no click\n",
+                               spot.tag);
+        }
     }
     progress(70);
     grass_ = animatedInstance("store/models/anim_grass_qs_player_farm.mob",
@@ -533,18 +542,16 @@ void SceneGameBrief::loadTail() {
     loadPlanetTrees();
     if (tesk::MOModel* place = getLocationModel(); place != nullptr) {
         envTreeTags_ = place->getTagsByPrefix("tag_env_tree_");
-        tesk::ModelServices services;
-        services.content = &content();
-        const char* material = kind_ == kTown ? "store/models/materials/env_tree_winter.mom"
-                               : kind_ == kPlayerFarm ? "store/models/materials/env_tree.mom"
-                                                      : "store/models/materials/env_tree_autumn.mom";
         for (size_t i = 0; i < envTrees_.size(); ++i) {
             const std::string n = std::to_string(i + 1);
             envTrees_[i] = animatedInstance(kModels + ("env_tree_" + n + ".mob"),
                                             kAnimations + ("env_tree_" + n + ".mobva"));
-            if (envTrees_[i] && envTrees_[i]->getWrappedMeshAt(0) != nullptr) {
-                envTrees_[i]->getWrappedMeshAt(0)->setMaterial(material, services);
+            if (envTrees_[i] && kindSeason() != nullptr) {
+                dressTree(*envTrees_[i], seasonMaterial("env_tree", *kindSeason()));
             }
+        }
+        if (place->getTag("tag_car_2") == nullptr && placeOf(kind_) == Place::GrandFarm) {
+            tesk::Log::warning("SceneGameBrief::loadTail() The grand farm has no tag 'tag_car_2'; the car stays away\n");
         }
         if (tesk::MOTag* carTag = place->getTag("tag_car_2"); carTag != nullptr) {
             const std::string stem = kind_ == 20 ? "car_3" : "car_2";
@@ -775,6 +782,7 @@ void SceneGameBrief::drawTrees() {
         }
         tesk::MOModel& tree = *envTrees_[static_cast<size_t>(read.tree - 1)];
         placeAt(tree, tag);
+        dressTree(tree, seasonMaterial("planet_tree", read.season));
         tree.draw();
     }
 }

@@ -175,6 +175,10 @@ private:
     void drawExtras();
     void drawBugs();
     void drawCredits();
+    // The season the loader dresses the trees in by kind; null: the models' own material.
+    const Season* kindSeason() const;
+    static std::string seasonMaterial(const std::string& family, Season season);
+    void dressTree(tesk::MOModel& tree, const std::string& material);
     std::unique_ptr<tesk::MOModel> modelWithAnimation(const std::string& stem, const std::string& animation);
     void drawTrees();
     void drawBlobShadow(const tesk::Matrix4f& matrix, float size);

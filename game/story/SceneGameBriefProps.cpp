@@ -11,6 +11,8 @@
 #include "resource/ContentManager.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
+#include "resource/ModelServices.h"
+#include "resource/WrappedMesh.h"
 #include "story/SceneGameBrief.h"
 
 namespace vek {
@@ -134,10 +136,38 @@ void SceneGameBrief::loadVillageProps() {
     }
 }
 
+const SceneGameBrief::Season* SceneGameBrief::kindSeason() const {
+    static constexpr Season kWinter = Season::Winter;
+    static constexpr Season kAutumn = Season::Autumn;
+    static constexpr Season kNormal = Season::Normal;
+    switch (kind_) {
+        case kTown: return &kWinter;
+        case kGrandFarm: case kVillage: return &kAutumn;
+        case kPlayerFarm: return &kNormal;
+        default: return nullptr;
+    }
+}
+
+std::string SceneGameBrief::seasonMaterial(const std::string& family, Season season) {
+    return family + (season == Season::Winter ? "_winter" : season == Season::Autumn ? "_autumn" : "") + ".mom";
+}
+
+void SceneGameBrief::dressTree(tesk::MOModel& tree, const std::string& material) {
+    tesk::ModelServices services;
+    services.content = &content();
+    services.renderer = renderer();
+    if (tesk::WrappedMesh* mesh = tree.getWrappedMeshAt(0); mesh != nullptr) {
+        mesh->setMaterial(material, services);
+    }
+}
+
 void SceneGameBrief::loadPlanetTrees() {
     for (size_t i = 0; i < planetTrees_.size(); ++i) {
         const std::string n = std::to_string(i + 1);
         planetTrees_[i] = modelWithAnimation("planet_tree_" + n, "planet_tree_" + n + ".mobva");
+        if (planetTrees_[i] && kindSeason() != nullptr) {
+            dressTree(*planetTrees_[i], seasonMaterial("planet_tree", *kindSeason()));
+        }
     }
     if (tesk::MOModel* place = getLocationModel(); place != nullptr) {
         planetTreeTags_ = place->getTagsByPrefix("tag_planet_tree_");
@@ -175,6 +205,7 @@ void SceneGameBrief::drawPlanetTrees() {
         tesk::MOModel* tree = read.tree == 0 ? nullptr : planetTrees_[static_cast<size_t>(read.tree - 1)].get();
         if (tree != nullptr) {
             placeAt(*tree, *tag);
+            dressTree(*tree, seasonMaterial("planet_tree", read.season));
             tree->draw();
         }
     }
