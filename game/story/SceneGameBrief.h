@@ -91,6 +91,8 @@ public:
     // model itself, no animation current). An outfit outside 0 to 5 leaves the slot unchanged.
     static void loadNpc(tesk::MOModel*& slot, bool ignoreProgress, bool forceAdult);
     static std::string npcFileOf(int outfit, bool adult);
+    // Animal slots of a place; the credits text's climb in pixels and the overlay's fade in
+    // alpha, each a second.
     static constexpr int kExtras = 4;
     static constexpr float kCreditsSpeed = 60.0f;
     static constexpr float kOverlayFadeSpeed = 50.0f;
