@@ -11,9 +11,9 @@
 #include "gui/font/Font.h"
 #include "gui/skin/SkinContainer.h"
 #include "level/GameStatus.h"
-#include "resource/MOAnimation.h"
 #include "resource/ContentManager.h"
 #include "resource/LocaleManager.h"
+#include "resource/MOAnimation.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
 #include "screens/ScreenQuad.h"
@@ -30,7 +30,9 @@ constexpr uint32_t kTextColour = 0xffffffffu;
 constexpr uint32_t kTextOutline = 0xff282828u;
 constexpr int kCentred = 1;
 
-tesk::ContentManager& content() { return *tesk::ContentManager::getInstance(); }
+tesk::ContentManager& content() {
+    return *tesk::ContentManager::getInstance();
+}
 
 }  // namespace
 
@@ -44,8 +46,9 @@ void SceneGameBrief::loadCredits() {
         credits_->play("process");
         credits_->setLoop(true);
         if (credits_->getTag(kCameraTag) == nullptr || credits_->getTag(kTargetTag) == nullptr) {
-            tesk::Log::warning("SceneGameBrief::loadCredits() The credits model lacks '%s' or '%s'; the camera stays put\n",
-                               kCameraTag, kTargetTag);
+            tesk::Log::warning(
+                "SceneGameBrief::loadCredits() The credits model lacks '%s' or '%s'; the camera stays put\n",
+                kCameraTag, kTargetTag);
         }
     }
     cast_[0] = loadCharacter("npc_elder", {"idle", "smoke", "talk_1", "talk_2", "talk_3", "walk"});
@@ -88,7 +91,8 @@ void SceneGameBrief::drawCredits() {
     const float h = static_cast<float>(height);
     r->setOrthoPixel(width, height, -1.0f, 1.0f);
     if (kind_ == kCredits) {
-        queueScreenQuad(*r, tesk::Rect(0.0f, 0.0f, w, h), static_cast<uint32_t>(overlayAlpha_) << 24, nullptr);
+        queueScreenQuad(*r, tesk::Rect(0.0f, 0.0f, w, h), static_cast<uint32_t>(overlayAlpha_) << 24,
+                        nullptr);
     }
     auto* skin = content().LoadSkin(kSkinFile);
     tesk::GUI::Font* font = skin != nullptr ? skin->getDefaultFont() : nullptr;

@@ -6,9 +6,9 @@
 #include "core/Log.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
+#include "resource/ContentManager.h"
 #include "resource/MOAnimation.h"
 #include "resource/MOMaterial.h"
-#include "resource/ContentManager.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
 #include "resource/ModelServices.h"
@@ -23,9 +23,13 @@ constexpr const char* kModels = "store/models/";
 constexpr const char* kAnimations = "store/models/animation/";
 constexpr float kBugScale = 0.3f;
 
-tesk::ContentManager& content() { return *tesk::ContentManager::getInstance(); }
+tesk::ContentManager& content() {
+    return *tesk::ContentManager::getInstance();
+}
 
-void placeAt(tesk::MOModel& model, tesk::MOTag& tag) { tag.getMatrix(model.transform); }
+void placeAt(tesk::MOModel& model, tesk::MOTag& tag) {
+    tag.getMatrix(model.transform);
+}
 
 void advanceAndDraw(tesk::MOModel* model, float dt) {
     if (model != nullptr) {
@@ -56,7 +60,7 @@ void SceneGameBrief::loadPortraits(Place place) {
     static const std::vector<std::string> kFarm = {"trader"};
     static const std::vector<std::string> kGrandFarm = {"grandpa", "grandma", "alien"};
     static const std::vector<std::string> kVillage = {"confect", "elder"};
-    const std::vector<std::string>* names = place == Place::Town        ? &kTown
+    const std::vector<std::string>* names = place == Place::Town         ? &kTown
                                             : place == Place::PlayerFarm ? &kFarm
                                             : place == Place::GrandFarm  ? &kGrandFarm
                                             : place == Place::Village    ? &kVillage
@@ -76,8 +80,9 @@ void SceneGameBrief::loadFarmProps() {
     for (size_t i = 0; i < 3; ++i) {
         tesk::MOTag* tag = place != nullptr ? place->getTag(kAnimalTags[i]) : nullptr;
         if (tag == nullptr) {
-            tesk::Log::warning("SceneGameBrief::loadFarmProps() The place has no tag '%s'; its cow stays away\n",
-                               kAnimalTags[i]);
+            tesk::Log::warning(
+                "SceneGameBrief::loadFarmProps() The place has no tag '%s'; its cow stays away\n",
+                kAnimalTags[i]);
             continue;
         }
         std::unique_ptr<tesk::MOModel> cow = content().CreateModel("store/models/cow.mob");
@@ -92,7 +97,8 @@ void SceneGameBrief::loadFarmProps() {
         extras_[i] = std::move(cow);
     }
     wharf_ = modelWithAnimation("qs_player_farm_wharf", "qs_player_farm_wharf.mobva");
-    std::unique_ptr<tesk::MOModel> kite = modelWithAnimation("qs_player_farm_kite", "qs_player_farm_kite.mobva");
+    std::unique_ptr<tesk::MOModel> kite =
+        modelWithAnimation("qs_player_farm_kite", "qs_player_farm_kite.mobva");
     std::unique_ptr<tesk::MOModel> kiteTag =
         modelWithAnimation("tag_kite_qs_player_farm", "tag_kite_qs_player_farm.mobva");
     if (kite != nullptr && kiteTag != nullptr) {
@@ -102,7 +108,8 @@ void SceneGameBrief::loadFarmProps() {
             kite_ = std::move(kite);
             kiteTag_ = std::move(kiteTag);
         } else {
-            tesk::Log::warning("SceneGameBrief::loadFarmProps() No tag 'tag_kite_qs_player_farm'; the kite stays away\n");
+            tesk::Log::warning(
+                "SceneGameBrief::loadFarmProps() No tag 'tag_kite_qs_player_farm'; the kite stays away\n");
         }
     }
     wind_ = modelWithAnimation("leaf_fall_player_farm", "leaf_fall_player_farm.mobva");
@@ -113,8 +120,9 @@ void SceneGameBrief::loadVillageProps() {
     for (size_t i = 0; i < bugs_.size(); ++i) {
         const std::string n = std::to_string(i + 1);
         if (bugsPath_ == nullptr || bugsPath_->getTag("tag_bug_" + n) == nullptr) {
-            tesk::Log::warning("SceneGameBrief::loadVillageProps() No bug tag 'tag_bug_%s'; that bug stays away\n",
-                               n.c_str());
+            tesk::Log::warning(
+                "SceneGameBrief::loadVillageProps() No bug tag 'tag_bug_%s'; that bug stays away\n",
+                n.c_str());
             continue;
         }
         bugs_[i] = modelWithAnimation("bug_" + n, "bug_" + n + ".mobva");
@@ -125,7 +133,8 @@ void SceneGameBrief::loadVillageProps() {
         tornadoPath_->play("process");
         tornadoPath_->setLoop(true);
         if (tornadoPath_->getTag("tag_tornado") == nullptr) {
-            tesk::Log::warning("SceneGameBrief::loadVillageProps() No tag 'tag_tornado'; the tornado stays away\n");
+            tesk::Log::warning(
+                "SceneGameBrief::loadVillageProps() No tag 'tag_tornado'; the tornado stays away\n");
         } else {
             tornado_ = modelWithAnimation("tornado", "tornado.mobva");
         }
@@ -141,15 +150,24 @@ const SceneGameBrief::Season* SceneGameBrief::kindSeason() const {
     static constexpr Season kAutumn = Season::Autumn;
     static constexpr Season kNormal = Season::Normal;
     switch (kind_) {
-        case kTown: return &kWinter;
-        case kGrandFarm: case kVillage: return &kAutumn;
-        case kPlayerFarm: return &kNormal;
-        default: return nullptr;
+        case kTown:
+            return &kWinter;
+        case kGrandFarm:
+        case kVillage:
+            return &kAutumn;
+        case kPlayerFarm:
+            return &kNormal;
+        default:
+            return nullptr;
     }
 }
 
 std::string SceneGameBrief::seasonMaterial(const std::string& family, Season season) {
-    return family + (season == Season::Winter ? "_winter" : season == Season::Autumn ? "_autumn" : "") + ".mom";
+    return family +
+           (season == Season::Winter   ? "_winter"
+            : season == Season::Autumn ? "_autumn"
+                                       : "") +
+           ".mom";
 }
 
 void SceneGameBrief::dressTree(tesk::MOModel& tree, const std::string& material) {
@@ -180,7 +198,9 @@ void SceneGameBrief::drawSkyModels() {
     if (!tesk::FeatureConfig::getInstance()->isEnabled("SCENE_BRIEF_CLOUD")) {
         return;
     }
-    const float height = kind_ == kTown ? 500.0f : kind_ == kGrandFarm || kind_ == kPlayerFarm ? 300.0f : 100.0f;
+    const float height = kind_ == kTown                                ? 500.0f
+                         : kind_ == kGrandFarm || kind_ == kPlayerFarm ? 300.0f
+                                                                       : 100.0f;
     const float slowdown[2] = {10.0f, 6.0f};
     for (size_t i = 0; i < clouds_.size(); ++i) {
         if (clouds_[i]) {
@@ -202,7 +222,8 @@ void SceneGameBrief::drawPlanetTrees() {
     }
     for (tesk::MOTag* tag : planetTreeTags_) {
         const TreeTag read = readTreeTag(tag->name, "tag_planet_tree", true);
-        tesk::MOModel* tree = read.tree == 0 ? nullptr : planetTrees_[static_cast<size_t>(read.tree - 1)].get();
+        tesk::MOModel* tree =
+            read.tree == 0 ? nullptr : planetTrees_[static_cast<size_t>(read.tree - 1)].get();
         if (tree != nullptr) {
             placeAt(*tree, *tag);
             dressTree(*tree, seasonMaterial("planet_tree", read.season));

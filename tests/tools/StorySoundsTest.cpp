@@ -37,9 +37,9 @@ TEST(StorySounds, OneShotsDieAwayAndTheFountainKeepsOn) {
         double start, end;  // seconds: the sound's first hit and where it must have died away
         bool steady;
     } const cases[] = {
-        {"sfx_walk_earth", 0.0, 0.09, false}, {"sfx_stone_walk", 0.0, 0.09, false},
-        {"sfx_run_earth", 0.0, 0.09, false},  {"sfx_car_door", 0.0, 0.12, false},
-        {"sfx_plate_land", 0.0, 0.4, false},  {"sfx_plate_broken", 0.0, 0.5, false},
+        {"sfx_walk_earth", 0.0, 0.09, false},  {"sfx_stone_walk", 0.0, 0.09, false},
+        {"sfx_run_earth", 0.0, 0.09, false},   {"sfx_car_door", 0.0, 0.12, false},
+        {"sfx_plate_land", 0.0, 0.4, false},   {"sfx_plate_broken", 0.0, 0.5, false},
         {"sfx_plate_sparks", 0.0, 0.8, false}, {"sfx_fountain", 0.0, 3.0, true},
     };
     for (const Case& c : cases) {

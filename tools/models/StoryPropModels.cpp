@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ModelCatalogue.h"
-#include "core/Matrix4f.h"
 #include "Palette.h"
+#include "core/Matrix4f.h"
 
 namespace quorlund::models {
 
@@ -73,8 +73,9 @@ ModelDescription credits() {
                      tagPath("tag_credits_cam_target", loop({0, 250, 90}, 160, 120, 8, 1.5708f))};
     const float radii[4] = {380, 470, 560, 650};
     for (int i = 0; i < 4; ++i) {
-        ride.tagPaths.push_back(tagPath("tag_npc_" + std::to_string(i + 1),
-                                        loop({0, 200, 0}, radii[i], radii[i] * 0.6f, 10, 1.5708f * static_cast<float>(i))));
+        ride.tagPaths.push_back(
+            tagPath("tag_npc_" + std::to_string(i + 1),
+                    loop({0, 200, 0}, radii[i], radii[i] * 0.6f, 10, 1.5708f * static_cast<float>(i))));
     }
     model.morphs = {ride};
     return model;
@@ -122,9 +123,12 @@ ModelDescription kite() {
     std::vector<PartTrack> flutter;
     for (int i = 0; i < 4; ++i) {
         const float z = -95.0f - static_cast<float>(i) * 22.0f;
-        parts.push_back(part(Shape::Box, {12, 2, 8}, {0, 0, z}, i % 2 ? Palette::kBlue : Palette::kRed, {}, 4));
+        parts.push_back(
+            part(Shape::Box, {12, 2, 8}, {0, 0, z}, i % 2 ? Palette::kBlue : Palette::kRed, {}, 4));
         const float swing = i % 2 ? 10.0f : -10.0f;
-        flutter.push_back({4 + i, {key(0, {}, {swing, 0, 0}), key(0.5f, {}, {-swing, 0, 0}), key(1.0f, {}, {swing, 0, 0})}});
+        flutter.push_back(
+            {4 + i,
+             {key(0, {}, {swing, 0, 0}), key(0.5f, {}, {-swing, 0, 0}), key(1.0f, {}, {swing, 0, 0})}});
     }
     flutter.push_back({0, {key(0, {0, 0, 0}), key(0.5f, {8, 0, 0}), key(1.0f, {})}});
     flutter.push_back({1, {key(0, {0, 0, 0}), key(0.5f, {8, 0, 0}), key(1.0f, {})}});
@@ -157,7 +161,8 @@ ModelDescription kiteTag() {
     }
     fly.tagPaths = {tagPath("tag_kite_qs_player_farm", points)};
     // The kite's face looks across its way, toward the farm, not along it.
-    fly.tagPaths.front().turn = tesk::Quaternionf::fromMatrix(tesk::Matrix4f::rotationZ(1.5707963f)).normalized();
+    fly.tagPaths.front().turn =
+        tesk::Quaternionf::fromMatrix(tesk::Matrix4f::rotationZ(1.5707963f)).normalized();
     model.morphs = {fly};
     return model;
 }
@@ -186,11 +191,11 @@ ModelDescription smokeTube() {
     for (int i = 0; i < 4; ++i) {
         parts.push_back(part(Shape::Sphere, {22, 22, 18}, {0, 0, 104}, Palette::kGrey, {}, 8));
         const float t = static_cast<float>(i) * 0.5f;
-        puffs.push_back({2 + i,
-                         {key(0, {}, {0, 0, 30 * t}, {1 + t * 0.5f, 1 + t * 0.5f, 1 + t * 0.5f}),
-                          key(2.0f - t, {}, {12, 0, 60}, {2, 2, 2}),
-                          key(2.0f - t + 0.01f, {}, {}, {0.4f, 0.4f, 0.4f}),
-                          key(2.0f, {}, {0, 0, 30 * t}, {1 + t * 0.5f, 1 + t * 0.5f, 1 + t * 0.5f})}});
+        puffs.push_back(
+            {2 + i,
+             {key(0, {}, {0, 0, 30 * t}, {1 + t * 0.5f, 1 + t * 0.5f, 1 + t * 0.5f}),
+              key(2.0f - t, {}, {12, 0, 60}, {2, 2, 2}), key(2.0f - t + 0.01f, {}, {}, {0.4f, 0.4f, 0.4f}),
+              key(2.0f, {}, {0, 0, 30 * t}, {1 + t * 0.5f, 1 + t * 0.5f, 1 + t * 0.5f})}});
     }
     return looping("smoke_tube", parts, puffs, 2.0f);
 }
@@ -205,8 +210,12 @@ SkeletalAnimation robotClip(const std::string& name) {
         // Each foot lifts well clear only while it swings, so the foot tags print one step each.
         a.duration = 0.8f;
         a.frameRate = 24;
-        a.tracks = {{kLegL, {key(0, {14, 0, 0}), key(0.2f, {}), key(0.4f, {-14, 0, 0}, {0, 0, 6}), key(0.6f, {}, {0, 0, 6})}},
-                    {kLegR, {key(0, {-14, 0, 0}, {0, 0, 6}), key(0.2f, {}, {0, 0, 6}), key(0.4f, {14, 0, 0}), key(0.6f, {})}},
+        a.tracks = {{kLegL,
+                     {key(0, {14, 0, 0}), key(0.2f, {}), key(0.4f, {-14, 0, 0}, {0, 0, 6}),
+                      key(0.6f, {}, {0, 0, 6})}},
+                    {kLegR,
+                     {key(0, {-14, 0, 0}, {0, 0, 6}), key(0.2f, {}, {0, 0, 6}), key(0.4f, {14, 0, 0}),
+                      key(0.6f, {})}},
                     {kArmL, {key(0, {-25, 0, 0}), key(0.4f, {25, 0, 0})}},
                     {kArmR, {key(0, {25, 0, 0}), key(0.4f, {-25, 0, 0})}}};
     } else if (name == "sorrow") {
@@ -215,9 +224,10 @@ SkeletalAnimation robotClip(const std::string& name) {
                     {kArmL, {key(0, {0, 10, 0})}},
                     {kArmR, {key(0, {0, -10, 0})}}};
     } else if (name == "happy") {
-        a.tracks = {{kArmL, {key(0, {}), key(0.3f, {0, -150, 0}), key(0.6f, {0, -120, 0}), key(0.9f, {0, -150, 0})}},
-                    {kArmR, {key(0, {}), key(0.3f, {0, 150, 0}), key(0.6f, {0, 120, 0}), key(0.9f, {0, 150, 0})}},
-                    {kHips, {key(0, {}), key(0.3f, {}, {0, 0, 10}), key(0.6f, {}), key(0.9f, {}, {0, 0, 10})}}};
+        a.tracks = {
+            {kArmL, {key(0, {}), key(0.3f, {0, -150, 0}), key(0.6f, {0, -120, 0}), key(0.9f, {0, -150, 0})}},
+            {kArmR, {key(0, {}), key(0.3f, {0, 150, 0}), key(0.6f, {0, 120, 0}), key(0.9f, {0, 150, 0})}},
+            {kHips, {key(0, {}), key(0.3f, {}, {0, 0, 10}), key(0.6f, {}), key(0.9f, {}, {0, 0, 10})}}};
     } else if (name == "idle_2") {
         a.duration = 2.0f;
         a.frameRate = 12;
@@ -238,8 +248,9 @@ ModelDescription robot() {
     model.file = "npc_helper_1.mob";
     model.mesh = "helper_1";
     model.material = ModelCatalogue::kSkinnedMaterial;
-    model.joints = {{"hips", -1, {0, 0, 26}},  {"chest", kHips, {0, 0, 36}}, {"head", kChest, {0, 0, 52}},
-                    {"leg_l", kHips, {-7, 0, 24}}, {"leg_r", kHips, {7, 0, 24}}, {"arm_l", kChest, {-16, 0, 46}},
+    model.joints = {{"hips", -1, {0, 0, 26}},      {"chest", kHips, {0, 0, 36}},
+                    {"head", kChest, {0, 0, 52}},  {"leg_l", kHips, {-7, 0, 24}},
+                    {"leg_r", kHips, {7, 0, 24}},  {"arm_l", kChest, {-16, 0, 46}},
                     {"arm_r", kChest, {16, 0, 46}}};
     model.parts = {
         part(Shape::Box, {28, 20, 26}, {0, 0, 38}, Palette::kGrey, {}, 8, kChest),
@@ -292,7 +303,8 @@ ModelDescription ufoGlow() {
     std::vector<PartTrack> idle = rings(1.2f);
     idle.push_back({0, {key(0, {}, {}, hidden), key(1.2f, {}, {}, hidden)}});
     std::vector<PartTrack> steal = rings(0.6f);
-    steal.push_back({0, {key(0, {}, {}, full), key(0.3f, {}, {}, {1.15f, 1.15f, 1}), key(0.6f, {}, {}, full)}});
+    steal.push_back(
+        {0, {key(0, {}, {}, full), key(0.3f, {}, {}, {1.15f, 1.15f, 1}), key(0.6f, {}, {}, full)}});
     std::vector<PartTrack> drop = {{0, {key(0, {}, {}, full), key(1.0f, {}, {}, hidden)}}};
     std::vector<PartTrack> lightIn = {{0, {key(0, {}, {}, hidden), key(1.0f, {}, {}, full)}}};
     std::vector<PartTrack> lightOut = {{0, {key(0, {}, {}, full), key(1.0f, {}, {}, hidden)}}};
@@ -314,35 +326,38 @@ ModelDescription ufoSparks() {
     std::vector<PartTrack> bursts;
     for (int i = 0; i < 10; ++i) {
         const float a = static_cast<float>(i) * 0.628f;
-        parts.push_back(part(Shape::Box, {5, 5, 5}, {0, 0, 20}, i % 2 ? Palette::kSpark : Palette::kYellow, {}, 4));
+        parts.push_back(
+            part(Shape::Box, {5, 5, 5}, {0, 0, 20}, i % 2 ? Palette::kSpark : Palette::kYellow, {}, 4));
         const Vector3f out{70 * std::cos(a), 70 * std::sin(a), 0};
         const float t = static_cast<float>(i % 3) * 0.1f;
-        bursts.push_back({i, {key(0, {}, {}, {0.2f, 0.2f, 0.2f}), key(t + 0.1f, {}, {}, {1, 1, 1}),
-                              key(t + 0.45f, {0, 0, 90}, out * 0.7f + Vector3f(0, 0, 45)),
-                              key(0.9f, {0, 0, 180}, out + Vector3f(0, 0, -15), {0.2f, 0.2f, 0.2f}),
-                              key(1.0f, {}, {}, {0.2f, 0.2f, 0.2f})}});
+        bursts.push_back({i,
+                          {key(0, {}, {}, {0.2f, 0.2f, 0.2f}), key(t + 0.1f, {}, {}, {1, 1, 1}),
+                           key(t + 0.45f, {0, 0, 90}, out * 0.7f + Vector3f(0, 0, 45)),
+                           key(0.9f, {0, 0, 180}, out + Vector3f(0, 0, -15), {0.2f, 0.2f, 0.2f}),
+                           key(1.0f, {}, {}, {0.2f, 0.2f, 0.2f})}});
     }
     return looping("ufo_sparks", parts, bursts, 1.0f);
 }
 
 // A saucer that comes down and digs itself half into the ground, throwing up earth.
 ModelDescription groundUfo() {
-    ModelDescription model = looping(
-        "ground_ufo",
-        {part(Shape::Cylinder, {150, 150, 22}, {0, 0, 14}, Palette::kGrey, {12, 0, 0}, 16),
-         part(Shape::Sphere, {70, 70, 50}, {0, 6, 32}, Palette::kCyan, {12, 0, 0}, 12),
-         part(Shape::Cylinder, {160, 160, 6}, {0, 0, 10}, Palette::kDarkGrey, {12, 0, 0}, 16),
-         part(Shape::Sphere, {90, 50, 30}, {-70, 40, 0}, Palette::kSoil, {}, 8),
-         part(Shape::Sphere, {80, 50, 26}, {75, -30, 0}, Palette::kSoil, {}, 8),
-         part(Shape::Sphere, {60, 40, 20}, {0, -80, 0}, Palette::kSoil, {}, 8)},
-        {}, 1.5f, false);
+    ModelDescription model =
+        looping("ground_ufo",
+                {part(Shape::Cylinder, {150, 150, 22}, {0, 0, 14}, Palette::kGrey, {12, 0, 0}, 16),
+                 part(Shape::Sphere, {70, 70, 50}, {0, 6, 32}, Palette::kCyan, {12, 0, 0}, 12),
+                 part(Shape::Cylinder, {160, 160, 6}, {0, 0, 10}, Palette::kDarkGrey, {12, 0, 0}, 16),
+                 part(Shape::Sphere, {90, 50, 30}, {-70, 40, 0}, Palette::kSoil, {}, 8),
+                 part(Shape::Sphere, {80, 50, 26}, {75, -30, 0}, Palette::kSoil, {}, 8),
+                 part(Shape::Sphere, {60, 40, 20}, {0, -80, 0}, Palette::kSoil, {}, 8)},
+                {}, 1.5f, false);
     PervertexAnimation& land = model.morphs.front();
     for (int i = 0; i < 3; ++i) {
         land.tracks.push_back({i, {key(0, {}, {0, 0, 300}), key(0.8f, {}, {0, 0, 20}), key(1.5f, {})}});
     }
     for (int i = 3; i < 6; ++i) {
-        land.tracks.push_back({i, {key(0, {}, {}, {0.01f, 0.01f, 0.01f}), key(0.8f, {}, {}, {0.3f, 0.3f, 0.3f}),
-                                   key(1.2f, {}, {0, 0, 8}, {1.2f, 1.2f, 1.4f}), key(1.5f, {})}});
+        land.tracks.push_back({i,
+                               {key(0, {}, {}, {0.01f, 0.01f, 0.01f}), key(0.8f, {}, {}, {0.3f, 0.3f, 0.3f}),
+                                key(1.2f, {}, {0, 0, 8}, {1.2f, 1.2f, 1.4f}), key(1.5f, {})}});
     }
     return model;
 }
@@ -374,7 +389,7 @@ ModelDescription photo() {
 }  // namespace
 
 std::vector<ModelDescription> storyPropModels() {
-    return {credits(), wharf(),  kite(),      kiteTag(),   villageBugs(), smokeTube(),
+    return {credits(), wharf(),   kite(),      kiteTag(),   villageBugs(), smokeTube(),
             robot(),   ufoGlow(), ufoSparks(), groundUfo(), shovel(),      photo()};
 }
 
