@@ -270,6 +270,11 @@ void SceneGameBrief::load() {
     if (kind_ == kPlayerFarm) {
         addHelpTriggers();
     }
+    if (kind_ == kCredits) {
+        loadCredits();
+    } else if (kind_ == 27) {
+        creditsTop_ = 1.1f * static_cast<float>(windowHeight());
+    }
     loadTail();
 }
 
@@ -277,6 +282,7 @@ void SceneGameBrief::loadCommon() {
     shadowTexture_ = content().LoadTexture2D("store/textures/shadow.png", true);
     footprintTexture_ = content().LoadTexture2D("store/textures/footprint/npc_trail.png", true);
     chickenFootprintTexture_ = content().LoadTexture2D("store/textures/footprint/chicken_trail.png", true);
+    loadSkyModels();
     sounds().LoadSound("store/sounds/sfx_menu_click", "menu_click");
     for (const char* name : {"sfx_alien_plate_fly", "sfx_animal_steal", "sfx_bear_fall", "sfx_car_door", "sfx_fountain",
                              "sfx_grond_rub", "sfx_kolesic", "sfx_plate_broken", "sfx_plate_desant", "sfx_plate_down",
@@ -372,6 +378,7 @@ void SceneGameBrief::loadTown(int lid) {
         }
     }
     progress(20);
+    loadPortraits(Place::Town);
     loadSky("store/textures/skybox/skybox_city.dds");
     presets_ = presetsOf(Place::Town, windowWidth(), windowHeight());
     loadMusic(kind_ == 27 ? "store/sounds/ogg_vek_irishdance" : "store/music/music_town");
@@ -389,6 +396,9 @@ void SceneGameBrief::loadTown(int lid) {
     progress(50);
     if (tesk::MOModel* place = getLocationModel(); place != nullptr) {
         snowmanTags_ = place->getTagsByPrefix("tag_town_snowman_");
+        if (snowmanTags_.empty()) {
+            tesk::Log::warning("SceneGameBrief::loadTown() The place has no 'tag_town_snowman_' tag; no snowman stands\n");
+        }
     }
     snowman_ = animatedInstance("store/models/town_snowman.mob", "store/models/animation/town_snowman.mobva");
     lampGlow_ = animatedInstance("store/models/town_lamp_glow.mob", "store/models/animation/town_lamp_glow.mobva");
@@ -402,6 +412,7 @@ void SceneGameBrief::loadPlayerFarm(int lid) {
     if (kind_ == 26) {
         loadNpc(cast_[0], false, true);
         placeCast(0, "tag_npc_2", "idle", false);
+        photo_ = content().LoadModel("store/models/photo.mob");
     } else {
         if ((lid >= 20 && lid < 90) || kind_ == 12 || kind_ == 23) {
             cast_[0] = loadCharacter("npc_trader", kTrader);
@@ -412,6 +423,8 @@ void SceneGameBrief::loadPlayerFarm(int lid) {
         placeCast(1, "tag_npc_2", "idle", false);
         addWalkerPath(1, "qs_player_farm_anim_npc");
     }
+    loadFarmProps();
+    loadPortraits(Place::PlayerFarm);
     progress(50);
     loadSky("store/textures/skybox/skybox_player_farm.dds");
     presets_ = presetsOf(Place::PlayerFarm, windowWidth(), windowHeight());
@@ -423,6 +436,10 @@ void SceneGameBrief::loadPlayerFarm(int lid) {
     hotspotTags_.clear();
     for (const Hotspot& spot : kHotspotTable) {
         hotspotTags_.emplace_back(spot.tag);
+        if (getLocationModel() != nullptr && getLocationModel()->getTag(spot.tag) == nullptr) {
+            tesk::Log::warning("SceneGameBrief::loadPlayerFarm() The place has no tag '%s'; that building takes no click\n",
+                               spot.tag);
+        }
     }
     progress(70);
     grass_ = animatedInstance("store/models/anim_grass_qs_player_farm.mob",
@@ -452,11 +469,16 @@ void SceneGameBrief::loadGrandFarm(int lid) {
         cast_[3] = loadCharacter("npc_trader", {"idle", "gape", "talk_1", "talk_2", "talk_3", "walk", "round", "dig"});
         placeCast(3, "tag_npc_2", "dig", true);
         addWalkerPath(3, "qs_grand_farm_anim_npc");
-        shovel_ = content().LoadModel("store/models/shovel.mob");
+        if (cast_[3] != nullptr && cast_[3]->getTag("tag_shovel") == nullptr) {
+            tesk::Log::warning("SceneGameBrief::loadGrandFarm() The trader has no tag 'tag_shovel'; the shovel stays away\n");
+        } else {
+            shovel_ = content().LoadModel("store/models/shovel.mob");
+        }
     }
     // Loading steps of the grand farm: progress notes.
     tesk::Log::info("25\n");
     progress(25);
+    loadPortraits(Place::GrandFarm);
     loadSky("store/textures/skybox/skybox_grand_farm.dds");
     presets_ = presetsOf(Place::GrandFarm, windowWidth(), windowHeight());
     loadMusic("store/music/music_gramps");
@@ -489,6 +511,8 @@ void SceneGameBrief::loadVillage(int lid) {
         }
     }
     progress(40);
+    loadPortraits(Place::Village);
+    loadVillageProps();
     grass_ = animatedInstance("store/models/anim_grass_qs_village.mob",
                               "store/models/animation/anim_grass_qs_village.mobva");
     progress(50);
@@ -515,20 +539,19 @@ void SceneGameBrief::addHelpTriggers() {
 void SceneGameBrief::loadTail() {
     sounds().LoadSound("store/sounds/sfx_chicken_2", "chicken");
     sounds().LoadSound("store/sounds/sfx_bear_1", "sfx_bear_1");
+    loadPlanetTrees();
     if (tesk::MOModel* place = getLocationModel(); place != nullptr) {
         envTreeTags_ = place->getTagsByPrefix("tag_env_tree_");
-        tesk::ModelServices services;
-        services.content = &content();
-        const char* material = kind_ == kTown ? "store/models/materials/env_tree_winter.mom"
-                               : kind_ == kPlayerFarm ? "store/models/materials/env_tree.mom"
-                                                      : "store/models/materials/env_tree_autumn.mom";
         for (size_t i = 0; i < envTrees_.size(); ++i) {
             const std::string n = std::to_string(i + 1);
             envTrees_[i] = animatedInstance(kModels + ("env_tree_" + n + ".mob"),
                                             kAnimations + ("env_tree_" + n + ".mobva"));
-            if (envTrees_[i] && envTrees_[i]->getWrappedMeshAt(0) != nullptr) {
-                envTrees_[i]->getWrappedMeshAt(0)->setMaterial(material, services);
+            if (envTrees_[i] && kindSeason() != nullptr) {
+                dressTree(*envTrees_[i], seasonMaterial("env_tree", *kindSeason()));
             }
+        }
+        if (place->getTag("tag_car_2") == nullptr && placeOf(kind_) == Place::GrandFarm) {
+            tesk::Log::warning("SceneGameBrief::loadTail() The grand farm has no tag 'tag_car_2'; the car stays away\n");
         }
         if (tesk::MOTag* carTag = place->getTag("tag_car_2"); carTag != nullptr) {
             const std::string stem = kind_ == 20 ? "car_3" : "car_2";
@@ -596,6 +619,9 @@ void SceneGameBrief::updateCameraWalk() {
     static const char* const kEarthSteps[] = {"sfx_walk_earth_q_1", "sfx_walk_earth_q_2", "sfx_walk_earth_q_3"};
     static const char* const kStoneSteps[] = {"sfx_stone_walk_q_1", "sfx_stone_walk_q_2"};
     static const char* const kTags[] = {"tag_npc_1", "tag_npc_2", "tag_npc_3", "tag_npc_4"};
+    if (kind_ == kCredits) {
+        aimCreditsCamera();
+    }
     for (size_t i = 0; i < kWalkers; ++i) {
         tesk::MOModel* npc = cast_[i];
         tesk::MOModel* path = walkers_[i].get();
@@ -634,6 +660,9 @@ void SceneGameBrief::updateCameraWalk() {
 }
 
 void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
+    if (kind_ == kCredits) {
+        updateCameraWalk();
+    }
     tesk::Renderer* r = renderer();
     const float delta = clockDelta() / 1000.0f;
     step_ = delta > kMaxStep ? kMaxStep : delta < 0.0f ? 0.0f : delta;
@@ -641,6 +670,7 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
         return;
     }
     r->setRenderState(kStateCullNone, 1);
+    drawSkyModels();
     for (size_t i = 0; i < cast_.size(); ++i) {
         if (cast_[i] == nullptr || cast_[i]->getWrappedMeshAt(0) == nullptr) {
             continue;
@@ -694,6 +724,7 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
     }
     r->setRenderState(kStateCullClockwise, 0);
     drawTrees();
+    drawPlanetTrees();
     r->setRenderState(kStateCullClockwise, 1);
     for (std::unique_ptr<tesk::MOModel>& fountain : fountains_) {
         fountain->update(step_ / 1.5f);
@@ -711,6 +742,7 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
             lampGlow_->draw();
         }
     }
+    drawPhoto();
     r->setRenderState(kStateCullClockwise, 0);
     if (car_) {
         car_->update(step_);
@@ -725,6 +757,14 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
     if (wind_ && features->isEnabled("SCENE_BRIEF_WIND")) {
         wind_->update(step_ / 2.0f);
         wind_->draw();
+    }
+    if (features->isEnabled("SCENE_BRIEF_WIND")) {
+        drawTornado();
+    }
+    drawExtras();
+    drawBugs();
+    if (kind_ == 27 || kind_ == kCredits) {
+        drawCredits();
     }
     if (menu_) {
         menu_->draw();
@@ -742,6 +782,7 @@ void SceneGameBrief::drawTrees() {
         }
         tesk::MOModel& tree = *envTrees_[static_cast<size_t>(read.tree - 1)];
         placeAt(tree, tag);
+        dressTree(tree, seasonMaterial("planet_tree", read.season));
         tree.draw();
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Matrix4f.h"
+#include "core/Rect.h"
 #include "level/SceneGame.h"
 #include "model/GameTriggers.h"
 #include "model/ITriggerHandler.h"
@@ -90,6 +91,12 @@ public:
     // model itself, no animation current). An outfit outside 0 to 5 leaves the slot unchanged.
     static void loadNpc(tesk::MOModel*& slot, bool ignoreProgress, bool forceAdult);
     static std::string npcFileOf(int outfit, bool adult);
+    // Animal slots of a place; the credits text's climb in pixels and the overlay's fade in
+    // alpha, each a second.
+    static constexpr int kExtras = 4;
+    static constexpr float kCreditsSpeed = 60.0f;
+    static constexpr float kOverlayFadeSpeed = 50.0f;
+
     // Reads "tag_env_tree_<word>_<n>" (prefix given without its trailing "_"); maxTree: the
     // highest tree number, above which env trees are skipped and planet trees clamp.
     static TreeTag readTreeTag(const std::string& name, const std::string& prefix, bool clampHigh);
@@ -115,6 +122,19 @@ public:
     float getStep() const { return step_; }
     bool isHelpOpen() const { return helpOpen_; }
     tesk::MOModel* getShovel() const { return shovel_; }
+    // The place's animals (the player's farm's cows), 0-based.
+    tesk::MOModel* getExtra(int index) const { return extras_[static_cast<size_t>(index)].get(); }
+    tesk::MOModel* getWharf() const { return wharf_.get(); }
+    tesk::MOModel* getKite() const { return kite_.get(); }
+    tesk::MOModel* getKiteTag() const { return kiteTag_.get(); }
+    tesk::MOModel* getPhoto() const { return photo_; }
+    tesk::MOModel* getBug(int index) const { return bugs_[static_cast<size_t>(index)].get(); }
+    tesk::MOModel* getTornado() const { return tornado_.get(); }
+    tesk::MOModel* getCredits() const { return credits_.get(); }
+    // The credits text's top in window pixels, its laid-out rectangle and the black overlay's alpha.
+    float getCreditsTop() const { return creditsTop_; }
+    const tesk::Rect& getCreditsRect() const { return creditsRect_; }
+    float getOverlayAlpha() const { return overlayAlpha_; }
 
     // A level start confirmed in the menu: the current level's place is played, the scene ends.
     void startConfirmedLevel();
@@ -143,6 +163,25 @@ private:
     void loadSky(const std::string& name);
     void loadMusic(const std::string& name);
     void updateCameraWalk();
+    void loadSkyModels();
+    void loadPortraits(Place place);
+    void loadFarmProps();
+    void loadVillageProps();
+    void loadCredits();
+    void loadPlanetTrees();
+    void aimCreditsCamera();
+    void drawSkyModels();
+    void drawPlanetTrees();
+    void drawPhoto();
+    void drawTornado();
+    void drawExtras();
+    void drawBugs();
+    void drawCredits();
+    // The season the loader dresses the trees in by kind; null: the models' own material.
+    const Season* kindSeason() const;
+    static std::string seasonMaterial(const std::string& family, Season season);
+    void dressTree(tesk::MOModel& tree, const std::string& material);
+    std::unique_ptr<tesk::MOModel> modelWithAnimation(const std::string& stem, const std::string& animation);
     void drawTrees();
     void drawBlobShadow(const tesk::Matrix4f& matrix, float size);
     void playSoundOnce(const std::string& name, float volume);
@@ -167,6 +206,24 @@ private:
     std::array<tesk::MOMaterial*, 3> treeMaterials_{};
     std::unique_ptr<tesk::MOModel> car_;
     tesk::MOModel* shovel_ = nullptr;
+    tesk::MOModel* photo_ = nullptr;
+    std::unique_ptr<tesk::MOModel> wharf_;
+    std::unique_ptr<tesk::MOModel> kite_;
+    std::unique_ptr<tesk::MOModel> kiteTag_;
+    std::array<std::unique_ptr<tesk::MOModel>, kExtras> extras_;
+    std::array<std::unique_ptr<tesk::MOModel>, 2> clouds_;
+    std::unique_ptr<tesk::MOModel> godRays_;
+    std::array<std::unique_ptr<tesk::MOModel>, 3> bugs_;
+    std::unique_ptr<tesk::MOModel> bugsPath_;
+    std::unique_ptr<tesk::MOModel> tornado_;
+    std::unique_ptr<tesk::MOModel> tornadoPath_;
+    std::unique_ptr<tesk::MOModel> sand_;
+    std::array<std::unique_ptr<tesk::MOModel>, 4> planetTrees_;
+    std::vector<tesk::MOTag*> planetTreeTags_;
+    std::vector<tesk::Texture*> portraits_;
+    std::unique_ptr<tesk::MOModel> credits_;
+    float creditsTop_ = 0.0f;
+    tesk::Rect creditsRect_;
     std::array<std::unique_ptr<Shooting>, 3> targets_;
     std::unique_ptr<BriefMenu> menu_;
     std::vector<std::string> hotspotTags_;

@@ -484,5 +484,57 @@ TEST_F(StorySceneTest, AConfirmedLevelStartsAtItsOwnPlace) {
     }
 }
 
+// The props each place brings: the farm's cows at their tags, wharf and kite; the village's
+// bugs, tornado and sand; the intro's photo; the credits' ride and walkers; none elsewhere.
+TEST_F(StorySceneTest, EachPlaceLoadsItsProps) {
+    unlockUpTo(90);
+    struct Case {
+        int32_t kind;
+        int cows;
+        bool farm, village, photo, credits;
+    } const cases[] = {
+        {SceneGameBrief::kTown, 0, false, false, false, false},
+        {SceneGameBrief::kPlayerFarm, 3, true, false, false, false},
+        {SceneGameBrief::kVillage, 0, false, true, false, false},
+        {26, 3, true, false, true, false},
+        {SceneGameBrief::kCredits, 0, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TestScene scene(nullptr, c.kind);
+        scene.load();
+        for (int i = 0; i < SceneGameBrief::kExtras; ++i) {
+            tesk::MOModel* cow = scene.getExtra(i);
+            EXPECT_EQ(cow != nullptr, i < c.cows) << i;
+            if (cow != nullptr) {
+                tesk::MOTag* spot = scene.getLocationModel()->getTag("tag_animal_" + std::to_string(i + 1));
+                ASSERT_NE(spot, nullptr);
+                EXPECT_EQ(cow->transform.getTranslation(), spot->position);
+                EXPECT_EQ(cow->getCurrentAnimation(), cow->getAnimation("idle"));
+            }
+        }
+        EXPECT_EQ(scene.getWharf() != nullptr, c.farm);
+        EXPECT_EQ(scene.getKite() != nullptr, c.farm);
+        EXPECT_EQ(scene.getBug(2) != nullptr, c.village);
+        EXPECT_EQ(scene.getTornado() != nullptr, c.village);
+        EXPECT_EQ(scene.getPhoto() != nullptr, c.photo);
+        EXPECT_EQ(scene.getCredits() != nullptr, c.credits);
+        scene.update();
+        scene.render(true, true);
+        if (c.farm) {
+            tesk::MOTag* string = scene.getKiteTag()->getTag("tag_kite_qs_player_farm");
+            ASSERT_NE(string, nullptr);
+            EXPECT_EQ(scene.getKite()->transform.getTranslation(), string->position);
+        }
+        if (c.credits) {
+            EXPECT_LT(scene.getCreditsTop(), 1.1f * 800.0f) << "the text rolls up";
+            for (int slot = 0; slot < 4; ++slot) {
+                EXPECT_NE(scene.getCast(slot), nullptr) << slot;
+                EXPECT_NE(scene.getWalker(slot), nullptr) << slot;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vek::test

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/DeviceManager.h"
 #include "graphics/Camera.h"
 #include "graphics/Lights.h"
 #include "graphics/Texture.h"
@@ -14,6 +16,10 @@
 #include "support/BackBufferPicture.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
+#include "gui/font/Font.h"
+#include "gui/font/FontLoader.h"
+#include "gui/skin/SkinContainer.h"
+#include "gui/skin/SkinLoader.h"
 #include "level/GameStatus.h"
 #include "story/BriefMenu.h"
 #include "story/SceneGameBrief.h"
@@ -25,10 +31,12 @@
 #include "platform/gfx/OffscreenWindow.h"
 #include "platform/gfx/Surface.h"
 #include "resource/ContentManager.h"
+#include "resource/LocaleManager.h"
 #include "resource/MOAnimation.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
 #include "resource/ModelLoader.h"
+#include "resource/ResourceData.h"
 #include "script/ScriptLoader.h"
 #include "sound/SoundLoader.h"
 #include "sound/al/OpenALSoundManager.h"
@@ -46,21 +54,32 @@ using tesk::test::Rgb;
 struct GlEnvironment {
     std::unique_ptr<tesk::gfx::OffscreenWindow> window;
     std::unique_ptr<tesk::test::RenderTestHost> host;
-    std::unique_ptr<tesk::DirectX9SceneManager> renderer;
+    // Owned by the device manager, so that the GUI's text reaches it.
+    tesk::DirectX9SceneManager* renderer = nullptr;
     std::unique_ptr<tesk::OpenALSoundManager> sound;
 
     GlEnvironment() {
         window = std::make_unique<tesk::gfx::OffscreenWindow>(kWidth, kHeight);
         host = std::make_unique<tesk::test::RenderTestHost>(kWidth, kHeight, window->getNativeWindow());
-        renderer = std::make_unique<tesk::DirectX9SceneManager>(host.get());
-        renderer->loadDirect3D();
-        renderer->onApplicationInit();
+        auto owned = std::make_unique<tesk::DirectX9SceneManager>(host.get());
+        owned->loadDirect3D();
+        owned->onApplicationInit();
+        renderer = owned.get();
+        tesk::DeviceManager* device = tesk::DeviceManager::getInstance();
+        device->setWindowSize(kWidth, kHeight);
+        device->setRenderer(std::move(owned));
+        device->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
         sound = std::make_unique<tesk::OpenALSoundManager>();
         tesk::ContentManager* content = tesk::ContentManager::getInstance();
         tesk::ScriptLoader::registerWith(*content);
-        tesk::TextureLoader::registerWith(*content, renderer.get(), [] { return -1; });
-        tesk::ModelLoader::registerAll(*content, renderer.get());
+        tesk::TextureLoader::registerWith(*content, renderer, [] { return -1; });
+        tesk::ModelLoader::registerAll(*content, renderer);
         tesk::SoundLoader::registerWith(*content, *sound);
+        tesk::GUI::FontLoader::registerWith(*content);
+        tesk::GUI::SkinLoader::registerWith(*content);
+        // Start-up loads the skin and the texts before any scene.
+        content->LoadSkin("store/gui/vek.moss");
+        tesk::LocaleManager::getInstance()->loadTable();
         tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
     }
     static GlEnvironment& get() {
@@ -74,7 +93,7 @@ public:
     explicit ViewScene(int32_t kind) : SceneGameBrief(nullptr, kind) {}
 
 protected:
-    tesk::Renderer* renderer() const override { return GlEnvironment::get().renderer.get(); }
+    tesk::Renderer* renderer() const override { return GlEnvironment::get().renderer; }
     int32_t windowWidth() const override { return kWidth; }
     int32_t windowHeight() const override { return kHeight; }
     float frameTime() const override { return 1.0f / 30.0f; }
@@ -98,7 +117,8 @@ TEST(StoryLineUp, EveryCharacterStandsInItsPlace) {
     const std::vector<std::vector<const char*>> rows = {
         {"npc_male", "npc_male_hawaii", "npc_male_cowboy", "npc_female", "npc_female_hawaii", "npc_female_cowgirl",
          "npc_boy", "npc_girl", "npc_helper_2"},
-        {"npc_grandpa", "npc_grandma", "npc_cook", "npc_mayor", "npc_trader", "npc_confect", "npc_elder", "npc_alien"}};
+        {"npc_grandpa", "npc_grandma", "npc_cook", "npc_mayor", "npc_trader", "npc_confect", "npc_elder", "npc_alien",
+         "npc_helper_1"}};
     const char* const pictures[] = {"story_lineup_player.ppm", "story_lineup_cast.ppm"};
     const float spacing = 60.0f;
     for (size_t row = 0; row < rows.size(); ++row) {
@@ -138,6 +158,58 @@ TEST(StoryLineUp, EveryCharacterStandsInItsPlace) {
         for (int slot = 0; slot < SceneGameBrief::kCastSlots; ++slot) {
             scene.setCast(slot, nullptr);
         }
+    }
+}
+
+// The story's props in a row, each playing its own animation, for review; the tiny ones are
+// shown larger.
+TEST(StoryLineUp, EveryPropStandsInItsPlace) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    struct Prop {
+        const char* stem;
+        const char* animation;  // file below store/models/animation/
+        const char* play;
+        float scale;
+    } const props[] = {
+        {"smoke_tube", "smoke_tube.mobva", "process", 1.0f},  {"ufo_glow", "ufo_glow_steal.mobva", "steal_cycle", 0.6f},
+        {"ufo_sparks", "ufo_sparks.mobva", "process", 1.0f},  {"ground_ufo", "ground_ufo.mobva", "process", 0.6f},
+        {"shovel", nullptr, nullptr, 1.0f},                    {"photo", nullptr, nullptr, 4.0f},
+        {"qs_player_farm_kite", "qs_player_farm_kite.mobva", "process", 0.5f},
+    };
+    ViewScene scene(19);
+    scene.load();
+    scene.update();
+    const float spacing = 110.0f;
+    const float first = -spacing * 3.0f;
+    std::vector<std::unique_ptr<tesk::MOModel>> models;
+    for (const Prop& prop : props) {
+        std::unique_ptr<tesk::MOModel> model = content->CreateModel(std::string("store/models/") + prop.stem + ".mob");
+        ASSERT_NE(model, nullptr) << prop.stem;
+        if (prop.animation != nullptr) {
+            ASSERT_TRUE(model->AddAnimation(content->LoadAnimation(std::string("store/models/animation/") + prop.animation)))
+                << prop.stem;
+            model->play(prop.play);
+            model->setLoop(true);
+            model->update(0.5f);
+        }
+        model->scale = {prop.scale, prop.scale, prop.scale};
+        model->transform.setTranslation({first + spacing * static_cast<float>(models.size()), 0,
+                                         prop.stem == std::string("shovel") || prop.stem == std::string("photo") ? 90.0f : 20.0f});
+        scene.setCast(static_cast<int>(models.size()), model.get());
+        models.push_back(std::move(model));
+    }
+    const tesk::Vector3f eye{0, -760, 260};
+    const tesk::Vector3f target{0, 0, 40};
+    scene.setZoomPresets(eye, target, eye, target);
+    scene.setCamera(eye.x, eye.y, eye.z, target.x, target.y, target.z, 45.0f);
+    env.host->onDraw = [&] { scene.frame(); };
+    ASSERT_EQ(env.renderer->renderFrame(), 0);
+    savePicture("story_lineup_props.ppm");
+    env.host->onDraw = nullptr;
+    for (int slot = 0; slot < SceneGameBrief::kCastSlots; ++slot) {
+        scene.setCast(slot, nullptr);
     }
 }
 
@@ -183,6 +255,122 @@ TEST(StoryGroundMarks, AFootprintAndATrackShowWhereTheyLie) {
     env.host->onDraw = nullptr;
 }
 
+// The credits with a clock the test turns: engine-clock milliseconds and device seconds a frame.
+class CreditsScene : public SceneGameBrief {
+public:
+    CreditsScene() : SceneGameBrief(nullptr, kCredits) {}
+    float clockMs = 33.0f;
+    float frameSeconds = 1.0f / 30.0f;
+
+protected:
+    tesk::Renderer* renderer() const override { return GlEnvironment::get().renderer; }
+    int32_t windowWidth() const override { return kWidth; }
+    int32_t windowHeight() const override { return kHeight; }
+    float frameTime() const override { return frameSeconds; }
+    float clockDelta() const override { return clockMs; }
+    std::unique_ptr<BriefMenu> createMenu() override { return nullptr; }
+};
+
+// How many pixels of the last frame within the rectangle are near white; one read of the frame.
+int whitePixels(int left, int top, int right, int bottom) {
+    tesk::gfx::Device* device = GlEnvironment::get().renderer->getDevice();
+    tesk::gfx::Surface* target = nullptr;
+    tesk::gfx::Surface* copy = nullptr;
+    if (tesk::gfx::failed(device->getRenderTarget(0, &target))) {
+        return 0;
+    }
+    int count = 0;
+    if (!tesk::gfx::failed(device->createOffscreenPlainSurface(kWidth, kHeight, tesk::gfx::Format::X8R8G8B8,
+                                                               tesk::gfx::Pool::SystemMem, &copy))) {
+        tesk::gfx::LockedRect locked;
+        if (!tesk::gfx::failed(device->getRenderTargetData(target, copy)) &&
+            !tesk::gfx::failed(copy->lockRect(&locked, nullptr, tesk::gfx::Lock::ReadOnly))) {
+            for (int y = std::max(0, top); y < std::min(kHeight, bottom); ++y) {
+                const uint8_t* row = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch;
+                for (int x = std::max(0, left); x < std::min(kWidth, right); ++x) {
+                    count += row[x * 4] > 200 && row[x * 4 + 1] > 200 && row[x * 4 + 2] > 200 ? 1 : 0;
+                }
+            }
+            copy->unlockRect();
+        }
+        copy->release();
+    }
+    target->release();
+    return count;
+}
+
+tesk::GUI::Font* skinFont() {
+    auto* skin = tesk::ContentManager::getInstance()->LoadSkin("store/gui/vek.moss");
+    return skin != nullptr ? skin->getDefaultFont() : nullptr;
+}
+
+// The credits ride the town with the four walkers, roll the text up in white over the dark
+// overlay, leave the shared font as they found it, and end alone once the text has left the
+// window and the overlay has turned black.
+TEST(StoryCredits, TheTextRollsUpAndTheCreditsEndAlone) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    tesk::GUI::Font* font = skinFont();
+    ASSERT_NE(font, nullptr);
+    font->set_colour(0xff123456u);
+    font->set_outlineColour(0xff00ff00u);
+    font->set_outlineWidth(3.0f);
+    tesk::test::CapturedLog log;
+    CreditsScene scene;
+    scene.load();
+    EXPECT_FLOAT_EQ(scene.getCreditsTop(), 1.1f * kHeight);
+    EXPECT_FLOAT_EQ(scene.getOverlayAlpha(), 120.0f);
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    const char* const walkers[] = {"npc_elder", "npc_trader", "npc_mayor", "npc_cook"};
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(scene.getCast(slot), content->LoadModel(std::string("store/models/") + walkers[slot] + ".mob"))
+            << walkers[slot];
+        EXPECT_NE(scene.getWalker(slot), nullptr) << walkers[slot];
+    }
+    env.host->onDraw = [&] { scene.frame(); };
+    // Two seconds of engine time a frame bring the text on screen soon.
+    scene.clockMs = 2000.0f;
+    const tesk::Vector3f eyeBefore = scene.getCamera()->getPosition();
+    int frames = 0;
+    while (scene.getCreditsTop() > kHeight / 4 && frames < 100) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        ++frames;
+    }
+    savePicture("story_credits_text.ppm");
+    EXPECT_NE(scene.getCamera()->getPosition(), eyeBefore) << "the camera rides the credits path";
+    EXPECT_EQ(font->get_colour(), 0xff123456u);
+    EXPECT_EQ(font->get_outlineColour(), 0xff00ff00u);
+    EXPECT_FLOAT_EQ(font->get_outlineWidth(), 3.0f);
+    const tesk::Rect text = scene.getCreditsRect();
+    const float textHeight = text.bottom - text.top;
+    ASSERT_GT(textHeight, 100.0f) << "the credits run over several lines";
+    // White letters on the first line, somewhere across the middle of the window.
+    const int firstLine = static_cast<int>(scene.getCreditsTop() + 2.0f * 60.0f);
+    const int white = whitePixels(kWidth / 4, firstLine - 40, 3 * kWidth / 4, firstLine + 60);
+    EXPECT_GT(white, 20) << "the credits text shows";
+    EXPECT_NE(scene.getStatus(), GAME_STATUS_EXIT);
+    // The overlay turns black only once the text has left the window.
+    while (scene.getOverlayAlpha() <= 120.0f && frames < 200) {
+        EXPECT_NE(scene.getStatus(), GAME_STATUS_EXIT);
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        ++frames;
+    }
+    EXPECT_LT(scene.getCreditsTop(), -textHeight);
+    scene.frameSeconds = 0.25f;
+    int fading = 0;
+    while (scene.getStatus() != GAME_STATUS_EXIT && fading < 200) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        ++fading;
+    }
+    EXPECT_EQ(scene.getStatus(), GAME_STATUS_EXIT);
+    // The rest of 135 steps of alpha at 50 a second, a quarter of a second a frame.
+    EXPECT_NEAR(fading, 11, 1);
+    EXPECT_FLOAT_EQ(scene.getOverlayAlpha(), 255.0f);
+    EXPECT_EQ(log.entries().find("class=\"warning\""), std::string::npos) << log.entries();
+    EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
+    env.host->onDraw = nullptr;
+}
+
 struct Place {
     int32_t kind;
     const char* picture;
@@ -195,6 +383,14 @@ TEST_P(StoryPlaceTest, ThePlaceIsDrawn) {
     GlEnvironment& env = GlEnvironment::get();
     ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
     ProfileManager* profile = ProfileManager::getInstance();
+    // Levels up to the lids where the last characters join, so that every place shows its
+    // whole cast.
+    std::string levels = "<levels>";
+    for (int lid : {8, 21, 36, 51, 66, 81, 90}) {
+        levels += "<level lid=\"" + std::to_string(lid) + "\" name=\"view_" + std::to_string(lid) + "\"/>";
+    }
+    tesk::ResourceData table("store/levels.xml", levels + "</levels>");
+    profile->updateData(table);
     profile->resetProgress();
     for (LevelInfo* level : profile->getAllLevels()) {
         level->flags |= LevelInfo::kUnlocked;
@@ -219,7 +415,8 @@ TEST_P(StoryPlaceTest, ThePlaceIsDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Places, StoryPlaceTest,
                          ::testing::Values(Place{4, "story_town.ppm"}, Place{5, "story_grand_farm.ppm"},
-                                           Place{6, "story_player_farm.ppm"}, Place{7, "story_village.ppm"}),
+                                           Place{6, "story_player_farm.ppm"}, Place{7, "story_village.ppm"},
+                                           Place{30, "story_credits.ppm"}),
                          [](const auto& info) { return std::to_string(info.param.kind); });
 
 }  // namespace

@@ -343,6 +343,10 @@ ModelDescription person(const Person& who) {
         model.parts.push_back(part(Shape::Cylinder, {28, 28, 2}, {0, 0, 86 * k}, who.hat, {}, 12, kHead));
         model.parts.push_back(part(Shape::Cylinder, {15, 15, 8}, {0, 0, 90 * k}, who.hat, {}, 10, kHead));
     }
+    // The trader digs with a shovel held at the right hand.
+    if (who.name == "trader") {
+        model.tags.push_back({"tag_shovel", {13, -2, 45 * k}, kArmR});
+    }
     SkeletalAnimation walk;
     walk.name = "walk";
     walk.file = "npc_" + who.name + "_walk.mobsa";

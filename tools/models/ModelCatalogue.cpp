@@ -16,6 +16,7 @@
 #include "Palette.h"
 #include "SceneryModels.h"
 #include "StoryModels.h"
+#include "StoryPropModels.h"
 
 namespace quorlund::models {
 
@@ -54,6 +55,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(storyModels(), std::back_inserter(all));
     std::ranges::move(hubModels(), std::back_inserter(all));
     std::ranges::move(mapModels(), std::back_inserter(all));
+    std::ranges::move(storyPropModels(), std::back_inserter(all));
     return all;
 }
 

@@ -29,6 +29,7 @@ std::vector<PictureRecipe> PictureCatalogue::all() {
     std::ranges::move(storyPictures(), std::back_inserter(pictures));
     std::ranges::move(hubPictures(), std::back_inserter(pictures));
     std::ranges::move(mapPictures(), std::back_inserter(pictures));
+    std::ranges::move(storyPortraitPictures(), std::back_inserter(pictures));
     return pictures;
 }
 

@@ -8,5 +8,7 @@
 namespace quorlund::pictures {
 
 std::vector<PictureRecipe> storyPictures();
+// The story characters' hint portraits missing from the character family.
+std::vector<PictureRecipe> storyPortraitPictures();
 
 }  // namespace quorlund::pictures

@@ -9,6 +9,10 @@ namespace {
 
 constexpr int kRate = SoundCatalogue::kRate;
 
+// The decays below are written as rates (how many times a second the sound falls by e); the
+// synthesiser takes the time constant.
+constexpr double perSecond(double rate) { return 1.0 / rate; }
+
 // A tune: a melody of plucked notes (Hz, 0 a rest) over a soft drone of root and fifth; the
 // loop starts and ends quietly.
 std::vector<float> tune(const std::vector<double>& notes, double noteSeconds, double root, double pluckDecay) {
@@ -40,9 +44,9 @@ constexpr double C5 = 523.25, D5 = 587.33, E5 = 659.25, FS4 = 369.99, G3 = 196.0
 std::vector<float> steps(const Synth& s, double amplitude, double decay, uint32_t seed, int count, double gap) {
     std::vector<float> out = s.silence(gap * count);
     for (int i = 0; i < count; ++i) {
-        Synth::mixInto(out, s.noise(0.09, amplitude, decay, seed + static_cast<uint32_t>(i)),
+        Synth::mixInto(out, s.noise(0.09, amplitude, perSecond(decay), seed + static_cast<uint32_t>(i)),
                        static_cast<size_t>(gap * i * kRate));
-        Synth::mixInto(out, s.chirp(0.06, 90, 60, amplitude * 0.6, 0.002, 40), static_cast<size_t>(gap * i * kRate));
+        Synth::mixInto(out, s.chirp(0.06, 90, 60, amplitude * 0.6, 0.002, perSecond(40)), static_cast<size_t>(gap * i * kRate));
     }
     return out;
 }
@@ -80,33 +84,33 @@ std::vector<SoundRecipe> storySounds() {
         effect("sfx_stone_run2", [](const Synth& s) { return steps(s, 0.5, 80, 51, 4, 0.18); }),
         effect("sfx_fountain", [](const Synth& s) { return s.noise(3.0, 0.18, 0.0, 61); }),
         effect("sfx_car_door", [](const Synth& s) {
-            std::vector<float> out = s.noise(0.12, 0.7, 30, 71);
-            Synth::mixInto(out, s.chirp(0.15, 120, 70, 0.6, 0.002, 25), 0);
+            std::vector<float> out = s.noise(0.12, 0.7, perSecond(30), 71);
+            Synth::mixInto(out, s.chirp(0.15, 120, 70, 0.6, 0.002, perSecond(25)), 0);
             return out;
         }),
-        effect("sfx_kolesic", [](const Synth& s) { return s.chirp(0.8, 300, 280, 0.3, 0.02, 2); }),
-        effect("sfx_grond_rub", [](const Synth& s) { return s.noise(1.2, 0.3, 1.5, 81); }),
-        effect("sfx_alien_plate_fly", [](const Synth& s) { return s.chirp(2.0, 420, 520, 0.3, 0.2, 0.5); }),
-        effect("sfx_plate_desant", [](const Synth& s) { return s.chirp(1.5, 700, 300, 0.3, 0.05, 1); }),
-        effect("sfx_plate_down", [](const Synth& s) { return s.chirp(1.2, 500, 200, 0.35, 0.05, 1.5); }),
+        effect("sfx_kolesic", [](const Synth& s) { return s.chirp(0.8, 300, 280, 0.3, 0.02, perSecond(2)); }),
+        effect("sfx_grond_rub", [](const Synth& s) { return s.noise(1.2, 0.3, perSecond(1.5), 81); }),
+        effect("sfx_alien_plate_fly", [](const Synth& s) { return s.chirp(2.0, 420, 520, 0.3, 0.2, perSecond(0.5)); }),
+        effect("sfx_plate_desant", [](const Synth& s) { return s.chirp(1.5, 700, 300, 0.3, 0.05, perSecond(1)); }),
+        effect("sfx_plate_down", [](const Synth& s) { return s.chirp(1.2, 500, 200, 0.35, 0.05, perSecond(1.5)); }),
         effect("sfx_plate_land", [](const Synth& s) {
-            std::vector<float> out = s.noise(0.4, 0.5, 10, 91);
-            Synth::mixInto(out, s.chirp(0.4, 90, 50, 0.5, 0.005, 8), 0);
+            std::vector<float> out = s.noise(0.4, 0.5, perSecond(10), 91);
+            Synth::mixInto(out, s.chirp(0.4, 90, 50, 0.5, 0.005, perSecond(8)), 0);
             return out;
         }),
-        effect("sfx_plate_light", [](const Synth& s) { return s.chirp(1.0, 880, 1320, 0.2, 0.1, 2); }),
-        effect("sfx_plate_slow", [](const Synth& s) { return s.chirp(1.5, 520, 260, 0.3, 0.05, 1); }),
-        effect("sfx_plate_sparks", [](const Synth& s) { return s.noise(0.8, 0.35, 6, 101); }),
-        effect("sfx_plate_stall", [](const Synth& s) { return s.chirp(1.0, 400, 120, 0.35, 0.02, 2); }),
+        effect("sfx_plate_light", [](const Synth& s) { return s.chirp(1.0, 880, 1320, 0.2, 0.1, perSecond(2)); }),
+        effect("sfx_plate_slow", [](const Synth& s) { return s.chirp(1.5, 520, 260, 0.3, 0.05, perSecond(1)); }),
+        effect("sfx_plate_sparks", [](const Synth& s) { return s.noise(0.8, 0.35, perSecond(6), 101); }),
+        effect("sfx_plate_stall", [](const Synth& s) { return s.chirp(1.0, 400, 120, 0.35, 0.02, perSecond(2)); }),
         effect("sfx_plate_broken", [](const Synth& s) {
-            std::vector<float> out = s.noise(0.6, 0.6, 8, 111);
-            Synth::mixInto(out, s.chirp(0.5, 1800, 900, 0.2, 0.002, 10), 0);
+            std::vector<float> out = s.noise(0.6, 0.6, perSecond(8), 111);
+            Synth::mixInto(out, s.chirp(0.5, 1800, 900, 0.2, 0.002, perSecond(10)), 0);
             return out;
         }),
-        effect("sfx_animal_steal", [](const Synth& s) { return s.chirp(1.2, 300, 900, 0.3, 0.05, 1.5); }),
+        effect("sfx_animal_steal", [](const Synth& s) { return s.chirp(1.2, 300, 900, 0.3, 0.05, perSecond(1.5)); }),
         effect("sfx_trader_fallout", [](const Synth& s) {
-            std::vector<float> out = s.chirp(0.5, 500, 150, 0.35, 0.01, 3);
-            Synth::mixInto(out, s.noise(0.3, 0.5, 12, 121), static_cast<size_t>(0.45 * kRate));
+            std::vector<float> out = s.chirp(0.5, 500, 150, 0.35, 0.01, perSecond(3));
+            Synth::mixInto(out, s.noise(0.3, 0.5, perSecond(12), 121), static_cast<size_t>(0.45 * kRate));
             return out;
         }),
     };
