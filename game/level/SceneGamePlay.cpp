@@ -677,6 +677,11 @@ void SceneGamePlay::render(bool drawWorld, bool drawGround) {
         runFireworks();
     }
     drawScreenEffect();
+    // The pick and the pointer's ground point follow the frame: they unproject through the
+    // camera's matrices, not the HUD's.
+    r->setMatrix(tesk::Renderer::kWorld, world);
+    r->setMatrix(tesk::Renderer::kView, view);
+    r->setMatrix(tesk::Renderer::kProjection, projection);
 }
 
 template <typename T>
