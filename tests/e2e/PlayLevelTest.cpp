@@ -37,6 +37,8 @@
 #include "platform/gfx/RecordingInterface.h"
 #include "resource/ContentManager.h"
 #include "resource/LocaleManager.h"
+#include "resource/MOModel.h"
+#include "resource/MOTag.h"
 #include "resource/ModelLoader.h"
 #include "script/ScriptLoader.h"
 #include "sound/SoundLoader.h"
@@ -271,6 +273,15 @@ TEST_F(PlayLevelTest, FreshEggsFromTheGoalsToAMedal) {
     EXPECT_EQ(profile->getItemCount(Creature::kChicken), hens + 1);
     EXPECT_EQ(profile->getMoney(), money - profile->getPrice(Creature::kChicken));
 
+    // The feed mixer from the board over its site: a click shows the confirmation, a click on
+    // its accept button builds.
+    ASSERT_TRUE(clickControl("gameplay", "building_set_4_111_confirm"));
+    ASSERT_TRUE(clickControl("gameplay", "building_set_4_111_accept"));
+    Building* mixer = building(4);
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(mixer->getLevelCode(), 111);
+    EXPECT_EQ(profile->getMoney(), money - profile->getPrice(Creature::kChicken) - profile->getPrice(111));
+
     // Grass on the field, from the well's water.
     const int water = profile->getItemCount(402);
     ASSERT_GT(water, 0);
@@ -278,9 +289,53 @@ TEST_F(PlayLevelTest, FreshEggsFromTheGoalsToAMedal) {
     EXPECT_EQ(scene->getGrassCount(), 4);
     EXPECT_EQ(profile->getItemCount(402), water - 1);
 
-    // The hens eat and lay; the first egg is collected by a click on it.
-    ASSERT_TRUE(playUntil([&] { return profile->getItemCount(301) > 0; }, 3000, 301)) << faults(log.entries());
-    fprintf(stderr, "first egg at %u ms\n", now);
+    // The hens eat and lay; eggs are collected by clicks on them.
+    ASSERT_TRUE(playUntil([&] { return profile->getItemCount(301) >= 2; }, 5000, 301)) << faults(log.entries());
+
+    // Two eggs go to town: a click on the truck opens the shop, the eggs' row fills the load
+    // and the send button starts the trip.
+    tesk::Matrix4f truck;
+    ASSERT_NE(scene->getLocationModel()->getTag("tag_car"), nullptr);
+    scene->getLocationModel()->getTag("tag_car")->getMatrix(truck);
+    clickWorld(truck.getTranslation());
+    ASSERT_EQ(scene->getStatus(), GAME_STATUS_SHOP_SELL);
+    frame();
+    tesk::GUI::Control* row = menu().find("shop", "item_301");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->GetContainer(), nullptr);
+    tesk::GUI::Control* eggs = row->GetContainer()->findControl("item");
+    ASSERT_NE(eggs, nullptr);
+    const tesk::Rect r = eggs->GetAbsoluteRect();
+    clickAt((r.left + r.right) / 2.0f, (r.top + r.bottom) / 2.0f);
+    EXPECT_EQ(profile->getTransportLoadCount(1, 301), 2);
+    const int beforeSale = profile->getMoney();
+    ASSERT_TRUE(clickControl("shop", "button_shop_buy"));
+    ASSERT_TRUE(frameUntil([&] { return scene->getStatus() == GAME_STATUS_PLAY; }, 10));
+    EXPECT_TRUE(scene->isTripRunning());
+    EXPECT_EQ(scene->getTripState(1), 0);
+
+    // Feed from the mixer, one egg each, while the hens lay on and the truck is away.
+    auto mixing = [&] {
+        if (!mixer->isWorking() && profile->getItemCount(301) > 0 && profile->getItemTotal(302) < 3) {
+            clickWorld(mixer->getPosition());
+        }
+        if (Item* feed = lyingProduct(302); feed != nullptr) {
+            clickWorld(feed->getPosition());
+        }
+        return false;
+    };
+    ASSERT_TRUE(playUntil(
+        [&] {
+            mixing();
+            return scene->getStatus() != GAME_STATUS_PLAY;
+        },
+        20000, 301))
+        << faults(log.entries());
+    fprintf(stderr, "finished at %u ms\n", now);
+    EXPECT_GE(profile->getItemTotal(301), 8);
+    EXPECT_GE(profile->getItemTotal(302), 3);
+    EXPECT_FALSE(scene->isTripRunning());
+    EXPECT_EQ(profile->getMoney() - beforeSale >= 2 * profile->getPrice(301), true);
 }
 
 }  // namespace
