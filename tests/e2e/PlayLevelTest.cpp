@@ -32,6 +32,7 @@
 #include "model/Building.h"
 #include "model/Creature.h"
 #include "model/Item.h"
+#include "model/LevelInfo.h"
 #include "model/ProfileManager.h"
 #include "platform/Cursor.h"
 #include "platform/gfx/RecordingInterface.h"
@@ -331,11 +332,32 @@ TEST_F(PlayLevelTest, FreshEggsFromTheGoalsToAMedal) {
         },
         20000, 301))
         << faults(log.entries());
-    fprintf(stderr, "finished at %u ms\n", now);
     EXPECT_GE(profile->getItemTotal(301), 8);
     EXPECT_GE(profile->getItemTotal(302), 3);
     EXPECT_FALSE(scene->isTripRunning());
-    EXPECT_EQ(profile->getMoney() - beforeSale >= 2 * profile->getPrice(301), true);
+    EXPECT_GE(profile->getMoney() - beforeSale, 2 * profile->getPrice(301));
+
+    // Every goal reached within the gold time: the level ends with gold, recorded in the profile.
+    ASSERT_TRUE(frameUntil([&] { return scene->getStatus() == GAME_STATUS_RESULTS_SCREEN; }, 5));
+    EXPECT_TRUE(scene->isLevelFinished());
+    EXPECT_EQ(profile->getLastMedal(), 2);
+    const LevelInfo* level = profile->getCurrentLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->isCompleted());
+    EXPECT_TRUE(level->hasGold());
+
+    // The results pop-up's OK, then the trophies of the level (when any) are closed: out.
+    ASSERT_TRUE(clickControl("gameplay", "results-button-ok"));
+    ASSERT_TRUE(frameUntil(
+        [&] {
+            tesk::GUI::Control* close = menu().find("gameplay", "achievements-popup-close");
+            if (scene->getStatus() == GAME_STATUS_ACHIEVES_SCREEN && close != nullptr && close->isVisible()) {
+                clickControl("gameplay", "achievements-popup-close");
+            }
+            return scene->getStatus() == GAME_STATUS_EXIT;
+        },
+        30));
+    EXPECT_EQ(faults(log.entries()), "");
 }
 
 }  // namespace
