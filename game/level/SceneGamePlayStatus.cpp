@@ -42,6 +42,10 @@ void SceneGamePlay::update() {
 }
 
 void SceneGamePlay::stepScreenEffect() {
+    // Without a running effect the drawing is left as it is.
+    if (screenEffectState_ == 0) {
+        return;
+    }
     constexpr float kDone = 0.99999988f;
     constexpr float kPi = 3.14159265f;
     const uint32_t now = clockNow(tesk::Timer::kRealClock);
