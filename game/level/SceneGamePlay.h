@@ -657,6 +657,8 @@ private:
     void updateFirstProductEffects(float seconds);
     void payComboBonus(int32_t bonus);
     void lockCameraForMenu();
+    // The menu's camera lock ends unless the tutorial holds the camera.
+    void releaseMenuCameraLock();
     void playSound(const char* name);
     void notifyBuilding(int block, const char* name, const char16_t* text, int icon);
     // The storage bonus of the level script's "BONUS_CERBER".

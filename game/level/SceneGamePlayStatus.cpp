@@ -148,6 +148,10 @@ void SceneGamePlay::processStatus() {
         hud.showGoals(0);
         hud.showShop(0);
         hud.showPause(false);
+        if (tesk::SoundManager* sound = soundManager(); sound != nullptr) {
+            sound->resumeAll();
+        }
+        releaseMenuCameraLock();
         break;
     case GAME_STATUS_TO_FINISH:
         setStatus(GAME_STATUS_RESULTS_SCREEN);
@@ -173,6 +177,9 @@ void SceneGamePlay::processStatus() {
             screenEffectState_ = 6;
         }
         hud.showPause(true);
+        if (tesk::SoundManager* sound = soundManager(); sound != nullptr) {
+            sound->pauseMusic();
+        }
         lockCameraForMenu();
         break;
     case GAME_STATUS_UNPAUSE:
@@ -183,10 +190,10 @@ void SceneGamePlay::processStatus() {
         }
         popStatus();
         hud.showPause(false);
-        if (cameraLockOwner_ != 2) {
-            cameraLockOwner_ = 1;
-            setCameraLock(false);
+        if (tesk::SoundManager* sound = soundManager(); sound != nullptr) {
+            sound->resumeMusic();
         }
+        releaseMenuCameraLock();
         break;
     case GAME_STATUS_OPTIONS:
         hud.showOptions(true);
@@ -308,6 +315,13 @@ void SceneGamePlay::processStatus() {
     combo_.decay(clockNow(tesk::Timer::kWorldClock));
     rescueStuckPlayer();
     hud.setComboPercent(static_cast<int32_t>(combo_.getPoints()));
+}
+
+void SceneGamePlay::releaseMenuCameraLock() {
+    if (cameraLockOwner_ != 2) {
+        cameraLockOwner_ = 1;
+        setCameraLock(false);
+    }
 }
 
 void SceneGamePlay::lockCameraForMenu() {
