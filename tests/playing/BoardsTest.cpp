@@ -83,6 +83,39 @@ TEST_F(BoardsTest, ASiteGetsItsBoardAndBuildingsTheirBars) {
     EXPECT_EQ(inSlot(4)->getLevelCode(), 111);
 }
 
+TEST_F(BoardsTest, ASlotWithAChoiceOffersEveryBuildingOfIt) {
+    loadLevel("2_fresh_eggs");
+    profile->addBuilding(130, 1, 4, 0);  // the level offers the butcher's beside the mixer
+    scene->updateBuildingLabels();
+    const Building* site = inSlot(4);
+    ASSERT_NE(site, nullptr);
+    const tesk::Vector3f at = site->getPosition();
+    struct Case {
+        int32_t uid;
+        float y;
+        float z;
+    };
+    for (const Case& c : {Case{111, at.y - 65.0f, at.z}, Case{131, at.y + 65.0f, at.z + 40.0f}}) {
+        const GameMenu::WorldItem* board = item(GameMenu::kBoardReplace, c.uid);
+        ASSERT_NE(board, nullptr) << c.uid;
+        EXPECT_FLOAT_EQ(board->x, at.x) << c.uid;
+        EXPECT_FLOAT_EQ(board->y, c.y) << c.uid;
+        EXPECT_FLOAT_EQ(board->z, c.z) << c.uid;
+        EXPECT_EQ(board->price, profile->getPrice(c.uid)) << c.uid;
+    }
+
+    // Built, the other choice stays on offer as a replacement.
+    profile->setItemCount(400, 1000);
+    scene->buyBuilding(4, 111);
+    EXPECT_EQ(count(GameMenu::kBoardReplace), 0);
+    const GameMenu::WorldItem* replace = item(GameMenu::kBoardReplace2, 131);
+    ASSERT_NE(replace, nullptr);
+    const Building* mixer = inSlot(4);
+    const float s = at.x > 0.0f ? 1.0f : -1.0f;
+    EXPECT_FLOAT_EQ(replace->x, at.x + 0.65f * mixer->getModel()->getMaxSize() * s);
+    EXPECT_FLOAT_EQ(replace->z, at.z + 150.0f);
+}
+
 TEST_F(BoardsTest, UpgradeAndTransportBoardsOnlyWhenUnlocked) {
     loadLevel("3_milk_for_the_village");  // the mixer's second level is unlocked
     const Building* mixer = inSlot(4);
