@@ -36,7 +36,7 @@ using namespace tesk;
 
 class OpenCallback : public vek::IGameUICallback {
 public:
-    void onUIEvent(const char*, int32_t) override {}
+    void onUIEvent(tesk::GUI::Control*, int32_t, int32_t, int32_t, int32_t) override {}
     bool isLocked(int32_t) override { return false; }
     bool isUnlocked(int32_t) override { return true; }
     void leaveLevel() override {}

@@ -136,11 +136,12 @@ tesk::GUI::Window* GameMenu::addBoard(int32_t slot, int32_t uid, float x, float 
             child->set_name((std::string(base) + "_" + rename.part).c_str());
         }
     }
+    // Placed once it has its parent: its children measure themselves against it.
+    board->set_parent(panel->GetContainer());
     board->set_x(x);
     board->set_y(y);
     board->set_z(z);
     board->set_positioning(4);
-    board->set_parent(panel->GetContainer());
     panel->GetContainer()->addChild(board);
     if (type == kBoardUpgrade || type == kBoardTransport) {
         board->set_userData(&price, sizeof(price));

@@ -384,7 +384,7 @@ void GameMenu::onControlEvent(Control* control, int32_t event, int32_t a, int32_
     }
     const char* name = control->get_name() != nullptr ? control->get_name() : "";
     if (callback_ != nullptr) {
-        callback_->onUIEvent(name, event);
+        callback_->onUIEvent(control, event, a, b, c);
     }
     const bool board = startsWith(name, "building_set_") || startsWith(name, "board_update_") ||
                        startsWith(name, "board_replace_");

@@ -643,13 +643,13 @@ bool ShopUI::readCell(const Control* control, CellRecord& out) {
     return true;
 }
 
-void ShopUI::onControlEvent(Control* control, int32_t event, int32_t a, int32_t b, int32_t) {
+void ShopUI::onControlEvent(Control* control, int32_t event, int32_t a, int32_t b, int32_t c) {
     if (control == nullptr || control->get_name() == nullptr || profile_ == nullptr) {
         return;
     }
     const char* name = control->get_name();
     if (owner_->callback() != nullptr) {
-        owner_->callback()->onUIEvent(name, event);
+        owner_->callback()->onUIEvent(control, event, a, b, c);
     }
     if (LockedControls::getInstance()->isLocked(name)) {
         return;

@@ -3,13 +3,18 @@
 // the tutorial's input locks and leaving the level.
 #include <cstdint>
 
+namespace tesk::GUI {
+class Control;
+}
+
 namespace vek {
 
 class IGameUICallback {
 public:
     virtual ~IGameUICallback() = default;
-    // eventType 1: click; 3: pointer entered; other types are ignored.
-    virtual void onUIEvent(const char* controlName, int32_t eventType) = 0;
+    // A control's event as the menu received it (control, event type, and its three values).
+    // Event type 1: click; 3: pointer entered; other types are ignored. control is never null.
+    virtual void onUIEvent(tesk::GUI::Control* control, int32_t event, int32_t a, int32_t b, int32_t c) = 0;
     virtual bool isLocked(int32_t lock) = 0;
     virtual bool isUnlocked(int32_t lock) = 0;
     virtual void leaveLevel() = 0;

@@ -13,6 +13,7 @@
 #include "graphics/Camera.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
+#include "gui/Control.h"
 #include "hud/GameMenu.h"
 #include "level/GameTutorial.h"
 #include "level/ISceneMessage.h"
@@ -353,7 +354,7 @@ void SceneGamePlay::loadLocation() {
                                "store/models/animation/game_village_vulture_path", "process", true);
         sand_ = created("store/models/game_village_sand", "store/models/animation/game_village_sand", "process", true);
     }
-    setZoomPresets({0.0f, -1232.562f, 1312.735f}, {0.0f, -164.366f, -79.662f}, {0.0f, -1392.76f, 539.746f},
+    setPlayZoomPresets({0.0f, -1232.562f, 1312.735f}, {0.0f, -164.366f, -79.662f}, {0.0f, -1392.76f, 539.746f},
                    {0.0f, 108.404f, -111.495f});
 }
 
@@ -505,7 +506,7 @@ void SceneGamePlay::placeCamera() {
                      (windowWidth() == 1280 && windowHeight() == 1024);
     if (far) {
         setCamera(0.0f, -1500.71f, 882.993f, 25.0f, 15.0f, -253.0f, 45.0f);
-        setZoomPresets({0.0f, -1332.562f, 1712.735f}, {0.0f, -164.366f, -79.662f}, {0.0f, -1592.76f, 1039.746f},
+        setPlayZoomPresets({0.0f, -1332.562f, 1712.735f}, {0.0f, -164.366f, -79.662f}, {0.0f, -1592.76f, 1039.746f},
                        {0.0f, 108.404f, -111.495f});
     } else {
         setCamera(0.0f, -1352.71f, 732.993f, 25.0f, 15.0f, -103.0f, 45.0f);
@@ -597,6 +598,7 @@ void SceneGamePlay::runLevelScript(std::unique_ptr<tesk::Script> script) {
         }
         (*levelScript_)["onInit"]();
         menu_->showCombometer(levelIndex_ != 0 && levelIndex_ != 1);
+        updateBuildingLabels();
     } catch (const std::exception& error) {
         tesk::Log::error("SceneFarm::loadLevel() Level script throw exception: %s\n", error.what());
     }
@@ -675,6 +677,11 @@ void SceneGamePlay::render(bool drawWorld, bool drawGround) {
         runFireworks();
     }
     drawScreenEffect();
+    // The pick and the pointer's ground point follow the frame: they unproject through the
+    // camera's matrices, not the HUD's.
+    r->setMatrix(tesk::Renderer::kWorld, world);
+    r->setMatrix(tesk::Renderer::kView, view);
+    r->setMatrix(tesk::Renderer::kProjection, projection);
 }
 
 template <typename T>
@@ -738,11 +745,15 @@ void SceneGamePlay::onActivate() {
     tutorialShopCounter_ = 0;
 }
 
-void SceneGamePlay::onUIEvent(const char* controlName, int32_t eventType) {
-    if (eventType == 1) {
-        triggers_.fireEvent(7, 0, tesk::Variable(controlName));
-    } else if (eventType == 3) {
-        triggers_.fireEvent(7, 1, tesk::Variable(controlName));
+void SceneGamePlay::onUIEvent(tesk::GUI::Control* control, int32_t event, int32_t, int32_t, int32_t) {
+    const char* name = control != nullptr ? control->get_name() : nullptr;
+    if (name == nullptr) {
+        return;
+    }
+    if (event == 1) {
+        triggers_.fireEvent(7, 0, tesk::Variable(name));
+    } else if (event == 3) {
+        triggers_.fireEvent(7, 1, tesk::Variable(name));
     }
 }
 

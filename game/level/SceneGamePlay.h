@@ -18,6 +18,7 @@
 
 #include "core/Quaternionf.h"
 #include "core/Rect.h"
+#include "core/Stopwatch.h"
 #include "level/ComboMeter.h"
 #include "level/Fireworks.h"
 #include "level/GameLock.h"
@@ -156,8 +157,9 @@ public:
     void setHoverPointer(int32_t x, int32_t y) { hoverPointer_[0] = x; hoverPointer_[1] = y; }
     tesk::MOModel* getCrowdPath(int i) const { return crowdPaths_[static_cast<size_t>(i)].get(); }
 
-    // The HUD's callback.
-    void onUIEvent(const char* controlName, int32_t eventType) override;
+    // The HUD's callback: a click or a pointer entry on a control fires trigger event 7 with
+    // the control's name; the event's three values are not used.
+    void onUIEvent(tesk::GUI::Control* control, int32_t event, int32_t a, int32_t b, int32_t c) override;
     // A lock byte is set when the scene or its tutorial set it.
     bool isLocked(int32_t lock) override;
     bool isUnlocked(int32_t lock) override { return !isLocked(lock); }
@@ -256,6 +258,12 @@ public:
     // The screen darkened except around a point (state 0 off, 1 starting, 6 fading out).
     void startScreenEffect(float x, float y, float scale, int32_t durationMs);
     int32_t getScreenEffectState() const { return screenEffectState_; }
+    // One step of the screen effect on the real-time clock; the status step's companion.
+    void stepScreenEffect();
+    float getScreenEffectAlpha() const { return screenEffectAlpha_; }
+    float getScreenEffectSize() const { return screenEffectSize_; }
+    const tesk::Vector3f& getScreenEffectCurrent() const { return screenEffectCurrent_; }
+    bool isScreenEffectSuspended() const { return screenEffectSuspended_; }
     int32_t getScreenEffectDuration() const { return screenEffectDuration_; }
     int32_t getComboCap() const { return static_cast<int32_t>(combo_.getCap()); }
     bool isComboDecayFrozen() const { return combo_.isDecayFrozen(); }
@@ -264,8 +272,11 @@ public:
 
     // One step of the level: the tutorial's step, which ends with the status step.
     void update() override;
-    // After a window resize a running tutorial shows its arrows again.
+    // After a window resize the HUD lays itself out, the boards are made again and a running
+    // tutorial shows its arrows again.
     void onResize(int32_t width, int32_t height) override;
+    // The file in the program's folder whose presence lets F1 open the cheat panel.
+    static constexpr const char* kCheatMarker = "plumtoffeeko.mads";
     // The current status's work, then what every status does: timer triggers, moles and
     // targets, the level's end, the profile's step, the combo decay and the HUD's meter.
     void processStatus() override;
@@ -321,6 +332,12 @@ public:
     void buyAnimal(int32_t type) override;
     void buyBuilding(int32_t slot, int32_t code) override;
     void upgradeTransport(int32_t kind, int32_t code) override;
+    // Makes every building's progress bar and board, and the transports' boards, again.
+    void updateBuildingLabels();
+    // The base's camera step, then the boards placed for the zoom.
+    void updateCamera() override;
+    // The zoom the boards are placed for: 1 at the eye of zoom 0, 0 at the eye of zoom 1.
+    float boardZoom() const;
     // Puts a new animal on the field: up to 13 random points until it collides with none.
     Creature* placeCreature(std::unique_ptr<Creature> animal);
     int32_t getBearsOnField() const { return bearsOnField_; }
@@ -579,6 +596,19 @@ private:
     float screenEffectScale_ = 0.0f;
     int32_t screenEffectDuration_ = 0;
     uint32_t cursorModeTime_ = 0;
+    // The screen effect's animation (the target point and scale are above).
+    uint32_t screenEffectStart_ = 0;
+    tesk::Vector3f screenEffectCurrent_;
+    float screenEffectStartScale_ = 0.0f;
+    float screenEffectSize_ = 0.0f;
+    float screenEffectAlpha_ = 0.0f;
+    float screenEffectPhase_ = 0.0f;
+    bool screenEffectSuspended_ = false;
+    // The eyes of zoom 0 and zoom 1, for the boards' zoom.
+    tesk::Vector3f eyeAtZoom0_;
+    tesk::Vector3f eyeAtZoom1_;
+    void setPlayZoomPresets(const tesk::Vector3f& eyeFar, const tesk::Vector3f& targetFar,
+                            const tesk::Vector3f& eyeNear, const tesk::Vector3f& targetNear);
     int32_t molesSpawned_ = 0;
     ComboMeter combo_{[this](int32_t bonus) { payComboBonus(bonus); }};
 
@@ -591,6 +621,9 @@ private:
     std::array<float, 2> lastPanelTime_{};
     tesk::Quaternionf planeOrientation_;
     tesk::Vector3f carPanelPosition_;
+    // The trips' panel vehicles advance by this stopwatch's seconds.
+    tesk::Stopwatch tripWatch_{1.0f / 30.0f};
+    float tripSeconds_ = 0.0f;
     void startDeparture(int type);
     void startArrival(int type);
     void stepFarmTrip(int type);
@@ -624,6 +657,8 @@ private:
     void updateFirstProductEffects(float seconds);
     void payComboBonus(int32_t bonus);
     void lockCameraForMenu();
+    // The menu's camera lock ends unless the tutorial holds the camera.
+    void releaseMenuCameraLock();
     void playSound(const char* name);
     void notifyBuilding(int block, const char* name, const char16_t* text, int icon);
     // The storage bonus of the level script's "BONUS_CERBER".

@@ -96,6 +96,7 @@ void SceneGamePlay::buyBuilding(int32_t slot, int32_t code) {
         }
     }
     if (standing == nullptr) {
+        updateBuildingLabels();
         return;
     }
     playSound(level == 1 ? "sfx_building" : "sfx_building_ok");
@@ -104,6 +105,7 @@ void SceneGamePlay::buyBuilding(int32_t slot, int32_t code) {
     const int32_t kind = standing->getSiteFlag() ? 2 : (standingBlock != block ? 1 : 0);
     triggers_.fireEvent(13, kind, tesk::Variable(static_cast<int32_t>(code)));
     standing->setType(block + 1, level);
+    updateBuildingLabels();
 }
 
 void SceneGamePlay::upgradeTransport(int32_t kind, int32_t code) {
@@ -123,6 +125,7 @@ void SceneGamePlay::upgradeTransport(int32_t kind, int32_t code) {
         (kind == 1 ? carUpgrade_ : planeUpgrade_) = true;
     }
     triggers_.fireEvent(15, 0, tesk::Variable(0));
+    updateBuildingLabels();
 }
 
 Creature* SceneGamePlay::placeCreature(std::unique_ptr<Creature> animal) {

@@ -60,6 +60,13 @@ void SceneGamePlay::restart() {
     achievementsThisLevel_ = 0;
     globalEvents_.clear();
     triggers_.clear();
+    hideAllArrows();
+    holdForTutorial(false);
+    // A fresh scene shows no screen effect at all, not even a fading one.
+    screenEffectState_ = 0;
+    screenEffectAlpha_ = 0.0f;
+    screenEffectSuspended_ = false;
+    setScreenEffect(0, 0.0f, 0.0f, 0.0f, 0.0f);
 
     car_.reset();
     plane_.reset();

@@ -1,6 +1,8 @@
 // The play scene's step of a level: the status machine, Esc, the moles and targets that end,
 // the level's end with its medal and the combo meter.
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 
 #include "core/Log.h"
 #include "core/Timer.h"
@@ -36,9 +38,83 @@ uint32_t clockNow(int clock) {
 
 void SceneGamePlay::update() {
     tutorial_->update(getStatus());
+    stepScreenEffect();
 }
 
-void SceneGamePlay::onResize(int32_t, int32_t) {
+void SceneGamePlay::stepScreenEffect() {
+    // Without a running effect the drawing is left as it is.
+    if (screenEffectState_ == 0) {
+        return;
+    }
+    constexpr float kDone = 0.99999988f;
+    constexpr float kPi = 3.14159265f;
+    const uint32_t now = clockNow(tesk::Timer::kRealClock);
+    const float duration = static_cast<float>(std::max(screenEffectDuration_, 1));
+    const float elapsed = static_cast<float>(now - screenEffectStart_);
+    const float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
+    const tesk::Vector3f centre(static_cast<float>(windowWidth()) / 2.0f, static_cast<float>(windowHeight()) / 2.0f,
+                                0.0f);
+    switch (screenEffectState_) {
+    case 1:
+        screenEffectAlpha_ = 0.5f;
+        screenEffectStart_ = now;
+        screenEffectStartScale_ = static_cast<float>(windowWidth()) * 5.0f;
+        screenEffectSize_ = screenEffectStartScale_;
+        screenEffectCurrent_ = centre;
+        screenEffectState_ = 2;
+        break;
+    case 2:
+        screenEffectSize_ = screenEffectStartScale_ + (screenEffectScale_ - screenEffectStartScale_) * t;
+        if (t >= kDone) {
+            screenEffectState_ = 3;
+            screenEffectStart_ = now;
+        }
+        break;
+    case 3:
+        screenEffectCurrent_ = centre + (screenEffectPoint_ - centre) * (elapsed / 1000.0f);
+        if (t >= kDone) {
+            screenEffectState_ = 4;
+            screenEffectCurrent_ = screenEffectPoint_;
+        }
+        break;
+    case 4:
+        screenEffectCurrent_ = screenEffectPoint_;
+        screenEffectAlpha_ = 0.5f;
+        screenEffectPhase_ = 0.0f;
+        screenEffectState_ = 5;
+        break;
+    case 5:
+        screenEffectPhase_ += 0.015f;
+        screenEffectSize_ = screenEffectScale_ + 50.0f * std::sin(kPi * screenEffectPhase_) *
+                                                     std::cos(kPi * screenEffectPhase_);
+        break;
+    case 6:
+        screenEffectAlpha_ = 0.5f;
+        screenEffectStart_ = now;
+        screenEffectState_ = 7;
+        break;
+    case 7: {
+        const float u = elapsed / duration;
+        screenEffectAlpha_ = u >= 1.0f ? 0.0f : u <= 0.0f ? 0.5f : 0.5f - 0.5f * u;
+        if (screenEffectAlpha_ <= 0.0f) {
+            screenEffectState_ = 8;
+        }
+        break;
+    }
+    case 8:
+        screenEffectState_ = 0;
+        screenEffectAlpha_ = 0.0f;
+        break;
+    default:
+        break;
+    }
+    setScreenEffect(screenEffectState_, screenEffectAlpha_, screenEffectCurrent_.x, screenEffectCurrent_.y,
+                    screenEffectSize_);
+}
+
+void SceneGamePlay::onResize(int32_t width, int32_t height) {
+    menu_->onResize(width, height);
+    updateBuildingLabels();
     if (tutorial_->isActive()) {
         tutorial_->replayArrows(levelIndex_ + 1);
     }
@@ -72,6 +148,10 @@ void SceneGamePlay::processStatus() {
         hud.showGoals(0);
         hud.showShop(0);
         hud.showPause(false);
+        if (tesk::SoundManager* sound = soundManager(); sound != nullptr) {
+            sound->resumeAll();
+        }
+        releaseMenuCameraLock();
         break;
     case GAME_STATUS_TO_FINISH:
         setStatus(GAME_STATUS_RESULTS_SCREEN);
@@ -91,17 +171,29 @@ void SceneGamePlay::processStatus() {
         break;
     case GAME_STATUS_PAUSE:
         tutorialShopCounter_ = 0;
+        if (screenEffectState_ != 0 && !screenEffectSuspended_) {
+            screenEffectSuspended_ = true;
+            screenEffectDuration_ = 1000;
+            screenEffectState_ = 6;
+        }
         hud.showPause(true);
+        if (tesk::SoundManager* sound = soundManager(); sound != nullptr) {
+            sound->pauseMusic();
+        }
         lockCameraForMenu();
         break;
     case GAME_STATUS_UNPAUSE:
         tutorialShopCounter_ = 0;
+        if (screenEffectSuspended_) {
+            startScreenEffect(screenEffectPoint_.x, screenEffectPoint_.y, screenEffectSize_, screenEffectDuration_);
+            screenEffectSuspended_ = false;
+        }
         popStatus();
         hud.showPause(false);
-        if (cameraLockOwner_ != 2) {
-            cameraLockOwner_ = 1;
-            setCameraLock(false);
+        if (tesk::SoundManager* sound = soundManager(); sound != nullptr) {
+            sound->resumeMusic();
         }
+        releaseMenuCameraLock();
         break;
     case GAME_STATUS_OPTIONS:
         hud.showOptions(true);
@@ -223,6 +315,13 @@ void SceneGamePlay::processStatus() {
     combo_.decay(clockNow(tesk::Timer::kWorldClock));
     rescueStuckPlayer();
     hud.setComboPercent(static_cast<int32_t>(combo_.getPoints()));
+}
+
+void SceneGamePlay::releaseMenuCameraLock() {
+    if (cameraLockOwner_ != 2) {
+        cameraLockOwner_ = 1;
+        setCameraLock(false);
+    }
 }
 
 void SceneGamePlay::lockCameraForMenu() {
@@ -351,6 +450,10 @@ void SceneGamePlay::stepMolesAndTargets() {
                 mole->attachProduct(nullptr);
                 const int32_t reward = PlayRules::moleReward(mole->getVariant());
                 profile().addMoney(reward, kMoneyReasonBonus, 0);
+                const tesk::Vector3f at = mole->getPosition();
+                const std::string digits = "+" + std::to_string(reward);
+                const std::u16string text(digits.begin(), digits.end());
+                menu_->getNotifications()->addFlyMessage(at.x, at.y, at.z, text.c_str());
                 triggers_.fireEvent(4, 2, tesk::Variable(0));
             } else if (Item* product = mole->getCarried(); product != nullptr) {
                 // An escaped mole drops what it carried where it is.
@@ -391,6 +494,9 @@ void SceneGamePlay::onKeyUp(uint32_t keyWord, uint32_t modifiers, uint32_t chara
             setStatus(static_cast<GameStatus>(next));
         }
         update();
+    }
+    if ((keyWord >> 16) == kKeyF1 && std::filesystem::exists(kCheatMarker)) {
+        menu_->toggleCheatPanel();
     }
     SceneGame::onKeyUp(keyWord, modifiers, character);
 }

@@ -163,6 +163,9 @@ void SceneGamePlay::lateUpdate() {
     if (frozenForTrips(getStatus())) {
         return;
     }
+    if (moving_[0] || moving_[1]) {
+        tripSeconds_ = tripWatch_.elapsed();
+    }
     stepFarmTrip(1);
     stepFarmTrip(2);
     const float dt = frameTime();
@@ -270,7 +273,7 @@ void SceneGamePlay::drawPanel(int type) {
                 planeOrientation_ = tesk::Quaternionf::nlerp(tesk::Quaternionf(), planeOrientation_, weight).normalized();
             }
         }
-        vehicle->update(frameTime());
+        vehicle->update(tripSeconds_);
         if (truck || planeTrip_ != 2) {
             vehicle->draw();
         }

@@ -38,8 +38,8 @@ public:
 
 class FakeCallback : public IGameUICallback {
 public:
-    void onUIEvent(const char* name, int32_t type) override {
-        events.push_back(std::string(name) + " " + std::to_string(type));
+    void onUIEvent(tesk::GUI::Control* control, int32_t type, int32_t, int32_t, int32_t) override {
+        events.push_back(std::string(control->get_name()) + " " + std::to_string(type));
     }
     bool isLocked(int32_t lock) override { return locked.count(lock) != 0; }
     bool isUnlocked(int32_t lock) override { return locked.count(lock) == 0; }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "PlaySceneFixture.h"
+#include "gui/Control.h"
 #include "model/Building.h"
 #include "model/Creature.h"
 #include "model/GameTrigger.h"
@@ -163,12 +164,13 @@ TEST_F(WorldQueriesTest, LeavingFiresTheExitEventEvenWhenAlreadyExiting) {
 TEST_F(WorldQueriesTest, HudEventsFireTrigger7ForClicksAndEntries) {
     GameTrigger* click = scene->triggers().addTrigger("click", 7, GameTriggers::kEqual, 0, tesk::Variable("coin"));
     GameTrigger* enter = scene->triggers().addTrigger("enter", 7, GameTriggers::kEqual, 1, tesk::Variable("coin"));
-    scene->onUIEvent("coin", 2);
+    tesk::GUI::Control coin(0, "coin", nullptr);
+    scene->onUIEvent(&coin, 2, 0, 0, 0);
     EXPECT_FALSE(click->fired);
-    scene->onUIEvent("coin", 1);
+    scene->onUIEvent(&coin, 1, 10, 20, 0);
     EXPECT_TRUE(click->fired);
     EXPECT_FALSE(enter->fired);
-    scene->onUIEvent("coin", 3);
+    scene->onUIEvent(&coin, 3, 0, 0, 0);
     EXPECT_TRUE(enter->fired);
 }
 

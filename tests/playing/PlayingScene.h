@@ -26,6 +26,14 @@ public:
     void addCollectionReward(int32_t piece) override { record("addCollectionReward", piece); }
     void addAchievementResult(int32_t index) override { record("addAchievementResult", index); }
     void showAchievementsResult() override { calls.push_back("showAchievementsResult"); }
+    void onResize(int32_t width, int32_t height) override {
+        record("onResize", width);
+        GameMenu::onResize(width, height);
+    }
+    void layoutWorldItems(float zoom) override {
+        zooms.push_back(zoom);
+        GameMenu::layoutWorldItems(zoom);
+    }
     bool onPointerMove(int32_t, int32_t) override { return takesPointer; }
     bool onPointerDown(int32_t, int32_t, int32_t) override { return takesPointer; }
     bool onPointerUp(int32_t, int32_t, int32_t) override { return takesPointer; }
@@ -41,6 +49,7 @@ public:
 
     std::vector<std::string> calls;
     int32_t combo = -1;
+    std::vector<float> zooms;
     bool takesPointer = false;
 
 private:

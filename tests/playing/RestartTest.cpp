@@ -29,6 +29,8 @@ TEST_F(RestartTest, TheSameSceneStartsTheLevelAgain) {
     scene->comboMeter().add(10.0f, 0);
     scene->onTransportSent(1);
     scene->triggers().addTrigger("old", 1, GameTriggers::kEqual, 1, tesk::Variable());
+    scene->startScreenEffect(100.0f, 100.0f, 50.0f, 1000);
+    const size_t boards = scene->menu().worldItems().size();
 
     tesk::test::CapturedLog log;
     scene->setStatus(GAME_STATUS_RESTART);
@@ -51,6 +53,8 @@ TEST_F(RestartTest, TheSameSceneStartsTheLevelAgain) {
     EXPECT_EQ(scene->getFireworkSoundCount(), size_t{SceneGamePlay::kFireworkSounds});
     EXPECT_EQ(commands.commands, (std::vector<int32_t>{0, 20}));
     EXPECT_TRUE(scene->menu().called("showResults 0"));
+    EXPECT_EQ(scene->getScreenEffectState(), 0);
+    EXPECT_EQ(scene->menu().worldItems().size(), boards);
 
     // And it plays on.
     scene->update();

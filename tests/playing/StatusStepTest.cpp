@@ -47,6 +47,18 @@ TEST_F(StatusStepTest, PauseReturnsToWhatRan) {
     EXPECT_FALSE(scene->isCameraLocked());
 }
 
+TEST_F(StatusStepTest, PlayReleasesAMenusCameraLockButNotTheTutorials) {
+    stepIn(GAME_STATUS_OPTIONS);
+    EXPECT_TRUE(scene->isCameraLocked());
+    stepIn(GAME_STATUS_TO_PLAY);
+    EXPECT_FALSE(scene->isCameraLocked());
+    EXPECT_EQ(scene->getCameraLockOwner(), 1);
+    scene->lockCamera(true);  // the tutorial holds the camera
+    stepIn(GAME_STATUS_TO_PLAY);
+    EXPECT_TRUE(scene->isCameraLocked());
+    EXPECT_EQ(scene->getCameraLockOwner(), 2);
+}
+
 TEST_F(StatusStepTest, EscByStatus) {
     struct Case {
         GameStatus from;

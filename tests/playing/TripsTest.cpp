@@ -88,5 +88,16 @@ TEST_F(TripsTest, TheTruckGoesOutAndComesBackOnThePanel) {
     EXPECT_FALSE(scene->isMoving(1));
 }
 
+TEST_F(TripsTest, ThePanelVehicleRunsOnTheTripStopwatchNotTheFrameTime) {
+    profile->sendTransport(1);
+    tick(10);
+    scene->lateUpdate();
+    tesk::MOModel* car = scene->getCar();
+    const float before = car->getTime();
+    tick(200);  // one long frame: the fixed frame time is 1/60 s
+    scene->lateUpdate();
+    EXPECT_NEAR(car->getTime() - before, 0.2f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace vek::test

@@ -1,0 +1,181 @@
+// The world-anchored HUD items of the farm: every building's progress bar, the boards that buy
+// a site, upgrade or replace a building, the transports' upgrade boards, and their placement
+// for the camera's zoom.
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/Camera.h"
+#include "gui/Image.h"
+#include "gui/Label.h"
+#include "gui/Window.h"
+#include "hud/GameMenu.h"
+#include "hud/IconTables.h"
+#include "level/PlayRules.h"
+#include "level/SceneGamePlay.h"
+#include "model/Building.h"
+#include "model/ProfileManager.h"
+#include "resource/MOModel.h"
+
+namespace vek {
+
+namespace {
+
+constexpr int32_t kSlotStorage = 10;
+constexpr int32_t kSlotWell = 11;
+
+// The board's price and the picture of what its building makes.
+void fillBoard(tesk::GUI::Window* board, int32_t price, int32_t product) {
+    if (board == nullptr) {
+        return;
+    }
+    if (auto* label = dynamic_cast<tesk::GUI::Label*>(board->findControl("price")); label != nullptr) {
+        label->set_text(u"%d", price);
+    }
+    if (product == 0) {
+        return;
+    }
+    if (auto* icon = dynamic_cast<tesk::GUI::Image*>(board->findControl("icon")); icon != nullptr) {
+        icon->set_texture(getItemIcon(product));
+    }
+}
+
+// How high the history boards of a site climb, by farm slot.
+float historyRise(int32_t slot) {
+    switch (slot) {
+    case 1:
+    case 6:
+        return 10.0f;
+    case 2:
+    case 5:
+        return 20.0f;
+    case 3:
+    case 4:
+        return 40.0f;
+    default:
+        return 0.0f;
+    }
+}
+
+}  // namespace
+
+void SceneGamePlay::updateBuildingLabels() {
+    GameMenu& hud = *menu_;
+    ProfileManager& player = profile();
+    // The bars go with the items; no building keeps a pointer to a removed one.
+    for (const std::unique_ptr<Building>& building : buildings_) {
+        building->setProgressBar(nullptr);
+    }
+    hud.clearWorldItems();
+    for (const std::unique_ptr<Building>& owned : buildings_) {
+        Building& building = *owned;
+        const tesk::Vector3f at = building.getPosition();
+        const float s = at.x > 0.0f ? 1.0f : -1.0f;
+        const tesk::MOModel* model = building.getModel();
+        const float m = model != nullptr ? model->getMaxSize() : 0.0f;
+        const int32_t slot = building.getFarmSlot();
+        const bool fixed = slot == kSlotWell;
+        const int32_t block = building.getType() - building.getType() % 5;
+        const ProfileManager::FarmSlotRecord& history = player.getFarmSlotRecord(slot);
+        const int32_t codes = std::clamp(history.count, 0, ProfileManager::kFarmSlotCodes);
+
+        if (building.getSiteFlag()) {
+            if (codes < 2) {
+                const int32_t code = block + 1;
+                fillBoard(hud.addBoard(slot, code, at.x, at.y, at.z, GameMenu::kBoardReplace, player.getPrice(code),
+                                       fixed),
+                          player.getPrice(code), PlayRules::productOfBuilding(block));
+            } else {
+                for (int32_t i = 0; i < codes; ++i) {
+                    const int32_t code = history.codes[i];
+                    const float fi = static_cast<float>(i);
+                    fillBoard(hud.addBoard(slot, code, at.x, at.y - 65.0f + 130.0f * fi,
+                                           at.z + historyRise(slot) * fi, GameMenu::kBoardReplace,
+                                           player.getPrice(code), fixed),
+                              player.getPrice(code), PlayRules::productOfBuilding(code - code % 5));
+                }
+            }
+            continue;
+        }
+
+        if (block == 100) {
+            building.setProgressBar(
+                hud.addProgressBar("well", at.x + 0.8f * m, at.y + 0.6f * m, at.z, GameMenu::kBarWell));
+        } else if (block == 105) {
+            building.setProgressBar(
+                hud.addProgressBar("storage", at.x - 25.0f, at.y - 0.5f * m, at.z, GameMenu::kBarStorage));
+        } else {
+            building.setProgressBar(
+                hud.addProgressBar("progress", at.x - 0.45f * m * s, at.y + 0.5f * m, at.z, GameMenu::kBarProduction));
+        }
+
+        const int32_t code = building.getLevelCode();
+        if (building.getLevel() < 4 && player.isPurchaseUnlocked(code + 1)) {
+            const float g = code == 111 ? 0.75f * m : m;
+            float x = at.x + 0.7f * g * s;
+            float y = at.y;
+            if (slot == kSlotWell) {
+                x = at.x - s * g;
+            } else if (slot == kSlotStorage) {
+                x = at.x + 0.7f * g;
+                y = at.y + 0.4f * g;
+            } else if (slot == 6) {
+                const float half = model != nullptr ? 0.5f * model->getMaxSizeXY() : 0.0f;
+                x = at.x + half;
+                y = at.y - half;
+            }
+            fillBoard(hud.addBoard(slot, code + 1, x, y, at.z + 75.0f, GameMenu::kBoardUpgrade,
+                                   player.getPrice(code + 1), fixed),
+                      player.getPrice(code + 1), PlayRules::productOfBuilding(block));
+        }
+
+        if (codes > 1) {
+            for (int32_t i = 0; i < codes; ++i) {
+                const int32_t other = history.codes[i];
+                if (other - other % 5 == block) {
+                    continue;
+                }
+                fillBoard(hud.addBoard(slot, other, at.x + 0.65f * m * s, at.y, at.z + 150.0f,
+                                       GameMenu::kBoardReplace2, player.getPrice(other), fixed),
+                          player.getPrice(other), PlayRules::productOfBuilding(other - other % 5));
+                break;
+            }
+        }
+    }
+
+    const int32_t truck = player.getTransportLevel(ProfileManager::kTruck);
+    if (truck < 4 && player.isPurchaseUnlocked(201 + truck)) {
+        const int32_t code = 201 + truck;
+        fillBoard(hud.addBoard(ProfileManager::kTruck, code, carHome_.x + 150.0f, carHome_.y, carHome_.z,
+                               GameMenu::kBoardTransport, player.getPrice(code), false),
+                  player.getPrice(code), 0);
+    }
+    const int32_t plane = player.getTransportLevel(ProfileManager::kPlane);
+    if (plane < 4 && player.isPurchaseUnlocked(206 + plane)) {
+        const int32_t code = 206 + plane;
+        fillBoard(hud.addBoard(ProfileManager::kPlane, code, planeHome_.x - 150.0f, planeHome_.y, planeHome_.z,
+                               GameMenu::kBoardTransport, player.getPrice(code), false),
+                  player.getPrice(code), 0);
+    }
+}
+
+void SceneGamePlay::setPlayZoomPresets(const tesk::Vector3f& eyeFar, const tesk::Vector3f& targetFar,
+                                       const tesk::Vector3f& eyeNear, const tesk::Vector3f& targetNear) {
+    eyeAtZoom1_ = eyeFar;
+    eyeAtZoom0_ = eyeNear;
+    setZoomPresets(eyeFar, targetFar, eyeNear, targetNear);
+}
+
+float SceneGamePlay::boardZoom() const {
+    const float span = (eyeAtZoom1_ - eyeAtZoom0_).length();
+    if (getCamera() == nullptr || span <= 0.0f) {
+        return 1.0f;
+    }
+    return std::clamp(1.0f - (getCamera()->getPosition() - eyeAtZoom0_).length() / span, 0.0f, 1.0f);
+}
+
+void SceneGamePlay::updateCamera() {
+    SceneGame::updateCamera();
+    menu_->layoutWorldItems(boardZoom());
+}
+
+}  // namespace vek
