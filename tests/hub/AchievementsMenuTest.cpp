@@ -50,9 +50,11 @@ protected:
     void TearDown() override {
         menu.reset();
         MapFixture::TearDown();
-        // The model loaders hold this test's renderer: later tests in the program start without them.
+        // The model and sound loaders hold this test's renderer and sound manager: later tests in the
+        // program start without them.
         tesk::ContentManager* content = tesk::ContentManager::getInstance();
-        for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
+        for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material,
+                                       tesk::ContentType::Sound}) {
             content->registerLoader(type, nullptr);
         }
     }
