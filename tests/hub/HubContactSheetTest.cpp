@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/Timer.h"
-#include "entities_gl/GlFarmFixture.h"
+#include "hub/HubGlFixture.h"
 #include "graphics/Camera.h"
 #include "gui/font/FontLoader.h"
 #include "gui/skin/SkinLoader.h"
@@ -55,25 +55,6 @@ int drawnIn(const std::vector<uint8_t>& rgb, int width, int left, int top, int r
 constexpr int kCell = 192;
 constexpr int kColumns = 6;
 constexpr int kRows = 3;
-
-// The GL world of the farm tests, left behind clean: the loaders that hold its renderer go with
-// it, so that later tests in the program start without them.
-class HubGlTest : public GlFarmTest {
-protected:
-    using GlFarmTest::GlFarmTest;
-    void TearDown() override {
-        // The instances go before the renderer and the content they were made from.
-        models.clear();
-        GlFarmTest::TearDown();
-        tesk::ContentManager* content = tesk::ContentManager::getInstance();
-        tesk::TextureLoader::registerWith(*content, nullptr, [] { return -1; });
-        for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
-            content->registerLoader(type, nullptr);
-        }
-    }
-
-    std::vector<std::unique_ptr<tesk::MOModel>> models;
-};
 
 class HubContactSheetTest : public HubGlTest {
 protected:
@@ -223,7 +204,10 @@ TEST_F(HubFrameTest, TheShippedHubLoadsWithoutAWarningAndShowsItsLife) {
             }
         };
         frames(90);
-        savePng(readBack(), width_, height_, "hub_frame.png");
+        const std::vector<uint8_t> far = readBack();
+        savePng(far, width_, height_, "hub_frame.png");
+        // The sky still shows in the corner after the clouds drew the frame before.
+        EXPECT_GT(far[2], far[0] + 40) << "blue sky in the corner";
         // The map unfolds in front of the planet, then folds away.
         hub.onCommand(1, 0);
         frames(45);
