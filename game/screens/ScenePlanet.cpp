@@ -696,7 +696,8 @@ void ScenePlanet::frame() {
             renderer->setRenderState(State::kFog, 0);
             drawSkyBox(*renderer);
         }
-        if (device_->getFps() > 20.0f) {
+        const float fps = frameRate_ ? frameRate_() : device_->getFps();
+        if (fps > kGlowMinimumFps) {
             drawGlow(*renderer);
         }
         renderer->pushMatrix();

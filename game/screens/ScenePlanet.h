@@ -67,6 +67,8 @@ public:
     static constexpr int kPopupHint = 41;
     static constexpr int32_t kWheelDown = 4;
     static constexpr int32_t kWheelUp = 5;
+    // The glow is drawn only above this frame rate.
+    static constexpr float kGlowMinimumFps = 20.0f;
 
     // device: null for the process's device manager.
     ScenePlanet(IMainMenu& owner, ProfileManager& profile, tesk::DeviceManager* device = nullptr);
@@ -97,6 +99,8 @@ public:
 
     // Whether the cursor is inside the window; the device manager's answer unless replaced.
     void setCursorInWindow(std::function<bool()> inside) { cursorInWindow_ = std::move(inside); }
+    // Frames per second, which decide the atmosphere glow; the device manager's unless replaced.
+    void setFrameRate(std::function<float()> fps) { frameRate_ = std::move(fps); }
 
     // One circle of radius 100 for each of the tags "tag_icon_1" to "tag_icon_4" the model has.
     static std::vector<PickCircle> iconCirclesOf(const tesk::MOModel& planet);
@@ -189,6 +193,7 @@ private:
     int popupMode_ = 0;
     std::string walkerTag_;
     std::function<bool()> cursorInWindow_;
+    std::function<float()> frameRate_;
 
     std::array<tesk::Material*, 3> treeMaterials_{};
     tesk::MOModel* hare_ = nullptr;
