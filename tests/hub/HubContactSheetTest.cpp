@@ -195,6 +195,10 @@ TEST_F(HubFrameTest, TheShippedHubLoadsWithoutAWarningAndShowsItsLife) {
         hub.setCursorInWindow([] { return true; });
         hub.load();
         hub.onShow();
+        // The player's character walks its round.
+        ASSERT_NE(hub.getWalker(), nullptr);
+        EXPECT_TRUE(hub.getWalker()->isPlaying());
+        EXPECT_EQ(hub.getWalkerTag(), "tag_npc_2");
         host->onDraw = [&] { hub.frame(); };
         auto frames = [&](int count) {
             for (int i = 0; i < count; ++i) {

@@ -440,12 +440,13 @@ ModelDescription walkerPaths() {
     ModelDescription model;
     model.file = "planet_npc.mob";
     PervertexAnimation process = morph("process", "planet_npc.mobva", 30.0f, true, {}, 10);
-    const Vector3f centres[4] = {{-60, 90, 0}, {70, -70, 0}, {110, 80, 0}, {-110, -100, 0}};
+    // Clear of the animals' runs, on the rim of the planet's top.
+    const Vector3f centres[4] = {{100, 115, 0}, {-125, -110, 0}, {-45, 160, 0}, {165, -85, 0}};
     for (int n = 0; n < 4; ++n) {
         const Vector3f c = centres[n];
         TagPath path;
         path.tag = "tag_npc_" + std::to_string(n + 1);
-        for (const Vector3f& p : loop(10, [c](float a) { return c + Vector3f(45 * std::cos(a), 35 * std::sin(a), 0); })) {
+        for (const Vector3f& p : loop(10, [c](float a) { return c + Vector3f(35 * std::cos(a), 30 * std::sin(a), 0); })) {
             path.points.push_back(onTop(p.x, p.y));
         }
         process.tagPaths.push_back(path);
