@@ -15,6 +15,8 @@
 #include "hub/HubGlFixture.h"
 #include "graphics/Camera.h"
 #include "gui/font/FontLoader.h"
+#include "gui/layout/ControlFactory.h"
+#include "hud/Popup.h"
 #include "gui/skin/SkinLoader.h"
 #include "resource/LocaleManager.h"
 #include "resource/MOAnimation.h"
@@ -175,6 +177,9 @@ TEST_F(HubFrameTest, TheShippedHubLoadsWithoutAWarningAndShowsItsLife) {
     dm->setWindowSize(1280, 720);
     tesk::GUI::FontLoader::registerWith(*content);
     tesk::GUI::SkinLoader::registerWith(*content);
+    // As start-up does: the game's pop-up class and the sounds (on OpenAL's null device).
+    tesk::GUI::ControlFactory::getInstance()->registerClass(Popup::kClassName, createPopup);
+    startSound();
     tesk::LocaleManager::getInstance()->loadTable(*content);
     tesk::LocaleManager::getInstance()->setLanguage("English");
     uint32_t ticks = 1000;
@@ -227,7 +232,10 @@ TEST_F(HubFrameTest, TheShippedHubLoadsWithoutAWarningAndShowsItsLife) {
         savePng(readBack(), width_, height_, "hub_frame_near.png");
         host->onDraw = nullptr;
     }
-    EXPECT_EQ(log.entries().find("ScenePlanet::"), std::string::npos) << log.entries();
+    const std::string entries = log.entries();
+    EXPECT_EQ(entries.find("ScenePlanet::"), std::string::npos) << entries;
+    EXPECT_EQ(entries.find("class=\"error\""), std::string::npos) << entries;
+    EXPECT_EQ(entries.find("failed"), std::string::npos) << entries;
     timer->reset();
 }
 
