@@ -120,7 +120,7 @@ TEST_F(HubContactSheetTest, EveryAnimalVehicleTuftAndTheMapAreDrawn) {
          [](tesk::MOModel& m) { m.transform = tesk::Matrix4f::rotationX(1.5707964f) * tesk::Matrix4f::rotationZ(-0.5f); }},
         {"map folding", 420, 0, animated("map_mesh.mob", {"map_mesh.mobva"}, "map_unfold", 0.2f),
          [](tesk::MOModel& m) { m.transform = tesk::Matrix4f::rotationX(1.5707964f) * tesk::Matrix4f::rotationZ(-0.5f); }},
-        {"map clouds", 1100, 150, animated("map_env_clouds.mob", {"map_env_clouds"}, "process", 5.0f), none, kCell * kCell / 200},
+        {"map clouds", 900, 120, animated("map_env_clouds.mob", {"map_env_clouds"}, "process", 5.0f), none, kCell * kCell / 200},
     };
     ASSERT_LE(cells.size(), static_cast<size_t>(kColumns * kRows));
     for (Cell& cell : cells) {

@@ -525,18 +525,20 @@ ModelDescription mapClouds() {
     ModelDescription model;
     model.file = "map_env_clouds.mob";
     model.mesh = "clouds";
-    const Vector3f places[5] = {{-470, 360, 190}, {480, 330, 210}, {-520, -160, 170}, {530, -90, 200}, {20, 520, 230}};
+    // Over the corners of the level map's view (its camera looks down on the island from the
+    // south), below the camera and above the ground.
+    const Vector3f places[4] = {{-325, 58, 140}, {329, 64, 140}, {-381, -58, 110}, {381, -50, 110}};
     std::vector<PartTrack> drift;
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < 4; ++c) {
         const Vector3f at = places[c];
         const float way = c % 2 == 0 ? 1.0f : -1.0f;
         for (int s = 0; s < 4; ++s) {
-            const float size = 70.0f - 12.0f * static_cast<float>(s % 3);
-            const Vector3f offset(-50.0f + 34.0f * static_cast<float>(s), 10.0f * static_cast<float>(s % 2), s == 1 || s == 2 ? 18.0f : 0.0f);
+            const float size = 48.0f - 8.0f * static_cast<float>(s % 3);
+            const Vector3f offset(-36.0f + 24.0f * static_cast<float>(s), 7.0f * static_cast<float>(s % 2), s == 1 || s == 2 ? 12.0f : 0.0f);
             model.parts.push_back(part(Shape::Sphere, {size, size * 0.8f, size * 0.6f}, at + offset,
                                        s == 3 ? Palette::kMilk : Palette::kWhite, -1, {}, 10));
             drift.push_back({static_cast<int>(model.parts.size()) - 1,
-                             {key(0, {}), key(15, {}, {50 * way, 12, 0}), key(30, {})}});
+                             {key(0, {}), key(15, {}, {30 * way, 8, 0}), key(30, {})}});
         }
     }
     model.morphs = {morph("process", "map_env_clouds.mobva", 30.0f, true, drift, 6)};
