@@ -22,6 +22,7 @@
 #include "resource/MOAnimation.h"
 #include "resource/MOModel.h"
 #include "resource/ResourceData.h"
+#include "screens/AchievementsMenu.h"
 #include "screens/IMainMenu.h"
 #include "screens/ScenePlanet.h"
 #include "screens/ScreenCodes.h"
@@ -236,6 +237,67 @@ TEST_F(HubFrameTest, TheShippedHubLoadsWithoutAWarningAndShowsItsLife) {
     EXPECT_EQ(entries.find("ScenePlanet::"), std::string::npos) << entries;
     EXPECT_EQ(entries.find("class=\"error\""), std::string::npos) << entries;
     EXPECT_EQ(entries.find("failed"), std::string::npos) << entries;
+    timer->reset();
+}
+
+// The player's farm menu over an empty farm: its exit button in the corner, then gone while the
+// achievements book is open ("player_farm_menu.png", "player_farm_book.png").
+TEST_F(HubFrameTest, TheFarmMenuShowsItsExitAndHidesItUnderABook) {
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    // Skin textures made for another test's device draw nothing here.
+    if (content->hasObject(tesk::ContentType::Skin, tesk::ContentManager::keyOf("store/gui/vek.moss"))) {
+        GTEST_SKIP() << "the skin was loaded earlier in this process";
+    }
+    tesk::DeviceManager::getInstance()->setWindowSize(1280, 720);
+    tesk::GUI::FontLoader::registerWith(*content);
+    tesk::GUI::SkinLoader::registerWith(*content);
+    tesk::GUI::ControlFactory::getInstance()->registerClass(Popup::kClassName, createPopup);
+    startSound();
+    tesk::LocaleManager::getInstance()->loadTable(*content);
+    tesk::LocaleManager::getInstance()->setLanguage("English");
+    tesk::Timer* timer = tesk::Timer::getInstance();
+    uint32_t ticks = 1000;
+    timer->setTickSource([&ticks] { return ticks; });
+    timer->start(tesk::Timer::kRealClock);
+    timer->update();
+    {
+        AchievementsMenu menu(nullptr, nullptr, &profile);
+        menu.load();
+        menu.onShow();
+        renderer->setClearColour(kClear);
+        host->onDraw = [&] { menu.draw(); };
+        auto picture = [&](const char* file) {
+            ticks += 33;
+            timer->update();
+            EXPECT_EQ(renderer->renderFrame(), tesk::gfx::Err::Ok);
+            const std::vector<uint8_t> rgb = readBack();
+            savePng(rgb, width_, height_, file);
+            return rgb;
+        };
+        // Pixels of a rectangle that pass a colour test.
+        auto count = [&](const std::vector<uint8_t>& rgb, int left, int top, int right, int bottom,
+                         const std::function<bool(int, int, int)>& test) {
+            int found = 0;
+            for (int y = top; y < bottom; ++y) {
+                for (int x = left; x < right; ++x) {
+                    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width_ + x) * 3];
+                    found += test(p[0], p[1], p[2]) ? 1 : 0;
+                }
+            }
+            return found;
+        };
+        auto barnRed = [](int r, int g, int b) { return r > g + 60 && r > b + 60; };
+        auto paper = [](int r, int g, int b) { return r > 200 && g > 190 && b > 150; };
+        picture("player_farm_menu.png");
+        const std::vector<uint8_t> plain = picture("player_farm_menu.png");
+        EXPECT_GT(count(plain, 26, 22, 217, 79, barnRed), 191 * 57 / 2) << "the exit button's plank";
+        menu.showAchieveBook(true);
+        picture("player_farm_book.png");
+        const std::vector<uint8_t> book = picture("player_farm_book.png");
+        EXPECT_GT(count(book, 750, 300, 1150, 400, paper), 400 * 100 / 2) << "the book's page";
+        EXPECT_EQ(count(book, 26, 22, 100, 50, barnRed), 0) << "no exit while the book is open";
+        host->onDraw = nullptr;
+    }
     timer->reset();
 }
 
