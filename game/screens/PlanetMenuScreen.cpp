@@ -288,7 +288,10 @@ void PlanetMenuScreen::onControlEvent(Control* control, int32_t event, int32_t a
                 const int slot = std::atoi(name.c_str() + std::strlen(kQuestPrefix));
                 const int index = slot >= 0 && slot < kQuestSlots ? questLevels_[slot] : -1;
                 const LevelInfo* level = index >= 0 ? profile_.getLevelByIndex(index) : nullptr;
-                text = level != nullptr ? tesk::utf8ToWideString(level->localizedName) : tesk::WString();
+                // Shipped names are text keys; the hint shows its title as it stands.
+                const std::string shown = level != nullptr ? level->localizedName : std::string();
+                text = shown.rfind('$', 0) == 0 ? tesk::LocaleManager::getInstance()->getText(shown.substr(1))
+                                                : tesk::utf8ToWideString(shown);
             } else {
                 // The hint shows its title as it stands: the key is resolved here.
                 const char* key = name == "map"            ? "map_button"

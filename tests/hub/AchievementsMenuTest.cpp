@@ -195,6 +195,8 @@ TEST_F(AchievementsMenuTest, ExitEndsTheSceneAndTheLevelQuestionIsAskedAndAnswer
     menu->showLevelConfirmation("Level 3");
     menu->onControlEvent(ok, tesk::GUI::kEventClick, 0, 0, 0);
     EXPECT_TRUE(menu->isConfirmed());
+    menu->onControlEvent(cancel, tesk::GUI::kEventClick, 0, 0, 0);
+    EXPECT_TRUE(menu->isConfirmed()) << "cancel leaves the answer alone";
     menu->showLevelConfirmation("Level 4");
     EXPECT_FALSE(menu->isConfirmed()) << "a new question starts unanswered";
 }

@@ -330,6 +330,17 @@ TEST_F(PlanetMenuScreenTest, HoveringAButtonNamesItInPlainWords) {
         screen->onControlEvent(find(c.control), tesk::GUI::kEventLeave, 300, 200, 0);
         EXPECT_FALSE(hint->isVisible()) << c.control;
     }
+    // The quest giver names its level; a shipped name is a text key.
+    profile.getLevelByLid(3)->localizedName = "$map_button";
+    show();
+    ASSERT_TRUE(visible("quest_1"));
+    screen->onControlEvent(find("quest_1"), tesk::GUI::kEventEnter, 300, 200, 0);
+    Hint* hint = nullptr;
+    for (Control* child : menu->children()) {
+        hint = hint != nullptr ? hint : dynamic_cast<Hint*>(child);
+    }
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(std::u16string(hint->getTitle()->get_text()), localized("map_button"));
 }
 
 }  // namespace
