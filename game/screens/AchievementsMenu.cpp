@@ -16,6 +16,7 @@
 #include "screens/HelpAchieve.h"
 #include "screens/HelpAnimals.h"
 #include "screens/IScreenScene.h"
+#include "screens/PlanetMenuScreen.h"
 
 namespace vek {
 
@@ -75,8 +76,8 @@ bool AchievementsMenu::isOwnWindow(const tesk::GUI::Container* menu) const {
 
 void AchievementsMenu::load() {
     // Visiting the farm once is what the hub's farm arrow asks for.
-    if (!profile_.areHintsOff() && !profile_.isHintShown(kFlagFarmArrow)) {
-        profile_.setHintShown(kFlagFarmArrow);
+    if (!profile_.areHintsOff() && !profile_.isHintShown(PlanetMenuScreen::kFlagFarmArrow)) {
+        profile_.setHintShown(PlanetMenuScreen::kFlagFarmArrow);
     }
     CutsceneMenu::load();
     farmMenus_->onApplicationInit();

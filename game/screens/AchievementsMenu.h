@@ -38,7 +38,6 @@ public:
         kNone = 0, kAchieveBook = 1, kCollectionList = 2, kCollectionExchange = 3, kAnimalBook = 4, kCustomization = 5
     };
     static constexpr int kHintKind = 10;
-    static constexpr int kFlagFarmArrow = 1;
 
     // scene: the story scene whose status "exit" ends, borrowed, may be null; device and
     // profile: null for the process's.

@@ -19,6 +19,7 @@
 #include "screens/HelpAchieve.h"
 #include "screens/HelpAnimals.h"
 #include "screens/IScreenScene.h"
+#include "screens/PlanetMenuScreen.h"
 
 namespace vek::test {
 namespace {
@@ -106,7 +107,7 @@ TEST_F(AchievementsMenuTest, LoadSpendsTheHubsFarmArrowOnlyWithHintsOn) {
         load();
         // With hints off every flag reads as shown: read the flag itself with hints on.
         profile.setHintsOff(false);
-        EXPECT_EQ(profile.isHintShown(AchievementsMenu::kFlagFarmArrow), !hintsOff) << "hints off " << hintsOff;
+        EXPECT_EQ(profile.isHintShown(PlanetMenuScreen::kFlagFarmArrow), !hintsOff) << "hints off " << hintsOff;
         EXPECT_EQ(menu->farmMenus().getActive(), menu->farmMenus().findMenu(AchievementsMenu::kMenu));
         EXPECT_TRUE(exitVisible());
         EXPECT_FALSE(menu->getHoverHint()->isVisible());
