@@ -68,6 +68,9 @@ void CloudLayer::draw(tesk::Renderer& renderer, float frameTime) {
     renderer.setRenderState(State::kAlphaTest, 1);
     renderer.setRenderState(State::kAlphaRef, kAlphaReference);
     renderer.setRenderState(State::kMaterialColours, 1);
+    // The material colour modulates the soft sprite, alpha included: that is how a cloud fades.
+    // It stays on: switched off, the stage would draw the next frame's sky untextured.
+    renderer.setRenderState(State::kStage0Texturing, 1);
     sort(clouds_);
     for (const std::unique_ptr<Cloud>& cloud : clouds_) {
         cloud->draw(renderer, frameTime);

@@ -31,6 +31,7 @@
 #include "sound/Sound.h"
 #include "sound/SoundBank.h"
 #include "story/CutsceneMenu.h"
+#include "story/SceneGameBrief.h"
 
 namespace vek {
 
@@ -343,6 +344,10 @@ void ScenePlanet::reset() {
 }
 
 void ScenePlanet::onShow() {
+    SceneGameBrief::loadNpc(walker_, false, false);
+    if (walker_ != nullptr) {
+        walker_->play("walk");
+    }
     flingStrength_ = std::min(flingStrength_, 0.005f);
     const LevelInfo* last = profile_.getLastUnlockedLevel();
     const int lid = last != nullptr ? last->lid : 0;
@@ -696,7 +701,8 @@ void ScenePlanet::frame() {
             renderer->setRenderState(State::kFog, 0);
             drawSkyBox(*renderer);
         }
-        if (device_->getFps() > 20.0f) {
+        const float fps = frameRate_ ? frameRate_() : device_->getFps();
+        if (fps > kGlowMinimumFps) {
             drawGlow(*renderer);
         }
         renderer->pushMatrix();
@@ -736,6 +742,7 @@ void ScenePlanet::frame() {
         drawStages(*renderer);
         drawUfo(*renderer);
         drawSatellite(*renderer);
+        drawWalker(*renderer);
         switches_[kSwitchClouds] = features->isEnabled("PLANET_CLOUD") ? 1 : 0;
         if (switches_[kSwitchClouds] != 0) {
             renderer->setRenderState(State::kFog, 1);
@@ -1017,6 +1024,24 @@ void ScenePlanet::drawSatellite(tesk::Renderer& renderer) {
         satelliteTimer_ -= frameTime_;
     }
     renderer.popMatrix();
+}
+
+void ScenePlanet::drawWalker(tesk::Renderer& renderer) {
+    tesk::MOTag* tag = walkerPath_ && !walkerTag_.empty() ? walkerPath_->getTag(walkerTag_) : nullptr;
+    if (tag == nullptr || walker_ == nullptr) {
+        return;
+    }
+    if (!walker_->isPlaying()) {
+        walker_->play("walk");
+    }
+    walkerPath_->update(frameTime_);
+    walker_->scale = Vector3f(1.0f, 1.0f, 1.0f);
+    Matrix4f m;
+    tag->getMatrix(m);
+    walker_->transform = m;
+    drawShadow(renderer, m, 64.0f);
+    walker_->update(frameTime_);
+    walker_->draw();
 }
 
 void ScenePlanet::drawShadow(tesk::Renderer& renderer, const Matrix4f& matrix, float size) {

@@ -5,7 +5,7 @@
 // quick release keeps it spinning, ten idle seconds start a slow spin of its own, the wheel
 // zooms in four steps and a click on an open location's icon flies there and then asks the
 // screen manager to open it (only while the screen manager is in the hub). The player's own
-// character does not walk here yet: its loader is not built.
+// character walks one of four rounds, chosen by progress.
 //
 // Owned by the screen manager, which calls load once, then frame every frame of the hub and
 // main-menu states; borrows the screen manager, the profile and the device manager. Owns its
@@ -67,6 +67,8 @@ public:
     static constexpr int kPopupHint = 41;
     static constexpr int32_t kWheelDown = 4;
     static constexpr int32_t kWheelUp = 5;
+    // The glow is drawn only above this frame rate.
+    static constexpr float kGlowMinimumFps = 20.0f;
 
     // device: null for the process's device manager.
     ScenePlanet(IMainMenu& owner, ProfileManager& profile, tesk::DeviceManager* device = nullptr);
@@ -97,6 +99,8 @@ public:
 
     // Whether the cursor is inside the window; the device manager's answer unless replaced.
     void setCursorInWindow(std::function<bool()> inside) { cursorInWindow_ = std::move(inside); }
+    // Frames per second, which decide the atmosphere glow; the device manager's unless replaced.
+    void setFrameRate(std::function<float()> fps) { frameRate_ = std::move(fps); }
 
     // One circle of radius 100 for each of the tags "tag_icon_1" to "tag_icon_4" the model has.
     static std::vector<PickCircle> iconCirclesOf(const tesk::MOModel& planet);
@@ -105,6 +109,7 @@ public:
     const std::vector<PickCircle>& getIconCircles() const { return iconCircles_; }
     const std::vector<PlanetDecoration>& getDecorations() const { return decorations_; }
     const std::string& getWalkerTag() const { return walkerTag_; }
+    tesk::MOModel* getWalker() const { return walker_; }
     int getPopupMode() const { return popupMode_; }
     int getHoveredIcon() const { return hoveredIcon_; }
     int getZoomLevel() const { return zoomLevel_; }
@@ -131,6 +136,7 @@ private:
     void drawStages(tesk::Renderer& renderer);
     void drawUfo(tesk::Renderer& renderer);
     void drawSatellite(tesk::Renderer& renderer);
+    void drawWalker(tesk::Renderer& renderer);
     void drawShadow(tesk::Renderer& renderer, const tesk::Matrix4f& matrix, float size);
     void setRotation(const tesk::Matrix3f& rotation);
     uint32_t now() const;
@@ -189,6 +195,7 @@ private:
     int popupMode_ = 0;
     std::string walkerTag_;
     std::function<bool()> cursorInWindow_;
+    std::function<float()> frameRate_;
 
     std::array<tesk::Material*, 3> treeMaterials_{};
     tesk::MOModel* hare_ = nullptr;
@@ -206,6 +213,7 @@ private:
     std::array<std::unique_ptr<tesk::MOModel>, 4> trees_;
     std::array<std::unique_ptr<tesk::MOModel>, 4> grass_;
     std::unique_ptr<tesk::MOModel> walkerPath_;
+    tesk::MOModel* walker_ = nullptr;  // the player's character: the cached model, shared with the story scenes
     tesk::MOModel* water_ = nullptr;
     tesk::MOModel* stones_ = nullptr;
     tesk::Texture* atmosphere_ = nullptr;

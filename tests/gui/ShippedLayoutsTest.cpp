@@ -68,6 +68,7 @@ const std::map<std::string, std::pair<const char*, std::vector<Lookup>>>& contra
            {{"cutscene-windows", "cutscene-actor-name"}, kKindLabel},
            {{"cutscene-windows", "cutscene-next"}, kKindButton}}}},
         {"game_brief.ui", {"brief", {{{"exit"}, kKindButton}}}},
+        {"player_farm.ui", {"player-farm", {{{"exit"}, kKindButton}}}},
         {"planet_menu.ui",
          {"planet_menu",
           {{{"menu"}, kKindButton},

@@ -308,5 +308,40 @@ TEST_F(PlanetMenuScreenTest, HoverShowsTheButtonsNameAndMenuGoesBack) {
     EXPECT_FALSE(visible("map"));
 }
 
+TEST_F(PlanetMenuScreenTest, HoveringAButtonNamesItInPlainWords) {
+    progress(3, {3});
+    show();
+    const struct {
+        const char* control;
+        const char* key;
+    } cases[] = {{"map", "map_button"}, {"farm", "farm_button"}, {"help-animals", "player_farm_hints_yard"},
+                 {"help-achieve", "player_farm_hints_achievements"}};
+    tesk::GUI::Container* menu = gui->findMenu(PlanetMenuScreen::kMenu);
+    for (const auto& c : cases) {
+        screen->onControlEvent(find(c.control), tesk::GUI::kEventEnter, 300, 200, 0);
+        Hint* hint = nullptr;
+        for (Control* child : menu->children()) {
+            hint = hint != nullptr ? hint : dynamic_cast<Hint*>(child);
+        }
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->isVisible()) << c.control;
+        ASSERT_NE(hint->getTitle()->get_text(), nullptr);
+        EXPECT_EQ(std::u16string(hint->getTitle()->get_text()), localized(c.key)) << c.control;
+        screen->onControlEvent(find(c.control), tesk::GUI::kEventLeave, 300, 200, 0);
+        EXPECT_FALSE(hint->isVisible()) << c.control;
+    }
+    // The quest giver names its level; a shipped name is a text key.
+    profile.getLevelByLid(3)->localizedName = "$map_button";
+    show();
+    ASSERT_TRUE(visible("quest_1"));
+    screen->onControlEvent(find("quest_1"), tesk::GUI::kEventEnter, 300, 200, 0);
+    Hint* hint = nullptr;
+    for (Control* child : menu->children()) {
+        hint = hint != nullptr ? hint : dynamic_cast<Hint*>(child);
+    }
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(std::u16string(hint->getTitle()->get_text()), localized("map_button"));
+}
+
 }  // namespace
 }  // namespace vek

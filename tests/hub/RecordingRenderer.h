@@ -1,6 +1,6 @@
 #pragma once
 // A renderer with no device that keeps a world-matrix stack and records what the hub's drawing
-// sends: render states, material colours and each batch's vertex count at its draw.
+// sends: render states, material colours, quads and each batch's vertex count at its draw.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +59,7 @@ public:
         calls.push_back("state " + std::to_string(id) + "=" + std::to_string(value));
     }
     void setMaterialColour(uint32_t colour) override { materialColours.push_back(colour); }
+    void drawQuad(float halfWidth, float) override { calls.push_back("quad " + std::to_string(int(halfWidth))); }
     size_t stackDepth() const { return stack_.size(); }
     // An orthographic view down the z axis: window pixels are world units around the centre,
     // depth 0 at z 2000 and depth 1 at z -2000.

@@ -305,6 +305,21 @@ TEST_F(ScenePlanetTest, AFrameDrawsTheSkyFirstAndTheCloudsLastAndRestoresTheUpVe
     EXPECT_EQ(renderer->endFrames, 1);
 }
 
+TEST_F(ScenePlanetTest, TheGlowShowsOnlyAboveTwentyFramesASecond) {
+    const struct {
+        float fps;
+        bool glow;
+    } cases[] = {{0.0f, false}, {20.0f, false}, {20.5f, true}, {21.0f, true}, {60.0f, true}};
+    for (const auto& c : cases) {
+        hub->setFrameRate([&c] { return c.fps; });
+        renderer->calls.clear();
+        frame(16);
+        const bool drawn = std::any_of(renderer->calls.begin(), renderer->calls.end(),
+                                       [](const std::string& call) { return call.rfind("quad 5", 0) == 0; });
+        EXPECT_EQ(drawn, c.glow) << c.fps;
+    }
+}
+
 TEST_F(ScenePlanetTest, WithTheThreeDSwitchOffNothingIsDrawnButTheFrameStillEnds) {
     hub->onKeyUp(112 << 16, 0, 0);
     EXPECT_FALSE(hub->getSwitch(ScenePlanet::kSwitch3D));

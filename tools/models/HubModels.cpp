@@ -218,6 +218,12 @@ ModelDescription stones() {
 
 }  // namespace
 
-std::vector<ModelDescription> hubModels() { return {planet(), water(), stones()}; }
+std::vector<ModelDescription> hubModels() {
+    std::vector<ModelDescription> all = {planet(), water(), stones()};
+    for (ModelDescription& model : hubLifeModels()) {
+        all.push_back(std::move(model));
+    }
+    return all;
+}
 
 }  // namespace quorlund::models

@@ -8,5 +8,8 @@
 namespace quorlund::models {
 
 std::vector<ModelDescription> hubModels();
+// What lives and moves on it: animals and their stages, the ufo, the satellite, birds' and
+// walker's paths, grass, the folding map and the level map's clouds.
+std::vector<ModelDescription> hubLifeModels();
 
 }  // namespace quorlund::models

@@ -289,6 +289,14 @@ void MOMaterial::setDiffuseTexture(IContent* texture) {
     }
 }
 
+void MOMaterial::setColouring(bool texturing, bool vertexColourMaterial, bool stage0ColourOperation,
+                              uint32_t materialColour) {
+    states_.texturing = texturing ? 1 : 0;
+    states_.vertexColourMaterial = vertexColourMaterial ? 1 : 0;
+    states_.stage0ColourOperation = stage0ColourOperation ? 1 : 0;
+    colour = materialColour;
+}
+
 void MOMaterial::bind(Renderer& renderer) {
     renderer.setRenderState(kDepthWrite, states_.depthWrite);
     renderer.setRenderState(kDepthTest, states_.depthTest);

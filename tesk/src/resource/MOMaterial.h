@@ -81,6 +81,10 @@ public:
     IContent* getTexture(const std::string& slotName) const;
     const TextureSlot* getSlot(const std::string& slotName) const;
     void setDiffuseTexture(IContent* texture);
+    // The switches a caller writes to colour what the material draws (a model fading out): with
+    // texturing, the vertex-colour material and the stage-0 colour operation on, the material
+    // colour modulates the texture, alpha included. The other states stay as the file set them.
+    void setColouring(bool texturing, bool vertexColourMaterial, bool stage0ColourOperation, uint32_t materialColour);
 
     // Sets the render states, colour, textures and program before a draw (main thread).
     void bind(Renderer& renderer) override;

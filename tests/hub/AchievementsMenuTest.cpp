@@ -1,0 +1,243 @@
+// The player-farm menu on its shipped layouts: one sub-screen at a time, "exit" hidden and every
+// pointer taken while one is open, Esc closing it, a sub-screen closed by its own button noticed,
+// the level-start question, the help dialogue taking all input, and the places' hover names.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/Utf.h"
+#include "gui/Label.h"
+#include "gui/MenuManager.h"
+#include "gui/Window.h"
+#include "hud/Hint.h"
+#include "mapscreens/MapFixture.h"
+#include "resource/LocaleManager.h"
+#include "screens/AchievementsMenu.h"
+#include "screens/CollectionsMenu.h"
+#include "screens/Customization.h"
+#include "screens/HelpAchieve.h"
+#include "screens/HelpAnimals.h"
+#include "screens/IScreenScene.h"
+#include "screens/PlanetMenuScreen.h"
+
+namespace vek::test {
+namespace {
+
+struct StatusScene : IScreenScene {
+    void load() override {}
+    void frame() override {}
+    void setStatus(int32_t value) override { status = value; }
+    int32_t status = 0;
+};
+
+tesk::GUI::Control* findIn(tesk::GUI::Container* container, const char* name) {
+    if (container == nullptr) {
+        return nullptr;
+    }
+    if (tesk::GUI::Control* found = container->findControl(name)) {
+        return found;
+    }
+    for (tesk::GUI::Control* child : container->children()) {
+        if (tesk::GUI::Control* found = findIn(child->GetContainer(), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+class AchievementsMenuTest : public MapFixture {
+protected:
+    void TearDown() override {
+        menu.reset();
+        MapFixture::TearDown();
+        // The model and sound loaders hold this test's renderer and sound manager: later tests in the
+        // program start without them.
+        tesk::ContentManager* content = tesk::ContentManager::getInstance();
+        for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material,
+                                       tesk::ContentType::Sound}) {
+            content->registerLoader(type, nullptr);
+        }
+    }
+    void load() {
+        menu = std::make_unique<AchievementsMenu>(&scene, nullptr, &profile);
+        menu->load();
+        menu->onShow();
+        menu->draw();
+    }
+    tesk::GUI::Control* farm(const char* window, const char* name) {
+        return findIn(menu->farmMenus().findMenu(window), name);
+    }
+    bool exitVisible() {
+        tesk::GUI::Control* exit = farm(AchievementsMenu::kMenu, "exit");
+        EXPECT_NE(exit, nullptr);
+        return exit != nullptr && exit->isVisible();
+    }
+    void open(int number, bool state) {
+        switch (number) {
+            case AchievementsMenu::kAchieveBook: menu->showAchieveBook(state); break;
+            case AchievementsMenu::kCollectionList: menu->showCollectionList(state); break;
+            case AchievementsMenu::kCollectionExchange: menu->showCollectionExchange(state); break;
+            case AchievementsMenu::kAnimalBook: menu->showAnimalBook(state); break;
+            case AchievementsMenu::kCustomization: menu->showCustomization(state); break;
+            default: FAIL() << number;
+        }
+    }
+    // Whether the sub-screen itself says it is open.
+    bool subScreenShown(int number) {
+        switch (number) {
+            case AchievementsMenu::kAchieveBook: return menu->achievementsBook().isShown();
+            case AchievementsMenu::kCollectionList:
+            case AchievementsMenu::kCollectionExchange: return menu->collections().getState() != CollectionsMenu::kClosed;
+            case AchievementsMenu::kAnimalBook: return menu->animalBook().isShown();
+            case AchievementsMenu::kCustomization: return menu->customization().isPopupOpen();
+            default: return false;
+        }
+    }
+
+    StatusScene scene;
+    std::unique_ptr<AchievementsMenu> menu;
+};
+
+TEST_F(AchievementsMenuTest, LoadSpendsTheHubsFarmArrowOnlyWithHintsOn) {
+    // Hints off first: nothing here clears a spent flag.
+    for (const bool hintsOff : {true, false}) {
+        profile.resetProgress();
+        profile.setHintsOff(hintsOff);
+        load();
+        // With hints off every flag reads as shown: read the flag itself with hints on.
+        profile.setHintsOff(false);
+        EXPECT_EQ(profile.isHintShown(PlanetMenuScreen::kFlagFarmArrow), !hintsOff) << "hints off " << hintsOff;
+        EXPECT_EQ(menu->farmMenus().getActive(), menu->farmMenus().findMenu(AchievementsMenu::kMenu));
+        EXPECT_TRUE(exitVisible());
+        EXPECT_FALSE(menu->getHoverHint()->isVisible());
+    }
+}
+
+TEST_F(AchievementsMenuTest, AnOpenSubScreenHidesExitTakesEveryPointerAndEscClosesIt) {
+    load();
+    // A point far from the exit button: with nothing open the farm gets it.
+    EXPECT_FALSE(menu->onPointerMove(1270, 700));
+    for (int number = AchievementsMenu::kAchieveBook; number <= AchievementsMenu::kCustomization; ++number) {
+        SCOPED_TRACE(number);
+        open(number, true);
+        EXPECT_TRUE(menu->isSubScreenOpen());
+        EXPECT_EQ(menu->getOpenSubScreen(), number);
+        EXPECT_TRUE(subScreenShown(number));
+        menu->draw();
+        EXPECT_FALSE(exitVisible());
+        EXPECT_EQ(menu->getOpenSubScreen(), number) << "an open sub-screen stays open across updates";
+        EXPECT_TRUE(menu->onPointerMove(1270, 700));
+        EXPECT_TRUE(menu->onPointerDown(1270, 700, 1));
+        EXPECT_TRUE(menu->onPointerUp(1270, 700, 1));
+        EXPECT_FALSE(menu->closeSubScreen()) << "Esc closes the sub-screen, not the farm";
+        EXPECT_FALSE(menu->isSubScreenOpen());
+        EXPECT_EQ(menu->getOpenSubScreen(), AchievementsMenu::kNone);
+        EXPECT_FALSE(subScreenShown(number));
+        menu->draw();
+        EXPECT_TRUE(exitVisible());
+        EXPECT_FALSE(menu->onPointerMove(1270, 700));
+        EXPECT_TRUE(menu->closeSubScreen()) << "Esc with nothing open leaves the farm";
+    }
+}
+
+TEST_F(AchievementsMenuTest, ASubScreenClosedByItsOwnButtonIsNoticedAtTheNextUpdate) {
+    load();
+    menu->showAchieveBook(true);
+    menu->draw();
+    HelpAchieve& book = menu->achievementsBook();
+    tesk::GUI::Window* window = book.getMenuManager().findMenu(HelpAchieve::kMenu);
+    ASSERT_NE(window, nullptr);
+    tesk::GUI::Control* close = nullptr;
+    for (tesk::GUI::Control* child : window->children()) {
+        if (child->GetContainer() != nullptr && (close = child->GetContainer()->findControl("achieve-windows-close"))) {
+            break;
+        }
+    }
+    ASSERT_NE(close, nullptr);
+    book.onControlEvent(close, tesk::GUI::kEventClick, 0, 0, 0);
+    EXPECT_TRUE(menu->isSubScreenOpen()) << "not noticed before the update";
+    menu->draw();
+    EXPECT_FALSE(menu->isSubScreenOpen());
+    EXPECT_EQ(menu->getOpenSubScreen(), AchievementsMenu::kNone);
+    EXPECT_TRUE(exitVisible());
+
+    menu->showCustomization(true);
+    menu->customization().showOutfitPopup(false);
+    menu->draw();
+    EXPECT_EQ(menu->getOpenSubScreen(), AchievementsMenu::kNone);
+    EXPECT_TRUE(exitVisible());
+}
+
+TEST_F(AchievementsMenuTest, ExitEndsTheSceneAndTheLevelQuestionIsAskedAndAnswered) {
+    load();
+    menu->onControlEvent(farm(AchievementsMenu::kMenu, "exit"), tesk::GUI::kEventClick, 0, 0, 0);
+    EXPECT_EQ(scene.status, IScreenScene::kStatusExit);
+
+    menu->showLevelConfirmation("Level 3");
+    tesk::GUI::MenuManager& menus = menu->farmMenus();
+    menus.draw();
+    EXPECT_EQ(menus.getActive(), menus.findMenu("confirmation"));
+    ASSERT_NE(farm("confirmation", "confirmation-window"), nullptr);
+    EXPECT_TRUE(farm("confirmation", "confirmation-window")->isVisible());
+    auto* text = dynamic_cast<tesk::GUI::Label*>(farm("confirmation", "text-confirmation"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->get_text(), nullptr);
+    EXPECT_EQ(tesk::toNarrowString(text->get_text()), "Start the level \"Level 3\"?");
+    tesk::GUI::Control* cancel = farm("confirmation", "button-cancel-confirmation");
+    tesk::GUI::Control* ok = farm("confirmation", "button-ok-confirmation");
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_NE(ok, nullptr);
+    menu->onControlEvent(cancel, tesk::GUI::kEventClick, 0, 0, 0);
+    menus.draw();
+    EXPECT_EQ(menus.getActive(), menus.findMenu(AchievementsMenu::kMenu));
+    EXPECT_FALSE(menu->isConfirmed());
+
+    menu->showLevelConfirmation("Level 3");
+    menu->onControlEvent(ok, tesk::GUI::kEventClick, 0, 0, 0);
+    EXPECT_TRUE(menu->isConfirmed());
+    menu->onControlEvent(cancel, tesk::GUI::kEventClick, 0, 0, 0);
+    EXPECT_TRUE(menu->isConfirmed()) << "cancel leaves the answer alone";
+    menu->showLevelConfirmation("Level 4");
+    EXPECT_FALSE(menu->isConfirmed()) << "a new question starts unanswered";
+}
+
+TEST_F(AchievementsMenuTest, WhileAHelpTextIsShownTheDialogueTakesEveryPointer) {
+    load();
+    menu->showAnimalBook(true);
+    menu->showAnimalBook(false);
+    menu->setHelpDialogShown(true);
+    EXPECT_TRUE(menu->onPointerMove(1270, 700));
+    EXPECT_TRUE(menu->onPointerDown(1270, 700, 1));
+    EXPECT_TRUE(menu->onPointerUp(1270, 700, 1));
+    menu->setHelpDialogShown(false);
+    EXPECT_FALSE(menu->onPointerMove(1270, 700));
+}
+
+TEST_F(AchievementsMenuTest, HotspotsNameThePlacesAndZeroHidesTheName) {
+    load();
+    Hint* hint = menu->getHoverHint();
+    const struct {
+        int hotspot;
+        const char* key;
+    } cases[] = {{1, "player_farm_hints_achievements"}, {2, "player_farm_hints_shop"}, {3, "player_farm_hints_house"},
+                 {4, "player_farm_hints_barn"},         {5, "player_farm_hints_yard"}};
+    for (const auto& c : cases) {
+        menu->showHotspotHint(c.hotspot, 400, 300);
+        EXPECT_TRUE(hint->isVisible()) << c.hotspot;
+        ASSERT_NE(hint->getTitle(), nullptr);
+        EXPECT_EQ(tesk::toNarrowString(hint->getTitle()->get_text()),
+                  tesk::toNarrowString(tesk::LocaleManager::getInstance()->getText(c.key)))
+            << c.hotspot;
+    }
+    menu->showHotspotHint(6, 400, 300);
+    EXPECT_TRUE(hint->isVisible()) << "an unknown place leaves the name as it is";
+    menu->showHotspotHint(0, 400, 300);
+    EXPECT_FALSE(hint->isVisible());
+    menu->showHotspotHint(3, 400, 300);
+    menu->showAchieveBook(true);
+    EXPECT_FALSE(hint->isVisible()) << "opening a book hides the name";
+}
+
+}  // namespace
+}  // namespace vek::test
