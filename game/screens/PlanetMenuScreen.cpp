@@ -13,7 +13,6 @@
 #include "hud/Hint.h"
 #include "model/LevelInfo.h"
 #include "model/ProfileManager.h"
-#include "resource/LocaleManager.h"
 #include "screens/IMainMenu.h"
 #include "screens/ScreenCodes.h"
 
@@ -288,17 +287,15 @@ void PlanetMenuScreen::onControlEvent(Control* control, int32_t event, int32_t a
                 const int slot = std::atoi(name.c_str() + std::strlen(kQuestPrefix));
                 const int index = slot >= 0 && slot < kQuestSlots ? questLevels_[slot] : -1;
                 const LevelInfo* level = index >= 0 ? profile_.getLevelByIndex(index) : nullptr;
-                // Shipped names are text keys; the hint shows its title as it stands.
-                const std::string shown = level != nullptr ? level->localizedName : std::string();
-                text = shown.rfind('$', 0) == 0 ? tesk::LocaleManager::getInstance()->getText(shown.substr(1))
-                                                : tesk::utf8ToWideString(shown);
+                text = level != nullptr ? tesk::utf8ToWideString(level->localizedName) : tesk::WString();
+            } else if (name == "map") {
+                text = u"$map_button";
+            } else if (name == "farm") {
+                text = u"$farm_button";
+            } else if (name == "help-animals") {
+                text = u"$player_farm_hints_yard";
             } else {
-                // The hint shows its title as it stands: the key is resolved here.
-                const char* key = name == "map"            ? "map_button"
-                                  : name == "farm"         ? "farm_button"
-                                  : name == "help-animals" ? "player_farm_hints_yard"
-                                                           : "player_farm_hints_achievements";
-                text = tesk::LocaleManager::getInstance()->getText(key);
+                text = u"$player_farm_hints_achievements";
             }
             hoverHint_->showAt(static_cast<float>(a), static_cast<float>(b), text.c_str());
         } else if (event == tesk::GUI::kEventLeave) {
