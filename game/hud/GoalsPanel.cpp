@@ -190,8 +190,9 @@ void GoalsPanel::Draw() {
         part.Draw();
 
         Rect area;
+        // Each slot's own width: the later slots are narrower than the first.
         area.left = W - cursor + (i == 0 ? 13.0f : 0.0f);
-        area.right = area.left + a;
+        area.right = W - cursor + partWidth;
         area.top = H - c;
         area.bottom = H;
 
@@ -242,7 +243,9 @@ void GoalsPanel::drawIcon(int uid, const Rect& area, float lift) {
     }
     const float cx = (area.left + area.right) / 2.0f;
     const float cy = (area.top + area.bottom) / 2.0f - lift;
-    const float l = cx - 64.0f, r = cx + 64.0f, top = cy - 64.0f, bottom = cy + 64.0f;
+    // The slots narrow with the screen below 1280 pixels; the icon narrows with them.
+    const float half = kIconHalfSize * std::min(1.0f, Screen::width() / 1280.0f);
+    const float l = cx - half, r = cx + half, top = cy - half, bottom = cy + half;
     const IconVertex vertices[4] = {
         {l, bottom, 0, 0, 1}, {l, top, 0, 0, 0}, {r, top, 0, 1, 0}, {r, bottom, 0, 1, 1}};
     static const uint16_t kIndices[6] = {3, 0, 2, 2, 0, 1};
@@ -294,6 +297,11 @@ void GoalsPanel::drawCount(const Rect& area, int32_t count, int32_t target) {
     const uint32_t colour = font->get_colour();
     font->set_colour(0xFF000000u);
     const tesk::WString text = tesk::toWideString(formatCount(count) + " / " + formatCount(target));
+    // A count wider than its slot (wide digits on a narrow screen) shrinks until it fits.
+    const float room = area.right - area.left - 2.0f * kCountMargin;
+    while (font->get_size() > kMinCountSize && font->GetTextWidth(text.c_str()) > room) {
+        font->set_size(font->get_size() - 1);
+    }
     const float lineHeight = font->get_lineHeight();
     font->DrawTextInRect(Rect(area.left, area.bottom - 10.0f - lineHeight, area.right, area.bottom), text, 1, -1, 1);
     font->set_colour(colour);

@@ -35,6 +35,11 @@ public:
     static constexpr const char* kFinishedSound = "store/sounds/sfx_target_finish";
     static constexpr int kSlots = 5;
     static constexpr int kPulseSteps = 51;
+    // The goal icon's half size at 1280 pixels and more; the count's side margin and its
+    // smallest font size.
+    static constexpr float kIconHalfSize = 64.0f;
+    static constexpr float kCountMargin = 4.0f;
+    static constexpr int kMinCountSize = 10;
 
     struct Slot {
         std::unique_ptr<tesk::MOModel> effect;

@@ -2,9 +2,12 @@
 // per level, and the strip's size and order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "HudFixture.h"
+#include "gui/GuiFixture.h"
 #include "gui/skin/SkinContainer.h"
 #include "gui/skin/SkinControl.h"
 #include "model/ProfileManager.h"
@@ -139,6 +142,38 @@ TEST_F(GoalsPanelTest, ThreeGoalsMakeAStripInTheBottomRightCorner) {
     EXPECT_NEAR(second.left, first.right, 0.01f) << "left to right in the profile's order";
     EXPECT_NEAR(third.right, 1280.0f, 0.01f);
     EXPECT_EQ(log.entries().find("GoalsPanel"), std::string::npos) << log.entries();
+}
+
+// At 1024x768 the slots are 105 pixels wide: the icons and the counts stay inside their slot.
+TEST_F(GoalsPanelTest, OnANarrowScreenIconsAndCountsStayInTheirSlots) {
+    tesk::test::setGuiWindow(1024, 768);
+    manager = loadMenu(kLayout, nullptr, 1024, 768);
+    panel = dynamic_cast<GoalsPanel*>(manager->getWindow("gameplay")->findControl("panel-goals"));
+    ASSERT_NE(panel, nullptr);
+    panel->setProfile(&profile);
+    panel->setFrameTimeSource([] { return 0.0f; });
+    profile.addGoal(306, 6);
+    profile.addGoal(kUidMoney, 500);
+    profile.addMoney(400, 0, 0);
+    device->clearRecords();
+    frame();
+    const tesk::Rect strip = panel->GetAbsoluteRect();
+    float left = 1e9f;
+    float right = -1e9f;
+    for (const auto& draw : device->getDraws()) {
+        for (size_t at = 0; at + draw.stride <= draw.vertices.size(); at += draw.stride) {
+            float x = 0.0f;
+            std::memcpy(&x, draw.vertices.data() + at, sizeof x);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    ASSERT_LT(left, right) << "the strip drew something";
+    // The icon's transparent square is a little wider than a later slot, as at 1280 pixels.
+    const float overhang = (128.0f - 122.0f) / 2.0f * 1024.0f / 1280.0f + 0.5f;
+    EXPECT_GE(left, strip.left - overhang) << "nothing reaches into the next slot on the left";
+    EXPECT_LE(right, 1024.0f + overhang) << "nothing is drawn past the screen's right edge";
+    tesk::test::setGuiWindow(1280, 720);
 }
 
 TEST_F(GoalsPanelTest, OnlyFiveGoalsAreShown) {

@@ -76,8 +76,9 @@ protected:
     uint32_t realTotal() const { return tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).total; }
 
     // A menu manager of the window size with the game's skin and one layout loaded.
-    std::unique_ptr<tesk::GUI::MenuManager> loadMenu(const std::string& xml, tesk::GUI::MenuHandler* handler = nullptr) {
-        auto manager = std::make_unique<tesk::GUI::MenuManager>(tesk::DeviceManager::getInstance(), 1280, 720);
+    std::unique_ptr<tesk::GUI::MenuManager> loadMenu(const std::string& xml, tesk::GUI::MenuHandler* handler = nullptr,
+                                                     int width = 1280, int height = 720) {
+        auto manager = std::make_unique<tesk::GUI::MenuManager>(tesk::DeviceManager::getInstance(), width, height);
         manager->setSkin(skin);
         EXPECT_TRUE(manager->loadScheme(*layout(xml), handler, manager.get()));
         return manager;

@@ -1,0 +1,157 @@
+// The real game on a private X server along the player's road past the first levels: a player
+// whose first two levels are done continues into the planet hub, flies through the clouds to
+// the level map and back, takes the next level from the quest giver, leaves it for the hub and
+// ends the game through the main menu. Input goes in through the window
+// as a player's would; the test waits on the screens the game reports in its log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "GameProcess.h"
+#include "PictureDriver.h"
+#include "model/ProfileManager.h"
+#include "support/PrivateXServer.h"
+#include "support/TempDir.h"
+
+namespace quorlund::test {
+namespace {
+
+// The first start runs the hardware test, which takes long under a software renderer.
+constexpr int kMainMenuMs = 120000;
+constexpr int kStepMs = 30000;
+
+std::string screen(int state) { return "Screen state " + std::to_string(state) + "\n"; }
+
+// Warning and error lines of the log page from the main menu on, except the ones the game logs
+// as warnings by design (a scheme's menus at exit, the animals' script start and end).
+std::string complaints(const std::string& log) {
+    static const char* const kByDesign[] = {"Scheme::~Scheme() ", "Creature::init() AI initialization",
+                                            "Creature::~Creature()"};
+    const size_t menu = log.find(screen(8));
+    std::istringstream lines(menu == std::string::npos ? log : log.substr(menu));
+    std::string line;
+    std::string found;
+    while (std::getline(lines, line)) {
+        const bool complaint = line.find("<li class=\"warning\">") != std::string::npos ||
+                               line.find("<li class=\"error\">") != std::string::npos;
+        const bool byDesign = std::any_of(std::begin(kByDesign), std::end(kByDesign),
+                                          [&line](const char* text) { return line.find(text) != std::string::npos; });
+        if (complaint && !byDesign) {
+            found += line + "\n";
+        }
+    }
+    return found;
+}
+
+// The marker file beside the program that lets F1 open the level's developer panel, for the
+// life of the test.
+class DeveloperMarker {
+public:
+    DeveloperMarker() { std::ofstream(kPath) << "road test\n"; }
+    ~DeveloperMarker() { std::filesystem::remove(kPath); }
+
+private:
+    static constexpr const char* kPath = "plumtoffeeko.mads";
+};
+
+void settle(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
+    tesk::test::PrivateXServer server;
+    if (!server.running()) {
+        GTEST_SKIP() << "no Xvfb to run an X server";
+    }
+    const std::map<std::string, std::string> onX11{{"SDL_VIDEODRIVER", "x11"}};
+    tesk::test::TempDir runtime("runtime");
+    GameProcess game(runtime.path());
+    {
+        vek::ProfileManager profile;
+        profile.initialize(game.profileFolder());
+        ASSERT_TRUE(profile.createProfile(u"bea"));
+        for (const char* level : {"1_warm_welcome", "2_fresh_eggs"}) {
+            profile.setCurrentLevel(level);
+            profile.levelCompleted(60000, 2);
+        }
+        profile.setCurrentLevel("3_milk_for_the_village");
+        // A returning player who has switched the tutorial off.
+        profile.setTutorialOff(1);
+        profile.save();
+    }
+    ASSERT_TRUE(game.start({}, onX11));
+    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.log();
+    settle(1500);
+    PictureDriver driver(server, server.findWindow("TeskWnd"));
+    std::filesystem::create_directories("screenshots");
+
+    driver.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
+    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub\n" << game.log();
+    settle(1500);
+    EXPECT_TRUE(driver.savePng("screenshots/road_hub.png"));
+
+    driver.click(0.03f + 0.075f, 0.8f + 0.05f);  // "map"
+    ASSERT_TRUE(game.waitForLog(screen(14), kStepMs)) << "the clouds did not close\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(13), kStepMs)) << "the map did not open\n" << game.log();
+    settle(1500);
+    EXPECT_TRUE(driver.savePng("screenshots/road_map.png"));
+
+    driver.key("Escape");
+    ASSERT_TRUE(game.waitForLogCount(screen(9), 2, kStepMs)) << "Esc on the map did not reach the hub\n" << game.log();
+    settle(1000);
+
+    // The quest giver starts the current level: its goals first, then play.
+    driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 2, kStepMs)) << "the quest giver's level did not start\n" << game.log();
+    settle(3000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_goals.png"));
+    driver.click(0.5f, 0.79f);  // the goals' "OK"
+    settle(3000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_level.png"));
+    // The developer panel's "skip level" reaches every goal: fireworks, then the results. The
+    // marker comes only now, so the level's menus show no developer overlay in the pictures.
+    DeveloperMarker marker;
+    driver.key("F1");
+    settle(1000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_cheats.png"));
+    driver.click(0.8f + 0.18f * 0.5f, 0.12f + 0.6f * 0.08f);  // "cheats-skip-level"
+    driver.key("F1");
+    settle(6000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_results.png"));
+    driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
+    settle(2000);
+    // The skipped level earns this player its first achievements.
+    EXPECT_TRUE(driver.savePng("screenshots/road_achievements.png"));
+    driver.click(0.5f, 0.773f);  // the achievements' "Continue"
+    ASSERT_TRUE(game.waitForLogCount(screen(9), 3, kStepMs)) << "the finished level did not return to the hub\n"
+                                                              << game.log();
+    settle(1000);
+
+    driver.click(0.02f + 0.065f, 0.03f + 0.0375f);  // "menu"
+    ASSERT_TRUE(game.waitForLogCount(screen(8), 2, kStepMs)) << "the hub's menu button\n" << game.log();
+    settle(1000);
+    driver.key("Escape");
+    driver.click(0.3f + 0.4f * 0.275f, 0.3f + 0.4f * 0.79f);  // "button-ok-confirmation"
+    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.log();
+    EXPECT_EQ("", complaints(game.log()));
+
+    vek::ProfileManager again;
+    again.initialize(game.profileFolder());
+    ASSERT_NE(nullptr, again.getCurrentProfile()) << "the profile loads again";
+    const vek::LevelInfo* second = again.getLevelByLid(2);
+    ASSERT_NE(nullptr, second);
+    EXPECT_TRUE(second->isCompleted());
+    EXPECT_TRUE(second->hasGold());
+    const vek::LevelInfo* third = again.getLevelByLid(3);
+    ASSERT_NE(nullptr, third);
+    EXPECT_TRUE(third->isCompleted()) << "the level finished on the road";
+    EXPECT_TRUE(third->hasGold()) << "finished well inside the gold time";
+}
+
+}  // namespace
+}  // namespace quorlund::test
