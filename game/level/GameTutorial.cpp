@@ -1165,6 +1165,7 @@ void GameTutorial::finish() {
     active_ = false;
     profile_.setTutorialActive(false);
     scene_.clearTutorialPause();
+    scene_.onTutorialEnded();
     ++step_;
 }
 
@@ -1185,6 +1186,7 @@ void GameTutorial::end() {
     if (levelIndex_ == 6) {
         LockedControls::getInstance()->unlockShopClose();
     }
+    scene_.onTutorialEnded();
 }
 
 void GameTutorial::queueNote(int32_t note, int32_t hintFlag) {

@@ -25,6 +25,7 @@
 #include "level/IGameUICallback.h"
 #include "level/ITutorial.h"
 #include "level/SceneGame.h"
+#include "level/ScreenEffect.h"
 #include "model/GameTriggers.h"
 #include "model/ICreatureScene.h"
 #include "model/IGameHandler.h"
@@ -253,10 +254,12 @@ public:
     void selectShopItem(int32_t uid) override;
     void addNotification(const std::string& name, const std::string& text, int32_t icon) override;
     void clearTutorialPause() override { GameController::clearTutorialPause(); }
+    void onTutorialEnded() override;
     // The screen darkened except around a point (state 0 off, 1 starting, 6 fading out).
     void startScreenEffect(float x, float y, float scale, int32_t durationMs);
-    int32_t getScreenEffectState() const { return screenEffectState_; }
-    int32_t getScreenEffectDuration() const { return screenEffectDuration_; }
+    int32_t getScreenEffectState() const { return screenEffect_.getState(); }
+    int32_t getScreenEffectDuration() const { return screenEffect_.getDuration(); }
+    const ScreenEffect& getScreenEffect() const { return screenEffect_; }
     int32_t getComboCap() const { return static_cast<int32_t>(combo_.getCap()); }
     bool isComboDecayFrozen() const { return combo_.isDecayFrozen(); }
     float getComboPoints() const { return combo_.getPoints(); }
@@ -462,6 +465,7 @@ private:
     void drawTransports(float dt);
     void drawWeather(float dt);
     void drawScreenEffect();
+    void drawTutorialMarker();
     // The building's tutorial lock (2 storage, 16 well, 15 feed mixer, 14 others).
     static int32_t lockOfBuilding(int32_t type);
     // The hint's content for the hovered id; false when it shows nothing.
@@ -574,10 +578,7 @@ private:
     int32_t cameraLockOwner_ = 0;
     int32_t tutorialShopCounter_ = 0;
     std::unique_ptr<GameTutorial> tutorial_;
-    int32_t screenEffectState_ = 0;
-    tesk::Vector3f screenEffectPoint_;
-    float screenEffectScale_ = 0.0f;
-    int32_t screenEffectDuration_ = 0;
+    ScreenEffect screenEffect_;
     uint32_t cursorModeTime_ = 0;
     int32_t molesSpawned_ = 0;
     ComboMeter combo_{[this](int32_t bonus) { payComboBonus(bonus); }};

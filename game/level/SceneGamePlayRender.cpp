@@ -8,11 +8,14 @@
 #include "core/FeatureConfig.h"
 #include "core/Matrix4f.h"
 #include "core/Random.h"
+#include "core/Timer.h"
 #include "graphics/ChunkMaterial.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
 #include "graphics/win32/directx9/DirectXGeometryChunk.h"
+#include "level/GameTutorial.h"
 #include "level/SceneGamePlay.h"
+#include "resource/ContentManager.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
 
@@ -31,6 +34,9 @@ constexpr float kWalkerPauseStart = 12.8f;
 constexpr float kWalkerPauseEnd = 13.0f;
 constexpr float kWalkerClickPause = 2.0f;
 constexpr float kFarAway = 10000.0f;
+// The tutorial marker: a flat square on the field's middle, just above the ground.
+constexpr float kMarkerHalf = 50.0f;
+constexpr float kMarkerHeight = 5.0f;
 
 // Window-space vertices of the screen effect (position and texture coordinates).
 struct OverlayVertex {
@@ -291,6 +297,42 @@ void SceneGamePlay::drawScenery(float dt) {
         r->setRenderState(kStateCullClockwise, 0);
     }
     r->setRenderState(kStateCullClockwise, 1);
+    drawTutorialMarker();
+}
+
+void SceneGamePlay::drawTutorialMarker() {
+    // Where the first grass goes: the field's middle, while the tutorial asks for it.
+    const int32_t step = tutorial_->getStep();
+    if (!tutorial_->isActive() || !((levelIndex_ == 0 && step == 5) || (levelIndex_ == 2 && step == 7))) {
+        return;
+    }
+    tesk::Renderer* r = renderer();
+    tesk::Texture* shadow = content().LoadTexture2D("store/textures/shadow.png", true);
+    tesk::DirectXGeometryChunk* marker = shadow != nullptr ? r->addChunk() : nullptr;
+    if (marker == nullptr) {
+        return;
+    }
+    r->pushMatrix();
+    r->setMatrix(tesk::Renderer::kWorld, tesk::Matrix4f());
+    const OverlayVertex vertices[4] = {{-kMarkerHalf, -kMarkerHalf, kMarkerHeight, 0, 0},
+                                       {kMarkerHalf, -kMarkerHalf, kMarkerHeight, 1, 0},
+                                       {kMarkerHalf, kMarkerHalf, kMarkerHeight, 1, 1},
+                                       {-kMarkerHalf, kMarkerHalf, kMarkerHeight, 0, 1}};
+    static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
+    marker->setVertexData(vertices, kOverlayFormat, sizeof(OverlayVertex), 4, true);
+    marker->setIndexData(kIndices, false, 6, true);
+    tesk::ChunkMaterial& material = marker->getDefaultMaterial();
+    material.setBlend(true);
+    material.setDepth(false, false);
+    material.setLighting(false);
+    material.setTexturing(true);
+    material.setVertexColourMaterial(true);
+    material.setColour(0xffffffffu);
+    material.setDiffuseTexture(shadow->getHandle(), 1);
+    r->setRenderState(kStateCullNone, 1);
+    marker->draw(2);
+    r->flush();
+    r->popMatrix();
 }
 
 void SceneGamePlay::drawTransports(float dt) {
@@ -364,6 +406,13 @@ void SceneGamePlay::setScreenEffect(int32_t state, float alpha, float x, float y
 }
 
 void SceneGamePlay::drawScreenEffect() {
+    // The tutorial's effect, while it runs, is what is drawn; it runs on the real clock.
+    if (screenEffect_.getState() != ScreenEffect::kOff) {
+        screenEffect_.step(tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).total,
+                           static_cast<float>(windowWidth()), static_cast<float>(windowHeight()));
+        const tesk::Vector3f& at = screenEffect_.getPoint();
+        setScreenEffect(screenEffect_.getState(), screenEffect_.getAlpha(), at.x, at.y, screenEffect_.getScale());
+    }
     tesk::Renderer* r = renderer();
     if (effectState_ == 0 || r == nullptr) {
         return;

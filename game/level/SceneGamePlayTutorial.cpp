@@ -22,8 +22,11 @@ constexpr int32_t kArrowPeriod = 150;
 constexpr int32_t kBearType = 5;
 constexpr int32_t kBearCatchClicks = 9;
 constexpr int32_t kMoleDriveOffHits = 5;
-// Where the owl and the ashberry come from and what they fly at.
+// The owl flies in from the start point to its perch over the field; the ashberry rests where
+// the player sees it from the locked camera.
 const tesk::Vector3f kTargetStart(1400.0f, 489.0f, 230.0f);
+const tesk::Vector3f kTargetPerch(836.0f, -71.5f, 117.5f);
+const tesk::Vector3f kAshberryRest(843.0f, 230.0f, 160.0f);
 
 bool isCreatureType(int32_t type) {
     return type >= 1 && type <= 99;
@@ -202,17 +205,15 @@ void SceneGamePlay::hideAllArrows() {
 }
 
 void SceneGamePlay::startScreenEffect(float x, float y, float scale, int32_t durationMs) {
-    screenEffectState_ = 1;
-    screenEffectPoint_ = tesk::Vector3f(x, y, 0.0f);
-    screenEffectScale_ = scale;
-    screenEffectDuration_ = durationMs;
+    screenEffect_.start(x, y, scale, durationMs);
 }
 
 void SceneGamePlay::stopScreenEffect() {
-    if (screenEffectState_ != 0) {
-        screenEffectDuration_ = 1000;
-        screenEffectState_ = 6;
-    }
+    screenEffect_.stop();
+}
+
+void SceneGamePlay::onTutorialEnded() {
+    tutorialRunning_ = false;
 }
 
 void SceneGamePlay::forceProduce(int32_t creatureType) {
@@ -246,14 +247,14 @@ void SceneGamePlay::spawnOwl() {
     }
     auto owl = std::make_unique<Shooting>(Shooting::kOwl, kPaths[location_]);
     owl->setPickId(true, nextPickId());
-    owl->setPosition(kTargetStart.x, kTargetStart.y, kTargetStart.z);
+    owl->startLanding(kTargetStart, kTargetPerch);
     molesAndTargets_.push_back(std::move(owl));
 }
 
 void SceneGamePlay::spawnAshberry() {
     auto ashberry = std::make_unique<Shooting>(Shooting::kAshberry);
     ashberry->setPickId(true, nextPickId());
-    ashberry->setPosition(kTargetStart.x, kTargetStart.y, kTargetStart.z);
+    ashberry->setPosition(kAshberryRest.x, kAshberryRest.y, kAshberryRest.z);
     molesAndTargets_.push_back(std::move(ashberry));
 }
 

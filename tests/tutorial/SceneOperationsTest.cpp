@@ -231,6 +231,46 @@ TEST_F(SceneOperationsTest, OwlAndAshberryArrows) {
     EXPECT_EQ(scene->getScreenEffectState(), 1);
 }
 
+TEST_F(SceneOperationsTest, TheOwlFliesToItsPerchAndTheAshberryRestsInView) {
+    scene->spawnOwl();
+    ASSERT_EQ(scene->getMolesAndTargets().size(), 1u);
+    Entity& owl = *scene->getMolesAndTargets().back();
+    const tesk::Vector3f start(1400.0f, 489.0f, 230.0f);
+    const tesk::Vector3f perch(836.0f, -71.5f, 117.5f);
+    owl.update();
+    owl.draw(true);
+    EXPECT_NEAR(tesk::Vector3f::distance(owl.getPosition(), start), 9.0f, 0.01f) << "it sets off from the start";
+    for (int frame = 0; frame < 120; ++frame) {
+        owl.update();
+        owl.draw(true);
+    }
+    EXPECT_LE(tesk::Vector3f::distance(owl.getPosition(), perch), 12.0f);
+
+    scene->spawnAshberry();
+    Entity& ashberry = *scene->getMolesAndTargets().back();
+    ashberry.update();
+    ashberry.draw(true);
+    EXPECT_EQ(ashberry.getPosition(), tesk::Vector3f(843.0f, 230.0f, 160.0f));
+}
+
+TEST_F(SceneOperationsTest, TheFieldOpensWhenTheTutorialEndsMidLevel) {
+    profile->setCurrentLevel("2_fresh_eggs");
+    scene->load();
+    ASSERT_TRUE(scene->getTutorial()->isActive());
+    const float banded = scene->getFieldRect().top;
+    scene->getTutorial()->update(GAME_STATUS_PLAY);
+    EXPECT_EQ(scene->getFieldRect().top, banded);
+    scene->menu().skipClicks = 1;
+    scene->getTutorial()->update(GAME_STATUS_PLAY);
+    ASSERT_FALSE(scene->getTutorial()->isActive());
+    EXPECT_EQ(scene->getFieldRect().top, banded - 350.0f);
+    // Esc in the sale no longer pauses as it does while a tutorial runs.
+    scene->setStatus(GAME_STATUS_SHOP_SELL);
+    scene->onKeyUp(27u << 16, 0, 0);
+    EXPECT_NE(scene->getStatus(), GAME_STATUS_PAUSE);
+    EXPECT_NE(scene->getStatus(), GAME_STATUS_TO_PAUSE);
+}
+
 TEST_F(SceneOperationsTest, TheOwlStaysAwayFromTown) {
     scene.reset();
     scene = std::make_unique<OperationsScene>(nullptr, kLocationTown);
