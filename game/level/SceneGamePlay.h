@@ -138,6 +138,9 @@ public:
     // A walker answers a click: it pauses 2 s and plays its effect. npc: 0 or 1.
     void clickWalker(int npc);
     float getNpcPause(int npc) const { return npcPauses_[static_cast<size_t>(npc)]; }
+    // Stands walker 0 or 1 at its tag "tag_npc_<walker + 1>" of the path, or far off the farm
+    // (10000, 10000, 10000) when the path lacks it; true when it stands on its tag.
+    static bool placeWalker(tesk::MOModel& npc, const tesk::MOModel& path, int walker);
     // The env-tree model (0..3) a "tag_env_tree_<name>_<n>" tag selects, -1 when it selects none;
     // and the material (0 summer, 1 autumn, 2 winter) its name asks for.
     static int32_t envTreeOfTag(const std::string& tagName);

@@ -163,11 +163,7 @@ void SceneGamePlay::drawWalkers(float dt) {
         if (npc == nullptr) {
             continue;
         }
-        char name[16];
-        std::snprintf(name, sizeof(name), "tag_npc_%zu", i + 1);
-        tesk::MOTag* tag = path->getTag(name);
-        if (tag == nullptr) {
-            npc->transform.setTranslation({kFarAway, kFarAway, kFarAway});
+        if (!placeWalker(*npc, *path, static_cast<int>(i))) {
             continue;
         }
         const bool walking = pause == 0.0f || pause == -1.0f;
@@ -181,7 +177,6 @@ void SceneGamePlay::drawWalkers(float dt) {
             const int pick = tesk::randomInt(0, static_cast<int>(idleAnimations_[i].size()) - 1);
             npc->play(idleAnimations_[i][static_cast<size_t>(pick)]);
         }
-        placeAtTag(*npc, *tag);
         advanceAndDraw(npc, dt);
         tesk::MOModel* effect = npcClicks_[i].get();
         if (effect != nullptr && effect->isPlaying()) {
@@ -191,6 +186,18 @@ void SceneGamePlay::drawWalkers(float dt) {
             advanceAndDraw(effect, dt);
         }
     }
+}
+
+bool SceneGamePlay::placeWalker(tesk::MOModel& npc, const tesk::MOModel& path, int walker) {
+    char name[16];
+    std::snprintf(name, sizeof(name), "tag_npc_%d", walker + 1);
+    tesk::MOTag* tag = path.getTag(name);
+    if (tag == nullptr) {
+        npc.transform.setTranslation({kFarAway, kFarAway, kFarAway});
+        return false;
+    }
+    placeAtTag(npc, *tag);
+    return true;
 }
 
 void SceneGamePlay::clickWalker(int npc) {
