@@ -25,7 +25,6 @@
 #include "level/IGameUICallback.h"
 #include "level/ITutorial.h"
 #include "level/SceneGame.h"
-#include "level/ScreenEffect.h"
 #include "model/GameTriggers.h"
 #include "model/ICreatureScene.h"
 #include "model/IGameHandler.h"
@@ -120,6 +119,8 @@ public:
     void preloadFarmLayout();
     // The tutorial holds the camera still (or lets it go) and owns the lock from then on.
     void lockCamera(bool locked) override;
+    // The tutorial has ended: the field's top band opens and Esc in the shop no longer pauses.
+    void onTutorialEnded() override;
     // The scene's own camera lock request: an unlock is refused while the tutorial owns the
     // lock; a lock takes the ownership back.
     void requestCameraLock(bool locked);
@@ -257,12 +258,10 @@ public:
     void selectShopItem(int32_t uid) override;
     void addNotification(const std::string& name, const std::string& text, int32_t icon) override;
     void clearTutorialPause() override { GameController::clearTutorialPause(); }
-    void onTutorialEnded() override;
     // The screen darkened except around a point (state 0 off, 1 starting, 6 fading out).
     void startScreenEffect(float x, float y, float scale, int32_t durationMs);
-    int32_t getScreenEffectState() const { return screenEffect_.getState(); }
-    int32_t getScreenEffectDuration() const { return screenEffect_.getDuration(); }
-    const ScreenEffect& getScreenEffect() const { return screenEffect_; }
+    int32_t getScreenEffectState() const { return screenEffectState_; }
+    int32_t getScreenEffectDuration() const { return screenEffectDuration_; }
     int32_t getComboCap() const { return static_cast<int32_t>(combo_.getCap()); }
     bool isComboDecayFrozen() const { return combo_.isDecayFrozen(); }
     float getComboPoints() const { return combo_.getPoints(); }
@@ -581,7 +580,10 @@ private:
     int32_t cameraLockOwner_ = 0;
     int32_t tutorialShopCounter_ = 0;
     std::unique_ptr<GameTutorial> tutorial_;
-    ScreenEffect screenEffect_;
+    int32_t screenEffectState_ = 0;
+    tesk::Vector3f screenEffectPoint_;
+    float screenEffectScale_ = 0.0f;
+    int32_t screenEffectDuration_ = 0;
     uint32_t cursorModeTime_ = 0;
     int32_t molesSpawned_ = 0;
     ComboMeter combo_{[this](int32_t bonus) { payComboBonus(bonus); }};

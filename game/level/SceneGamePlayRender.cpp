@@ -8,7 +8,6 @@
 #include "core/FeatureConfig.h"
 #include "core/Matrix4f.h"
 #include "core/Random.h"
-#include "core/Timer.h"
 #include "graphics/ChunkMaterial.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
@@ -413,13 +412,6 @@ void SceneGamePlay::setScreenEffect(int32_t state, float alpha, float x, float y
 }
 
 void SceneGamePlay::drawScreenEffect() {
-    // The tutorial's effect, while it runs, is what is drawn; it runs on the real clock.
-    if (screenEffect_.getState() != ScreenEffect::kOff) {
-        screenEffect_.step(tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).total,
-                           static_cast<float>(windowWidth()), static_cast<float>(windowHeight()));
-        const tesk::Vector3f& at = screenEffect_.getPoint();
-        setScreenEffect(screenEffect_.getState(), screenEffect_.getAlpha(), at.x, at.y, screenEffect_.getScale());
-    }
     tesk::Renderer* r = renderer();
     if (effectState_ == 0 || r == nullptr) {
         return;

@@ -205,11 +205,17 @@ void SceneGamePlay::hideAllArrows() {
 }
 
 void SceneGamePlay::startScreenEffect(float x, float y, float scale, int32_t durationMs) {
-    screenEffect_.start(x, y, scale, durationMs);
+    screenEffectState_ = 1;
+    screenEffectPoint_ = tesk::Vector3f(x, y, 0.0f);
+    screenEffectScale_ = scale;
+    screenEffectDuration_ = durationMs;
 }
 
 void SceneGamePlay::stopScreenEffect() {
-    screenEffect_.stop();
+    if (screenEffectState_ != 0) {
+        screenEffectDuration_ = 1000;
+        screenEffectState_ = 6;
+    }
 }
 
 void SceneGamePlay::onTutorialEnded() {
@@ -333,7 +339,9 @@ void SceneGamePlay::openShop(int32_t mode) {
 void SceneGamePlay::clickBuilding(int32_t code) {
     for (const auto& building : buildings_) {
         if (building->getType() == code) {
-            building->startProduction();
+            // As the player's click: the game hears of it, so that a step waiting for the click
+            // goes on.
+            handleProduction(*building, building->startProduction(), code < 100 || code > 104);
             return;
         }
     }
@@ -359,23 +367,38 @@ void SceneGamePlay::loadTransport(int32_t kind, int32_t itemType, int32_t count)
 }
 
 void SceneGamePlay::sendTransport(int32_t kind) {
+    // As the shop's send button: the open shop of that transport closes as the load leaves, so
+    // that the close and its sent event follow as they do for the player.
+    if (getStatus() == (kind == ProfileManager::kTruck ? GAME_STATUS_SHOP_SELL : GAME_STATUS_SHOP_BUY)) {
+        setStatus(kind == ProfileManager::kTruck ? GAME_STATUS_SHOP_SELL_CLOSE : GAME_STATUS_SHOP_BUY_CLOSE);
+    }
     profile().sendTransport(kind);
 }
 
+namespace {
+
+// A mole the player can still hit: a beaten one is on its way down with its reward, and a hit
+// would send it off as if it had escaped.
+bool isHittableMole(const Entity& entity) {
+    return entity.getKind() == Entity::kMole && !entity.isDead() &&
+           static_cast<const Mole&>(entity).getHitsLeft() > 0;
+}
+
+}  // namespace
+
+// Hits as the player's: each one counts and is heard (trigger event 4), as the steps expect.
 void SceneGamePlay::hitMoles() {
     for (const auto& entity : molesAndTargets_) {
-        if (entity->getKind() == Entity::kMole) {
-            entity->click();
+        if (isHittableMole(*entity)) {
+            hitEntity(*entity);
         }
     }
 }
 
 void SceneGamePlay::driveOffMoles() {
     for (const auto& entity : molesAndTargets_) {
-        if (entity->getKind() == Entity::kMole) {
-            for (int32_t hit = 0; hit < kMoleDriveOffHits; ++hit) {
-                entity->click();
-            }
+        for (int32_t hit = 0; hit < kMoleDriveOffHits && isHittableMole(*entity); ++hit) {
+            hitEntity(*entity);
         }
     }
 }

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "core/Timer.h"
 #include "graphics/MP_Manager.h"
 #include "graphics/RenderTestHost.h"
 #include "support/BackBufferPicture.h"
@@ -180,49 +179,6 @@ TEST(PointerEffectGlTest, LeavesAClearSquareAndGoesWhenStopped) {
     draw(*scene, 1);
     EXPECT_EQ(pixel(100, 500), plainOff);
     scene.reset();
-}
-
-// The tutorial's effect shrinks onto its point, pulses there with the clear square around it,
-// and fades out once the tutorial stops it; it runs on the real clock.
-TEST(PointerEffectGlTest, TheTutorialsEffectSettlesOnItsPointAndFadesOut) {
-    ASSERT_NE(GlEnvironment::get().window->getNativeWindow(), nullptr)
-        << GlEnvironment::get().window->error();
-    tesk::Timer* timer = tesk::Timer::getInstance();
-    uint32_t now = 1000;
-    timer->setTickSource([&now] { return now; });
-    timer->start(tesk::Timer::kRealClock);
-    std::unique_ptr<GlScene> scene = openScene("1_warm_welcome", kLocationGrandFarm);
-    // No dialogue over the frame: the level's tutorial ends in the first frame.
-    ProfileManager::getInstance()->setTutorialOff(1);
-    draw(*scene, 2);
-    const Rgb plainAt = pixel(250, 180);
-    const Rgb plainOff = pixel(100, 500);
-    scene->startScreenEffect(250.0f, 180.0f, 120.0f, 1000);
-    for (int i = 0; i < 25; ++i) {
-        now += 100;
-        timer->update();
-        draw(*scene, 1);
-    }
-    EXPECT_EQ(scene->getScreenEffectState(), ScreenEffect::kPulsing);
-    EXPECT_FLOAT_EQ(scene->getScreenEffect().getPoint().x, 250.0f);
-    EXPECT_FLOAT_EQ(scene->getScreenEffect().getPoint().y, 180.0f);
-    savePicture("visuals_tutorial_effect.ppm");
-    const Rgb darkOff = pixel(100, 500);
-    EXPECT_LT(darkOff[0] + darkOff[1] + darkOff[2], (plainOff[0] + plainOff[1] + plainOff[2]) * 3 / 4);
-    const Rgb clearNear = pixel(240, 170);
-    EXPECT_GT(clearNear[0] + clearNear[1] + clearNear[2], (plainAt[0] + plainAt[1] + plainAt[2]) / 2);
-    scene->stopScreenEffect();
-    for (int i = 0; i < 15; ++i) {
-        now += 100;
-        timer->update();
-        draw(*scene, 1);
-    }
-    EXPECT_EQ(scene->getScreenEffectState(), ScreenEffect::kOff);
-    const Rgb after = pixel(100, 500);
-    EXPECT_NEAR(after[0] + after[1] + after[2], plainOff[0] + plainOff[1] + plainOff[2], 30);
-    scene.reset();
-    ProfileManager::getInstance()->setTutorialOff(0);
-    timer->reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(
