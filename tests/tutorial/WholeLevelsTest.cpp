@@ -1,11 +1,13 @@
 // Each shipped tutorial level from its load to the tutorial's end on the real scene, content
-// and level script, with the recording HUD: the player continues past the goals screen and
-// answers each waiting step with the dialogue's next button; the game's own events do the
-// rest. The engine clock is in the test's hand and every frame is 50 ms.
+// and level script, with the recording HUD: the player continues past the goals screen with
+// its button and answers each waiting step with the dialogue's next button, quickly or
+// unhurried; the game's own events do the rest. The engine clock is in the test's hand and
+// every frame is 50 ms.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/DeviceManager.h"
@@ -20,8 +22,10 @@ namespace vek::test {
 namespace {
 
 constexpr uint32_t kFrameMs = 50;
-// A step the player has looked at this long gets a click on next.
-constexpr int kPatienceFrames = 4;
+// A step the player has looked at this long gets a click on next: a quick player and one who
+// takes 5 s over every text and every thing to do.
+constexpr int kQuickFrames = 4;
+constexpr int kUnhurriedFrames = 100;
 constexpr int kFrameLimit = 4000;
 
 struct TutorialLevel {
@@ -65,7 +69,8 @@ protected:
     int musicRoll() override { return 80; }
 };
 
-class WholeLevelsTest : public PlaySceneFixture, public ::testing::WithParamInterface<TutorialLevel> {
+class WholeLevelsTest : public PlaySceneFixture,
+                        public ::testing::WithParamInterface<std::tuple<TutorialLevel, int>> {
 protected:
     void SetUp() override {
         PlaySceneFixture::SetUp();
@@ -125,7 +130,7 @@ protected:
 };
 
 TEST_P(WholeLevelsTest, RunsFromLoadThroughEveryStepToItsEnd) {
-    const TutorialLevel& level = GetParam();
+    const auto& [level, patience] = GetParam();
     open(level);
     GameTutorial& tutorial = *scene->getTutorial();
     ASSERT_TRUE(tutorial.isActive());
@@ -137,7 +142,7 @@ TEST_P(WholeLevelsTest, RunsFromLoadThroughEveryStepToItsEnd) {
     for (int i = 0; i < kFrameLimit && tutorial.isActive(); ++i) {
         if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
             continuePastGoals();
-        } else if (++idle % kPatienceFrames == 0) {
+        } else if (++idle % patience == 0) {
             scene->menu().nextClicks = 1;
         }
         frame();
@@ -164,13 +169,15 @@ TEST_P(WholeLevelsTest, RunsFromLoadThroughEveryStepToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedTutorials, WholeLevelsTest,
-                         ::testing::Values(TutorialLevel{"1_warm_welcome", 0, 17},
-                                           TutorialLevel{"2_fresh_eggs", 1, 41},
-                                           TutorialLevel{"3_milk_for_the_village", 2, 34},
-                                           TutorialLevel{"4_market_day", 3, 15},
-                                           TutorialLevel{"7_sugar_by_air", 6, 17}),
-                         [](const ::testing::TestParamInfo<TutorialLevel>& info) {
-                             return "Level" + std::to_string(info.param.index + 1);
+                         ::testing::Combine(::testing::Values(TutorialLevel{"1_warm_welcome", 0, 17},
+                                                              TutorialLevel{"2_fresh_eggs", 1, 41},
+                                                              TutorialLevel{"3_milk_for_the_village", 2, 34},
+                                                              TutorialLevel{"4_market_day", 3, 15},
+                                                              TutorialLevel{"7_sugar_by_air", 6, 17}),
+                                            ::testing::Values(kQuickFrames, kUnhurriedFrames)),
+                         [](const ::testing::TestParamInfo<std::tuple<TutorialLevel, int>>& info) {
+                             return "Level" + std::to_string(std::get<0>(info.param).index + 1) +
+                                    (std::get<1>(info.param) == kQuickFrames ? "Quick" : "Unhurried");
                          });
 
 }  // namespace
