@@ -369,7 +369,8 @@ void SceneGamePlay::loadTransport(int32_t kind, int32_t itemType, int32_t count)
 void SceneGamePlay::sendTransport(int32_t kind) {
     // As the shop's send button: the open shop of that transport closes as the load leaves, so
     // that the close and its sent event follow as they do for the player.
-    if (getStatus() == (kind == ProfileManager::kTruck ? GAME_STATUS_SHOP_SELL : GAME_STATUS_SHOP_BUY)) {
+    if (!profile().isTransportEmpty(kind) &&
+        getStatus() == (kind == ProfileManager::kTruck ? GAME_STATUS_SHOP_SELL : GAME_STATUS_SHOP_BUY)) {
         setStatus(kind == ProfileManager::kTruck ? GAME_STATUS_SHOP_SELL_CLOSE : GAME_STATUS_SHOP_BUY_CLOSE);
     }
     profile().sendTransport(kind);

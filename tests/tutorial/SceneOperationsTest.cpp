@@ -9,7 +9,10 @@
 #include "level/GameTutorial.h"
 #include "level/PlaySceneFixture.h"
 #include "model/Building.h"
+#include "model/GameTrigger.h"
+#include "model/GameTriggers.h"
 #include "model/Item.h"
+#include "model/Mole.h"
 #include "model/MoneyReason.h"
 
 namespace vek::test {
@@ -152,6 +155,55 @@ TEST_F(SceneOperationsTest, OpenShopForSaleUnloadsTheTruckFirst) {
     EXPECT_EQ(opened->fired, 1);
     scene->closeShop();
     EXPECT_EQ(scene->getStatus(), GAME_STATUS_SHOP_SELL_CLOSE);
+}
+
+TEST_F(SceneOperationsTest, SendingFromTheOpenShopClosesItAsItsButtonDoes) {
+    profile->setTransportLevel(ProfileManager::kTruck, 1);
+    profile->setStorageLevel(4);
+    profile->setPrice(301, 5);
+    profile->setItemCount(301, 5);
+    scene->openShop(1);
+    scene->sendTransport(ProfileManager::kTruck);
+    EXPECT_EQ(scene->getStatus(), GAME_STATUS_SHOP_SELL) << "nothing loaded, nothing sent";
+    scene->loadTransport(ProfileManager::kTruck, 301, 2);
+    scene->sendTransport(ProfileManager::kTruck);
+    EXPECT_EQ(scene->getStatus(), GAME_STATUS_SHOP_SELL_CLOSE);
+    EXPECT_TRUE(scene->isTripRunning());
+}
+
+TEST_F(SceneOperationsTest, TheTutorialsBuildingClickIsHeardAsThePlayers) {
+    // The shape of level 2's wait: the mixer clicked, with its level's parameter of at least 1.
+    GameTrigger* mixer = scene->triggers().addTrigger("mixer", GameTriggers::kEventBuildingClicked,
+                                                      GameTriggers::kGreaterOrEqual, 111, tesk::Variable(1));
+    GameTrigger* started = scene->triggers().addTrigger("started", GameTriggers::kEventProductionStarted,
+                                                        GameTriggers::kEqual, 111, tesk::Variable(0));
+    profile->setStorageLevel(4);
+    profile->setItemCount(301, 5);
+    profile->setItemCount(400, 100);
+    scene->registerBuilding(std::make_unique<Building>(111, 1, 4, profile));
+    scene->clickBuilding(111);
+    EXPECT_EQ(mixer->fired, 1);
+    EXPECT_EQ(started->fired, 1);
+    EXPECT_EQ(started->resultA.getInt(), 1) << "the mixer's level parameter";
+}
+
+TEST_F(SceneOperationsTest, MoleHitsCountAndSpareABeatenMole) {
+    Item* egg = scene->registerItem(std::make_unique<Item>(301, profile));
+    egg->setPosition(-50.0f, 0.0f, 0.0f);
+    scene->spawnMoleThief(1, 0);
+    ASSERT_EQ(scene->getMolesAndTargets().size(), 1u);
+    const auto& mole = static_cast<const Mole&>(*scene->getMolesAndTargets().front());
+    GameTrigger* hit = scene->triggers().addTrigger("hit", GameTriggers::kEventMoles, GameTriggers::kEqual, 1,
+                                                    tesk::Variable(0));
+    scene->hitMoles();
+    EXPECT_EQ(hit->fired, 1);
+    EXPECT_EQ(mole.getHitsLeft(), 1);
+    scene->driveOffMoles();
+    EXPECT_EQ(mole.getHitsLeft(), 0);
+    const int32_t state = mole.getState();
+    scene->driveOffMoles();
+    scene->hitMoles();
+    EXPECT_EQ(mole.getState(), state) << "a beaten mole is not sent off again";
 }
 
 TEST_F(SceneOperationsTest, TheTutorialTakesTheCameraLockOver) {
