@@ -291,7 +291,8 @@ TEST_F(SceneOperationsTest, TheOwlFliesToItsPerchAndTheAshberryRestsInView) {
     const tesk::Vector3f perch(836.0f, -71.5f, 117.5f);
     owl.update();
     owl.draw(true);
-    EXPECT_NEAR(tesk::Vector3f::distance(owl.getPosition(), start), 9.0f, 0.01f) << "it sets off from the start";
+    EXPECT_NEAR(tesk::Vector3f::distance(owl.getPosition(), start), 9.0f, 0.01f)
+        << "it sets off from the start";
     for (int frame = 0; frame < 120; ++frame) {
         owl.update();
         owl.draw(true);

@@ -11,8 +11,8 @@
 #include "level/PlaySceneFixture.h"
 #include "model/GameTrigger.h"
 #include "model/GameTriggers.h"
-#include "platform/gfx/RecordingDevice.h"
 #include "model/LevelInfo.h"
+#include "platform/gfx/RecordingDevice.h"
 #include "resource/MOMaterial.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
@@ -182,7 +182,8 @@ TEST_F(WorldVisualsTest, AWalkerWithoutItsTagStandsFarOffTheFarm) {
 
 // The draws of the tutorial marker: the shadow square on the field's middle, 5 above the ground.
 size_t markerDraws() {
-    const auto* device = static_cast<const tesk::gfx::RecordingDevice*>(PlayEnvironment::get().renderer->getDevice());
+    const auto* device =
+        static_cast<const tesk::gfx::RecordingDevice*>(PlayEnvironment::get().renderer->getDevice());
     size_t found = 0;
     for (const tesk::gfx::RecordingDevice::DrawRecord& draw : device->getDraws()) {
         if (draw.stride != 5 * sizeof(float) || draw.vertices.size() < 6 * 5 * sizeof(float)) {
