@@ -188,7 +188,7 @@ void SceneGamePlay::drawWalkers(float dt) {
 }
 
 bool SceneGamePlay::placeWalker(tesk::MOModel& npc, const tesk::MOModel& path, int walker) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof(name), "tag_npc_%d", walker + 1);
     tesk::MOTag* tag = path.getTag(name);
     if (tag == nullptr) {
