@@ -13,8 +13,12 @@
 #include "core/DeviceManager.h"
 #include "core/Timer.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
+#include "gui/MenuManager.h"
+#include "gui/Window.h"
 #include "level/GameTutorial.h"
 #include "level/PlaySceneFixture.h"
+#include "model/Building.h"
+#include "model/Item.h"
 #include "model/LevelInfo.h"
 #include "platform/gfx/RecordingDevice.h"
 
@@ -28,6 +32,23 @@ constexpr int kQuickFrames = 4;
 constexpr int kUnhurriedFrames = 100;
 constexpr int kFrameLimit = 4000;
 
+// A control anywhere below the container, or null.
+tesk::GUI::Control* findIn(tesk::GUI::Container* container, const char* name) {
+    if (container == nullptr) {
+        return nullptr;
+    }
+    if (tesk::GUI::Control* found = container->findControl(name)) {
+        return found;
+    }
+    for (tesk::GUI::Control* child : container->children()) {
+        if (tesk::GUI::Control* found =
+                child->IsContainer() ? findIn(child->GetContainer(), name) : nullptr) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 struct TutorialLevel {
     const char* name;
     int32_t index;
@@ -36,7 +57,7 @@ struct TutorialLevel {
 
 // The recording HUD with the real HUD's drawing and dialogue, so that its windows switch and
 // take clicks as on screen and closing the dialogue gives the level its status back; the
-// dialogue's next button is the test's click count.
+// dialogue's next button is the test's click count unless the test clicks the real one.
 class DrawnHud : public RecordingGameMenu {
 public:
     using RecordingGameMenu::RecordingGameMenu;
@@ -49,6 +70,11 @@ public:
         RecordingGameMenu::openTutorialDialog(open);
         GameMenu::openTutorialDialog(open);
     }
+    bool consumeDialogNext() override {
+        return realNextButton ? GameMenu::consumeDialogNext() : RecordingGameMenu::consumeDialogNext();
+    }
+    // The dialogue's own button instead of the test's click count.
+    bool realNextButton = false;
 };
 
 class TutorialScene : public SceneGamePlay {
@@ -69,8 +95,7 @@ protected:
     int musicRoll() override { return 80; }
 };
 
-class WholeLevelsTest : public PlaySceneFixture,
-                        public ::testing::WithParamInterface<std::tuple<TutorialLevel, int>> {
+class TutorialRunTest : public PlaySceneFixture {
 protected:
     void SetUp() override {
         PlaySceneFixture::SetUp();
@@ -111,23 +136,79 @@ protected:
         now_ += kFrameMs;
         tesk::Timer::getInstance()->update();
         scene->frame();
+        const int32_t step = scene->getTutorial()->getStep();
+        if (reached.empty() ? step != 0 : step != reached.back()) {
+            reached.push_back(step);
+        }
     }
     // The opening goals screen's button, clicked where it stands.
-    void continuePastGoals() {
-        tesk::GUI::Control* button = scene->menu().hud("goals-button-ok");
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->isVisible());
-        const tesk::Rect at = button->GetAbsoluteRect();
-        const auto x = static_cast<int32_t>((at.left + at.right) / 2.0f);
-        const auto y = static_cast<int32_t>((at.top + at.bottom) / 2.0f);
+    void continuePastGoals() { clickControl(scene->menu().hud("goals-button-ok")); }
+    void clickControl(tesk::GUI::Control* control) {
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(control->isVisible());
+        const tesk::Rect at = control->GetAbsoluteRect();
+        click(static_cast<int32_t>((at.left + at.right) / 2.0f),
+              static_cast<int32_t>((at.top + at.bottom) / 2.0f));
+    }
+    void click(int32_t x, int32_t y) {
         scene->onPointerMove(x, y);
         scene->onPointerDown(x, y, 1);
         scene->onPointerUp(x, y, 1);
     }
+    // A point of the farm clicked where the last frame showed it: the pointer rests there for a
+    // frame, which picks what lies under it, then presses and lets go.
+    void clickWorld(const tesk::Vector3f& point) {
+        tesk::Vector3f screen;
+        PlayEnvironment::get().renderer->project(point, screen, nullptr, nullptr, nullptr);
+        const auto x = static_cast<int32_t>(screen.x);
+        const auto y = static_cast<int32_t>(screen.y);
+        scene->onPointerMove(x, y);
+        frame();
+        scene->onPointerDown(x, y, 1);
+        scene->onPointerUp(x, y, 1);
+    }
+    // An entity whose middle the dialogue's panel covers, clicked on the part of it that shows
+    // left of the panel, as a player would.
+    void clickVisiblePart(const Entity& entity) {
+        tesk::GUI::Control* panel = findIn(scene->menu().menus().getWindow("cutscene"), "cutscene-windows");
+        ASSERT_NE(panel, nullptr);
+        for (float dx = 0.0f; dx > -80.0f; dx -= 5.0f) {
+            tesk::Vector3f screen;
+            PlayEnvironment::get().renderer->project(entity.getPosition() + tesk::Vector3f(dx, 0.0f, 0.0f),
+                                                     screen, nullptr, nullptr, nullptr);
+            if (panel->isVisible() && screen.x >= panel->GetAbsoluteRect().left - 2.0f) {
+                continue;
+            }
+            const auto x = static_cast<int32_t>(screen.x);
+            const auto y = static_cast<int32_t>(screen.y);
+            scene->onPointerMove(x, y);
+            frame();
+            if (scene->getHoveredId() == static_cast<int32_t>(entity.getPickId())) {
+                scene->onPointerDown(x, y, 1);
+                scene->onPointerUp(x, y, 1);
+                return;
+            }
+        }
+    }
+    // What the end of a tutorial leaves: nothing locked and the whole field open.
+    void expectEnded(float bandedTop) {
+        EXPECT_FALSE(scene->getTutorial()->isActive());
+        EXPECT_FALSE(profile->isTutorialOff()) << "it ended by its own last step";
+        EXPECT_FALSE(profile->isTutorialActive());
+        for (int32_t lock = 0; lock < GameLock::kLockCount; ++lock) {
+            EXPECT_TRUE(scene->isLockClear(lock)) << "lock " << lock;
+        }
+        EXPECT_EQ(scene->getFieldRect().top, bandedTop - 350.0f) << "the field opens after the tutorial";
+    }
 
+    // Every step the machine stood at after a frame, in order, each once.
+    std::vector<int32_t> reached;
     std::unique_ptr<TutorialScene> scene;
     uint32_t now_ = 1000;
 };
+
+class WholeLevelsTest : public TutorialRunTest,
+                        public ::testing::WithParamInterface<std::tuple<TutorialLevel, int>> {};
 
 TEST_P(WholeLevelsTest, RunsFromLoadThroughEveryStepToItsEnd) {
     const auto& [level, patience] = GetParam();
@@ -136,7 +217,6 @@ TEST_P(WholeLevelsTest, RunsFromLoadThroughEveryStepToItsEnd) {
     ASSERT_TRUE(tutorial.isActive());
     const float bandedTop = scene->getFieldRect().top;
 
-    std::vector<int32_t> reached;
     int32_t step = tutorial.getStep();
     int idle = 0;
     for (int i = 0; i < kFrameLimit && tutorial.isActive(); ++i) {
@@ -148,7 +228,6 @@ TEST_P(WholeLevelsTest, RunsFromLoadThroughEveryStepToItsEnd) {
         frame();
         if (tutorial.getStep() != step) {
             step = tutorial.getStep();
-            reached.push_back(step);
             idle = 0;
             scene->menu().nextClicks = 0;
         }
@@ -159,13 +238,68 @@ TEST_P(WholeLevelsTest, RunsFromLoadThroughEveryStepToItsEnd) {
     }
     EXPECT_EQ(reached, expected) << "stuck at step " << tutorial.getStep() << " in status "
                                  << scene->getStatus();
-    EXPECT_FALSE(tutorial.isActive());
-    EXPECT_FALSE(profile->isTutorialOff()) << "it ended by its own last step";
-    EXPECT_FALSE(profile->isTutorialActive());
-    for (int32_t lock = 0; lock < GameLock::kLockCount; ++lock) {
-        EXPECT_TRUE(scene->isLockClear(lock)) << "lock " << lock;
+    expectEnded(bandedTop);
+}
+
+// The first level as the player plays it, every thing by a click where it stands on the
+// screen: the dialogue's own next button after each text, the field, the dry well, the egg and
+// the HUD's chicken button.
+TEST_F(TutorialRunTest, TheFirstLevelByThePlayersOwnClicks) {
+    open(TutorialLevel{"1_warm_welcome", 0, 17});
+    scene->menu().realNextButton = true;
+    GameTutorial& tutorial = *scene->getTutorial();
+    const float bandedTop = scene->getFieldRect().top;
+    int32_t step = tutorial.getStep();
+    int idle = 0;
+    int plantings = 0;
+    for (int i = 0; i < kFrameLimit && tutorial.isActive(); ++i) {
+        if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
+            continuePastGoals();
+        } else if (++idle % kQuickFrames == 0) {
+            switch (step) {
+                case 3:
+                case 13:
+                case 15:
+                    clickControl(findIn(scene->menu().menus().getWindow("cutscene"), "cutscene-next"));
+                    break;
+                case 5:
+                    // Grass around the field's middle, where the marker shows, until the well is dry.
+                    clickWorld({-120.0f + 60.0f * static_cast<float>(plantings++ % 5), 0.0f, 0.0f});
+                    break;
+                case 7:
+                    // The dry well, where it shows beside the dialogue.
+                    for (const auto& building : scene->getBuildings()) {
+                        if (building->getType() == 101) {
+                            clickVisiblePart(*building);
+                        }
+                    }
+                    break;
+                case 9:
+                    if (!scene->getItems().empty()) {
+                        clickWorld(scene->getItems().back()->getPosition());
+                    }
+                    break;
+                case 11:
+                    clickControl(scene->menu().hud("buy-chicken"));
+                    break;
+                default:
+                    break;
+            }
+        }
+        frame();
+        if (tutorial.getStep() != step) {
+            step = tutorial.getStep();
+            idle = 0;
+        }
     }
-    EXPECT_EQ(scene->getFieldRect().top, bandedTop - 350.0f) << "the field opens after the tutorial";
+    std::vector<int32_t> expected;
+    for (int32_t s = 1; s <= 18; ++s) {
+        expected.push_back(s);
+    }
+    EXPECT_EQ(reached, expected) << "stuck at step " << tutorial.getStep() << " in status "
+                                 << scene->getStatus();
+    EXPECT_GE(plantings, 1);
+    expectEnded(bandedTop);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedTutorials, WholeLevelsTest,
