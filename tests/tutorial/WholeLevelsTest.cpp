@@ -1,8 +1,9 @@
 // Each shipped tutorial level from its load to the tutorial's end on the real scene, content
 // and level script, with the recording HUD: the player continues past the goals screen with
 // its button and answers each waiting step with the dialogue's next button, quickly or
-// unhurried; the game's own events do the rest. The engine clock is in the test's hand and
-// every frame is 50 ms.
+// unhurried; the game's own events do the rest. The first level is also played by the
+// player's own clicks on the screen. The engine clock is in the test's hand and every frame is
+// 50 ms.
 #include <gtest/gtest.h>
 
 #include <memory>
