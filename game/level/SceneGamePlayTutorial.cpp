@@ -32,6 +32,13 @@ bool isCreatureType(int32_t type) {
     return type >= 1 && type <= 99;
 }
 
+// A mole the player can still hit: a beaten one is on its way down with its reward, and a hit
+// would send it off as if it had escaped.
+bool isHittableMole(const Entity& entity) {
+    return entity.getKind() == Entity::kMole && !entity.isDead() &&
+           static_cast<const Mole&>(entity).getHitsLeft() > 0;
+}
+
 // Sides: 0 below, 1 above, 2 left, 3 right of the point.
 int32_t buildingArrowSide(int32_t target, int32_t slot) {
     if (target == 100) {
@@ -340,8 +347,9 @@ void SceneGamePlay::clickBuilding(int32_t code) {
     for (const auto& building : buildings_) {
         if (building->getType() == code) {
             // As the player's click: the game hears of it, so that a step waiting for the click
-            // goes on.
-            handleProduction(*building, building->startProduction(), code < 100 || code > 104);
+            // goes on. The well earns no combo point.
+            const bool well = code >= 100 && code <= 104;
+            handleProduction(*building, building->startProduction(), !well);
             return;
         }
     }
@@ -375,17 +383,6 @@ void SceneGamePlay::sendTransport(int32_t kind) {
     }
     profile().sendTransport(kind);
 }
-
-namespace {
-
-// A mole the player can still hit: a beaten one is on its way down with its reward, and a hit
-// would send it off as if it had escaped.
-bool isHittableMole(const Entity& entity) {
-    return entity.getKind() == Entity::kMole && !entity.isDead() &&
-           static_cast<const Mole&>(entity).getHitsLeft() > 0;
-}
-
-}  // namespace
 
 // Hits as the player's: each one counts and is heard (trigger event 4), as the steps expect.
 void SceneGamePlay::hitMoles() {
