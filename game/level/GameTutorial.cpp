@@ -1,7 +1,10 @@
 #include "level/GameTutorial.h"
 
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/Variable.h"
 #include "hud/LockedControls.h"
@@ -172,621 +175,353 @@ void GameTutorial::update(int32_t status) {
     }
 }
 
-void GameTutorial::updateLevel1() {
-    runMachine(&GameTutorial::level1Step, &GameTutorial::showLevel1Arrows);
-}
-void GameTutorial::updateLevel2() {
-    runMachine(&GameTutorial::level2Step, &GameTutorial::showLevel2Arrows);
-}
-void GameTutorial::updateLevel3() {
-    runMachine(&GameTutorial::level3Step, &GameTutorial::showLevel3Arrows);
-}
-void GameTutorial::updateLevel4() {
-    runMachine(&GameTutorial::level4Step, &GameTutorial::showLevel4Arrows);
-}
-void GameTutorial::updateLevel7() {
-    runMachine(&GameTutorial::level7Step, &GameTutorial::showLevel7Arrows);
+// What a step's actions may touch.
+struct StepContext {
+    GameTutorial& tutorial;
+    ITutorial& scene;
+    ProfileManager& profile;
+};
+
+// The five machines as tables: each row is one step, as the level's script of lessons reads.
+// A row's actions run in order when the machine reaches it; then the row waits for its
+// trigger (the next button doing the helping action instead), for a next click, or for
+// nothing, and the machine goes on. The last row ends the tutorial.
+struct TutorialStep {
+    std::vector<std::function<void(const StepContext&)>> actions;
+    enum Wait { kNone, kTrigger, kAcknowledge, kLast } wait = kNone;
+    const char* trigger = nullptr;
+    std::function<void(ITutorial&)> help;
+};
+
+namespace {
+
+using Action = std::function<void(const StepContext&)>;
+using Help = std::function<void(ITutorial&)>;
+
+Action lockAllBut(std::initializer_list<int32_t> free) {
+    return [open = std::vector<int32_t>(free)](const StepContext& at) {
+        for (int32_t i = 0; i < GameLock::kLockCount; ++i) {
+            at.tutorial.setLock(i, true);
+        }
+        for (const int32_t index : open) {
+            at.tutorial.setLock(index, false);
+        }
+    };
 }
 
-void GameTutorial::runMachine(void (GameTutorial::*steps)(), void (GameTutorial::*arrows)(int32_t)) {
+Action lockAll() {
+    return lockAllBut({});
+}
+
+Action hold(bool on) {
+    return [on](const StepContext& at) { at.scene.holdForTutorial(on); };
+}
+
+Action text(const char* key, bool freeze = true) {
+    return [key, freeze](const StepContext& at) { at.scene.showTutorialText(key, freeze); };
+}
+
+Action arm(const char* name, int32_t event, int32_t op, int32_t value, int32_t argument) {
+    return [=](const StepContext& at) {
+        at.scene.tutorialTriggers().addTrigger(name, event, op, value, tesk::Variable(argument));
+    };
+}
+
+// One of the scene's tutorial operations.
+Action act(Help operation) {
+    return [operation = std::move(operation)](const StepContext& at) { operation(at.scene); };
+}
+
+TutorialStep run(std::vector<Action> actions) {
+    return TutorialStep{std::move(actions), TutorialStep::kNone, nullptr, nullptr};
+}
+
+TutorialStep waitFor(const char* trigger, Help help = nullptr) {
+    return TutorialStep{{}, TutorialStep::kTrigger, trigger, std::move(help)};
+}
+
+TutorialStep acknowledge() {
+    return TutorialStep{{}, TutorialStep::kAcknowledge, nullptr, nullptr};
+}
+
+TutorialStep last(std::vector<Action> actions = {}) {
+    return TutorialStep{std::move(actions), TutorialStep::kLast, nullptr, nullptr};
+}
+
+const std::vector<TutorialStep>& level1Steps() {
+    static const std::vector<TutorialStep> kSteps = {
+        /* 0 */ run({lockAll(), arm("tut1_1", kTimer, kAtLeast, 1000, 0)}),
+        /* 1 */ waitFor("tut1_1"),
+        /* 2 */ run({lockAll(), hold(true), text("$tutorial_1_1")}),
+        /* 3 */ acknowledge(),
+        /* 4 */ run({lockAllBut({1}), arm("tut1_4", 1, kAtMost, 402, 4), text("$tutorial_1_2", false)}),
+        /* 5 */ waitFor("tut1_4", [](ITutorial& scene) { scene.plantGrass(5); }),
+        /* 6 */
+        run({lockAllBut({16}), act([](ITutorial& scene) { scene.plantGrass(4); }),
+             arm("tut1_13", 1, kAtLeast, 402, 1), text("$tutorial_1_3", false)}),
+        /* 7 */ waitFor("tut1_13", [](ITutorial& scene) { scene.clickBuilding(101); }),
+        /* 8 */
+        run({lockAll(), act([](ITutorial& scene) { scene.forceProduce(1); }),
+             arm("tut1_17", 1, kAtLeast, 301, 1), text("$tutorial_1_4", false)}),
+        /* 9 */ waitFor("tut1_17", [](ITutorial& scene) { scene.collectItems(301); }),
+        /* 10 */ run({lockAllBut({5}), arm("tut1_24", 1, kAtLeast, 1, 2), text("$tutorial_1_5", false)}),
+        /* 11 */ waitFor("tut1_24", [](ITutorial& scene) { scene.tutorialBuyAnimal(1); }),
+        /* 12 */ run({lockAll(), text("$tutorial_1_6")}),
+        /* 13 */ acknowledge(),
+        /* 14 */
+        run({lockAll(), act([](ITutorial& scene) { scene.lockCamera(false); }), text("$tutorial_1_9")}),
+        /* 15 */ acknowledge(),
+        /* 16 */ run({hold(false)}),
+        /* 17 */ last(),
+    };
+    return kSteps;
+}
+
+const std::vector<TutorialStep>& level2Steps() {
+    static const std::vector<TutorialStep> kSteps = {
+        /* 0 */ run({lockAll(), arm("tut2_1", kTimer, kAtLeast, 1000, 0)}),
+        /* 1 */ waitFor("tut2_1"),
+        /* 2 */
+        run({lockAllBut({18}), hold(true), text("$tutorial_2_1", false), arm("tut2_7", 1, kAtLeast, 111, 1)}),
+        /* 3 */ waitFor("tut2_7", [](ITutorial& scene) { scene.buyBuildingById(111); }),
+        /* 4 */ run({lockAll(), text("$tutorial_2_2")}),
+        /* 5 */ acknowledge(),
+        /* 6 */
+        run({lockAll(), hold(false), act([](ITutorial& scene) { scene.forceProduce(1); }),
+             arm("tut2_11", 1, kAtLeast, 301, 1)}),
+        /* 7 */ waitFor("tut2_11", [](ITutorial& scene) { scene.collectItems(301); }),
+        /* 8 */ run({lockAllBut({2}), arm("tut2_15", 8, kEqual, 0, 0)}),
+        /* 9 */ waitFor("tut2_15", [](ITutorial& scene) { scene.openShop(1); }),
+        /* 10 */ run({lockAllBut({19}), arm("tut2_17", 8, kEqual, 2, 0)}),
+        /* 11 */ waitFor("tut2_17", [](ITutorial& scene) { scene.closeShop(); }),
+        /* 12 */
+        run({lockAllBut({15}), arm("tut2_21", GameTriggers::kEventBuildingClicked, kAtLeast, 111, 1)}),
+        /* 13 */ waitFor("tut2_21", [](ITutorial& scene) { scene.clickBuilding(111); }),
+        /* 14 */ run({lockAll(), arm("tut2_23", 2, kAtLeast, 302, 1)}),
+        /* 15 */ waitFor("tut2_23", [](ITutorial& scene) { scene.completeProduction(111); }),
+        /* 16 */ run({lockAll(), arm("tut2_27", 1, kAtLeast, 302, 1)}),
+        /* 17 */ waitFor("tut2_27", [](ITutorial& scene) { scene.collectItems(302); }),
+        /* 18 */ run({lockAllBut({3}), arm("tut2_33", 8, kEqual, 0, 0)}),
+        /* 19 */ waitFor("tut2_33", [](ITutorial& scene) { scene.openShop(1); }),
+        /* 20 */
+        run({lockAll(), act([](ITutorial& scene) { scene.selectShopItem(302); }), hold(true),
+             text("$tutorial_2_8")}),
+        /* 21 */ acknowledge(),
+        /* 22 */ run({lockAllBut({27}), hold(false), arm("tut2_22", 9, kAtLeast, 302, 1)}),
+        /* 23 */ waitFor("tut2_22", [](ITutorial& scene) { scene.loadTransport(1, 302, 1); }),
+        /* 24 */ run({lockAllBut({21}), hold(false), arm("tut2_48", 8, kAtLeast, 4, 0)}),
+        /* 25 */ waitFor("tut2_48", [](ITutorial& scene) { scene.sendTransport(1); }),
+        /* 26 */ run({lockAllBut({21}), arm("tut2_46", kTimer, kAtLeast, 3000, 0)}),
+        /* 27 */ waitFor("tut2_46"),
+        /* 28 */
+        run({lockAll(), act([](ITutorial& scene) { scene.spawnMoleThief(1, 0); }),
+             arm("tut2_28n", kTimer, kAtLeast, 1500, 0)}),
+        /* 29 */ waitFor("tut2_28n"),
+        /* 30 */ run({lockAll(), hold(true), text("$tutorial_2_11")}),
+        /* 31 */ acknowledge(),
+        /* 32 */ run({lockAllBut({11}), hold(false), arm("tut2_56", 4, kEqual, 1, 0)}),
+        /* 33 */ waitFor("tut2_56", [](ITutorial& scene) { scene.hitMoles(); }),
+        /* 34 */ run({lockAll(), hold(true), text("$tutorial_2_13")}),
+        /* 35 */ acknowledge(),
+        /* 36 */ run({lockAllBut({11}), hold(false), arm("tut2_34", 4, kEqual, 2, 0)}),
+        /* 37 */ waitFor("tut2_34", [](ITutorial& scene) { scene.driveOffMoles(); }),
+        /* 38 */ run({lockAll(), hold(true), text("$tutorial_2_14")}),
+        /* 39 */ acknowledge(),
+        /* 40 */ run({lockAll(), hold(false)}),
+        /* 41 */ last(),
+    };
+    return kSteps;
+}
+
+// Level 3 tops the player's money up to this before the upgrade lesson.
+Action topUpMoney() {
+    return [](const StepContext& at) {
+        if (at.profile.getMoney() < kTutorialMoney) {
+            at.profile.addMoney(kTutorialMoney - at.profile.getMoney(), kMoneyBonus, 0);
+        }
+    };
+}
+
+const std::vector<TutorialStep>& level3Steps() {
+    static const std::vector<TutorialStep> kSteps = {
+        /* 0 */
+        run({lockAll(), act([](ITutorial& scene) { scene.setComboDecayPaused(true); }),
+             act([](ITutorial& scene) { scene.setComboCap(19); }), arm("tut3_1", kTimer, kAtLeast, 1000, 0)}),
+        /* 1 */ waitFor("tut3_1"),
+        /* 2 */ run({lockAll(), hold(true), text("$tutorial_3_1")}),
+        /* 3 */ acknowledge(),
+        /* 4 */ run({lockAll(), text("$tutorial_3_2")}),
+        /* 5 */ acknowledge(),
+        /* 6 */ run({lockAllBut({1}), hold(false), arm("tut3_11", 1, kAtMost, 402, 4)}),
+        /* 7 */ waitFor("tut3_11", [](ITutorial& scene) { scene.plantGrass(5); }),
+        /* 8 */
+        run({lockAll(), act([](ITutorial& scene) { scene.plantGrass(4); }),
+             act([](ITutorial& scene) { scene.spawnOwl(); }), arm("tut3_12", kTimer, kAtLeast, 1000, 0)}),
+        /* 9 */ waitFor("tut3_12"),
+        /* 10 */ run({lockAll(), hold(true), text("$tutorial_3_4")}),
+        /* 11 */ acknowledge(),
+        /* 12 */ run({lockAllBut({12}), hold(false), arm("tut3_17", 5, kAtMost, 13, 0)}),
+        /* 13 */ waitFor("tut3_17", [](ITutorial& scene) { scene.hitShootingTargets(); }),
+        /* 14 */ run({lockAll(), hold(true), text("$tutorial_3_6")}),
+        /* 15 */ acknowledge(),
+        /* 16 */ run({lockAll(), act([](ITutorial& scene) { scene.spawnBear(); }), text("$tutorial_3_7")}),
+        /* 17 */ acknowledge(),
+        /* 18 */ run({lockAllBut({13}), hold(false), arm("tut3_24", kTimer, kAtLeast, 2000, 0)}),
+        /* 19 */ waitFor("tut3_24"),
+        /* 20 */
+        run({lockAllBut({13}), hold(true), text("$tutorial_3_9", false), arm("tut3_27", 6, kAtMost, 1, 0)}),
+        /* 21 */ waitFor("tut3_27", [](ITutorial& scene) { scene.catchBears(); }),
+        /* 22 */
+        run({lockAll(), act([](ITutorial& scene) { scene.setComboPoints(19); }),
+             act([](ITutorial& scene) { scene.setComboCap(0); }), text("$tutorial_3_10")}),
+        /* 23 */ acknowledge(),
+        // Step 24's trigger fires at the next change of the combo meter.
+        /* 24 */
+        run({lockAllBut({12}), act([](ITutorial& scene) { scene.lockCamera(true); }),
+             act([](ITutorial& scene) { scene.spawnAshberry(); }), hold(false),
+             arm("tut3_33", 3, kAtLeast, 0, 20)}),
+        /* 25 */ waitFor("tut3_33", [](ITutorial& scene) { scene.tutorialAddComboPoints(1); }),
+        /* 26 */
+        run({lockAll(), act([](ITutorial& scene) { scene.lockCamera(false); }),
+             act([](ITutorial& scene) { scene.setComboDecayPaused(false); }), hold(true)}),
+        /* 27 */ run({}),  // one frame's pause before the money arrives
+        /* 28 */ run({lockAll(), topUpMoney(), text("$tutorial_3_12")}),
+        /* 29 */ acknowledge(),
+        /* 30 */ run({lockAllBut({18}), hold(false), arm("tut3_41", 1, kAtLeast, 112, 1)}),
+        /* 31 */ waitFor("tut3_41", [](ITutorial& scene) { scene.upgradeBuildingById(111); }),
+        /* 32 */ run({lockAll(), hold(true), text("$tutorial_3_14")}),
+        /* 33 */ acknowledge(),
+        /* 34 */ last({hold(false)}),
+    };
+    return kSteps;
+}
+
+const std::vector<TutorialStep>& level4Steps() {
+    static const std::vector<TutorialStep> kSteps = {
+        /* 0 */ run({lockAll(), arm("tut4_1", kTimer, kAtLeast, 1000, 0)}),
+        /* 1 */ waitFor("tut4_1"),
+        /* 2 */ run({lockAll(), hold(true), text("$tutorial_4_1")}),
+        /* 3 */ acknowledge(),
+        /* 4 */
+        run({lockAllBut({6}), hold(true), text("$tutorial_4_3", false), arm("tut4_10", 1, kAtLeast, 4, 1)}),
+        /* 5 */ waitFor("tut4_10", [](ITutorial& scene) { scene.tutorialBuyAnimal(4); }),
+        /* 6 */ run({lockAll(), hold(false), arm("tut4_12", 2, kAtLeast, 326, 1)}),
+        /* 7 */ waitFor("tut4_12"),
+        /* 8 */ run({lockAll(), hold(true), text("$tutorial_4_5", false), arm("tut4_18", 1, kEqual, 326, 1)}),
+        /* 9 */ waitFor("tut4_18", [](ITutorial& scene) { scene.collectItems(326); }),
+        /* 10 */ run({lockAll(), arm("tut4_20", kTimer, kAtLeast, 1500, 0)}),
+        /* 11 */ waitFor("tut4_20"),
+        /* 12 */ run({lockAll(), text("$tutorial_4_7")}),
+        /* 13 */ acknowledge(),
+        /* 14 */ run({lockAll(), hold(false)}),
+        /* 15 */ last(),
+    };
+    return kSteps;
+}
+
+// Level 7's shop close button stays locked while the player loads sugar; a click on it points
+// at the sugar or at the buy button (GameTutorial::onTrigger).
+Action armShopCloseArrows() {
+    return [](const StepContext& at) {
+        LockedControls::getInstance()->lockShopClose();
+        GameTriggers& triggers = at.scene.tutorialTriggers();
+        triggers.addTrigger("tut7_close_arrow", GameTriggers::kEventHudControl, kEqual, 0,
+                            tesk::Variable(LockedControls::kShopClose));
+        triggers.setHandler("tut7_close_arrow", &at.tutorial);
+        triggers.addTrigger("tut7_sugar_arrow", 9, kAtLeast, 308, tesk::Variable(1));
+        triggers.setHandler("tut7_sugar_arrow", &at.tutorial);
+    };
+}
+
+Action unlockShopClose() {
+    return [](const StepContext&) { LockedControls::getInstance()->unlockShopClose(); };
+}
+
+Action removeShopCloseArrows() {
+    return [](const StepContext& at) {
+        at.scene.tutorialTriggers().removeTrigger("tut7_close_arrow");
+        at.scene.tutorialTriggers().removeTrigger("tut7_sugar_arrow");
+    };
+}
+
+const std::vector<TutorialStep>& level7Steps() {
+    static const std::vector<TutorialStep> kSteps = {
+        /* 0 */ run({lockAll(), arm("tut7_1", kTimer, kAtLeast, 1000, 0)}),
+        /* 1 */ waitFor("tut7_1"),
+        /* 2 */ run({lockAll(), hold(true), text("$tutorial_7_1")}),
+        /* 3 */ acknowledge(),
+        /* 4 */ run({lockAllBut({4}), hold(false), arm("tut7_8", 8, kEqual, 1, 0)}),
+        /* 5 */ waitFor("tut7_8", [](ITutorial& scene) { scene.openShop(2); }),
+        /* 6 */ run({lockAllBut({24, 26, 27, 21}), hold(true), text("$tutorial_7_3")}),
+        /* 7 */ acknowledge(),
+        /* 8 */
+        run({armShopCloseArrows(), lockAllBut({24, 26, 27, 21}), hold(false),
+             arm("tut7_12", 8, kEqual, 5, 0)}),
+        /* 9 */
+        waitFor("tut7_12",
+                [](ITutorial& scene) {
+                    scene.loadTransport(2, 308, 1);
+                    scene.sendTransport(2);
+                }),
+        /* 10 */ run({unlockShopClose(), lockAll(), arm("tut7_14", kTimer, kAtLeast, 1000, 0)}),
+        /* 11 */ waitFor("tut7_14"),
+        /* 12 */ run({lockAll(), hold(true), text("$tutorial_7_4")}),
+        /* 13 */ acknowledge(),
+        /* 14 */ run({lockAll(), text("$tutorial_7_5")}),
+        /* 15 */ acknowledge(),
+        /* 16 */ run({lockAll(), hold(false)}),
+        /* 17 */ last({removeShopCloseArrows()}),
+    };
+    return kSteps;
+}
+
+}  // namespace
+
+void GameTutorial::updateLevel1() {
+    runMachine(level1Steps(), &GameTutorial::showLevel1Arrows);
+}
+void GameTutorial::updateLevel2() {
+    runMachine(level2Steps(), &GameTutorial::showLevel2Arrows);
+}
+void GameTutorial::updateLevel3() {
+    runMachine(level3Steps(), &GameTutorial::showLevel3Arrows);
+}
+void GameTutorial::updateLevel4() {
+    runMachine(level4Steps(), &GameTutorial::showLevel4Arrows);
+}
+void GameTutorial::updateLevel7() {
+    runMachine(level7Steps(), &GameTutorial::showLevel7Arrows);
+}
+
+void GameTutorial::runMachine(const std::vector<TutorialStep>& steps, void (GameTutorial::*arrows)(int32_t)) {
     if (!active_) {
         scene_.processStatus();
         return;
     }
-    if (stop()) {
-        (this->*steps)();
+    if (stop() && step_ >= 0 && static_cast<size_t>(step_) < steps.size()) {
+        runStep(steps[static_cast<size_t>(step_)]);
     }
     (this->*arrows)(step_ - 1);
     scene_.processStatus();
 }
 
-void GameTutorial::level1Step() {
-    switch (step_) {
-        case 0:
-            lockAll();
-            arm("tut1_1", kTimer, kAtLeast, 1000, 0);
-            ++step_;
-            break;
-        case 1:
-            waitForTrigger("tut1_1");
-            break;
-        case 2:
-            lockAll();
-            scene_.holdForTutorial(true);
-            showText("$tutorial_1_1");
-            ++step_;
-            break;
-        case 3:
-            waitForAcknowledge();
-            break;
-        case 4:
-            lockAllBut({1});
-            arm("tut1_4", 1, kAtMost, 402, 4);
-            showText("$tutorial_1_2", false);
-            ++step_;
-            break;
-        case 5:
-            waitForTrigger("tut1_4", [this] { scene_.plantGrass(5); });
-            break;
-        case 6:
-            lockAllBut({16});
-            scene_.plantGrass(4);
-            arm("tut1_13", 1, kAtLeast, 402, 1);
-            showText("$tutorial_1_3", false);
-            ++step_;
-            break;
-        case 7:
-            waitForTrigger("tut1_13", [this] { scene_.clickBuilding(101); });
-            break;
-        case 8:
-            lockAll();
-            scene_.forceProduce(1);
-            arm("tut1_17", 1, kAtLeast, 301, 1);
-            showText("$tutorial_1_4", false);
-            ++step_;
-            break;
-        case 9:
-            waitForTrigger("tut1_17", [this] { scene_.collectItems(301); });
-            break;
-        case 10:
-            lockAllBut({5});
-            arm("tut1_24", 1, kAtLeast, 1, 2);
-            showText("$tutorial_1_5", false);
-            ++step_;
-            break;
-        case 11:
-            waitForTrigger("tut1_24", [this] { scene_.tutorialBuyAnimal(1); });
-            break;
-        case 12:
-            lockAll();
-            showText("$tutorial_1_6");
-            ++step_;
-            break;
-        case 13:
-        case 15:
-            waitForAcknowledge();
-            break;
-        case 14:
-            lockAll();
-            scene_.lockCamera(false);
-            showText("$tutorial_1_9");
-            ++step_;
-            break;
-        case 16:
-            scene_.holdForTutorial(false);
-            ++step_;
-            break;
-        case 17:
-            finish();
-            break;
-        default:
-            break;
+void GameTutorial::runStep(const TutorialStep& step) {
+    const StepContext context{*this, scene_, profile_};
+    for (const Action& action : step.actions) {
+        action(context);
     }
-}
-
-void GameTutorial::level2Step() {
-    switch (step_) {
-        case 0:
-            lockAll();
-            arm("tut2_1", kTimer, kAtLeast, 1000, 0);
+    switch (step.wait) {
+        case TutorialStep::kNone:
             ++step_;
             break;
-        case 1:
-            waitForTrigger("tut2_1");
+        case TutorialStep::kTrigger:
+            waitForTrigger(step.trigger, step.help);
             break;
-        case 2:
-            lockAllBut({18});
-            scene_.holdForTutorial(true);
-            showText("$tutorial_2_1", false);
-            arm("tut2_7", 1, kAtLeast, 111, 1);
-            ++step_;
-            break;
-        case 3:
-            waitForTrigger("tut2_7", [this] { scene_.buyBuildingById(111); });
-            break;
-        case 4:
-            lockAll();
-            showText("$tutorial_2_2");
-            ++step_;
-            break;
-        case 5:
-        case 21:
-        case 31:
-        case 35:
-        case 39:
+        case TutorialStep::kAcknowledge:
             waitForAcknowledge();
             break;
-        case 6:
-            lockAll();
-            scene_.holdForTutorial(false);
-            scene_.forceProduce(1);
-            arm("tut2_11", 1, kAtLeast, 301, 1);
-            ++step_;
-            break;
-        case 7:
-            waitForTrigger("tut2_11", [this] { scene_.collectItems(301); });
-            break;
-        case 8:
-            lockAllBut({2});
-            arm("tut2_15", 8, kEqual, 0, 0);
-            ++step_;
-            break;
-        case 9:
-            waitForTrigger("tut2_15", [this] { scene_.openShop(1); });
-            break;
-        case 10:
-            lockAllBut({19});
-            arm("tut2_17", 8, kEqual, 2, 0);
-            ++step_;
-            break;
-        case 11:
-            waitForTrigger("tut2_17", [this] { scene_.closeShop(); });
-            break;
-        case 12:
-            lockAllBut({15});
-            arm("tut2_21", GameTriggers::kEventBuildingClicked, kAtLeast, 111, 1);
-            ++step_;
-            break;
-        case 13:
-            waitForTrigger("tut2_21", [this] { scene_.clickBuilding(111); });
-            break;
-        case 14:
-            lockAll();
-            arm("tut2_23", 2, kAtLeast, 302, 1);
-            ++step_;
-            break;
-        case 15:
-            waitForTrigger("tut2_23", [this] { scene_.completeProduction(111); });
-            break;
-        case 16:
-            lockAll();
-            arm("tut2_27", 1, kAtLeast, 302, 1);
-            ++step_;
-            break;
-        case 17:
-            waitForTrigger("tut2_27", [this] { scene_.collectItems(302); });
-            break;
-        case 18:
-            lockAllBut({3});
-            arm("tut2_33", 8, kEqual, 0, 0);
-            ++step_;
-            break;
-        case 19:
-            waitForTrigger("tut2_33", [this] { scene_.openShop(1); });
-            break;
-        case 20:
-            lockAll();
-            scene_.selectShopItem(302);
-            scene_.holdForTutorial(true);
-            showText("$tutorial_2_8");
-            ++step_;
-            break;
-        case 22:
-            lockAllBut({27});
-            scene_.holdForTutorial(false);
-            arm("tut2_22", 9, kAtLeast, 302, 1);
-            ++step_;
-            break;
-        case 23:
-            waitForTrigger("tut2_22", [this] { scene_.loadTransport(1, 302, 1); });
-            break;
-        case 24:
-            lockAllBut({21});
-            scene_.holdForTutorial(false);
-            arm("tut2_48", 8, kAtLeast, 4, 0);
-            ++step_;
-            break;
-        case 25:
-            waitForTrigger("tut2_48", [this] { scene_.sendTransport(1); });
-            break;
-        case 26:
-            lockAllBut({21});
-            arm("tut2_46", kTimer, kAtLeast, 3000, 0);
-            ++step_;
-            break;
-        case 27:
-            waitForTrigger("tut2_46");
-            break;
-        case 28:
-            lockAll();
-            scene_.spawnMoleThief(1, 0);
-            arm("tut2_28n", kTimer, kAtLeast, 1500, 0);
-            ++step_;
-            break;
-        case 29:
-            waitForTrigger("tut2_28n");
-            break;
-        case 30:
-            lockAll();
-            scene_.holdForTutorial(true);
-            showText("$tutorial_2_11");
-            ++step_;
-            break;
-        case 32:
-            lockAllBut({11});
-            scene_.holdForTutorial(false);
-            arm("tut2_56", 4, kEqual, 1, 0);
-            ++step_;
-            break;
-        case 33:
-            waitForTrigger("tut2_56", [this] { scene_.hitMoles(); });
-            break;
-        case 34:
-            lockAll();
-            scene_.holdForTutorial(true);
-            showText("$tutorial_2_13");
-            ++step_;
-            break;
-        case 36:
-            lockAllBut({11});
-            scene_.holdForTutorial(false);
-            arm("tut2_34", 4, kEqual, 2, 0);
-            ++step_;
-            break;
-        case 37:
-            waitForTrigger("tut2_34", [this] { scene_.driveOffMoles(); });
-            break;
-        case 38:
-            lockAll();
-            scene_.holdForTutorial(true);
-            showText("$tutorial_2_14");
-            ++step_;
-            break;
-        case 40:
-            lockAll();
-            scene_.holdForTutorial(false);
-            ++step_;
-            break;
-        case 41:
+        case TutorialStep::kLast:
             finish();
-            break;
-        default:
-            break;
-    }
-}
-
-void GameTutorial::level3Step() {
-    switch (step_) {
-        case 0:
-            lockAll();
-            scene_.setComboDecayPaused(true);
-            scene_.setComboCap(19);
-            arm("tut3_1", kTimer, kAtLeast, 1000, 0);
-            ++step_;
-            break;
-        case 1:
-            waitForTrigger("tut3_1");
-            break;
-        case 2:
-            lockAll();
-            scene_.holdForTutorial(true);
-            showText("$tutorial_3_1");
-            ++step_;
-            break;
-        case 3:
-        case 5:
-        case 11:
-        case 15:
-        case 17:
-        case 23:
-        case 29:
-        case 33:
-            waitForAcknowledge();
-            break;
-        case 4:
-            lockAll();
-            showText("$tutorial_3_2");
-            ++step_;
-            break;
-        case 6:
-            lockAllBut({1});
-            scene_.holdForTutorial(false);
-            arm("tut3_11", 1, kAtMost, 402, 4);
-            ++step_;
-            break;
-        case 7:
-            waitForTrigger("tut3_11", [this] { scene_.plantGrass(5); });
-            break;
-        case 8:
-            lockAll();
-            scene_.plantGrass(4);
-            scene_.spawnOwl();
-            arm("tut3_12", kTimer, kAtLeast, 1000, 0);
-            ++step_;
-            break;
-        case 9:
-            waitForTrigger("tut3_12");
-            break;
-        case 10:
-            lockAll();
-            scene_.holdForTutorial(true);
-            showText("$tutorial_3_4");
-            ++step_;
-            break;
-        case 12:
-            lockAllBut({12});
-            scene_.holdForTutorial(false);
-            arm("tut3_17", 5, kAtMost, 13, 0);
-            ++step_;
-            break;
-        case 13:
-            waitForTrigger("tut3_17", [this] { scene_.hitShootingTargets(); });
-            break;
-        case 14:
-            lockAll();
-            scene_.holdForTutorial(true);
-            showText("$tutorial_3_6");
-            ++step_;
-            break;
-        case 16:
-            lockAll();
-            scene_.spawnBear();
-            showText("$tutorial_3_7");
-            ++step_;
-            break;
-        case 18:
-            lockAllBut({13});
-            scene_.holdForTutorial(false);
-            arm("tut3_24", kTimer, kAtLeast, 2000, 0);
-            ++step_;
-            break;
-        case 19:
-            waitForTrigger("tut3_24");
-            break;
-        case 20:
-            lockAllBut({13});
-            scene_.holdForTutorial(true);
-            showText("$tutorial_3_9", false);
-            arm("tut3_27", 6, kAtMost, 1, 0);
-            ++step_;
-            break;
-        case 21:
-            waitForTrigger("tut3_27", [this] { scene_.catchBears(); });
-            break;
-        case 22:
-            lockAll();
-            scene_.setComboPoints(19);
-            scene_.setComboCap(0);
-            showText("$tutorial_3_10");
-            ++step_;
-            break;
-        case 24:
-            lockAllBut({12});
-            scene_.lockCamera(true);
-            scene_.spawnAshberry();
-            scene_.holdForTutorial(false);
-            // Fires at the next change of the combo meter.
-            arm("tut3_33", 3, kAtLeast, 0, 20);
-            ++step_;
-            break;
-        case 25:
-            waitForTrigger("tut3_33", [this] { scene_.tutorialAddComboPoints(1); });
-            break;
-        case 26:
-            lockAll();
-            scene_.lockCamera(false);
-            scene_.setComboDecayPaused(false);
-            scene_.holdForTutorial(true);
-            ++step_;
-            break;
-        case 27:
-            // One frame's pause before the money arrives.
-            ++step_;
-            break;
-        case 28:
-            lockAll();
-            if (profile_.getMoney() < kTutorialMoney) {
-                profile_.addMoney(kTutorialMoney - profile_.getMoney(), kMoneyBonus, 0);
-            }
-            showText("$tutorial_3_12");
-            ++step_;
-            break;
-        case 30:
-            lockAllBut({18});
-            scene_.holdForTutorial(false);
-            arm("tut3_41", 1, kAtLeast, 112, 1);
-            ++step_;
-            break;
-        case 31:
-            waitForTrigger("tut3_41", [this] { scene_.upgradeBuildingById(111); });
-            break;
-        case 32:
-            lockAll();
-            scene_.holdForTutorial(true);
-            showText("$tutorial_3_14");
-            ++step_;
-            break;
-        case 34:
-            scene_.holdForTutorial(false);
-            finish();
-            break;
-        default:
-            break;
-    }
-}
-
-void GameTutorial::level4Step() {
-    switch (step_) {
-        case 0:
-            lockAll();
-            arm("tut4_1", kTimer, kAtLeast, 1000, 0);
-            ++step_;
-            break;
-        case 1:
-            waitForTrigger("tut4_1");
-            break;
-        case 2:
-            lockAll();
-            scene_.holdForTutorial(true);
-            showText("$tutorial_4_1");
-            ++step_;
-            break;
-        case 3:
-        case 13:
-            waitForAcknowledge();
-            break;
-        case 4:
-            lockAllBut({6});
-            scene_.holdForTutorial(true);
-            showText("$tutorial_4_3", false);
-            arm("tut4_10", 1, kAtLeast, 4, 1);
-            ++step_;
-            break;
-        case 5:
-            waitForTrigger("tut4_10", [this] { scene_.tutorialBuyAnimal(4); });
-            break;
-        case 6:
-            lockAll();
-            scene_.holdForTutorial(false);
-            arm("tut4_12", 2, kAtLeast, 326, 1);
-            ++step_;
-            break;
-        case 7:
-            waitForTrigger("tut4_12");
-            break;
-        case 8:
-            lockAll();
-            scene_.holdForTutorial(true);
-            showText("$tutorial_4_5", false);
-            arm("tut4_18", 1, kEqual, 326, 1);
-            ++step_;
-            break;
-        case 9:
-            waitForTrigger("tut4_18", [this] { scene_.collectItems(326); });
-            break;
-        case 10:
-            lockAll();
-            arm("tut4_20", kTimer, kAtLeast, 1500, 0);
-            ++step_;
-            break;
-        case 11:
-            waitForTrigger("tut4_20");
-            break;
-        case 12:
-            lockAll();
-            showText("$tutorial_4_7");
-            ++step_;
-            break;
-        case 14:
-            lockAll();
-            scene_.holdForTutorial(false);
-            ++step_;
-            break;
-        case 15:
-            finish();
-            break;
-        default:
-            break;
-    }
-}
-
-void GameTutorial::level7Step() {
-    GameTriggers& triggers = scene_.tutorialTriggers();
-    switch (step_) {
-        case 0:
-            lockAll();
-            arm("tut7_1", kTimer, kAtLeast, 1000, 0);
-            ++step_;
-            break;
-        case 1:
-            waitForTrigger("tut7_1");
-            break;
-        case 2:
-            lockAll();
-            scene_.holdForTutorial(true);
-            showText("$tutorial_7_1");
-            ++step_;
-            break;
-        case 3:
-        case 7:
-        case 13:
-        case 15:
-            waitForAcknowledge();
-            break;
-        case 4:
-            lockAllBut({4});
-            scene_.holdForTutorial(false);
-            arm("tut7_8", 8, kEqual, 1, 0);
-            ++step_;
-            break;
-        case 5:
-            waitForTrigger("tut7_8", [this] { scene_.openShop(2); });
-            break;
-        case 6:
-            lockAllBut({24, 26, 27, 21});
-            scene_.holdForTutorial(true);
-            showText("$tutorial_7_3");
-            ++step_;
-            break;
-        case 8:
-            LockedControls::getInstance()->lockShopClose();
-            lockAllBut({24, 26, 27, 21});
-            triggers.addTrigger("tut7_close_arrow", GameTriggers::kEventHudControl, kEqual, 0,
-                                tesk::Variable(LockedControls::kShopClose));
-            triggers.setHandler("tut7_close_arrow", this);
-            arm("tut7_sugar_arrow", 9, kAtLeast, 308, 1);
-            triggers.setHandler("tut7_sugar_arrow", this);
-            scene_.holdForTutorial(false);
-            arm("tut7_12", 8, kEqual, 5, 0);
-            ++step_;
-            break;
-        case 9:
-            waitForTrigger("tut7_12", [this] {
-                scene_.loadTransport(2, 308, 1);
-                scene_.sendTransport(2);
-            });
-            break;
-        case 10:
-            LockedControls::getInstance()->unlockShopClose();
-            lockAll();
-            arm("tut7_14", kTimer, kAtLeast, 1000, 0);
-            ++step_;
-            break;
-        case 11:
-            waitForTrigger("tut7_14");
-            break;
-        case 12:
-            lockAll();
-            scene_.holdForTutorial(true);
-            showText("$tutorial_7_4");
-            ++step_;
-            break;
-        case 14:
-            lockAll();
-            showText("$tutorial_7_5");
-            ++step_;
-            break;
-        case 16:
-            lockAll();
-            scene_.holdForTutorial(false);
-            ++step_;
-            break;
-        case 17:
-            finish();
-            triggers.removeTrigger("tut7_close_arrow");
-            triggers.removeTrigger("tut7_sugar_arrow");
-            break;
-        default:
             break;
     }
 }
@@ -1120,24 +855,7 @@ void GameTutorial::showNextNotification() {
     }
 }
 
-void GameTutorial::lockAll() {
-    for (int32_t i = 0; i < kLockCount; ++i) {
-        setLock(i, true);
-    }
-}
-
-void GameTutorial::lockAllBut(std::initializer_list<int32_t> free) {
-    lockAll();
-    for (const int32_t index : free) {
-        setLock(index, false);
-    }
-}
-
-void GameTutorial::arm(const char* name, int32_t event, int32_t op, int32_t value, int32_t argument) {
-    scene_.tutorialTriggers().addTrigger(name, event, op, value, tesk::Variable(argument));
-}
-
-void GameTutorial::waitForTrigger(const char* name, const Step& help) {
+void GameTutorial::waitForTrigger(const char* name, const std::function<void(ITutorial&)>& help) {
     const GameTrigger* trigger = scene_.tutorialTriggers().getTrigger(name);
     if (trigger != nullptr && trigger->fired != 0) {
         ++step_;
@@ -1146,7 +864,7 @@ void GameTutorial::waitForTrigger(const char* name, const Step& help) {
     // The next button does the thing for the player; the trigger then fires by the game's
     // own events. A click while nothing can help is dropped, so it cannot answer a later text.
     if (scene_.consumeNextClick() && help) {
-        help();
+        help(scene_);
     }
 }
 
@@ -1165,6 +883,7 @@ void GameTutorial::finish() {
     active_ = false;
     profile_.setTutorialActive(false);
     scene_.clearTutorialPause();
+    scene_.onTutorialEnded();
     ++step_;
 }
 
@@ -1185,6 +904,7 @@ void GameTutorial::end() {
     if (levelIndex_ == 6) {
         LockedControls::getInstance()->unlockShopClose();
     }
+    scene_.onTutorialEnded();
 }
 
 void GameTutorial::queueNote(int32_t note, int32_t hintFlag) {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "level/GameLock.h"
 #include "model/ITriggerHandler.h"
@@ -19,6 +19,7 @@ namespace vek {
 
 class ITutorial;
 class ProfileManager;
+struct TutorialStep;
 
 class GameTutorial : public ITriggerHandler, public GameLock {
 public:
@@ -65,19 +66,11 @@ public:
     static bool isTutorialLevel(int32_t levelIndex);
 
 private:
-    using Step = std::function<void()>;
-
-    void runMachine(void (GameTutorial::*steps)(), void (GameTutorial::*arrows)(int32_t));
-    void level1Step();
-    void level2Step();
-    void level3Step();
-    void level4Step();
-    void level7Step();
-    void lockAll();
-    void lockAllBut(std::initializer_list<int32_t> free);
-    void arm(const char* name, int32_t event, int32_t op, int32_t value, int32_t argument);
+    // One frame of a level's machine: its current step, then the arrows of the step done.
+    void runMachine(const std::vector<TutorialStep>& steps, void (GameTutorial::*arrows)(int32_t));
+    void runStep(const TutorialStep& step);
     // A trigger wait: advances once the trigger fired; a next click runs help instead.
-    void waitForTrigger(const char* name, const Step& help = nullptr);
+    void waitForTrigger(const char* name, const std::function<void(ITutorial&)>& help);
     void waitForAcknowledge();
     void showText(const char* key, bool freeze = true);
     void finish();

@@ -72,6 +72,9 @@ public:
     // The tutorial takes the camera lock over.
     virtual void lockCamera(bool locked) = 0;
     virtual void clearTutorialPause() = 0;
+    // The tutorial has ended (its last step, a confirmed skip or tutorials switched off): the
+    // scene opens again what it kept closed while the tutorial ran.
+    virtual void onTutorialEnded() = 0;
 };
 
 }  // namespace vek

@@ -120,6 +120,8 @@ public:
     void preloadFarmLayout();
     // The tutorial holds the camera still (or lets it go) and owns the lock from then on.
     void lockCamera(bool locked) override;
+    // The tutorial has ended: the field's top band opens and Esc in the shop no longer pauses.
+    void onTutorialEnded() override;
     // The scene's own camera lock request: an unlock is refused while the tutorial owns the
     // lock; a lock takes the ownership back.
     void requestCameraLock(bool locked);
@@ -138,6 +140,9 @@ public:
     // A walker answers a click: it pauses 2 s and plays its effect. npc: 0 or 1.
     void clickWalker(int npc);
     float getNpcPause(int npc) const { return npcPauses_[static_cast<size_t>(npc)]; }
+    // Stands walker 0 or 1 at its tag "tag_npc_<walker + 1>" of the path, or far off the farm
+    // (10000, 10000, 10000) when the path lacks it; true when it stands on its tag.
+    static bool placeWalker(tesk::MOModel& npc, const tesk::MOModel& path, int walker);
     // The env-tree model (0..3) a "tag_env_tree_<name>_<n>" tag selects, -1 when it selects none;
     // and the material (0 summer, 1 autumn, 2 winter) its name asks for.
     static int32_t envTreeOfTag(const std::string& tagName);
@@ -479,6 +484,7 @@ private:
     void drawTransports(float dt);
     void drawWeather(float dt);
     void drawScreenEffect();
+    void drawTutorialMarker();
     // The building's tutorial lock (2 storage, 16 well, 15 feed mixer, 14 others).
     static int32_t lockOfBuilding(int32_t type);
     // The hint's content for the hovered id; false when it shows nothing.

@@ -120,15 +120,18 @@ void SceneGamePlay::onPointerUp(int32_t x, int32_t y, int32_t button) {
 
 void SceneGamePlay::handleProduction(Building& building, int32_t result, bool productionEvents) {
     switch (result) {
-    case Building::kStarted:
+    case Building::kStarted: {
         if (productionEvents) {
             gainCombo(1.0f);
         }
-        triggers_.fireEvent(17, building.getType(), tesk::Variable(int32_t{0}));
+        // A workshop's click carries its level parameter, which the tutorial's waits compare.
+        const int32_t parameter = productionEvents ? GameMenu::buildingParamByLevel(building.getType()) : 0;
+        triggers_.fireEvent(17, building.getType(), tesk::Variable(parameter));
         if (productionEvents) {
-            triggers_.fireEvent(20, building.getType(), tesk::Variable(int32_t{0}));
+            triggers_.fireEvent(20, building.getType(), tesk::Variable(parameter));
         }
         break;
+    }
     case Building::kFeeRefused:
         playSound("sfx_nothing");
         notifyRefusal(kRefusalMoney);

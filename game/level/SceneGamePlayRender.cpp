@@ -12,7 +12,9 @@
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
 #include "graphics/win32/directx9/DirectXGeometryChunk.h"
+#include "level/GameTutorial.h"
 #include "level/SceneGamePlay.h"
+#include "resource/ContentManager.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
 
@@ -31,6 +33,9 @@ constexpr float kWalkerPauseStart = 12.8f;
 constexpr float kWalkerPauseEnd = 13.0f;
 constexpr float kWalkerClickPause = 2.0f;
 constexpr float kFarAway = 10000.0f;
+// The tutorial marker: a flat square on the field's middle, just above the ground.
+constexpr float kMarkerHalf = 50.0f;
+constexpr float kMarkerHeight = 5.0f;
 
 // Window-space vertices of the screen effect (position and texture coordinates).
 struct OverlayVertex {
@@ -157,11 +162,7 @@ void SceneGamePlay::drawWalkers(float dt) {
         if (npc == nullptr) {
             continue;
         }
-        char name[16];
-        std::snprintf(name, sizeof(name), "tag_npc_%zu", i + 1);
-        tesk::MOTag* tag = path->getTag(name);
-        if (tag == nullptr) {
-            npc->transform.setTranslation({kFarAway, kFarAway, kFarAway});
+        if (!placeWalker(*npc, *path, static_cast<int>(i))) {
             continue;
         }
         const bool walking = pause == 0.0f || pause == -1.0f;
@@ -175,7 +176,6 @@ void SceneGamePlay::drawWalkers(float dt) {
             const int pick = tesk::randomInt(0, static_cast<int>(idleAnimations_[i].size()) - 1);
             npc->play(idleAnimations_[i][static_cast<size_t>(pick)]);
         }
-        placeAtTag(*npc, *tag);
         advanceAndDraw(npc, dt);
         tesk::MOModel* effect = npcClicks_[i].get();
         if (effect != nullptr && effect->isPlaying()) {
@@ -185,6 +185,18 @@ void SceneGamePlay::drawWalkers(float dt) {
             advanceAndDraw(effect, dt);
         }
     }
+}
+
+bool SceneGamePlay::placeWalker(tesk::MOModel& npc, const tesk::MOModel& path, int walker) {
+    char name[24];
+    std::snprintf(name, sizeof(name), "tag_npc_%d", walker + 1);
+    tesk::MOTag* tag = path.getTag(name);
+    if (tag == nullptr) {
+        npc.transform.setTranslation({kFarAway, kFarAway, kFarAway});
+        return false;
+    }
+    placeAtTag(npc, *tag);
+    return true;
 }
 
 void SceneGamePlay::clickWalker(int npc) {
@@ -291,6 +303,42 @@ void SceneGamePlay::drawScenery(float dt) {
         r->setRenderState(kStateCullClockwise, 0);
     }
     r->setRenderState(kStateCullClockwise, 1);
+    drawTutorialMarker();
+}
+
+void SceneGamePlay::drawTutorialMarker() {
+    // Where the first grass goes: the field's middle, while the tutorial asks for it.
+    const int32_t step = tutorial_->getStep();
+    if (!tutorial_->isActive() || !((levelIndex_ == 0 && step == 5) || (levelIndex_ == 2 && step == 7))) {
+        return;
+    }
+    tesk::Renderer* r = renderer();
+    tesk::Texture* shadow = content().LoadTexture2D("store/textures/shadow.png", true);
+    tesk::DirectXGeometryChunk* marker = shadow != nullptr ? r->addChunk() : nullptr;
+    if (marker == nullptr) {
+        return;
+    }
+    r->pushMatrix();
+    r->setMatrix(tesk::Renderer::kWorld, tesk::Matrix4f());
+    const OverlayVertex vertices[4] = {{-kMarkerHalf, -kMarkerHalf, kMarkerHeight, 0, 0},
+                                       {kMarkerHalf, -kMarkerHalf, kMarkerHeight, 1, 0},
+                                       {kMarkerHalf, kMarkerHalf, kMarkerHeight, 1, 1},
+                                       {-kMarkerHalf, kMarkerHalf, kMarkerHeight, 0, 1}};
+    static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
+    marker->setVertexData(vertices, kOverlayFormat, sizeof(OverlayVertex), 4, true);
+    marker->setIndexData(kIndices, false, 6, true);
+    tesk::ChunkMaterial& material = marker->getDefaultMaterial();
+    material.setBlend(true);
+    material.setDepth(false, false);
+    material.setLighting(false);
+    material.setTexturing(true);
+    material.setVertexColourMaterial(true);
+    material.setColour(0xffffffffu);
+    material.setDiffuseTexture(shadow->getHandle(), 1);
+    r->setRenderState(kStateCullNone, 1);
+    marker->draw(2);
+    r->flush();
+    r->popMatrix();
 }
 
 void SceneGamePlay::drawTransports(float dt) {

@@ -22,11 +22,21 @@ constexpr int32_t kArrowPeriod = 150;
 constexpr int32_t kBearType = 5;
 constexpr int32_t kBearCatchClicks = 9;
 constexpr int32_t kMoleDriveOffHits = 5;
-// Where the owl and the ashberry come from and what they fly at.
+// The owl flies in from the start point to its perch over the field; the ashberry rests where
+// the player sees it from the locked camera.
 const tesk::Vector3f kTargetStart(1400.0f, 489.0f, 230.0f);
+const tesk::Vector3f kTargetPerch(836.0f, -71.5f, 117.5f);
+const tesk::Vector3f kAshberryRest(843.0f, 230.0f, 160.0f);
 
 bool isCreatureType(int32_t type) {
     return type >= 1 && type <= 99;
+}
+
+// A mole the player can still hit: a beaten one is on its way down with its reward, and a hit
+// would send it off as if it had escaped.
+bool isHittableMole(const Entity& entity) {
+    return entity.getKind() == Entity::kMole && !entity.isDead() &&
+           static_cast<const Mole&>(entity).getHitsLeft() > 0;
 }
 
 // Sides: 0 below, 1 above, 2 left, 3 right of the point.
@@ -215,6 +225,10 @@ void SceneGamePlay::stopScreenEffect() {
     }
 }
 
+void SceneGamePlay::onTutorialEnded() {
+    tutorialRunning_ = false;
+}
+
 void SceneGamePlay::forceProduce(int32_t creatureType) {
     if (!isCreatureType(creatureType)) {
         return;
@@ -246,14 +260,14 @@ void SceneGamePlay::spawnOwl() {
     }
     auto owl = std::make_unique<Shooting>(Shooting::kOwl, kPaths[location_]);
     owl->setPickId(true, nextPickId());
-    owl->setPosition(kTargetStart.x, kTargetStart.y, kTargetStart.z);
+    owl->startLanding(kTargetStart, kTargetPerch);
     molesAndTargets_.push_back(std::move(owl));
 }
 
 void SceneGamePlay::spawnAshberry() {
     auto ashberry = std::make_unique<Shooting>(Shooting::kAshberry);
     ashberry->setPickId(true, nextPickId());
-    ashberry->setPosition(kTargetStart.x, kTargetStart.y, kTargetStart.z);
+    ashberry->setPosition(kAshberryRest.x, kAshberryRest.y, kAshberryRest.z);
     molesAndTargets_.push_back(std::move(ashberry));
 }
 
@@ -332,7 +346,10 @@ void SceneGamePlay::openShop(int32_t mode) {
 void SceneGamePlay::clickBuilding(int32_t code) {
     for (const auto& building : buildings_) {
         if (building->getType() == code) {
-            building->startProduction();
+            // As the player's click: the game hears of it, so that a step waiting for the click
+            // goes on. The well earns no combo point.
+            const bool well = code >= 100 && code <= 104;
+            handleProduction(*building, building->startProduction(), !well);
             return;
         }
     }
@@ -358,23 +375,28 @@ void SceneGamePlay::loadTransport(int32_t kind, int32_t itemType, int32_t count)
 }
 
 void SceneGamePlay::sendTransport(int32_t kind) {
+    // As the shop's send button: the open shop of that transport closes as the load leaves, so
+    // that the close and its sent event follow as they do for the player.
+    if (!profile().isTransportEmpty(kind) &&
+        getStatus() == (kind == ProfileManager::kTruck ? GAME_STATUS_SHOP_SELL : GAME_STATUS_SHOP_BUY)) {
+        setStatus(kind == ProfileManager::kTruck ? GAME_STATUS_SHOP_SELL_CLOSE : GAME_STATUS_SHOP_BUY_CLOSE);
+    }
     profile().sendTransport(kind);
 }
 
+// Hits as the player's: each one counts and is heard (trigger event 4), as the steps expect.
 void SceneGamePlay::hitMoles() {
     for (const auto& entity : molesAndTargets_) {
-        if (entity->getKind() == Entity::kMole) {
-            entity->click();
+        if (isHittableMole(*entity)) {
+            hitEntity(*entity);
         }
     }
 }
 
 void SceneGamePlay::driveOffMoles() {
     for (const auto& entity : molesAndTargets_) {
-        if (entity->getKind() == Entity::kMole) {
-            for (int32_t hit = 0; hit < kMoleDriveOffHits; ++hit) {
-                entity->click();
-            }
+        for (int32_t hit = 0; hit < kMoleDriveOffHits && isHittableMole(*entity); ++hit) {
+            hitEntity(*entity);
         }
     }
 }

@@ -301,8 +301,9 @@ void Mole::draw(bool) {
             carried_->removeRelatedObject(this);
             carried_ = nullptr;
             state_ = kLeaving;
-        } else if (!carried_->isPickable()) {
-            // The player took it.
+        } else if (carried_->getState() == Item::kPickedUp || carried_->getState() == Item::kCollected) {
+            // The player took it. A product still falling or thrown stays the mole's: it waits
+            // for it to land.
             release();
             r->popMatrix();
             return;

@@ -132,6 +132,24 @@ TEST_F(MoleTest, AMoleWhoseProductThePlayerTakesLetsGoAndLeavesAtOnce) {
     EXPECT_EQ(mole->getState(), Mole::kEscaped);
 }
 
+// A thief sent for a product still falling keeps it and comes out once it lies.
+TEST_F(MoleTest, AMoleWaitsForAProductStillInFlight) {
+    egg->startDrop(300, 200, 0);
+    auto mole = spawn(Mole::kPlain);
+    frame(*mole);
+    EXPECT_EQ(mole->getCarried(), egg.get());
+    EXPECT_EQ(mole->getState(), Mole::kSpawned);
+    for (int i = 0; i < 60 && egg->getState() == Item::kDropped; ++i) {
+        clock.advance(33);
+        egg->animate();
+        mole->update();
+        mole->draw(false);
+    }
+    ASSERT_EQ(egg->getState(), Item::kLying);
+    EXPECT_EQ(mole->getCarried(), egg.get());
+    ASSERT_TRUE(reach(*mole, Mole::kIdle));
+}
+
 TEST_F(MoleTest, HitsOnALeavingMoleLowerTheCounterToZeroAndNoFurther) {
     auto mole = spawn(Mole::kBucket);
     ASSERT_TRUE(reach(*mole, Mole::kIdle));

@@ -92,6 +92,7 @@ TEST_F(TutorialDriver, SkipInLevel2EndsEverythingTheTutorialImposed) {
     EXPECT_FALSE(scene.held);
     EXPECT_TRUE(scene.arrows.empty());
     EXPECT_TRUE(scene.called("clearTutorialPause"));
+    EXPECT_TRUE(scene.called("ended"));
     // The help notes stay armed.
     EXPECT_NE(scene.triggers.getTrigger("help_notification_bear"), nullptr);
 }
@@ -104,6 +105,7 @@ TEST_F(TutorialDriver, SwitchingTutorialsOffInTheOptionsEndsTheRunningOne) {
     frame();
     EXPECT_FALSE(tutorial.isActive());
     EXPECT_FALSE(anyLock());
+    EXPECT_TRUE(scene.called("ended"));
 }
 
 TEST_F(TutorialDriver, AnEarlyEndInLevel3FreesTheComboMeter) {

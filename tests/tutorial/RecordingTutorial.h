@@ -90,6 +90,7 @@ public:
     }
     void lockCamera(bool locked) override { record(std::string("lockCamera ") + (locked ? "1" : "0")); }
     void clearTutorialPause() override { record("clearTutorialPause"); }
+    void onTutorialEnded() override { record("ended"); }
 
     bool called(const std::string& call) const {
         return std::find(calls.begin(), calls.end(), call) != calls.end();

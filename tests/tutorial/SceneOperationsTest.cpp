@@ -9,7 +9,10 @@
 #include "level/GameTutorial.h"
 #include "level/PlaySceneFixture.h"
 #include "model/Building.h"
+#include "model/GameTrigger.h"
+#include "model/GameTriggers.h"
 #include "model/Item.h"
+#include "model/Mole.h"
 #include "model/MoneyReason.h"
 
 namespace vek::test {
@@ -154,6 +157,55 @@ TEST_F(SceneOperationsTest, OpenShopForSaleUnloadsTheTruckFirst) {
     EXPECT_EQ(scene->getStatus(), GAME_STATUS_SHOP_SELL_CLOSE);
 }
 
+TEST_F(SceneOperationsTest, SendingFromTheOpenShopClosesItAsItsButtonDoes) {
+    profile->setTransportLevel(ProfileManager::kTruck, 1);
+    profile->setStorageLevel(4);
+    profile->setPrice(301, 5);
+    profile->setItemCount(301, 5);
+    scene->openShop(1);
+    scene->sendTransport(ProfileManager::kTruck);
+    EXPECT_EQ(scene->getStatus(), GAME_STATUS_SHOP_SELL) << "nothing loaded, nothing sent";
+    scene->loadTransport(ProfileManager::kTruck, 301, 2);
+    scene->sendTransport(ProfileManager::kTruck);
+    EXPECT_EQ(scene->getStatus(), GAME_STATUS_SHOP_SELL_CLOSE);
+    EXPECT_TRUE(scene->isTripRunning());
+}
+
+TEST_F(SceneOperationsTest, TheTutorialsBuildingClickIsHeardAsThePlayers) {
+    // The shape of level 2's wait: the mixer clicked, with its level's parameter of at least 1.
+    GameTrigger* mixer = scene->triggers().addTrigger("mixer", GameTriggers::kEventBuildingClicked,
+                                                      GameTriggers::kGreaterOrEqual, 111, tesk::Variable(1));
+    GameTrigger* started = scene->triggers().addTrigger("started", GameTriggers::kEventProductionStarted,
+                                                        GameTriggers::kEqual, 111, tesk::Variable(0));
+    profile->setStorageLevel(4);
+    profile->setItemCount(301, 5);
+    profile->setItemCount(400, 100);
+    scene->registerBuilding(std::make_unique<Building>(111, 1, 4, profile));
+    scene->clickBuilding(111);
+    EXPECT_EQ(mixer->fired, 1);
+    EXPECT_EQ(started->fired, 1);
+    EXPECT_EQ(started->resultA.getInt(), 1) << "the mixer's level parameter";
+}
+
+TEST_F(SceneOperationsTest, MoleHitsCountAndSpareABeatenMole) {
+    Item* egg = scene->registerItem(std::make_unique<Item>(301, profile));
+    egg->setPosition(-50.0f, 0.0f, 0.0f);
+    scene->spawnMoleThief(1, 0);
+    ASSERT_EQ(scene->getMolesAndTargets().size(), 1u);
+    const auto& mole = static_cast<const Mole&>(*scene->getMolesAndTargets().front());
+    GameTrigger* hit = scene->triggers().addTrigger("hit", GameTriggers::kEventMoles, GameTriggers::kEqual, 1,
+                                                    tesk::Variable(0));
+    scene->hitMoles();
+    EXPECT_EQ(hit->fired, 1);
+    EXPECT_EQ(mole.getHitsLeft(), 1);
+    scene->driveOffMoles();
+    EXPECT_EQ(mole.getHitsLeft(), 0);
+    const int32_t state = mole.getState();
+    scene->driveOffMoles();
+    scene->hitMoles();
+    EXPECT_EQ(mole.getState(), state) << "a beaten mole is not sent off again";
+}
+
 TEST_F(SceneOperationsTest, TheTutorialTakesTheCameraLockOver) {
     scene->requestCameraLock(true);
     EXPECT_TRUE(scene->isCameraLocked());
@@ -229,6 +281,47 @@ TEST_F(SceneOperationsTest, OwlAndAshberryArrows) {
     scene->showArrow("tut3_arrow24_x", "", 17, 330, 150);
     EXPECT_TRUE(scene->isArrowShown("tut3_arrow24_x"));
     EXPECT_EQ(scene->getScreenEffectState(), 1);
+}
+
+TEST_F(SceneOperationsTest, TheOwlFliesToItsPerchAndTheAshberryRestsInView) {
+    scene->spawnOwl();
+    ASSERT_EQ(scene->getMolesAndTargets().size(), 1u);
+    Entity& owl = *scene->getMolesAndTargets().back();
+    const tesk::Vector3f start(1400.0f, 489.0f, 230.0f);
+    const tesk::Vector3f perch(836.0f, -71.5f, 117.5f);
+    owl.update();
+    owl.draw(true);
+    EXPECT_NEAR(tesk::Vector3f::distance(owl.getPosition(), start), 9.0f, 0.01f)
+        << "it sets off from the start";
+    for (int frame = 0; frame < 120; ++frame) {
+        owl.update();
+        owl.draw(true);
+    }
+    EXPECT_LE(tesk::Vector3f::distance(owl.getPosition(), perch), 12.0f);
+
+    scene->spawnAshberry();
+    Entity& ashberry = *scene->getMolesAndTargets().back();
+    ashberry.update();
+    ashberry.draw(true);
+    EXPECT_EQ(ashberry.getPosition(), tesk::Vector3f(843.0f, 230.0f, 160.0f));
+}
+
+TEST_F(SceneOperationsTest, TheFieldOpensWhenTheTutorialEndsMidLevel) {
+    profile->setCurrentLevel("2_fresh_eggs");
+    scene->load();
+    ASSERT_TRUE(scene->getTutorial()->isActive());
+    const float banded = scene->getFieldRect().top;
+    scene->getTutorial()->update(GAME_STATUS_PLAY);
+    EXPECT_EQ(scene->getFieldRect().top, banded);
+    scene->menu().skipClicks = 1;
+    scene->getTutorial()->update(GAME_STATUS_PLAY);
+    ASSERT_FALSE(scene->getTutorial()->isActive());
+    EXPECT_EQ(scene->getFieldRect().top, banded - 350.0f);
+    // Esc in the sale no longer pauses as it does while a tutorial runs.
+    scene->setStatus(GAME_STATUS_SHOP_SELL);
+    scene->onKeyUp(27u << 16, 0, 0);
+    EXPECT_NE(scene->getStatus(), GAME_STATUS_PAUSE);
+    EXPECT_NE(scene->getStatus(), GAME_STATUS_TO_PAUSE);
 }
 
 TEST_F(SceneOperationsTest, TheOwlStaysAwayFromTown) {

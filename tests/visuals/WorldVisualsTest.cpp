@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/FeatureConfig.h"
 #include "graphics/IParticleStep.h"
+#include "level/GameTutorial.h"
 #include "level/PlaySceneFixture.h"
+#include "model/GameTrigger.h"
+#include "model/GameTriggers.h"
 #include "model/LevelInfo.h"
+#include "platform/gfx/RecordingDevice.h"
 #include "resource/MOMaterial.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
@@ -161,6 +166,67 @@ TEST_F(WorldVisualsTest, WalkersStrollPauseOnAClickAndStayAwayInTheGrandpaLevels
     scene->clickWalker(0);
     EXPECT_FLOAT_EQ(scene->getNpcPause(0), 0.0f);
     EXPECT_FLOAT_EQ(scene->getCrowdPath(0)->getTime(), start);
+}
+
+TEST_F(WorldVisualsTest, AWalkerWithoutItsTagStandsFarOffTheFarm) {
+    open(kLocationGrandFarm);
+    tesk::MOModel* npc = scene->getNpcModel(0);
+    ASSERT_NE(npc, nullptr);
+    ASSERT_TRUE(SceneGamePlay::placeWalker(*npc, *scene->getCrowdPath(0), 0));
+    EXPECT_NE(npc->transform.getTranslation(), tesk::Vector3f(10000.0f, 10000.0f, 10000.0f));
+    const tesk::MOModel tagless;
+    EXPECT_FALSE(SceneGamePlay::placeWalker(*npc, tagless, 0));
+    EXPECT_EQ(npc->transform.getTranslation(), tesk::Vector3f(10000.0f, 10000.0f, 10000.0f));
+    EXPECT_FALSE(SceneGamePlay::placeWalker(*npc, *scene->getCrowdPath(0), 2)) << "no third walker's tag";
+}
+
+// The draws of the tutorial marker: the shadow square on the field's middle, 5 above the ground.
+size_t markerDraws() {
+    const auto* device =
+        static_cast<const tesk::gfx::RecordingDevice*>(PlayEnvironment::get().renderer->getDevice());
+    size_t found = 0;
+    for (const tesk::gfx::RecordingDevice::DrawRecord& draw : device->getDraws()) {
+        if (draw.stride != 5 * sizeof(float) || draw.vertices.size() < 6 * 5 * sizeof(float)) {
+            continue;
+        }
+        float corner[5];
+        std::memcpy(corner, draw.vertices.data(), sizeof(corner));
+        float opposite[5];
+        std::memcpy(opposite, draw.vertices.data() + 2 * sizeof(opposite), sizeof(opposite));
+        found += corner[0] == -50.0f && corner[1] == -50.0f && corner[2] == 5.0f && opposite[0] == 50.0f &&
+                         opposite[1] == 50.0f && opposite[2] == 5.0f
+                     ? 1
+                     : 0;
+    }
+    return found;
+}
+
+TEST_F(WorldVisualsTest, TheTutorialMarkerShowsWhileLevel1WaitsForGrass) {
+    open(kLocationGrandFarm);
+    GameTutorial& tutorial = *scene->getTutorial();
+    ASSERT_TRUE(tutorial.isActive());
+    auto* device = static_cast<tesk::gfx::RecordingDevice*>(PlayEnvironment::get().renderer->getDevice());
+    // The machine to its step 5 ("plant grass"): the opening pause, the welcome, the grass text.
+    while (tutorial.getStep() < 5) {
+        device->clearRecords();
+        scene->render(true, true);
+        EXPECT_EQ(markerDraws(), 0u) << "step " << tutorial.getStep();
+        if (GameTrigger* opening = scene->triggers().getTrigger("tut1_1")) {
+            opening->fired = true;
+        }
+        scene->menu().nextClicks = tutorial.getStep() == 3 ? 1 : 0;
+        tutorial.update(GAME_STATUS_PLAY);
+    }
+    ASSERT_EQ(tutorial.getStep(), 5);
+    device->clearRecords();
+    scene->render(true, true);
+    EXPECT_EQ(markerDraws(), 1u);
+    scene->triggers().getTrigger("tut1_4")->fired = true;
+    tutorial.update(GAME_STATUS_PLAY);
+    ASSERT_EQ(tutorial.getStep(), 6);
+    device->clearRecords();
+    scene->render(true, true);
+    EXPECT_EQ(markerDraws(), 0u);
 }
 
 TEST_F(WorldVisualsTest, TheCarGlowsUnderThePointerOnlyWithItsLockOpen) {
