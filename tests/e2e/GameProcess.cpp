@@ -31,7 +31,7 @@ GameProcess::~GameProcess() {
 }
 
 bool GameProcess::start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
-    std::vector<std::string> argv{"./quorlund"};
+    std::vector<std::string> argv{program_.empty() ? std::string("./quorlund") : program_};
     argv.insert(argv.end(), args.begin(), args.end());
     std::map<std::string, std::string> variables{{"APPDATA", appData_.path()},
                                                  {"XDG_RUNTIME_DIR", runtime_},

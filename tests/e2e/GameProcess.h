@@ -20,6 +20,9 @@ public:
     GameProcess& operator=(const GameProcess&) = delete;
 
     bool start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {});
+    // The program the next start runs (the game works in its program's folder, which must reach
+    // the content as "store/"); empty: the build folder's.
+    void setProgram(const std::string& program) { program_ = program; }
     // The exit code, or -1 when it did not end in time (it is then killed) or ended by a signal.
     int waitExit(int timeoutMs);
     bool isRunning();
@@ -40,6 +43,7 @@ public:
 private:
     tesk::test::TempDir appData_{"appdata"};
     std::string runtime_;
+    std::string program_;
     pid_t pid_ = -1;
     int status_ = 0;
 };

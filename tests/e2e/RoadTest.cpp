@@ -50,15 +50,28 @@ std::string complaints(const std::string& log) {
     return found;
 }
 
-// The marker file beside the program that lets F1 open the level's developer panel, for the
-// life of the test.
-class DeveloperMarker {
+// A copy of the program in a folder of its own that reaches the build's content, so that the
+// marker file that lets F1 open the level's developer panel is beside this copy only (the
+// other tests' copies and menus would show the developer overlay).
+class ProgramFolder {
 public:
-    DeveloperMarker() { std::ofstream(kPath) << "road test\n"; }
-    ~DeveloperMarker() { std::filesystem::remove(kPath); }
+    ProgramFolder() {
+        const std::filesystem::path folder(folder_.path());
+        std::filesystem::create_directory_symlink(std::filesystem::current_path() / "store", folder / "store");
+        std::error_code error;
+        std::filesystem::create_hard_link("quorlund", folder / "quorlund", error);
+        if (error) {
+            std::filesystem::copy_file("quorlund", folder / "quorlund");
+        }
+    }
+    std::string program() const { return (std::filesystem::path(folder_.path()) / "quorlund").string(); }
+    // From now on F1 opens the developer panel in a level.
+    void allowDeveloperPanel() const {
+        std::ofstream(std::filesystem::path(folder_.path()) / "plumtoffeeko.mads") << "road test\n";
+    }
 
 private:
-    static constexpr const char* kPath = "plumtoffeeko.mads";
+    tesk::test::TempDir folder_{"program"};
 };
 
 void settle(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -84,6 +97,8 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
         profile.setTutorialOff(1);
         profile.save();
     }
+    ProgramFolder program;
+    game.setProgram(program.program());
     ASSERT_TRUE(game.start({}, onX11));
     ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.log();
     settle(1500);
@@ -115,7 +130,7 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     EXPECT_TRUE(driver.savePng("screenshots/road_level.png"));
     // The developer panel's "skip level" reaches every goal: fireworks, then the results. The
     // marker comes only now, so the level's menus show no developer overlay in the pictures.
-    DeveloperMarker marker;
+    program.allowDeveloperPanel();
     driver.key("F1");
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_cheats.png"));
