@@ -9,13 +9,13 @@
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
 #include "hud/Hint.h"
+#include "level/GameController.h"
 #include "model/ProfileManager.h"
 #include "resource/LocaleManager.h"
 #include "screens/CollectionsMenu.h"
 #include "screens/Customization.h"
 #include "screens/HelpAchieve.h"
 #include "screens/HelpAnimals.h"
-#include "screens/IScreenScene.h"
 #include "screens/PlanetMenuScreen.h"
 
 namespace vek {
@@ -50,8 +50,9 @@ tesk::DeviceManager& deviceOf(tesk::DeviceManager* device) {
 
 }  // namespace
 
-AchievementsMenu::AchievementsMenu(IScreenScene* scene, tesk::DeviceManager* device, ProfileManager* profile)
-    : CutsceneMenu(scene, device, profile),
+AchievementsMenu::AchievementsMenu(GameController* story, tesk::DeviceManager* device, ProfileManager* profile)
+    : CutsceneMenu(nullptr, device, profile),
+      story_(story),
       profile_(profile != nullptr ? *profile : *ProfileManager::getInstance()),
       farmMenus_(std::make_unique<tesk::GUI::MenuManager>(&deviceOf(device),
                                                           std::max(1, deviceOf(device).getWindowWidth()),
@@ -194,8 +195,8 @@ void AchievementsMenu::onControlEvent(tesk::GUI::Control* control, int32_t event
     if (event == tesk::GUI::kEventClick && control != nullptr && control->get_name() != nullptr) {
         const std::string name = control->get_name();
         if (name == "exit") {
-            if (scene() != nullptr) {
-                scene()->setStatus(IScreenScene::kStatusExit);
+            if (story_ != nullptr) {
+                story_->statusStack().back() = GAME_STATUS_EXIT;
             }
         } else if (name == "button-cancel-confirmation") {
             farmMenus_->switchMenu(kMenu);

@@ -24,6 +24,7 @@ class Window;
 namespace vek {
 
 class CollectionsMenu;
+class GameController;
 class Customization;
 class HelpAchieve;
 class HelpAnimals;
@@ -39,9 +40,10 @@ public:
     };
     static constexpr int kHintKind = 10;
 
-    // scene: the story scene whose status "exit" ends, borrowed, may be null; device and
+    // story: the story scene whose status "exit" ends, borrowed, may be null; device and
     // profile: null for the process's.
-    explicit AchievementsMenu(IScreenScene* scene, tesk::DeviceManager* device = nullptr, ProfileManager* profile = nullptr);
+    explicit AchievementsMenu(GameController* story, tesk::DeviceManager* device = nullptr,
+                              ProfileManager* profile = nullptr);
     ~AchievementsMenu() override;
 
     void onShow() override;
@@ -92,6 +94,7 @@ private:
     tesk::GUI::MenuHandler* openHandler() const;
     tesk::GUI::Control* farmControl(const char* window, const char* name) const;
 
+    GameController* story_;
     ProfileManager& profile_;
     std::unique_ptr<tesk::GUI::MenuManager> farmMenus_;
     bool helpDialogShown_ = false;

@@ -12,24 +12,18 @@
 #include "gui/Window.h"
 #include "hud/Hint.h"
 #include "mapscreens/MapFixture.h"
+#include "level/GameController.h"
 #include "resource/LocaleManager.h"
 #include "screens/AchievementsMenu.h"
 #include "screens/CollectionsMenu.h"
 #include "screens/Customization.h"
 #include "screens/HelpAchieve.h"
 #include "screens/HelpAnimals.h"
-#include "screens/IScreenScene.h"
 #include "screens/PlanetMenuScreen.h"
 
 namespace vek::test {
 namespace {
 
-struct StatusScene : IScreenScene {
-    void load() override {}
-    void frame() override {}
-    void setStatus(int32_t value) override { status = value; }
-    int32_t status = 0;
-};
 
 tesk::GUI::Control* findIn(tesk::GUI::Container* container, const char* name) {
     if (container == nullptr) {
@@ -95,7 +89,7 @@ protected:
         }
     }
 
-    StatusScene scene;
+    GameController scene;
     std::unique_ptr<AchievementsMenu> menu;
 };
 
@@ -172,7 +166,7 @@ TEST_F(AchievementsMenuTest, ASubScreenClosedByItsOwnButtonIsNoticedAtTheNextUpd
 TEST_F(AchievementsMenuTest, ExitEndsTheSceneAndTheLevelQuestionIsAskedAndAnswered) {
     load();
     menu->onControlEvent(farm(AchievementsMenu::kMenu, "exit"), tesk::GUI::kEventClick, 0, 0, 0);
-    EXPECT_EQ(scene.status, IScreenScene::kStatusExit);
+    EXPECT_EQ(scene.getStatus(), GAME_STATUS_EXIT);
 
     menu->showLevelConfirmation("Level 3");
     tesk::GUI::MenuManager& menus = menu->farmMenus();
