@@ -28,6 +28,7 @@
 #include "resource/MOMaterial.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
+#include "screens/AchievementsMenu.h"
 #include "sound/Sound.h"
 #include "sound/SoundBank.h"
 #include "story/BriefMenu.h"
@@ -54,15 +55,21 @@ constexpr int32_t kRsAlphaTest = 21;
 constexpr int32_t kTriggerTimer = 0;
 constexpr int32_t kTriggerBrief = 10;
 
+// A building of the player's farm: its tag, hint text, its number in the farm menu (which names
+// it in the hover hint), the sub-screen a click opens and the value of its trigger event.
 struct Hotspot {
     const char* tag;
     const char* hint;
+    int32_t menuBuilding;
+    int32_t subScreen;
     int32_t eventValue;
 };
 constexpr Hotspot kHotspotTable[SceneGameBrief::kHotspots] = {
-    {"tag_farm_gallery", "$player_farm_hints_achievements", 1}, {"tag_farm_shop", "$player_farm_hints_shop", 5},
-    {"tag_farm_home", "$player_farm_hints_house", 4},          {"tag_farm_paddock", "$player_farm_hints_yard", 3},
-    {"tag_farm_barn", "$player_farm_hints_barn", 2},
+    {"tag_farm_gallery", "$player_farm_hints_achievements", 1, AchievementsMenu::kAchieveBook, 1},
+    {"tag_farm_shop", "$player_farm_hints_shop", 2, AchievementsMenu::kCollectionExchange, 5},
+    {"tag_farm_home", "$player_farm_hints_house", 3, AchievementsMenu::kCustomization, 4},
+    {"tag_farm_paddock", "$player_farm_hints_yard", 5, AchievementsMenu::kAnimalBook, 3},
+    {"tag_farm_barn", "$player_farm_hints_barn", 4, AchievementsMenu::kCollectionList, 2},
 };
 
 struct HelpNote {
@@ -122,8 +129,11 @@ SceneGameBrief::SceneGameBrief(ISceneMessage* message, int32_t kind) : SceneGame
 }
 
 SceneGameBrief::~SceneGameBrief() {
-    // The sounds stop before their group releases them.
+    // The sounds stop and the menus (whose books hold live models) go before their group
+    // releases what they use.
     sounds().stopAll();
+    farmMenu_.reset();
+    menu_.reset();
     content().PopGroup();
 }
 
@@ -444,7 +454,12 @@ void SceneGameBrief::loadPlayerFarm(int lid) {
     progress(70);
     grass_ = animatedInstance("store/models/anim_grass_qs_player_farm.mob",
                               "store/models/animation/anim_grass_qs_player_farm.mobva");
-    menu_ = createMenu();
+    if (kind_ == kPlayerFarm) {
+        farmMenu_ = std::make_unique<AchievementsMenu>(this);
+        farmMenu_->load();
+    } else {
+        menu_ = createMenu();
+    }
 }
 
 void SceneGameBrief::loadGrandFarm(int lid) {
@@ -581,9 +596,12 @@ void SceneGameBrief::loadTail() {
 // ---- Frame ----
 
 void SceneGameBrief::update() {
-    if (helpOpen_ && menu_ && menu_->consumeNextClick()) {
-        menu_->showDialog(false);
+    if (CutsceneMenu* dialogue = dialogueMenu(); helpOpen_ && dialogue != nullptr && dialogue->consumeNextClick()) {
+        dialogue->showDialog(false);
         helpOpen_ = false;
+        if (farmMenu_) {
+            farmMenu_->setHelpDialogShown(false);
+        }
     }
     if (kind_ >= kTown && kind_ <= kVillage) {
         setCutSceneRunning(false);
@@ -768,6 +786,9 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
     }
     if (menu_) {
         menu_->draw();
+    }
+    if (farmMenu_) {
+        farmMenu_->draw();
     }
 }
 
@@ -970,7 +991,7 @@ void SceneGameBrief::pick() {
 }
 
 void SceneGameBrief::onPointerMove(int32_t x, int32_t y) {
-    if (menu_ && menu_->onPointerMove(x, y)) {
+    if ((menu_ && menu_->onPointerMove(x, y)) || (farmMenu_ && farmMenu_->onPointerMove(x, y))) {
         setHoveredId(0);
         lastPointerX_ = 0;
         lastPointerY_ = 0;
@@ -979,10 +1000,14 @@ void SceneGameBrief::onPointerMove(int32_t x, int32_t y) {
     SceneGame::onPointerMove(x, y);
     lastPointerX_ = x;
     lastPointerY_ = y;
+    if (farmMenu_) {
+        const int32_t spot = getHoveredId() - kHoveredHotspot;
+        farmMenu_->showHotspotHint(spot >= 0 && spot < kHotspots ? kHotspotTable[spot].menuBuilding : 0, x, y);
+    }
 }
 
 void SceneGameBrief::onPointerDown(int32_t x, int32_t y, int32_t button) {
-    if (menu_ && menu_->onPointerDown(x, y, button)) {
+    if ((menu_ && menu_->onPointerDown(x, y, button)) || (farmMenu_ && farmMenu_->onPointerDown(x, y, button))) {
         return;
     }
     SceneGame::onPointerDown(x, y, button);
@@ -993,11 +1018,13 @@ void SceneGameBrief::onPointerUp(int32_t x, int32_t y, int32_t button) {
         endScene();
         return;
     }
-    if (menu_ && menu_->onPointerUp(x, y, button)) {
+    if ((menu_ && menu_->onPointerUp(x, y, button)) || (farmMenu_ && farmMenu_->onPointerUp(x, y, button))) {
         if (kind_ == kPlayerFarm) {
+            // A changed outfit shows at once.
             loadNpc(cast_[1], false, false);
         }
-        if (kind_ >= kTown && kind_ <= kVillage && menu_->isConfirmed()) {
+        if (IBriefScene* question = levelQuestion();
+            kind_ >= kTown && kind_ <= kVillage && question != nullptr && question->isConfirmed()) {
             startConfirmedLevel();
         }
         return;
@@ -1016,17 +1043,41 @@ void SceneGameBrief::onPointerUp(int32_t x, int32_t y, int32_t button) {
             levels = levelsOffered(hovered - 1);
         }
         if (kind_ == kPlayerFarm && hovered >= kHoveredHotspot && hovered < kHoveredHotspot + kHotspots) {
+            const Hotspot& spot = kHotspotTable[hovered - kHoveredHotspot];
             playSoundOnce("menu_click", 1.0f);
-            fireEvent(kTriggerBrief, kHotspotTable[hovered - kHoveredHotspot].eventValue, tesk::Variable());
+            openSubScreen(spot.subScreen);
+            fireEvent(kTriggerBrief, spot.eventValue, tesk::Variable());
         }
         if (!levels.empty()) {
             ProfileManager::getInstance()->setCurrentLevel(levels.back()->name);
-            if (menu_) {
-                menu_->showLevelConfirmation(levels.back()->localizedName);
+            if (IBriefScene* question = levelQuestion()) {
+                question->showLevelConfirmation(levels.back()->localizedName);
             }
         }
     }
     SceneGame::onPointerUp(x, y, button);
+}
+
+CutsceneMenu* SceneGameBrief::dialogueMenu() const {
+    return farmMenu_ ? static_cast<CutsceneMenu*>(farmMenu_.get()) : static_cast<CutsceneMenu*>(menu_.get());
+}
+
+IBriefScene* SceneGameBrief::levelQuestion() const {
+    return farmMenu_ ? static_cast<IBriefScene*>(farmMenu_.get()) : static_cast<IBriefScene*>(menu_.get());
+}
+
+void SceneGameBrief::openSubScreen(int32_t subScreen) {
+    if (!farmMenu_) {
+        return;
+    }
+    switch (subScreen) {
+        case AchievementsMenu::kAchieveBook: farmMenu_->showAchieveBook(true); break;
+        case AchievementsMenu::kCollectionList: farmMenu_->showCollectionList(true); break;
+        case AchievementsMenu::kCollectionExchange: farmMenu_->showCollectionExchange(true); break;
+        case AchievementsMenu::kAnimalBook: farmMenu_->showAnimalBook(true); break;
+        case AchievementsMenu::kCustomization: farmMenu_->showCustomization(true); break;
+        default: break;
+    }
 }
 
 void SceneGameBrief::startConfirmedLevel() {
@@ -1050,7 +1101,8 @@ void SceneGameBrief::onKeyUp(uint32_t keyWord, uint32_t modifiers, uint32_t char
             if (menu_) {
                 menu_->askSkip();
             }
-        } else {
+        } else if (!farmMenu_ || farmMenu_->closeSubScreen()) {
+            // On the player's farm Esc first closes an open sub-screen.
             endScene();
         }
     }
@@ -1067,6 +1119,9 @@ void SceneGameBrief::onResize(int32_t width, int32_t height) {
     if (menu_) {
         menu_->onResize(width, height);
     }
+    if (farmMenu_) {
+        farmMenu_->onResize(width, height);
+    }
 }
 
 void SceneGameBrief::onTrigger(GameTrigger& trigger) {
@@ -1076,10 +1131,13 @@ void SceneGameBrief::onTrigger(GameTrigger& trigger) {
         }
         ProfileManager::getInstance()->setHintShown(note.hint);
         helpOpen_ = true;
-        if (menu_) {
-            menu_->showDialog(true);
-            menu_->setDialogText(tesk::LocaleManager::getInstance()->getText(note.text), true);
-            menu_->enableDialogWindow(true);
+        if (CutsceneMenu* dialogue = dialogueMenu()) {
+            dialogue->showDialog(true);
+            dialogue->setDialogText(tesk::LocaleManager::getInstance()->getText(note.text), true);
+            dialogue->enableDialogWindow(true);
+        }
+        if (farmMenu_) {
+            farmMenu_->setHelpDialogShown(true);
         }
         return;
     }

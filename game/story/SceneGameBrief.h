@@ -27,7 +27,10 @@ class Texture;
 
 namespace vek {
 
+class AchievementsMenu;
 class BriefMenu;
+class CutsceneMenu;
+class IBriefScene;
 class LevelInfo;
 class Shooting;
 
@@ -119,6 +122,8 @@ public:
     const std::string& getMusicName() const { return musicName_; }
     const std::vector<std::string>& getHotspotTags() const { return hotspotTags_; }
     BriefMenu* getMenu() const { return menu_.get(); }
+    // The player's own farm (kind 6) has the farm menu instead of the brief menu.
+    AchievementsMenu* getFarmMenu() const { return farmMenu_.get(); }
     float getStep() const { return step_; }
     bool isHelpOpen() const { return helpOpen_; }
     tesk::MOModel* getShovel() const { return shovel_; }
@@ -148,6 +153,10 @@ protected:
     virtual float clockDelta() const;
 
 private:
+    // The menu showing the scene's dialogue and level question: the farm menu on the player's farm.
+    CutsceneMenu* dialogueMenu() const;
+    IBriefScene* levelQuestion() const;
+    void openSubScreen(int32_t subScreen);
     void loadCommon();
     void loadTown(int lid);
     void loadPlayerFarm(int lid);
@@ -226,6 +235,7 @@ private:
     tesk::Rect creditsRect_;
     std::array<std::unique_ptr<Shooting>, 3> targets_;
     std::unique_ptr<BriefMenu> menu_;
+    std::unique_ptr<AchievementsMenu> farmMenu_;
     std::vector<std::string> hotspotTags_;
     Presets presets_{};
     std::string musicName_;

@@ -18,9 +18,12 @@
 #include "graphics/win32/directx9/TextureLoader.h"
 #include "gui/font/Font.h"
 #include "gui/font/FontLoader.h"
+#include "gui/layout/ControlFactory.h"
 #include "gui/skin/SkinContainer.h"
 #include "gui/skin/SkinLoader.h"
+#include "hud/Popup.h"
 #include "level/GameStatus.h"
+#include "screens/AchievementsMenu.h"
 #include "story/BriefMenu.h"
 #include "story/SceneGameBrief.h"
 #include "story/Trail.h"
@@ -79,6 +82,8 @@ struct GlEnvironment {
         tesk::GUI::SkinLoader::registerWith(*content);
         // Start-up loads the skin and the texts before any scene.
         content->LoadSkin("store/gui/vek.moss");
+        // The farm menu's question is the game's wooden pop-up, registered as start-up does.
+        tesk::GUI::ControlFactory::getInstance()->registerClass(Popup::kClassName, createPopup);
         tesk::LocaleManager::getInstance()->loadTable();
         tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
     }
@@ -91,6 +96,7 @@ struct GlEnvironment {
 class ViewScene : public SceneGameBrief {
 public:
     explicit ViewScene(int32_t kind) : SceneGameBrief(nullptr, kind) {}
+    using SceneGameBrief::setHoveredId;
 
 protected:
     tesk::Renderer* renderer() const override { return GlEnvironment::get().renderer; }
@@ -375,6 +381,44 @@ struct Place {
     int32_t kind;
     const char* picture;
 };
+
+// The player's own farm lies under the farm menu: a click on a building opens its screen, Esc
+// closes that screen first and only then leaves the farm.
+TEST(StoryFarm, BuildingsOpenTheirScreensAndEscClosesThemBeforeLeaving) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    tesk::test::CapturedLog log;
+    // The farm's first-time notes (hints 35 to 40) have been read: a click goes to the farm.
+    for (int hint = 35; hint <= 40; ++hint) {
+        ProfileManager::getInstance()->setHintShown(hint);
+    }
+    ViewScene scene(SceneGameBrief::kPlayerFarm);
+    scene.load();
+    scene.update();
+    ASSERT_NE(scene.getFarmMenu(), nullptr);
+    EXPECT_EQ(scene.getMenu(), nullptr) << "the farm menu takes the brief menu's place";
+    struct Row {
+        int32_t hotspot;  // in the scene's order: gallery, shop, home, paddock, barn
+        int32_t screen;
+    };
+    const Row rows[] = {{0, AchievementsMenu::kAchieveBook},
+                        {1, AchievementsMenu::kCollectionExchange},
+                        {2, AchievementsMenu::kCustomization},
+                        {3, AchievementsMenu::kAnimalBook},
+                        {4, AchievementsMenu::kCollectionList}};
+    constexpr uint32_t kEsc = 27u << 16;
+    for (const Row& row : rows) {
+        scene.setHoveredId(SceneGameBrief::kHoveredHotspot + row.hotspot);
+        scene.onPointerUp(kWidth / 2, kHeight / 2, 1);
+        EXPECT_EQ(scene.getFarmMenu()->getOpenSubScreen(), row.screen) << "hotspot " << row.hotspot;
+        scene.onKeyUp(kEsc, 0, 0);
+        EXPECT_FALSE(scene.getFarmMenu()->isSubScreenOpen()) << "hotspot " << row.hotspot;
+        EXPECT_NE(scene.getStatus(), GAME_STATUS_EXIT) << "Esc closed the screen, not the farm";
+    }
+    scene.onKeyUp(kEsc, 0, 0);
+    EXPECT_EQ(scene.getStatus(), GAME_STATUS_EXIT);
+    EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
+}
 
 class StoryPlaceTest : public ::testing::TestWithParam<Place> {};
 
