@@ -31,6 +31,7 @@
 #include "sound/Sound.h"
 #include "sound/SoundBank.h"
 #include "story/BriefMenu.h"
+#include "story/CutScenePlayer.h"
 
 namespace vek {
 
@@ -270,6 +271,7 @@ void SceneGameBrief::load() {
     if (kind_ == kPlayerFarm) {
         addHelpTriggers();
     }
+    loadCutScene();
     loadTail();
 }
 
@@ -578,6 +580,9 @@ void SceneGameBrief::update() {
             if (!isCutScene() && kind_ != kCredits) {
                 updateCameraWalk();
             }
+            if (isCutScene()) {
+                updateCutScene();
+            }
             break;
         default:
             break;
@@ -641,6 +646,9 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
         return;
     }
     r->setRenderState(kStateCullNone, 1);
+    if (cutScene_) {
+        cutScene_->advanceStages(step_);
+    }
     for (size_t i = 0; i < cast_.size(); ++i) {
         if (cast_[i] == nullptr || cast_[i]->getWrappedMeshAt(0) == nullptr) {
             continue;
@@ -725,6 +733,9 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
     if (wind_ && features->isEnabled("SCENE_BRIEF_WIND")) {
         wind_->update(step_ / 2.0f);
         wind_->draw();
+    }
+    if (cutScene_) {
+        cutScene_->drawProps();
     }
     if (menu_) {
         menu_->draw();

@@ -27,6 +27,7 @@ class Texture;
 namespace vek {
 
 class BriefMenu;
+class CutScenePlayer;
 class LevelInfo;
 class Shooting;
 
@@ -116,6 +117,10 @@ public:
     bool isHelpOpen() const { return helpOpen_; }
     tesk::MOModel* getShovel() const { return shovel_; }
 
+    // One frame of the cut scene of the scene's kind; its player, null outside cut scenes.
+    void updateCutScene();
+    CutScenePlayer* getCutScenePlayer() const { return cutScene_.get(); }
+
     // A level start confirmed in the menu: the current level's place is played, the scene ends.
     void startConfirmedLevel();
     // The levels the character of a cast slot offers in a quick scene, givers in order.
@@ -128,6 +133,9 @@ protected:
     virtual float clockDelta() const;
 
 private:
+    // The cut-scene player drives the cast, props, trails, sounds and menu of the scene.
+    friend class CutScenePlayer;
+    void loadCutScene();
     void loadCommon();
     void loadTown(int lid);
     void loadPlayerFarm(int lid);
@@ -180,6 +188,7 @@ private:
     int32_t lastPointerX_ = 0;
     int32_t lastPointerY_ = 0;
     bool helpOpen_ = false;
+    std::unique_ptr<CutScenePlayer> cutScene_;
 };
 
 }  // namespace vek
