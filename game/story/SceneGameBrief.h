@@ -117,6 +117,8 @@ public:
     bool isHelpOpen() const { return helpOpen_; }
     tesk::MOModel* getShovel() const { return shovel_; }
 
+    // Starts a sound of the scene's bank at a volume unless it is playing already.
+    void playSoundOnce(const std::string& name, float volume);
     // One frame of the cut scene of the scene's kind; its player, null outside cut scenes.
     void updateCutScene();
     CutScenePlayer* getCutScenePlayer() const { return cutScene_.get(); }
@@ -153,7 +155,6 @@ private:
     void updateCameraWalk();
     void drawTrees();
     void drawBlobShadow(const tesk::Matrix4f& matrix, float size);
-    void playSoundOnce(const std::string& name, float volume);
     void endScene();
     void progress(int32_t percent);
 
