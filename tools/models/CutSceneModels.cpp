@@ -133,10 +133,10 @@ const Vector3f kChildStop{-60, 40, 0};
 ModelDescription scene1Stage1() {
     std::vector<TagTrack> tracks;
     // The car comes up the road and stops by the yard at 8 s.
-    tracks.push_back(Track("tag_car_2").heading(0.0f).at(0, {650, -2300, 0}).at(6.5f, {650, -520, 0}).at(8.0f, kCarStop).done());
+    tracks.push_back(Track("tag_car_2").heading(0.0f).at(0, {650, -1750, 0}).at(6.5f, {650, -520, 0}).at(8.0f, kCarStop).done());
     // The child rides in the car, gets out at 8.9 s and runs to the grandparents until 13.5 s.
     tracks.push_back(Track("tag_car_npc")
-                         .heading(0.0f).at(0, {650, -2300, 0}).at(6.5f, {650, -520, 0}).at(8.0f, kCarStop)
+                         .heading(0.0f).at(0, {650, -1750, 0}).at(6.5f, {650, -520, 0}).at(8.0f, kCarStop)
                          .at(8.9f, {590, -300, 0}).facing(8.95f, {585, -295, 0}, kChildStop)
                          .at(13.5f, kChildStop).facing(13.6f, kChildStop, kGrandpa).done());
     tracks.push_back(still("tag_npc_1", kGrandpa, kCarStop));
@@ -153,11 +153,11 @@ ModelDescription scene1Stage1() {
     }
     return stage("1", 1, 14.5f, std::move(tracks), [](PervertexAnimation& p) {
         // From the road behind the car to the yard, where the family meets.
-        cameraPair(p, "1", {{0.0f, {{330, -2500, 260}, {650, -1900, 40}}},
-                            {6.5f, {{300, -1100, 300}, {620, -420, 40}}},
-                            {9.0f, {{180, -1050, 360}, {330, -150, 60}}},
-                            {13.5f, {{-60, -720, 280}, {-40, 110, 70}}},
-                            {14.5f, {{-60, -720, 280}, {-40, 110, 70}}}});
+        cameraPair(p, "1", {{0.0f, {{760, -1700, 330}, {560, -1250, 20}}},
+                            {6.5f, {{820, -950, 330}, {600, -420, 30}}},
+                            {9.0f, {{260, -900, 330}, {260, -140, 60}}},
+                            {13.5f, {{-50, -520, 220}, {-50, 110, 70}}},
+                            {14.5f, {{-50, -520, 220}, {-50, 110, 70}}}});
     });
 }
 
@@ -166,7 +166,7 @@ ModelDescription scene1Stage2() {
     // The robot helper comes out of the barn to say hello.
     tracks.push_back(Track("tag_helper_2").at(0, {260, 560, 0}).at(5.0f, {140, 40, 0}).facing(5.1f, {140, 40, 0}, kChildStop).done());
     return stage("1", 2, 5.5f, std::move(tracks), [](PervertexAnimation& p) {
-        cameraPair(p, "1", {{0.0f, {{-60, -720, 280}, {-40, 110, 70}}}, {5.5f, {{0, -700, 300}, {20, 180, 70}}}});
+        cameraPair(p, "1", {{0.0f, {{-50, -520, 220}, {-50, 110, 70}}}, {5.5f, {{0, -560, 240}, {40, 160, 70}}}});
     });
 }
 
@@ -176,7 +176,7 @@ ModelDescription scene1Stage3() {
     tracks.push_back(Track("tag_car_npc").at(0, kChildStop).at(3.0f, {-560, -80, 0}).done());
     tracks.push_back(Track("tag_helper_2").at(0, {140, 40, 0}).at(3.0f, {-420, -60, 0}).done());
     return stage("1", 3, 3.0f, std::move(tracks), [](PervertexAnimation& p) {
-        cameraPair(p, "1", {{0.0f, {{0, -700, 300}, {20, 180, 70}}}, {3.0f, {{-200, -760, 300}, {-200, 60, 70}}}});
+        cameraPair(p, "1", {{0.0f, {{0, -560, 240}, {40, 160, 70}}}, {3.0f, {{-200, -640, 260}, {-220, 40, 70}}}});
     });
 }
 
