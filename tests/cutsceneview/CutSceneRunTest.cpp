@@ -78,6 +78,8 @@ struct World {
         owned->onApplicationInit();
         dm->setRenderer(std::move(owned));
         dm->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
+        // The world is z-up, as the hub's frame leaves the renderer before any story scene.
+        dm->getRenderer()->setUpDirection(0.0f, 0.0f, 1.0f);
         tesk::ContentManager* content = tesk::ContentManager::getInstance();
         tesk::GUI::ControlFactory::getInstance()->registerClass(Popup::kClassName, createPopup);
         tesk::GUI::FontLoader::registerWith(*content);
@@ -182,7 +184,7 @@ void writeSheet(const std::vector<Shot>& shots, const std::string& name) {
     const int cellHeight = kThumbHeight + kCaption;
     const int width = columns * kThumbWidth;
     const int height = std::max(1, rows) * cellHeight;
-    std::vector<uint8_t> sheet(size_t(width) * height * 4, 40);
+    std::vector<uint8_t> sheet(size_t(width) * height * 4, 255);
     for (size_t i = 0; i < shots.size(); ++i) {
         const int left = static_cast<int>(i % columns) * kThumbWidth;
         const int top = static_cast<int>(i / columns) * cellHeight;
@@ -327,6 +329,11 @@ TEST_P(CutSceneRunTest, PlaysThroughOnItsClicksAndHandsOverOnce) {
                 frame = grab();
                 shots.push_back(thumbnail(frame, std::string(clock) + "  end"));
                 break;
+            }
+            // The first stage, every three seconds while it plays.
+            if (player.stage(1) != nullptr && player.stage(1)->isPlaying() && f % 90 == 45) {
+                frame = grab();
+                shots.push_back(thumbnail(frame, std::string(clock) + "  stage 1"));
             }
             if (player.phase() != lastPhase) {
                 lastPhase = player.phase();

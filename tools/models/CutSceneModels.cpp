@@ -133,10 +133,10 @@ const Vector3f kChildStop{-60, 40, 0};
 ModelDescription scene1Stage1() {
     std::vector<TagTrack> tracks;
     // The car comes up the road and stops by the yard at 8 s.
-    tracks.push_back(Track("tag_car_2").heading(0.0f).at(0, {650, -1750, 0}).at(6.5f, {650, -520, 0}).at(8.0f, kCarStop).done());
+    tracks.push_back(Track("tag_car_2").heading(0.0f).at(0, {650, -1500, 0}).at(6.5f, {650, -520, 0}).at(8.0f, kCarStop).done());
     // The child rides in the car, gets out at 8.9 s and runs to the grandparents until 13.5 s.
     tracks.push_back(Track("tag_car_npc")
-                         .heading(0.0f).at(0, {650, -1750, 0}).at(6.5f, {650, -520, 0}).at(8.0f, kCarStop)
+                         .heading(0.0f).at(0, {650, -1500, 0}).at(6.5f, {650, -520, 0}).at(8.0f, kCarStop)
                          .at(8.9f, {590, -300, 0}).facing(8.95f, {585, -295, 0}, kChildStop)
                          .at(13.5f, kChildStop).facing(13.6f, kChildStop, kGrandpa).done());
     tracks.push_back(still("tag_npc_1", kGrandpa, kCarStop));
@@ -153,7 +153,7 @@ ModelDescription scene1Stage1() {
     }
     return stage("1", 1, 14.5f, std::move(tracks), [](PervertexAnimation& p) {
         // From the road behind the car to the yard, where the family meets.
-        cameraPair(p, "1", {{0.0f, {{760, -1700, 330}, {560, -1250, 20}}},
+        cameraPair(p, "1", {{0.0f, {{820, -1950, 330}, {600, -1350, 20}}},
                             {6.5f, {{820, -950, 330}, {600, -420, 30}}},
                             {9.0f, {{260, -900, 330}, {260, -140, 60}}},
                             {13.5f, {{-50, -520, 220}, {-50, 110, 70}}},
