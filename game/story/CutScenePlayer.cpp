@@ -142,11 +142,11 @@ void CutScenePlayer::loadUfoGlow(bool full, bool looped) {
                                  : std::vector<const char*>{"ufo_glow_idle"}) {
         files.push_back(std::string(kAnimations) + name + ".mobva");
     }
-    ufoGlow_ = instanceWith("store/models/ufo_glow.mob", files);
-    if (ufoGlow_ != nullptr) {
-        ufoGlow_->SetAnimation("idle");
-        ufoGlow_->setPlaying(true);
-        ufoGlow_->setLoop(looped);
+    prop(Prop::UfoGlow) = instanceWith("store/models/ufo_glow.mob", files);
+    if (prop(Prop::UfoGlow) != nullptr) {
+        prop(Prop::UfoGlow)->SetAnimation("idle");
+        prop(Prop::UfoGlow)->setPlaying(true);
+        prop(Prop::UfoGlow)->setLoop(looped);
     }
 }
 
@@ -156,9 +156,9 @@ void CutScenePlayer::loadUfoLight() {
                              "ufo_light_steal"}) {
         files.push_back(std::string(kAnimations) + name + ".mobva");
     }
-    ufoLight_ = instanceWith("store/models/ufo_light.mob", files);
-    if (ufoLight_ != nullptr) {
-        ufoLight_->setLoop(false);
+    prop(Prop::UfoLight) = instanceWith("store/models/ufo_light.mob", files);
+    if (prop(Prop::UfoLight) != nullptr) {
+        prop(Prop::UfoLight)->setLoop(false);
     }
 }
 
@@ -283,9 +283,9 @@ void CutScenePlayer::advanceStages(float dt) {
 void CutScenePlayer::drawProps() {
     tesk::Renderer* r = scene_.renderer();
     const float dt = scene_.getStep();
-    if (smokeTube_) {
-        smokeTube_->update(dt);
-        smokeTube_->draw();
+    if (prop(Prop::SmokeTube)) {
+        prop(Prop::SmokeTube)->update(dt);
+        prop(Prop::SmokeTube)->draw();
     }
     if (r != nullptr) {
         r->setRenderState(kStateCullNone, 1);
@@ -299,18 +299,18 @@ void CutScenePlayer::drawProps() {
             extra->draw();
         }
     }
-    if (ufoLight_) {
-        ufoLight_->update(dt);
-        ufoLight_->draw();
+    if (prop(Prop::UfoLight)) {
+        prop(Prop::UfoLight)->update(dt);
+        prop(Prop::UfoLight)->draw();
     }
-    if (ufoGlow_ && ufoGlow_->isPlaying()) {
-        ufoGlow_->update(dt);
-        ufoGlow_->draw();
+    if (prop(Prop::UfoGlow) && prop(Prop::UfoGlow)->isPlaying()) {
+        prop(Prop::UfoGlow)->update(dt);
+        prop(Prop::UfoGlow)->draw();
     }
-    for (tesk::MOModel* prop : {groundUfo_.get(), ufoSparks_.get()}) {
-        if (prop != nullptr) {
-            prop->update(dt);
-            prop->draw();
+    for (tesk::MOModel* model : {prop(Prop::GroundUfo).get(), prop(Prop::UfoSparks).get()}) {
+        if (model != nullptr) {
+            model->update(dt);
+            model->draw();
         }
     }
 }
@@ -513,7 +513,14 @@ void CutScenePlayer::pick(tesk::MOModel* x, const std::string& a, const std::str
         return;
     }
     const int r = randomInt(0, 10);
-    playAnimation(x, r <= 5 ? "idle" : r <= 7 ? a : b);
+    playOrIdle(x, r <= 5 ? std::string("idle") : r <= 7 ? a : b);
+}
+
+void CutScenePlayer::playOrIdle(tesk::MOModel* x, const std::string& name) {
+    // The child's set has no "relief": a drawn animation the model lacks stands idle instead.
+    if (x != nullptr) {
+        playAnimation(x, x->getAnimation(name) != nullptr ? name : std::string("idle"));
+    }
 }
 
 int CutScenePlayer::randomInt(int a, int b) { return random_(a, b); }

@@ -33,6 +33,8 @@ class CutScenePlayer {
 public:
     static constexpr int kStages = 5;
     static constexpr int kExtras = 4;
+    // The single props of the saucer and the smoke tube, in the scene's prop order.
+    enum class Prop { SmokeTube, UfoSparks, GroundUfo, UfoLight, UfoGlow, Count };
     static constexpr int kFootprintFlags = 8;
     static constexpr float kPiBy8 = 0.3926991f;
     static constexpr float kPiBy10 = 0.31415927f;
@@ -62,8 +64,8 @@ public:
 
     tesk::MOModel* stage(int k) const { return stages_[static_cast<size_t>(k - 1)].get(); }
     tesk::MOModel* extra(int i) const { return extras_[static_cast<size_t>(i - 1)].get(); }
-    tesk::MOModel* ufoLight() const { return ufoLight_.get(); }
-    tesk::MOModel* ufoGlow() const { return ufoGlow_.get(); }
+    tesk::MOModel* ufoLight() const { return props_[static_cast<size_t>(Prop::UfoLight)].get(); }
+    tesk::MOModel* ufoGlow() const { return props_[static_cast<size_t>(Prop::UfoGlow)].get(); }
     const std::string& cameraTag() const { return cameraTag_; }
     const std::string& cameraTargetTag() const { return cameraTargetTag_; }
     int phase() const { return phase_; }
@@ -117,6 +119,7 @@ private:
     static void show(tesk::MOModel* x);
     static void idleWhenIdle(tesk::MOModel* x);
     void pick(tesk::MOModel* x, const std::string& a, const std::string& b);
+    static void playOrIdle(tesk::MOModel* x, const std::string& name);
     int randomInt(int a, int b);
     float ft() const;
     bool nextClick();
@@ -128,6 +131,7 @@ private:
     void wheelTrails();
     void trackFootprints(tesk::MOModel* model, int flag, bool chicken = false);
     tesk::MOModel* cast(int slot) const;
+    std::unique_ptr<tesk::MOModel>& prop(Prop which) { return props_[static_cast<size_t>(which)]; }
     tesk::MOModel* car() const;
     void end();
 
@@ -137,11 +141,7 @@ private:
     RandomInt random_;
     std::array<std::unique_ptr<tesk::MOModel>, kStages> stages_;
     std::array<std::unique_ptr<tesk::MOModel>, kExtras> extras_;
-    std::unique_ptr<tesk::MOModel> ufoLight_;
-    std::unique_ptr<tesk::MOModel> ufoGlow_;
-    std::unique_ptr<tesk::MOModel> ufoSparks_;
-    std::unique_ptr<tesk::MOModel> groundUfo_;
-    std::unique_ptr<tesk::MOModel> smokeTube_;
+    std::array<std::unique_ptr<tesk::MOModel>, static_cast<size_t>(Prop::Count)> props_;
     std::string cameraTag_;
     std::string cameraTargetTag_;
     std::array<int32_t, kFootprintFlags> footprintFlags_{};

@@ -255,15 +255,15 @@ void CutScenePlayer::scene2() {
     if (phase_ == 0) {
         phase_ = 1;
         barsOn();
-        if (ufoLight_) {
-            ufoLight_->SetAnimation("light_in");
-            ufoLight_->setPlaying(true);
-            ufoLight_->resetAnimationFrames();
-            ufoLight_->update(0.0f);
-            ufoLight_->setPlaying(false);
+        if (prop(Prop::UfoLight)) {
+            prop(Prop::UfoLight)->SetAnimation("light_in");
+            prop(Prop::UfoLight)->setPlaying(true);
+            prop(Prop::UfoLight)->resetAnimationFrames();
+            prop(Prop::UfoLight)->update(0.0f);
+            prop(Prop::UfoLight)->setPlaying(false);
         }
-        if (ufoGlow_) {
-            ufoGlow_->SetAnimation("steal_cycle");
+        if (prop(Prop::UfoGlow)) {
+            prop(Prop::UfoGlow)->SetAnimation("steal_cycle");
         }
     }
     if (car() != nullptr) {
@@ -272,11 +272,11 @@ void CutScenePlayer::scene2() {
     trackFootprints(player, 1);
     trackFootprints(grandma, 2);
     trackFootprints(grandpa, 3);
-    if (ufoGlow_ && !ufoGlow_->isPlaying()) {
-        ufoGlow_->SetAnimation("steal_cycle");
-        ufoGlow_->setPlaying(true);
-        ufoGlow_->resetAnimationFrames();
-        ufoGlow_->setLoop(true);
+    if (prop(Prop::UfoGlow) && !prop(Prop::UfoGlow)->isPlaying()) {
+        prop(Prop::UfoGlow)->SetAnimation("steal_cycle");
+        prop(Prop::UfoGlow)->setPlaying(true);
+        prop(Prop::UfoGlow)->resetAnimationFrames();
+        prop(Prop::UfoGlow)->setLoop(true);
     }
     if (cow != nullptr && !cow->isPlaying()) {
         if (phase_ == 3 || phase_ == 4) {
@@ -289,8 +289,8 @@ void CutScenePlayer::scene2() {
     advance(ufo, ft());
     const auto ufoTrio = [&](int k) {
         at(ufo, "tag_ufo", k);
-        at(ufoLight_.get(), "tag_ufo", k);
-        at(ufoGlow_.get(), "tag_ufo", k);
+        at(prop(Prop::UfoLight).get(), "tag_ufo", k);
+        at(prop(Prop::UfoGlow).get(), "tag_ufo", k);
     };
     const auto family = [&](int k) {
         at(grandpa, "tag_npc_grandpa", k);
@@ -305,8 +305,8 @@ void CutScenePlayer::scene2() {
             at(car(), "tag_car_2", 1);
             ufoTrio(1);
             show(ufo);
-            show(ufoLight_.get());
-            show(ufoGlow_.get());
+            show(prop(Prop::UfoLight).get());
+            show(prop(Prop::UfoGlow).get());
             if (playing(1)) {
                 playAnimation(grandpa, "idle");
                 playAnimation(grandma, "idle");
@@ -342,7 +342,7 @@ void CutScenePlayer::scene2() {
             camera("2", 2);
             at(car(), "tag_car_2", 2);
             ufoTrio(2);
-            show(ufoGlow_.get());
+            show(prop(Prop::UfoGlow).get());
             const float t = time(2);
             if (t < 8.0f) {
                 if (t < 4.0f) {
@@ -392,16 +392,16 @@ void CutScenePlayer::scene2() {
             break;
         case 4:
             sound("sfx_plate_stall", 0.6f);
-            if (ufoLight_ && !ufoLight_->isPlaying()) {
-                ufoLight_->setPlaying(true);
+            if (prop(Prop::UfoLight) && !prop(Prop::UfoLight)->isPlaying()) {
+                prop(Prop::UfoLight)->setPlaying(true);
                 if (counterA_ == 0) {
-                    ufoLight_->SetAnimation("light_in");
+                    prop(Prop::UfoLight)->SetAnimation("light_in");
                     sound("sfx_plate_light", 0.5f);
                 } else if (counterA_ == 1) {
-                    ufoLight_->SetAnimation("steal_cycle");
+                    prop(Prop::UfoLight)->SetAnimation("steal_cycle");
                     sound("sfx_animal_steal", 3.0f);
                 } else {
-                    ufoLight_->SetAnimation("light_out");
+                    prop(Prop::UfoLight)->SetAnimation("light_out");
                     sound("sfx_plate_light", 0.5f);
                 }
                 ++counterA_;
@@ -474,7 +474,7 @@ void CutScenePlayer::scene2() {
             pick(grandma, "glasses", "talk_2");
             if (player != nullptr && !player->isPlaying()) {
                 const int r = randomInt(0, 10);
-                playAnimation(player, r < 6 ? "idle" : r > 7 ? "talk_2" : "relief");
+                playOrIdle(player, r < 6 ? "idle" : r > 7 ? "talk_2" : "relief");
             }
             break;
         default:
@@ -494,17 +494,17 @@ void CutScenePlayer::scene2_5() {
     if (phase_ == 0) {
         barsOn();
     }
-    if (ufoGlow_ && !ufoGlow_->isPlaying()) {
-        ufoGlow_->SetAnimation("steal_cycle");
-        ufoGlow_->setPlaying(true);
-        ufoGlow_->resetAnimationFrames();
-        ufoGlow_->setLoop(true);
-        if (ufoLight_) {
-            ufoLight_->SetAnimation("light_in");
-            ufoLight_->setPlaying(true);
-            ufoLight_->resetAnimationFrames();
-            ufoLight_->update(0.0f);
-            ufoLight_->setPlaying(false);
+    if (prop(Prop::UfoGlow) && !prop(Prop::UfoGlow)->isPlaying()) {
+        prop(Prop::UfoGlow)->SetAnimation("steal_cycle");
+        prop(Prop::UfoGlow)->setPlaying(true);
+        prop(Prop::UfoGlow)->resetAnimationFrames();
+        prop(Prop::UfoGlow)->setLoop(true);
+        if (prop(Prop::UfoLight)) {
+            prop(Prop::UfoLight)->SetAnimation("light_in");
+            prop(Prop::UfoLight)->setPlaying(true);
+            prop(Prop::UfoLight)->resetAnimationFrames();
+            prop(Prop::UfoLight)->update(0.0f);
+            prop(Prop::UfoLight)->setPlaying(false);
         }
     }
     if (car() != nullptr) {
@@ -523,8 +523,8 @@ void CutScenePlayer::scene2_5() {
         at(player, "tag_npc_boy", k);
     };
     const auto glowOnUfo = [&] {
-        if (ufoGlow_ && ufo != nullptr) {
-            ufoGlow_->transform = ufo->transform;
+        if (prop(Prop::UfoGlow) && ufo != nullptr) {
+            prop(Prop::UfoGlow)->transform = ufo->transform;
         }
     };
     const auto faceBear = [&] {
@@ -545,7 +545,7 @@ void CutScenePlayer::scene2_5() {
                 family(1);
                 at(ufo, "tag_ufo", 1);
                 at(bear, "tag_bear", 1, true);
-                hide(ufoLight_.get());
+                hide(prop(Prop::UfoLight).get());
                 glowOnUfo();
                 playAnimation(grandpa, "idle");
                 playAnimation(grandma, "idle");
@@ -565,11 +565,11 @@ void CutScenePlayer::scene2_5() {
                 at(ufo, "tag_ufo", 2);
                 at(bear, "tag_bear", 2, true);
                 glowOnUfo();
-                at(ufoLight_.get(), "tag_ufo", 2);
-                show(ufoLight_.get());
+                at(prop(Prop::UfoLight).get(), "tag_ufo", 2);
+                show(prop(Prop::UfoLight).get());
                 sound("sfx_plate_stall", 1.0f);
                 advance(bear, ft() / 30.0f);
-                if (ufoLight_ && !ufoLight_->isPlaying()) {
+                if (prop(Prop::UfoLight) && !prop(Prop::UfoLight)->isPlaying()) {
                     const char* next = nullptr;
                     if (t > 1.0f && t < 1.9f) {
                         sound("sfx_animal_steal", 1.0f);
@@ -583,13 +583,13 @@ void CutScenePlayer::scene2_5() {
                         next = "light_in";
                         sound("sfx_plate_light", 1.0f);
                     } else {
-                        ufoLight_->setLoop(false);
+                        prop(Prop::UfoLight)->setLoop(false);
                     }
                     if (next != nullptr) {
-                        ufoLight_->SetAnimation(next);
-                        ufoLight_->setPlaying(true);
-                        ufoLight_->resetAnimationFrames();
-                        ufoLight_->setLoop(false);
+                        prop(Prop::UfoLight)->SetAnimation(next);
+                        prop(Prop::UfoLight)->setPlaying(true);
+                        prop(Prop::UfoLight)->resetAnimationFrames();
+                        prop(Prop::UfoLight)->setLoop(false);
                     }
                 }
                 faceBear();
@@ -610,7 +610,7 @@ void CutScenePlayer::scene2_5() {
                     sound("sfx_plate_slow", 1.0f);
                 }
                 camera("2_5", 3);
-                at(ufoLight_.get(), "tag_ufo", 3);
+                at(prop(Prop::UfoLight).get(), "tag_ufo", 3);
                 at(ufo, "tag_ufo", 3);
                 glowOnUfo();
                 at(bear, "tag_bear", 3, true);
@@ -667,7 +667,7 @@ void CutScenePlayer::scene2_5() {
             idleWhenIdle(grandma);
             if (player != nullptr && !player->isPlaying()) {
                 const int r = randomInt(0, 10);
-                playAnimation(player, r < 6 ? "idle" : r > 7 ? "talk_2" : "relief");
+                playOrIdle(player, r < 6 ? "idle" : r > 7 ? "talk_2" : "relief");
             }
             break;
         default:
