@@ -252,7 +252,19 @@ struct CutSceneRun {
     int32_t kind;
     std::vector<Line> lines;
     int maxFrames;
+    // Content another part of the story ships; the run waits for it.
+    std::vector<const char*> needs;
 };
+
+// The first piece of content a run needs that the build does not hold, or "".
+std::string missingContent(const CutSceneRun& run) {
+    for (const char* file : run.needs) {
+        if (!std::filesystem::exists(file)) {
+            return file;
+        }
+    }
+    return "";
+}
 
 // The cast slot (1-based) that each speaker stands in, per cut scene.
 int slotOf(int32_t speaker) {
@@ -293,6 +305,9 @@ class CutSceneRunTest : public ::testing::TestWithParam<CutSceneRun> {};
 
 TEST_P(CutSceneRunTest, PlaysThroughOnItsClicksAndHandsOverOnce) {
     const CutSceneRun& run = GetParam();
+    if (const std::string missing = missingContent(run); !missing.empty()) {
+        GTEST_SKIP() << "'" << missing << "' is not shipped yet";
+    }
     World& world = World::get();
     ASSERT_NE(world.window->getNativeWindow(), nullptr) << world.window->error();
     prepareProfile();
@@ -330,10 +345,13 @@ TEST_P(CutSceneRunTest, PlaysThroughOnItsClicksAndHandsOverOnce) {
                 shots.push_back(thumbnail(frame, std::string(clock) + "  end"));
                 break;
             }
-            // The first stage, every three seconds while it plays.
-            if (player.stage(1) != nullptr && player.stage(1)->isPlaying() && f % 90 == 45) {
-                frame = grab();
-                shots.push_back(thumbnail(frame, std::string(clock) + "  stage 1"));
+            // Every three seconds while a stage plays.
+            for (int k = 1; k <= CutScenePlayer::kStages; ++k) {
+                if (player.stage(k) != nullptr && player.stage(k)->isPlaying() && f % 90 == 45) {
+                    frame = grab();
+                    shots.push_back(thumbnail(frame, std::string(clock) + "  stage " + std::to_string(k)));
+                    break;
+                }
             }
             if (player.phase() != lastPhase) {
                 lastPhase = player.phase();
@@ -382,6 +400,9 @@ TEST_P(CutSceneRunTest, PlaysThroughOnItsClicksAndHandsOverOnce) {
 
 TEST_P(CutSceneRunTest, EscAnsweredWithOkSkipsAtAnyFrame) {
     const CutSceneRun& run = GetParam();
+    if (const std::string missing = missingContent(run); !missing.empty()) {
+        GTEST_SKIP() << "'" << missing << "' is not shipped yet";
+    }
     World& world = World::get();
     ASSERT_NE(world.window->getNativeWindow(), nullptr) << world.window->error();
     prepareProfile();
@@ -423,7 +444,23 @@ INSTANTIATE_TEST_SUITE_P(
                            {2, "$cut_scene_1_text_6"},
                            {10, "$cut_scene_1_text_7"},
                            {11, "$cut_scene_1_text_8"}},
-                          1800}),
+                          1800,
+                          {}},
+                      CutSceneRun{"cut_scene_2",
+                                  9,
+                                  {{11, "$cut_scene_2_text_1"},
+                                   {1, "$cut_scene_2_text_2"},
+                                   {11, "$cut_scene_2_text_3"},
+                                   {1, "$cut_scene_2_text_4"},
+                                   {2, "$cut_scene_2_text_5"},
+                                   {11, "$cut_scene_2_text_6"}},
+                                  1800,
+                                  {"store/models/ufo_glow.mob"}},
+                      CutSceneRun{"cut_scene_2_5",
+                                  10,
+                                  {{11, "$cut_scene_2a_text_1"}, {1, "$cut_scene_2a_text_2"}},
+                                  1200,
+                                  {"store/models/ufo_glow.mob"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

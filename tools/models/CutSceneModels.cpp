@@ -1,5 +1,6 @@
 #include "CutSceneModels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -20,6 +21,10 @@ Part part(Shape shape, Vector3f size, Vector3f position, int colour, Vector3f ro
     value.colour = colour;
     value.segments = segments;
     return value;
+}
+
+Key key(float time, Vector3f rotation, Vector3f offset = {}, Vector3f scale = {1, 1, 1}) {
+    return Key{time, rotation, offset, scale};
 }
 
 // The heading (degrees) that makes -y point from a to b; 0 when they meet.
@@ -180,6 +185,200 @@ ModelDescription scene1Stage3() {
     });
 }
 
+// ---- Cut scene 2: the saucer steals the cow ----
+// The family comes out of the farmhouse; the cow grazes west of the yard.
+
+const Vector3f kCow{-470, 280, 0};
+const Vector3f kGrandpa2{-200, 80, 0};
+const Vector3f kGrandma2{-80, 60, 0};
+const Vector3f kChild2{-140, 0, 0};
+const Vector3f kGrandpa2b{-320, 130, 0};
+const Vector3f kGrandma2b{-170, 100, 0};
+const Vector3f kChild2b{-250, 60, 0};
+const Vector3f kOverCow{-470, 280, 430};
+
+// The three of them standing where they are, facing a point.
+void family(std::vector<TagTrack>& tracks, Vector3f grandpa, Vector3f grandma, Vector3f child, Vector3f towards) {
+    tracks.push_back(still("tag_npc_grandpa", grandpa, towards));
+    tracks.push_back(still("tag_npc_grandma", grandma, towards));
+    tracks.push_back(still("tag_npc_boy", child, towards));
+}
+
+ModelDescription scene2Stage1() {
+    std::vector<TagTrack> tracks;
+    tracks.push_back(still("tag_npc_grandpa", kGrandpa2, {0, 600, 300}));
+    tracks.push_back(still("tag_npc_grandma", kGrandma2, {0, 600, 300}));
+    // The child runs out of the farmhouse to the others.
+    tracks.push_back(Track("tag_npc_boy").at(0, {-300, 520, 0}).at(2.8f, kChild2).facing(2.9f, kChild2, {0, 600, 300}).done());
+    tracks.push_back(still("tag_car_2", kCarStop, {650, 300, 0}));
+    tracks.push_back(still("tag_cow", kCow, {-300, 0, 0}));
+    // The saucer hangs high over the barn.
+    tracks.push_back(still("tag_ufo", {300, 900, 700}, {0, 0, 0}));
+    return stage("2", 1, 3.2f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "2", {{0.0f, {{150, -620, 260}, {-150, 250, 120}}}, {3.2f, {{120, -600, 260}, {-120, 250, 160}}}});
+    });
+}
+
+ModelDescription scene2Stage2() {
+    std::vector<TagTrack> tracks;
+    tracks.push_back(Track("tag_npc_grandpa").at(0, kGrandpa2).at(4.0f, kGrandpa2b).facing(4.1f, kGrandpa2b, kCow).done());
+    tracks.push_back(Track("tag_npc_grandma").at(0, kGrandma2).at(2.5f, kGrandma2b).facing(2.6f, kGrandma2b, kCow).done());
+    tracks.push_back(Track("tag_npc_boy").at(0, kChild2).at(2.5f, kChild2b).facing(2.6f, kChild2b, kCow).done());
+    tracks.push_back(still("tag_car_2", kCarStop, {650, 300, 0}));
+    // Down from the barn in a wide swing, to stop over the cow at 8 s.
+    tracks.push_back(Track("tag_ufo").heading(0).at(0, {300, 900, 700}).at(3.0f, {500, 300, 600}).at(6.0f, {-200, 500, 480})
+                         .at(8.0f, kOverCow).at(9.0f, kOverCow).done());
+    return stage("2", 2, 9.0f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "2", {{0.0f, {{120, -600, 260}, {-120, 250, 160}}},
+                            {6.0f, {{60, -640, 240}, {-250, 300, 260}}},
+                            {9.0f, {{0, -620, 220}, {-330, 280, 230}}}});
+    });
+}
+
+ModelDescription scene2Stage3() {
+    std::vector<TagTrack> tracks;
+    family(tracks, kGrandpa2b, kGrandma2b, kChild2b, kCow);
+    tracks.push_back(still("tag_car_2", kCarStop, {650, 300, 0}));
+    tracks.push_back(still("tag_ufo", kOverCow, {0, 0, 0}));
+    // Up the beam the cow goes while the saucer steals, smaller and smaller, until it takes her in.
+    tracks.push_back(Track("tag_cow").facing(0, kCow, {-300, 0, 0}).at(0.9f, kCow).at(1.8f, kOverCow - Vector3f(0, 0, 60), 0.25f)
+                         .at(2.0f, kOverCow, 0.01f).done());
+    return stage("2", 3, 3.2f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "2", {{0.0f, {{0, -620, 220}, {-330, 280, 230}}}, {3.2f, {{-40, -600, 240}, {-400, 280, 300}}}});
+    });
+}
+
+ModelDescription scene2Stage4() {
+    std::vector<TagTrack> tracks;
+    family(tracks, kGrandpa2b, kGrandma2b, kChild2b, kOverCow);
+    tracks.push_back(still("tag_car_2", kCarStop, {650, 300, 0}));
+    // Away over the hills, slowing once before it goes.
+    tracks.push_back(Track("tag_ufo").heading(0).at(0, kOverCow).at(1.5f, {-600, 600, 560}).at(2.5f, {-700, 800, 600})
+                         .at(4.0f, {-1600, 2300, 900}).done());
+    tracks.push_back(still("tag_cow", kOverCow, {0, 0, 0}));
+    return stage("2", 4, 4.0f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "2", {{0.0f, {{-40, -600, 240}, {-400, 280, 300}}}, {4.0f, {{-120, -420, 190}, {-230, 110, 90}}}});
+    });
+}
+
+// ---- Cut scene 2_5: the saucer drops a bear ----
+
+const Vector3f kDrop{260, 200, 0};
+const Vector3f kOverDrop{260, 200, 430};
+
+ModelDescription scene2_5Stage(int m) {
+    std::vector<TagTrack> tracks;
+    family(tracks, {-200, 20, 0}, {-80, 0, 0}, {-140, -60, 0}, kDrop);
+    tracks.push_back(still("tag_chicken_1", {-420, -120, 0}, {-300, -300, 0}));
+    float duration = 3.0f;
+    void (*camera)(PervertexAnimation&) = nullptr;
+    if (m == 1) {
+        // In from the east, the bear aboard (too small to see).
+        tracks.push_back(Track("tag_ufo").heading(0).at(0, {1800, 900, 800}).at(2.6f, kOverDrop).at(3.0f, kOverDrop).done());
+        tracks.push_back(Track("tag_bear").heading(0).at(0, {1800, 900, 800}, 0.01f).at(2.6f, kOverDrop, 0.01f)
+                             .at(3.0f, kOverDrop, 0.01f).done());
+        camera = [](PervertexAnimation& p) {
+            cameraPair(p, "2_5", {{0.0f, {{-300, -700, 280}, {400, 400, 400}}}, {3.0f, {{-250, -650, 260}, {200, 220, 220}}}});
+        };
+    } else if (m == 2) {
+        // Down the beam the bear comes and grows to its size; it lands at 2.2 s.
+        tracks.push_back(still("tag_ufo", kOverDrop, {0, 0, 0}));
+        tracks.push_back(Track("tag_bear").facing(0, kOverDrop - Vector3f(0, 0, 60), {-100, 0, 0}, 0.05f)
+                             .at(2.2f, kDrop, 1.0f).at(3.0f, kDrop, 1.0f).done());
+        camera = [](PervertexAnimation& p) {
+            cameraPair(p, "2_5", {{0.0f, {{-250, -650, 260}, {200, 220, 220}}}, {3.0f, {{-220, -600, 220}, {160, 180, 120}}}});
+        };
+    } else {
+        // The saucer leaves; the bear runs off behind the barn.
+        duration = 4.0f;
+        tracks.push_back(Track("tag_ufo").heading(0).at(0, kOverDrop).at(3.0f, {1200, 2200, 900}).at(4.0f, {1500, 2700, 950}).done());
+        tracks.push_back(Track("tag_bear").at(0, kDrop).at(0.5f, {300, 300, 0}).at(4.0f, {700, 1100, 0}).done());
+        camera = [](PervertexAnimation& p) {
+            cameraPair(p, "2_5", {{0.0f, {{-220, -600, 220}, {160, 180, 120}}}, {4.0f, {{-260, -560, 220}, {260, 600, 120}}}});
+        };
+    }
+    return stage("2_5", m, duration, std::move(tracks), camera);
+}
+
+// ---- Props ----
+
+// The flying saucer: a grey disc with a glass dome and a ring of lamps that run round ("idle").
+ModelDescription ufo() {
+    ModelDescription model;
+    model.file = "ufo.mob";
+    model.mesh = "ufo";
+    std::vector<Part>& p = model.parts;
+    p.push_back(part(Shape::Cylinder, {200, 200, 24}, {0, 0, 0}, Palette::kGrey, {}, 20));
+    p.push_back(part(Shape::Cone, {200, 200, 26}, {0, 0, -24}, Palette::kDarkGrey, {180, 0, 0}, 20));
+    p.push_back(part(Shape::Sphere, {96, 96, 70}, {0, 0, 22}, Palette::kCyan, {}, 14));
+    const int lamps = 8;
+    for (int i = 0; i < lamps; ++i) {
+        const float a = static_cast<float>(i) * 360.0f / lamps * kRadians;
+        p.push_back(part(Shape::Sphere, {14, 14, 10}, {std::cos(a) * 96, std::sin(a) * 96, 0},
+                         i % 2 == 0 ? Palette::kYellow : Palette::kSpark, {}, 6));
+    }
+    PervertexAnimation idle;
+    idle.name = "idle";
+    idle.file = "ufo_idle.mobva";
+    idle.duration = 1.6f;
+    idle.frameRate = 15;
+    // The saucer bobs a little; the lamps blink in turn.
+    idle.whole = {key(0.0f, {}), key(0.8f, {}, {0, 0, 6}), key(1.6f, {})};
+    for (int i = 0; i < lamps; ++i) {
+        const float t = static_cast<float>(i) * 0.2f;
+        idle.tracks.push_back({3 + i, {key(0.0f, {}), key(t, {}), key(t + 0.1f, {}, {}, {1.6f, 1.6f, 1.6f}), key(t + 0.2f, {}),
+                                       key(1.6f, {})}});
+    }
+    model.morphs = {idle};
+    return model;
+}
+
+// The saucer's beam: thin rays from under the saucer to the ground and a bright ring where
+// they land, so that what rides the beam stays in sight. The ray parts grow down as the beam
+// comes on and shrink back as it goes out.
+ModelDescription ufoLight() {
+    ModelDescription model;
+    model.file = "ufo_light.mob";
+    model.mesh = "ufo_light";
+    const int rays = 10;
+    const float height = 420.0f;
+    std::vector<Part>& p = model.parts;
+    for (int i = 0; i < rays; ++i) {
+        const float a = static_cast<float>(i) * 360.0f / rays * kRadians;
+        p.push_back(part(Shape::Cylinder, {5, 5, height}, {std::cos(a) * 70, std::sin(a) * 70, -height / 2 - 20},
+                         i % 2 == 0 ? Palette::kButter : Palette::kCream, {}, 5));
+    }
+    p.push_back(part(Shape::Cylinder, {150, 150, 2}, {0, 0, -height - 18}, Palette::kButter, {}, 20));
+    const auto beam = [&](const std::string& name, const std::string& file, float duration,
+                          const std::vector<std::pair<float, float>>& lengths, bool cyclic) {
+        PervertexAnimation a;
+        a.name = name;
+        a.file = file;
+        a.duration = duration;
+        a.frameRate = 20;
+        a.cyclic = cyclic;
+        for (int i = 0; i <= rays; ++i) {
+            PartTrack track{i, {}};
+            for (const auto& [time, length] : lengths) {
+                const float l = std::max(length, 0.02f);
+                // Scaled about its centre, a ray moves up by half of what it loses to stay hung.
+                const Vector3f offset = i < rays ? Vector3f(0, 0, height * (1.0f - l) / 2.0f) : Vector3f(0, 0, 0);
+                const float ring = i < rays ? 1.0f : l;
+                track.keys.push_back(key(time, {}, offset, i < rays ? Vector3f(1, 1, l) : Vector3f(ring, ring, 1)));
+            }
+            a.tracks.push_back(track);
+        }
+        return a;
+    };
+    model.morphs = {beam("light_in", "ufo_light_in.mobva", 1.0f, {{0.0f, 0.0f}, {1.0f, 1.0f}}, false),
+                    beam("light_in_base", "ufo_light_in_base.mobva", 1.0f, {{0.0f, 0.0f}, {1.0f, 1.0f}}, false),
+                    beam("light_out", "ufo_light_out.mobva", 1.0f, {{0.0f, 1.0f}, {1.0f, 0.0f}}, false),
+                    beam("light_out_base", "ufo_light_out_base.mobva", 1.0f, {{0.0f, 1.0f}, {1.0f, 0.0f}}, false),
+                    beam("steal_cycle", "ufo_light_steal.mobva", 0.85f, {{0.0f, 1.0f}, {0.4f, 0.85f}, {0.85f, 1.0f}}, false),
+                    beam("drop_cycle", "ufo_light_drop.mobva", 1.2f, {{0.0f, 1.0f}, {0.6f, 0.9f}, {1.2f, 1.0f}}, true)};
+    return model;
+}
+
 // ---- Props ----
 
 // The farm car: a small truck whose front is +y, drawn at 2.5 times its size; the wheel tags are
@@ -208,7 +407,7 @@ ModelDescription car(const std::string& stem, int body) {
     process.cyclic = false;
     // The body rocks a little on the road.
     for (int i = 0; i < 4; ++i) {
-        process.tracks.push_back({i, {{0.0f, {}, {}}, {0.3f, {2, 0, 0}, {0, 0, 1}}, {0.6f, {}, {}}}});
+        process.tracks.push_back({i, {key(0.0f, {}), key(0.3f, {2, 0, 0}, {0, 0, 1}), key(0.6f, {})}});
     }
     model.morphs = {process};
     return model;
@@ -228,16 +427,16 @@ ModelDescription helperClips() {
     sorrow.file = "npc_helper_2_sorrow.mobsa";
     sorrow.duration = 2.0f;
     sorrow.frameRate = 15;
-    sorrow.tracks = {{kHead, {{0, {}}, {0.6f, {25, 0, 0}}, {1.4f, {25, 0, 10}}, {2.0f, {}}}},
-                     {kChest, {{0, {}}, {0.6f, {12, 0, 0}}, {2.0f, {}}}},
-                     {kArmL, {{0, {}}, {0.6f, {0, 10, 0}}, {2.0f, {}}}},
-                     {kArmR, {{0, {}}, {0.6f, {0, -10, 0}}, {2.0f, {}}}}};
+    sorrow.tracks = {{kHead, {key(0, {}), key(0.6f, {25, 0, 0}), key(1.4f, {25, 0, 10}), key(2.0f, {})}},
+                     {kChest, {key(0, {}), key(0.6f, {12, 0, 0}), key(2.0f, {})}},
+                     {kArmL, {key(0, {}), key(0.6f, {0, 10, 0}), key(2.0f, {})}},
+                     {kArmR, {key(0, {}), key(0.6f, {0, -10, 0}), key(2.0f, {})}}};
     SkeletalAnimation round;
     round.name = "round";
     round.file = "npc_helper_2_round.mobsa";
     round.duration = 1.0f;
     round.frameRate = 20;
-    round.tracks = {{kHips, {{0, {}}, {0.33f, {0, 0, 120}}, {0.66f, {0, 0, 240}}, {1.0f, {0, 0, 359}}}}};
+    round.tracks = {{kHips, {key(0, {}), key(0.33f, {0, 0, 120}), key(0.66f, {0, 0, 240}), key(1.0f, {0, 0, 359})}}};
     model.animations = {sorrow, round};
     return model;
 }
@@ -245,7 +444,8 @@ ModelDescription helperClips() {
 }  // namespace
 
 std::vector<ModelDescription> cutSceneModels() {
-    return {scene1Stage1(), scene1Stage2(), scene1Stage3(), car("car_2", Palette::kRed), helperClips()};
+    return {scene1Stage1(), scene1Stage2(), scene1Stage3(), scene2Stage1(), scene2Stage2(), scene2Stage3(), scene2Stage4(),
+            scene2_5Stage(1), scene2_5Stage(2), scene2_5Stage(3), car("car_2", Palette::kRed), helperClips(), ufo(), ufoLight()};
 }
 
 }  // namespace quorlund::models
