@@ -214,6 +214,34 @@ void CutScenePlayer::load() {
             loadUfoGlow(true, true);
             loadUfoLight();
             break;
+        case 11:
+            loadStages("3", 1);
+            SceneGameBrief::loadNpc(scene_.cast_[2], false, false);
+            scene_.cast_[3] = scene_.loadCharacter("npc_trader", {"walk", "talk_1", "talk_2", "talk_3", "idle"});
+            extras_[0] = animal("cow", kCowClips, "idle", false, "tag_cow");
+            for (int i = 1; i <= 3; ++i) {
+                const std::string spot = "tag_chicken_" + std::to_string(i);
+                extras_[static_cast<size_t>(i)] = animal("chicken", {"idle", "eat"}, "idle", false, spot.c_str());
+            }
+            break;
+        case 13:
+            loadStages("4_5", 1);
+            cameraTag_ = "tag_cam_4_5";
+            cameraTargetTag_ = "tag_cam_target_4_5";
+            SceneGameBrief::loadNpc(scene_.cast_[2], false, false);
+            extras_[0] = animal("cow", {"idle", "eat", "fear"}, "idle", false, "tag_cow");
+            prop(Prop::SmokeTube) = instanceWith("store/models/smoke_tube.mob", {"store/models/animation/smoke_tube.mobva"});
+            if (prop(Prop::SmokeTube) != nullptr) {
+                playAnimationLooped(prop(Prop::SmokeTube).get(), "process");
+                at(prop(Prop::SmokeTube).get(), "tag_tube_smoke", 1);
+            }
+            break;
+        case 25:
+            loadStages("16", 1);
+            // The trader takes grandma's place.
+            scene_.cast_[1] = scene_.loadCharacter("npc_trader", {"idle", "work_in", "work_1", "work_2", "dig"});
+            scene_.shovel_ = content().LoadModel("store/models/shovel.mob");
+            break;
         default:
             break;
     }
@@ -241,6 +269,16 @@ void CutScenePlayer::update() {
             break;
         case 10:
             scene2_5();
+            break;
+        case 11:
+            scene3();
+            break;
+        case 13:
+            // Cut scene 4_5 ends in its own way.
+            scene4_5();
+            return;
+        case 25:
+            scene16();
             break;
         default:
             defaultBranch();

@@ -101,6 +101,9 @@ private:
     void scene1Dialogue();
     void scene2();
     void scene2_5();
+    void scene3();
+    void scene4_5();
+    void scene16();
 
     // Notation.
     tesk::MOTag* tag(int k, const std::string& name);

@@ -2,6 +2,9 @@
 // the cow (2) and drops a bear (2_5). Each reads against its script table.
 #include <string>
 
+#include "core/Log.h"
+
+#include "resource/MOAnimation.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
 #include "sound/Sound.h"
@@ -31,6 +34,19 @@ constexpr Line kScene2Lines[] = {
     {CutScenePlayer::kGranddad, "$cut_scene_2_text_2"}, {CutScenePlayer::kPlayer, "$cut_scene_2_text_3"},
     {CutScenePlayer::kGranddad, "$cut_scene_2_text_4"}, {CutScenePlayer::kGrandma, "$cut_scene_2_text_5"},
     {CutScenePlayer::kPlayer, "$cut_scene_2_text_6"},
+};
+
+constexpr Line kScene3Lines[] = {
+    {CutScenePlayer::kTrader, "$cut_scene_3_text_1"}, {CutScenePlayer::kGranddad, "$cut_scene_3_text_2"},
+    {CutScenePlayer::kTrader, "$cut_scene_3_text_3"}, {CutScenePlayer::kGranddad, "$cut_scene_3_text_4"},
+    {CutScenePlayer::kTrader, "$cut_scene_3_text_5"}, {CutScenePlayer::kPlayer, "$cut_scene_3_text_6"},
+    {CutScenePlayer::kTrader, "$cut_scene_3_text_7"},
+};
+
+constexpr Line kScene4_5Lines[] = {
+    {CutScenePlayer::kPlayer, "$cut_scene_4_5_text_1"}, {CutScenePlayer::kGrandma, "$cut_scene_4_5_text_2"},
+    {CutScenePlayer::kPlayer, "$cut_scene_4_5_text_3"}, {CutScenePlayer::kGranddad, "$cut_scene_4_5_text_4"},
+    {CutScenePlayer::kGrandma, "$cut_scene_4_5_text_5"},
 };
 
 constexpr Line kScene2_5Lines[] = {
@@ -673,6 +689,224 @@ void CutScenePlayer::scene2_5() {
         default:
             break;
     }
+}
+
+// ---- Cut scene 3 ----
+
+void CutScenePlayer::scene3() {
+    tesk::MOModel* grandpa = cast(1);
+    tesk::MOModel* grandma = cast(2);
+    tesk::MOModel* player = cast(3);
+    tesk::MOModel* trader = cast(4);
+    if (phase_ == 0) {
+        barsOn();
+        if (stage(1) != nullptr && stage(1)->getCurrentAnimation() != nullptr) {
+            stage(1)->getCurrentAnimation()->setInterpolate(false);
+        }
+        phase_ = 1;
+        if (stage(1) != nullptr) {
+            stage(1)->resetAnimationFrames();
+            stage(1)->update(0.0f);
+        }
+    }
+    if (car() != nullptr) {
+        car()->setPlaying(false);
+    }
+    trackFootprints(trader, 3);
+    for (int i = 1; i <= kExtras; ++i) {
+        const int r = randomInt(0, 10);
+        tesk::MOModel* animal = extra(i);
+        if (animal != nullptr && !animal->isPlaying()) {
+            playAnimation(animal, r <= 3 ? "eat" : "idle");
+        }
+    }
+    if (phase_ != 1) {
+        return;
+    }
+    // The stage runs at 8/7 of its speed.
+    advance(stage(1), ft() / 7.0f);
+    if (playing(1)) {
+        const float t = time(1);
+        camera("3", 1);
+        at(grandpa, "tag_npc_grandpa", 1);
+        at(grandma, "tag_npc_grandma", 1);
+        at(player, "tag_npc_boy", 1);
+        at(trader, "tag_npc_trader", 1);
+        at(extra(1), "tag_cow", 1);
+        if (t < 4.4f) {
+            playAnimation(trader, "walk");
+        }
+        if (t > 3.3f && t < 6.9f) {
+            playAnimation(grandpa, "walk");
+            playAnimation(grandma, "walk");
+            playAnimation(player, "run");
+            playAnimation(trader, "walk");
+            sound("sfx_run_earth", 0.15f);
+        } else {
+            for (tesk::MOModel* one : {grandpa, grandma, player, trader}) {
+                playAnimation(one, "idle");
+            }
+        }
+        advance(grandma, ft() * 0.5f);
+        sound("sfx_walk_earth", 0.5f);
+        return;
+    }
+    turn(grandma, trader, 0.0001f);
+    if (step_ == 0 || nextClick()) {
+        if (step_ < 7) {
+            line(kScene3Lines[step_].speaker, kScene3Lines[step_].key);
+        }
+        switch (step_) {
+            case 0:
+                playAnimation(trader, "talk_1");
+                panel(true);
+                break;
+            case 1: playAnimation(grandpa, "talk_1"); break;
+            case 2: playAnimation(trader, "talk_2"); break;
+            case 3: playAnimation(grandpa, "talk_1"); break;
+            case 4: playAnimation(trader, "talk_3"); break;
+            case 5: playAnimation(player, "talk_2"); break;
+            case 6: playAnimation(trader, "talk_2"); break;
+            case 7:
+                playAnimation(player, "talk_2");
+                panel(false);
+                barsOff();
+                break;
+            default:
+                phase_ = 2;
+                step_ = -1;
+                break;
+        }
+        ++step_;
+    }
+    pick(grandpa, "scratch", "talk_2");
+    pick(grandma, "glasses", "talk_2");
+    pick(player, "relief", "talk_2");
+    if (trader != nullptr && !trader->isPlaying()) {
+        const int r = randomInt(0, 10);
+        playAnimation(trader, r < 6 ? "idle" : r > 7 ? "talk_2" : "talk_1");
+    }
+}
+
+// ---- Cut scene 4_5 ----
+
+void CutScenePlayer::scene4_5() {
+    tesk::MOModel* grandpa = cast(1);
+    tesk::MOModel* grandma = cast(2);
+    tesk::MOModel* player = cast(3);
+    tesk::MOModel* cow = extra(1);
+    if (phase_ == 0) {
+        barsOn();
+        phase_ = 1;
+        if (stage(1) != nullptr && stage(1)->getCurrentAnimation() != nullptr) {
+            stage(1)->getCurrentAnimation()->setInterpolate(false);
+        }
+    }
+    if (cow != nullptr && !cow->isPlaying()) {
+        cow->SetAnimation(randomInt(0, 10) < 6 ? "idle" : "eat");
+        cow->setPlaying(true);
+    }
+    trackFootprints(player, 1);
+    if (playing(1)) {
+        camera("4_5", 1);
+        show(grandpa);
+        show(grandma);
+        show(player);
+        at(grandpa, "tag_npc_grandpa", 1);
+        at(grandma, "tag_npc_grandma", 1);
+        at(player, "tag_npc_boy", 1);
+        at(car(), "tag_car_2", 1);
+        at(cow, "tag_cow", 1);
+        if (grandma != nullptr && !grandma->isPlaying() && randomInt(1, 3) == 2) {
+            playAnimation(grandma, "glasses");
+        }
+        idleWhenIdle(grandpa);
+        idleWhenIdle(grandma);
+        if (time(1) < 7.5f) {
+            playAnimation(player, "walk");
+            sound("sfx_walk_earth", 0.3f);
+        } else {
+            playAnimation(player, "idle");
+        }
+        return;
+    }
+    if (step_ == 0 || nextClick()) {
+        if (step_ < 5) {
+            line(kScene4_5Lines[step_].speaker, kScene4_5Lines[step_].key);
+        }
+        switch (step_) {
+            case 0:
+                playAnimation(player, "talk_1");
+                panel(true);
+                break;
+            case 1: playAnimation(grandma, "talk_1"); break;
+            case 2: playAnimation(player, "talk_1"); break;
+            case 3: playAnimation(grandpa, "talk_1"); break;
+            case 4: playAnimation(grandma, "talk_1"); break;
+            case 5:
+                playAnimation(grandma, "idle");
+                panel(false);
+                barsOff();
+                phase_ = 2;
+                break;
+            default:
+                phase_ = 3;
+                step_ = -1;
+                break;
+        }
+        ++step_;
+    }
+    if (letterbox() == 0) {
+        end();
+        return;
+    }
+    pick(grandpa, "scratch", "talk_2");
+    pick(grandma, "glasses", "talk_2");
+    pick(player, "relief", "talk_2");
+}
+
+// ---- Cut scene 16 ----
+
+void CutScenePlayer::scene16() {
+    tesk::MOModel* grandpa = cast(1);
+    tesk::MOModel* trader = cast(2);
+    if (phase_ == 0) {
+        barsOn();
+        phase_ = 1;
+        playAnimation(trader, "dig");
+    }
+    trackFootprints(grandpa, 1);
+    trackFootprints(trader, 2);
+    show(grandpa);
+    show(trader);
+    if (tesk::MOModel* shovel = scene_.shovel_; shovel != nullptr && trader != nullptr) {
+        tesk::MOTag* hand = trader->getTag("tag_shovel");
+        if (hand != nullptr) {
+            tesk::Matrix4f local;
+            hand->getMatrix(local);
+            shovel->transform = local * trader->transform;
+        } else if (warnedTags_.insert("trader tag_shovel").second) {
+            tesk::Log::warning("CutScenePlayer::scene16() The trader has no tag 'tag_shovel'; the shovel stays put\n");
+        }
+    }
+    if (phase_ != 1) {
+        return;
+    }
+    if (playing(1)) {
+        const float t = time(1);
+        camera("16", 1);
+        at(grandpa, "tag_npc_grandpa", 1);
+        at(trader, "tag_npc_trader", 1);
+        idleWhenIdle(grandpa);
+        if (t > 1.2f && t < 1.45f) {
+            playAnimation(grandpa, "scratch");
+        }
+        playAnimationIfIdle(trader, "dig");
+        return;
+    }
+    playAnimation(grandpa, "idle");
+    barsOff();
+    phase_ = 2;
 }
 
 }  // namespace vek

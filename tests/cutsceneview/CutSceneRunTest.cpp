@@ -273,6 +273,7 @@ int slotOf(int32_t speaker) {
         case CutScenePlayer::kGrandma: return 2;
         case CutScenePlayer::kPlayer: return 3;
         case CutScenePlayer::kRobot: return 4;
+        case CutScenePlayer::kTrader: return 4;
         default: return 0;
     }
 }
@@ -460,7 +461,28 @@ INSTANTIATE_TEST_SUITE_P(
                                   10,
                                   {{11, "$cut_scene_2a_text_1"}, {1, "$cut_scene_2a_text_2"}},
                                   1200,
-                                  {"store/models/ufo_glow.mob"}}),
+                                  {"store/models/ufo_glow.mob"}},
+                      CutSceneRun{"cut_scene_3",
+                                  11,
+                                  {{8, "$cut_scene_3_text_1"},
+                                   {1, "$cut_scene_3_text_2"},
+                                   {8, "$cut_scene_3_text_3"},
+                                   {1, "$cut_scene_3_text_4"},
+                                   {8, "$cut_scene_3_text_5"},
+                                   {11, "$cut_scene_3_text_6"},
+                                   {8, "$cut_scene_3_text_7"}},
+                                  1500,
+                                  {}},
+                      CutSceneRun{"cut_scene_4_5",
+                                  13,
+                                  {{11, "$cut_scene_4_5_text_1"},
+                                   {2, "$cut_scene_4_5_text_2"},
+                                   {11, "$cut_scene_4_5_text_3"},
+                                   {1, "$cut_scene_4_5_text_4"},
+                                   {2, "$cut_scene_4_5_text_5"}},
+                                  1200,
+                                  {"store/models/smoke_tube.mob"}},
+                      CutSceneRun{"cut_scene_16", 25, {}, 600, {"store/models/shovel.mob"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -138,7 +138,8 @@ const Vector3f kChildStop{-60, 40, 0};
 ModelDescription scene1Stage1() {
     std::vector<TagTrack> tracks;
     // The car comes up the road and stops by the yard at 8 s.
-    tracks.push_back(Track("tag_car_2").heading(0.0f).at(0, {650, -1500, 0}).at(6.5f, {650, -520, 0}).at(8.0f, kCarStop).done());
+    // The truck's cab is towards -y: turned half round, it drives up the road cab first.
+    tracks.push_back(Track("tag_car_2").heading(180.0f).at(0, {650, -1500, 0}).at(6.5f, {650, -520, 0}).at(8.0f, kCarStop).done());
     // The child rides in the car, gets out at 8.9 s and runs to the grandparents until 13.5 s.
     tracks.push_back(Track("tag_car_npc")
                          .heading(0.0f).at(0, {650, -1500, 0}).at(6.5f, {650, -520, 0}).at(8.0f, kCarStop)
@@ -300,6 +301,66 @@ ModelDescription scene2_5Stage(int m) {
     return stage("2_5", m, duration, std::move(tracks), camera);
 }
 
+// ---- Cut scene 3: the trader comes to the farm ----
+
+ModelDescription scene3Stage() {
+    const Vector3f grandpa{-160, 140, 0}, grandma{40, 120, 0}, child{-60, 40, 0}, trader{600, -260, 0};
+    const Vector3f grandpaTo{-60, 30, 0}, grandmaTo{70, 50, 0}, childTo{10, -40, 0}, traderTo{170, -90, 0};
+    std::vector<TagTrack> tracks;
+    // The family waits in the yard, then walks out to meet the stranger coming up from the road.
+    const auto walk = [&](const std::string& tag, Vector3f from, Vector3f to, Vector3f lookAt) {
+        tracks.push_back(Track(tag).facing(0, from, to).at(3.3f, from).at(6.9f, to).facing(7.0f, to, lookAt).done());
+    };
+    walk("tag_npc_grandpa", grandpa, grandpaTo, traderTo);
+    walk("tag_npc_grandma", grandma, grandmaTo, traderTo);
+    walk("tag_npc_boy", child, childTo, traderTo);
+    walk("tag_npc_trader", trader, traderTo, childTo);
+    tracks.push_back(still("tag_cow", {-470, 300, 0}, {-400, 0, 0}));
+    tracks.push_back(still("tag_chicken_1", {-330, -120, 0}, {-330, -200, 0}));
+    tracks.push_back(still("tag_chicken_2", {-260, -150, 0}, {-200, -200, 0}));
+    tracks.push_back(still("tag_chicken_3", {-380, -170, 0}, {-450, -200, 0}));
+    return stage("3", 1, 8.0f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "3", {{0.0f, {{700, -900, 300}, {300, -100, 60}}},
+                            {3.3f, {{520, -760, 280}, {250, -80, 70}}},
+                            {7.0f, {{80, -560, 210}, {60, -10, 80}}},
+                            {8.0f, {{80, -560, 210}, {60, -10, 80}}}});
+    });
+}
+
+// ---- Cut scene 4_5: the new cow settles in ----
+
+ModelDescription scene4_5Stage() {
+    const Vector3f cow{-470, 300, 0};
+    const Vector3f childTo{-330, 200, 0};
+    std::vector<TagTrack> tracks;
+    tracks.push_back(still("tag_npc_grandpa", {-230, 110, 0}, cow));
+    tracks.push_back(still("tag_npc_grandma", {-120, 150, 0}, cow));
+    // The child walks from the farmhouse door over to the cow.
+    tracks.push_back(Track("tag_npc_boy").at(0, {-260, 520, 0}).at(3.5f, {-160, 330, 0}).at(7.5f, childTo)
+                         .facing(7.6f, childTo, cow).done());
+    tracks.push_back(still("tag_car_2", kCarStop, {650, 300, 0}));
+    tracks.push_back(still("tag_cow", cow, {-300, 100, 0}));
+    // The smoke rises from the farmhouse chimney.
+    tracks.push_back(still("tag_tube_smoke", {-380, 660, 300}, {-380, 0, 300}));
+    return stage("4_5", 1, 8.5f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "4_5", {{0.0f, {{100, -300, 330}, {-300, 520, 150}}},
+                              {5.0f, {{0, -380, 260}, {-300, 330, 90}}},
+                              {8.5f, {{-60, -360, 220}, {-330, 250, 80}}}});
+    });
+}
+
+// ---- Cut scene 16: the trader digs for the saucer's secret ----
+
+ModelDescription scene16Stage() {
+    const Vector3f trader{-320, -40, 0};
+    std::vector<TagTrack> tracks;
+    tracks.push_back(Track("tag_npc_grandpa").at(0, {-60, 120, 0}).at(1.1f, {-150, 60, 0}).facing(1.2f, {-150, 60, 0}, trader).done());
+    tracks.push_back(still("tag_npc_trader", trader, {-320, -200, 0}));
+    return stage("16", 1, 5.0f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "16", {{0.0f, {{60, -480, 230}, {-200, 40, 70}}}, {5.0f, {{-60, -420, 200}, {-250, 20, 70}}}});
+    });
+}
+
 // ---- Props ----
 
 // The flying saucer: a grey disc with a glass dome and a ring of lamps that run round ("idle").
@@ -381,38 +442,6 @@ ModelDescription ufoLight() {
 
 // ---- Props ----
 
-// The farm car: a small truck whose front is +y, drawn at 2.5 times its size; the wheel tags are
-// where the wheels touch the ground at that size.
-ModelDescription car(const std::string& stem, int body) {
-    ModelDescription model;
-    model.file = stem + ".mob";
-    model.mesh = stem;
-    std::vector<Part>& p = model.parts;
-    p.push_back(part(Shape::Box, {30, 64, 12}, {0, 0, 12}, body));
-    p.push_back(part(Shape::Box, {28, 22, 14}, {0, 12, 25}, body));
-    p.push_back(part(Shape::Box, {26, 2, 9}, {0, 23.2f, 26}, Palette::kSky));
-    p.push_back(part(Shape::Box, {31, 4, 4}, {0, 32, 9}, Palette::kDarkGrey));
-    for (float x : {-14.0f, 14.0f}) {
-        for (float y : {-20.0f, 20.0f}) {
-            p.push_back(part(Shape::Cylinder, {12, 12, 6}, {x, y, 6}, Palette::kBlack, {0, 90, 0}, 10));
-        }
-    }
-    model.tags = {{"tag_wheel_front_left", {-35, 50, 0}}, {"tag_wheel_front_right", {35, 50, 0}},
-                  {"tag_wheel_back_left", {-35, -50, 0}}, {"tag_wheel_back_right", {35, -50, 0}}};
-    PervertexAnimation process;
-    process.name = "process";
-    process.file = stem + ".mobva";
-    process.duration = 0.6f;
-    process.frameRate = 20;
-    process.cyclic = false;
-    // The body rocks a little on the road.
-    for (int i = 0; i < 4; ++i) {
-        process.tracks.push_back({i, {key(0.0f, {}), key(0.3f, {2, 0, 0}, {0, 0, 1}), key(0.6f, {})}});
-    }
-    model.morphs = {process};
-    return model;
-}
-
 // The robot helper's clips that only cut scenes play, on the walkers' human skeleton.
 ModelDescription helperClips() {
     enum { kHips, kChest, kHead, kLegL, kLegR, kArmL, kArmR };
@@ -441,11 +470,45 @@ ModelDescription helperClips() {
     return model;
 }
 
+// The trader's digging clips that only cut scene 16 plays, on the walkers' human skeleton.
+ModelDescription traderClips() {
+    enum { kHips, kChest, kHead, kLegL, kLegR, kArmL, kArmR };
+    ModelDescription model;
+    model.file = "npc_trader_cut_scene_rig.mob";
+    model.joints = {{"hips", -1, {0, 0, 38}},     {"chest", kHips, {0, 0, 52}}, {"head", kChest, {0, 0, 72}},
+                    {"leg_l", kHips, {-5, 0, 36}}, {"leg_r", kHips, {5, 0, 36}}, {"arm_l", kChest, {-11, 0, 66}},
+                    {"arm_r", kChest, {11, 0, 66}}};
+    model.tags = {{"tag_hand_r", {14, 0, 43}, kArmR}};
+    const auto clip = [](const std::string& name, float duration, std::vector<JointTrack> tracks) {
+        SkeletalAnimation a;
+        a.name = name;
+        a.file = "npc_trader_" + name + ".mobsa";
+        a.duration = duration;
+        a.frameRate = 20;
+        a.tracks = std::move(tracks);
+        return a;
+    };
+    model.animations = {
+        // Bends down to the work.
+        clip("work_in", 1.0f, {{kChest, {key(0, {}), key(1.0f, {35, 0, 0})}},
+                               {kArmL, {key(0, {}), key(1.0f, {-50, 0, 0})}},
+                               {kArmR, {key(0, {}), key(1.0f, {-50, 0, 0})}}}),
+        // Digs in short strokes.
+        clip("work_1", 1.2f, {{kChest, {key(0, {35, 0, 0}), key(0.6f, {20, 0, 0}), key(1.2f, {35, 0, 0})}},
+                              {kArmL, {key(0, {-50, 0, 0}), key(0.6f, {-90, 0, 0}), key(1.2f, {-50, 0, 0})}},
+                              {kArmR, {key(0, {-50, 0, 0}), key(0.6f, {-90, 0, 0}), key(1.2f, {-50, 0, 0})}}}),
+        // Wipes the brow.
+        clip("work_2", 1.6f, {{kChest, {key(0, {20, 0, 0}), key(0.8f, {0, 0, 0}), key(1.6f, {20, 0, 0})}},
+                              {kArmR, {key(0, {-50, 0, 0}), key(0.8f, {-150, 0, 20}), key(1.6f, {-50, 0, 0})}}}),
+    };
+    return model;
+}
+
 }  // namespace
 
 std::vector<ModelDescription> cutSceneModels() {
     return {scene1Stage1(), scene1Stage2(), scene1Stage3(), scene2Stage1(), scene2Stage2(), scene2Stage3(), scene2Stage4(),
-            scene2_5Stage(1), scene2_5Stage(2), scene2_5Stage(3), car("car_2", Palette::kRed), helperClips(), ufo(), ufoLight()};
+            scene2_5Stage(1), scene2_5Stage(2), scene2_5Stage(3), scene3Stage(), scene4_5Stage(), scene16Stage(), helperClips(), traderClips(), ufo(), ufoLight()};
 }
 
 }  // namespace quorlund::models
