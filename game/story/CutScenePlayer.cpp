@@ -236,6 +236,46 @@ void CutScenePlayer::load() {
                 at(prop(Prop::SmokeTube).get(), "tag_tube_smoke", 1);
             }
             break;
+        case 20:
+            loadTrails(0xffffffffu, 12.0f, false);
+            loadStages("11", 2);
+            SceneGameBrief::loadNpc(scene_.cast_[2], false, false);
+            loadUfo(1, true);
+            prop(Prop::UfoSparks) = instanceWith("store/models/ufo_sparks.mob", {"store/models/animation/ufo_sparks.mobva"});
+            if (prop(Prop::UfoSparks) != nullptr) {
+                playAnimationLooped(prop(Prop::UfoSparks).get(), "process");
+            }
+            prop(Prop::GroundUfo) = instanceWith("store/models/ground_ufo.mob", {"store/models/animation/ground_ufo.mobva"});
+            scene_.sounds().LoadSound("store/sounds/sfx_truck_4.wav", "sfx_truck");
+            break;
+        case 21:
+        case 22: {
+            const bool twelve = kind == 21;
+            loadStages(twelve ? "12" : "13", twelve ? 1 : 2);
+            if (!twelve && stage(2) != nullptr) {
+                playAnimationLooped(stage(2), "process");
+            }
+            SceneGameBrief::loadNpc(scene_.cast_[2], false, false);
+            scene_.cast_[3] = scene_.loadCharacter("npc_alien", {"idle", "fly", "talk_1", "talk_2", "talk_3", "tilt", "walk"});
+            loadUfo(1, false);
+            extras_[1] = instanceWith("store/models/npc_helper_1.mob",
+                                      {"store/models/animation/npc_helper_1_sorrow.mobsa", "store/models/animation/npc_helper_1_walk.mobsa",
+                                       "store/models/animation/npc_helper_1_idle_2.mobsa", "store/models/animation/npc_helper_1_idle.mobsa",
+                                       "store/models/animation/npc_helper_1_happy.mobsa"});
+            if (extras_[1] != nullptr) {
+                playAnimationLooped(extras_[1].get(), twelve ? "sorrow" : "idle");
+            }
+            if (twelve) {
+                prop(Prop::GroundUfo) = instanceWith("store/models/ground_ufo.mob", {"store/models/animation/ground_ufo.mobva"});
+                if (tesk::MOModel* ground = prop(Prop::GroundUfo).get(); ground != nullptr) {
+                    ground->SetAnimation("process");
+                    ground->setPlaying(true);
+                    ground->setLoop(false);
+                    ground->setLastFrame();
+                }
+            }
+            break;
+        }
         case 25:
             loadStages("16", 1);
             // The trader takes grandma's place.
@@ -277,6 +317,15 @@ void CutScenePlayer::update() {
             // Cut scene 4_5 ends in its own way.
             scene4_5();
             return;
+        case 20:
+            scene11();
+            break;
+        case 21:
+            scene12();
+            break;
+        case 22:
+            scene13();
+            break;
         case 25:
             scene16();
             break;

@@ -103,6 +103,9 @@ private:
     void scene2_5();
     void scene3();
     void scene4_5();
+    void scene11();
+    void scene12();
+    void scene13();
     void scene16();
 
     // Notation.

@@ -274,6 +274,7 @@ int slotOf(int32_t speaker) {
         case CutScenePlayer::kPlayer: return 3;
         case CutScenePlayer::kRobot: return 4;
         case CutScenePlayer::kTrader: return 4;
+        case CutScenePlayer::kAlien: return 4;
         default: return 0;
     }
 }
@@ -482,7 +483,47 @@ INSTANTIATE_TEST_SUITE_P(
                                    {2, "$cut_scene_4_5_text_5"}},
                                   1200,
                                   {"store/models/smoke_tube.mob"}},
-                      CutSceneRun{"cut_scene_16", 25, {}, 600, {"store/models/shovel.mob"}}),
+                      CutSceneRun{"cut_scene_16", 25, {}, 600, {"store/models/shovel.mob"}},
+                      CutSceneRun{"cut_scene_11",
+                                  20,
+                                  {{11, "$cut_scene_11_text_1"},
+                                   {2, "$cut_scene_11_text_2"},
+                                   {1, "$cut_scene_11_text_3"},
+                                   {11, "$cut_scene_11_text_4"},
+                                   {2, "$cut_scene_11_text_5"},
+                                   {1, "$cut_scene_11_text_6"},
+                                   {11, "$cut_scene_11_text_7"},
+                                   {1, "$cut_scene_11_text_8"},
+                                   {2, "$cut_scene_11_text_9"}},
+                                  2000,
+                                  {"store/models/ufo_sparks.mob", "store/models/ground_ufo.mob"}},
+                      CutSceneRun{"cut_scene_12",
+                                  21,
+                                  {{1, "$cut_scene_12_text_1"},
+                                   {11, "$cut_scene_12_text_2"},
+                                   {9, "$cut_scene_12_text_3"},
+                                   {1, "$cut_scene_12_text_4"},
+                                   {11, "$cut_scene_12_text_5"},
+                                   {9, "$cut_scene_12_text_6"},
+                                   {11, "$cut_scene_12_text_7"}},
+                                  1500,
+                                  {"store/models/npc_helper_1.mob", "store/models/ground_ufo.mob"}},
+                      CutSceneRun{"cut_scene_13",
+                                  22,
+                                  {{9, "$cut_scene_13_text_1"},
+                                   {11, "$cut_scene_13_text_2"},
+                                   {1, "$cut_scene_13_text_3"},
+                                   {9, "$cut_scene_13_text_4"},
+                                   {11, "$cut_scene_13_text_5"},
+                                   {9, "$cut_scene_13_text_6"},
+                                   {11, "$cut_scene_13_text_7"},
+                                   {1, "$cut_scene_13_text_8"},
+                                   {9, "$cut_scene_13_text_9"},
+                                   {11, "$cut_scene_13_text_10"},
+                                   {9, "$cut_scene_13_text_11"},
+                                   {11, "$cut_scene_13_text_12"}},
+                                  2200,
+                                  {"store/models/npc_helper_1.mob"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -361,6 +361,86 @@ ModelDescription scene16Stage() {
     });
 }
 
+// ---- Cut scenes 11, 12 and 13: the saucer comes down in the yard ----
+// The family waits west of the yard; the saucer lands in the middle of it, where the ground
+// saucer's crater lies.
+
+const Vector3f kGrandpa11{-420, 120, 0};
+const Vector3f kGrandma11{-300, 170, 0};
+const Vector3f kChild11{-330, 40, 0};
+const Vector3f kLanding{0, 0, 0};
+
+ModelDescription scene11Stage1() {
+    std::vector<TagTrack> tracks;
+    tracks.push_back(still("tag_npc_grandpa", kGrandpa11, kCarStop));
+    tracks.push_back(still("tag_npc_grandma", kGrandma11, kCarStop));
+    // The truck comes up the road cab first and stops; the player gets out at 3.85 s and runs over.
+    tracks.push_back(Track("tag_car_2").heading(180.0f).at(0, {650, -1300, 0}).at(3.0f, kCarStop).done());
+    tracks.push_back(Track("tag_npc_boy").heading(0).at(0, {590, -300, 0}, 1.0f, false).at(3.85f, {590, -300, 0}, 1.0f, false)
+                         .facing(3.9f, {590, -300, 0}, kChild11).at(6.5f, kChild11).facing(6.6f, kChild11, kGrandpa11).done());
+    tracks.push_back(still("tag_ufo", {0, 2000, 1200}, {0, 0, 0}));
+    return stage("11", 1, 6.8f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "11", {{0.0f, {{200, -900, 330}, {600, -400, 40}}},
+                             {3.9f, {{150, -800, 300}, {300, -150, 60}}},
+                             {6.8f, {{-200, -420, 220}, {-370, 110, 80}}}});
+    });
+}
+
+ModelDescription scene11Stage2() {
+    std::vector<TagTrack> tracks;
+    // The three stand until 6.4 s, then go over towards where the saucer comes down.
+    const auto approach = [&](const std::string& name, Vector3f from, Vector3f to) {
+        tracks.push_back(Track(name).facing(0, from, kLanding).at(6.4f, from).at(10.0f, to).facing(10.1f, to, kLanding).done());
+    };
+    approach("tag_npc_grandpa", kGrandpa11, {-300, 110, 0});
+    approach("tag_npc_grandma", kGrandma11, {-220, 170, 0});
+    approach("tag_npc_boy", kChild11, {-200, 20, 0});
+    tracks.push_back(still("tag_car_2", kCarStop, {650, 300, 0}));
+    // Out of sight (switched off) until it comes over the hill at 2 s, then down into the yard.
+    tracks.push_back(Track("tag_ufo").heading(0).at(0, {1500, 2000, 1000}, 1.0f, false).at(2.0f, {1500, 2000, 1000})
+                         .at(5.0f, {600, 800, 500}).at(7.75f, {kLanding.x, kLanding.y, 30}).at(10.5f, {kLanding.x, kLanding.y, 30}).done());
+    return stage("11", 2, 10.5f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "11", {{0.0f, {{-200, -420, 220}, {-370, 110, 80}}},
+                             {2.0f, {{-420, -600, 260}, {300, 600, 400}}},
+                             {7.75f, {{-450, -520, 240}, {0, 20, 60}}},
+                             {10.5f, {{-420, -480, 220}, {-150, 60, 60}}}});
+    });
+}
+
+// The alien steps out of the crashed saucer; its robot sits sadly by the ship.
+ModelDescription scene12Stage() {
+    std::vector<TagTrack> tracks;
+    tracks.push_back(still("tag_npc_grandpa", {-300, 110, 0}, kLanding));
+    tracks.push_back(still("tag_npc_grandma", {-220, 170, 0}, kLanding));
+    tracks.push_back(still("tag_npc_boy", {-200, 20, 0}, kLanding));
+    tracks.push_back(Track("tag_npc_alien").at(0, {40, -40, 0}).at(3.0f, {-90, 40, 0}).facing(3.1f, {-90, 40, 0}, {-220, 80, 0}).done());
+    tracks.push_back(still("tag_npc_helper_1", {110, -120, 0}, {-200, 60, 0}));
+    tracks.push_back(still("tag_car_3", kCarStop, {650, 300, 0}));
+    tracks.push_back(still("tag_ufo", {kLanding.x, kLanding.y, 20}, {0, -100, 20}));
+    return stage("12", 1, 4.0f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "12", {{0.0f, {{-120, -560, 240}, {0, 40, 60}}}, {4.0f, {{-240, -480, 200}, {-150, 80, 80}}}});
+    });
+}
+
+// Grandpa and the player come over to the mended ship; it hovers over its crater (the second
+// stage loops).
+ModelDescription scene13Stage(int m) {
+    std::vector<TagTrack> tracks;
+    if (m == 1) {
+        tracks.push_back(Track("tag_npc_grandpa").at(0, {-420, 120, 0}).at(5.0f, {-250, 90, 0}).facing(5.1f, {-250, 90, 0}, {-90, 30, 0}).done());
+        tracks.push_back(still("tag_npc_grandma", {-300, 180, 0}, {-90, 30, 0}));
+        tracks.push_back(Track("tag_npc_boy").at(0, {-400, -40, 0}).at(4.0f, {-190, 0, 0}).facing(4.1f, {-190, 0, 0}, {-90, 30, 0}).done());
+        tracks.push_back(still("tag_npc_alien", {-90, 30, 0}, {-220, 40, 0}));
+        tracks.push_back(still("tag_car_3", kCarStop, {650, 300, 0}));
+        return stage("13", 1, 5.5f, std::move(tracks), [](PervertexAnimation& p) {
+            cameraPair(p, "13", {{0.0f, {{-320, -620, 260}, {-200, 60, 80}}}, {5.5f, {{-220, -480, 200}, {-170, 70, 80}}}});
+        });
+    }
+    tracks.push_back(Track("tag_ufo").heading(0).at(0, {40, 140, 80}).at(1.5f, {40, 140, 100}).at(3.0f, {40, 140, 80}).done());
+    tracks.push_back(still("tag_npc_helper_1", {110, -60, 0}, {-200, 60, 0}));
+    return stage("13", 2, 3.0f, std::move(tracks));
+}
+
 // ---- Props ----
 
 // The flying saucer: a grey disc with a glass dome and a ring of lamps that run round ("idle").
@@ -508,7 +588,8 @@ ModelDescription traderClips() {
 
 std::vector<ModelDescription> cutSceneModels() {
     return {scene1Stage1(), scene1Stage2(), scene1Stage3(), scene2Stage1(), scene2Stage2(), scene2Stage3(), scene2Stage4(),
-            scene2_5Stage(1), scene2_5Stage(2), scene2_5Stage(3), scene3Stage(), scene4_5Stage(), scene16Stage(), helperClips(), traderClips(), ufo(), ufoLight()};
+            scene2_5Stage(1), scene2_5Stage(2), scene2_5Stage(3), scene3Stage(), scene4_5Stage(), scene16Stage(), scene11Stage1(), scene11Stage2(), scene12Stage(), scene13Stage(1),
+            scene13Stage(2), helperClips(), traderClips(), ufo(), ufoLight()};
 }
 
 }  // namespace quorlund::models
