@@ -276,6 +276,21 @@ void CutScenePlayer::load() {
             }
             break;
         }
+        case 12:
+            loadStages("4", 1);
+            SceneGameBrief::loadNpc(scene_.cast_[1], false, false);
+            break;
+        case 17:
+            loadStages("8", 2);
+            SceneGameBrief::loadNpc(scene_.cast_[0], false, false);
+            scene_.cast_[1] = scene_.loadCharacter("npc_elder", {"idle", "talk_1", "talk_2", "talk_3", "walk"});
+            break;
+        case 18:
+            loadStages("9", 4);
+            SceneGameBrief::loadNpc(scene_.cast_[0], false, false);
+            scene_.cast_[1] = scene_.loadCharacter("npc_confect", {"idle", "stomp", "talk_1", "talk_2", "walk", "run", "round",
+                                                                   "grief_start", "grief_finish", "grief_circle"});
+            break;
         case 25:
             loadStages("16", 1);
             // The trader takes grandma's place.
@@ -317,6 +332,16 @@ void CutScenePlayer::update() {
             // Cut scene 4_5 ends in its own way.
             scene4_5();
             return;
+        case 12:
+            // Cut scene 4 ends in its own way.
+            scene4();
+            return;
+        case 17:
+            scene8();
+            break;
+        case 18:
+            scene9();
+            break;
         case 20:
             scene11();
             break;

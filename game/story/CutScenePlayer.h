@@ -103,6 +103,11 @@ private:
     void scene2_5();
     void scene3();
     void scene4_5();
+    void scene4();
+    void scene8();
+    void scene9();
+    void grief(int nextPhase, int nextStage);
+    void runWithStage(int k);
     void scene11();
     void scene12();
     void scene13();

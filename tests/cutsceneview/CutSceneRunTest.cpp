@@ -267,7 +267,14 @@ std::string missingContent(const CutSceneRun& run) {
 }
 
 // The cast slot (1-based) that each speaker stands in, per cut scene.
-int slotOf(int32_t speaker) {
+int slotOf(int32_t kind, int32_t speaker) {
+    // At the player's farm and in the village the player stands in slot 2 or 1.
+    if (kind == 12) {
+        return speaker == CutScenePlayer::kPlayer ? 2 : 1;
+    }
+    if (kind == 17 || kind == 18) {
+        return speaker == CutScenePlayer::kPlayer ? 1 : 2;
+    }
     switch (speaker) {
         case CutScenePlayer::kGranddad: return 1;
         case CutScenePlayer::kGrandma: return 2;
@@ -365,7 +372,7 @@ TEST_P(CutSceneRunTest, PlaysThroughOnItsClicksAndHandsOverOnce) {
                 const Line& line = run.lines[shown];
                 EXPECT_EQ(menu.getPendingSpeaker() != 0 ? menu.getPendingSpeaker() : menu.getSpeaker(), line.speaker)
                     << line.key;
-                EXPECT_TRUE(onScreen(scene, scene.getCast(slotOf(line.speaker) - 1))) << line.key << " speaker on screen";
+                EXPECT_TRUE(onScreen(scene, scene.getCast(slotOf(run.kind, line.speaker) - 1))) << line.key << " speaker on screen";
                 frame = grab();
                 shots.push_back(thumbnail(frame, std::string(clock) + "  " + (line.key + 1)));
                 if (!barsChecked) {
@@ -384,7 +391,10 @@ TEST_P(CutSceneRunTest, PlaysThroughOnItsClicksAndHandsOverOnce) {
         EXPECT_EQ(shown, run.lines.size()) << "every line shows in its order";
         EXPECT_EQ(ends, 1) << "ends within " << run.maxFrames << " frames";
         ASSERT_FALSE(frame.empty());
-        EXPECT_TRUE(dark(at(frame, kWidth / 2, kHeight / 2))) << "the last frame is black";
+        // Cut scene 4 hands over without waiting for the fade.
+        if (run.kind != 12) {
+            EXPECT_TRUE(dark(at(frame, kWidth / 2, kHeight / 2))) << "the last frame is black";
+        }
         // The hand-over stays: one more frame changes nothing.
         const size_t depth = scene.statusStack().size();
         world.now += kFrameMs;
@@ -523,7 +533,24 @@ INSTANTIATE_TEST_SUITE_P(
                                    {9, "$cut_scene_13_text_11"},
                                    {11, "$cut_scene_13_text_12"}},
                                   2200,
-                                  {"store/models/npc_helper_1.mob"}}),
+                                  {"store/models/npc_helper_1.mob"}},
+                      CutSceneRun{"cut_scene_4", 12, {{11, "$cut_scene_4_text_1"}, {8, "$cut_scene_4_text_2"}}, 900, {}},
+                      CutSceneRun{"cut_scene_8",
+                                  17,
+                                  {{4, "$cut_scene_8_text_1"},
+                                   {11, "$cut_scene_8_text_2"},
+                                   {4, "$cut_scene_8_text_3"},
+                                   {11, "$cut_scene_8_text_4"}},
+                                  1000,
+                                  {}},
+                      CutSceneRun{"cut_scene_9",
+                                  18,
+                                  {{11, "$cut_scene_9_text_1"},
+                                   {5, "$cut_scene_9_text_2"},
+                                   {11, "$cut_scene_9_text_3"},
+                                   {5, "$cut_scene_9_text_4"}},
+                                  1500,
+                                  {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -441,6 +441,61 @@ ModelDescription scene13Stage(int m) {
     return stage("13", 2, 3.0f, std::move(tracks));
 }
 
+// ---- Cut scene 4: the trader visits the player's farm ----
+
+ModelDescription scene4Stage() {
+    const Vector3f traderAt{330, 110, 0};
+    const Vector3f childTo{170, 170, 0};
+    std::vector<TagTrack> tracks;
+    tracks.push_back(still("tag_npc_trader", traderAt, {200, 700, 0}));
+    // The player comes out of the house and down the path to the trader, who gapes at the farm.
+    tracks.push_back(Track("tag_npc_boy").at(0, {200, 700, 0}).at(6.0f, {160, 450, 0}).at(13.0f, childTo)
+                         .facing(13.1f, childTo, traderAt).done());
+    return stage("4", 1, 14.0f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "4", {{0.0f, {{420, -360, 300}, {230, 500, 80}}},
+                            {8.0f, {{380, -300, 260}, {220, 260, 80}}},
+                            {14.0f, {{300, -260, 200}, {240, 150, 80}}}});
+    });
+}
+
+// ---- Cut scenes 8 and 9: the village ----
+
+ModelDescription scene8Stage(int m) {
+    std::vector<TagTrack> tracks;
+    if (m == 1) {
+        tracks.push_back(Track("tag_npc_boy").at(0, {-420, -260, 0}).at(4.0f, {-120, -60, 0}).done());
+        tracks.push_back(Track("tag_npc_elder").at(0, {240, 140, 0}).at(4.0f, {120, 60, 0}).done());
+        return stage("8", 1, 4.0f, std::move(tracks), [](PervertexAnimation& p) {
+            cameraPair(p, "8", {{0.0f, {{-100, -760, 300}, {-80, 20, 60}}}, {4.0f, {{-20, -600, 260}, {0, 20, 70}}}});
+        });
+    }
+    tracks.push_back(Track("tag_npc_boy").at(0, {-120, -60, 0}).at(3.0f, {-40, 10, 0}).facing(3.1f, {-40, 10, 0}, {60, 40, 0}).done());
+    tracks.push_back(Track("tag_npc_elder").at(0, {120, 60, 0}).at(3.0f, {60, 40, 0}).facing(3.1f, {60, 40, 0}, {-40, 10, 0}).done());
+    return stage("8", 2, 3.5f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "8", {{0.0f, {{-20, -600, 260}, {0, 20, 70}}}, {3.5f, {{10, -420, 200}, {10, 30, 70}}}});
+    });
+}
+
+ModelDescription scene9Stage(int m) {
+    // The confectioner runs to and fro in her grief; at the end the player runs to her.
+    const Vector3f spots[] = {{240, 140, 0}, {80, 0, 0}, {-120, 60, 0}, {40, -60, 0}};
+    std::vector<TagTrack> tracks;
+    const Vector3f from = spots[m - 1];
+    const Vector3f to = m < 4 ? spots[m] : spots[3];
+    const Vector3f childAt{-300, -200, 0};
+    if (m < 4) {
+        tracks.push_back(Track("tag_npc_confect").at(0, from).at(2.0f, to).done());
+        tracks.push_back(still("tag_npc_boy", childAt, to));
+    } else {
+        tracks.push_back(still("tag_npc_confect", to, childAt));
+        tracks.push_back(Track("tag_npc_boy").at(0, childAt).at(3.0f, {-40, -110, 0}).facing(3.1f, {-40, -110, 0}, to).done());
+    }
+    const float duration = m < 4 ? 2.2f : 3.3f;
+    ModelDescription model = stage("9", m, duration, std::move(tracks));
+    cameraPair(model.morphs.front(), "9", {{0.0f, {{-60, -640, 280}, {40, 40, 70}}}, {duration, {{-80, -560, 240}, {0, 0, 70}}}});
+    return model;
+}
+
 // ---- Props ----
 
 // The flying saucer: a grey disc with a glass dome and a ring of lamps that run round ("idle").
@@ -584,12 +639,42 @@ ModelDescription traderClips() {
     return model;
 }
 
+// The confectioner's running and turning, which only cut scene 9 plays.
+ModelDescription confectClips() {
+    enum { kHips, kChest, kHead, kLegL, kLegR, kArmL, kArmR };
+    ModelDescription model;
+    model.file = "npc_confect_cut_scene_rig.mob";
+    model.joints = {{"hips", -1, {0, 0, 38}},     {"chest", kHips, {0, 0, 52}}, {"head", kChest, {0, 0, 72}},
+                    {"leg_l", kHips, {-5, 0, 36}}, {"leg_r", kHips, {5, 0, 36}}, {"arm_l", kChest, {-11, 0, 66}},
+                    {"arm_r", kChest, {11, 0, 66}}};
+    model.tags = {{"tag_hand_r", {14, 0, 43}, kArmR}};
+    SkeletalAnimation run;
+    run.name = "run";
+    run.file = "npc_confect_run.mobsa";
+    run.duration = 0.5f;
+    run.frameRate = 30;
+    run.tracks = {{kLegL, {key(0, {30, 0, 0}), key(0.25f, {-30, 0, 0})}},
+                  {kLegR, {key(0, {-30, 0, 0}), key(0.25f, {30, 0, 0})}},
+                  {kArmL, {key(0, {-45, 0, 0}), key(0.25f, {45, 0, 0})}},
+                  {kArmR, {key(0, {45, 0, 0}), key(0.25f, {-45, 0, 0})}},
+                  {kChest, {key(0, {10, 0, 0})}}};
+    SkeletalAnimation round;
+    round.name = "round";
+    round.file = "npc_confect_round.mobsa";
+    round.duration = 1.0f;
+    round.frameRate = 20;
+    round.tracks = {{kHips, {key(0, {}), key(0.33f, {0, 0, 120}), key(0.66f, {0, 0, 240}), key(1.0f, {0, 0, 359})}}};
+    model.animations = {run, round};
+    return model;
+}
+
 }  // namespace
 
 std::vector<ModelDescription> cutSceneModels() {
     return {scene1Stage1(), scene1Stage2(), scene1Stage3(), scene2Stage1(), scene2Stage2(), scene2Stage3(), scene2Stage4(),
             scene2_5Stage(1), scene2_5Stage(2), scene2_5Stage(3), scene3Stage(), scene4_5Stage(), scene16Stage(), scene11Stage1(), scene11Stage2(), scene12Stage(), scene13Stage(1),
-            scene13Stage(2), helperClips(), traderClips(), ufo(), ufoLight()};
+            scene13Stage(2), scene4Stage(), scene8Stage(1), scene8Stage(2), scene9Stage(1),
+            scene9Stage(2), scene9Stage(3), scene9Stage(4), helperClips(), traderClips(), confectClips(), ufo(), ufoLight()};
 }
 
 }  // namespace quorlund::models

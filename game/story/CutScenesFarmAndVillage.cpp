@@ -1,0 +1,303 @@
+// The cut scenes at the player's farm and in the village: the trader visits the player's farm
+// (4), the elder meets the player (8), and the confectioner's grief (9). Each reads against its
+// script table.
+#include <string>
+
+#include "resource/MOAnimation.h"
+#include "resource/MOModel.h"
+#include "story/CutScenePlayer.h"
+#include "story/SceneGameBrief.h"
+
+namespace vek {
+
+namespace {
+
+struct Line {
+    int32_t speaker;
+    const char* key;
+};
+
+constexpr Line kScene4Lines[] = {
+    {CutScenePlayer::kPlayer, "$cut_scene_4_text_1"},
+    {CutScenePlayer::kTrader, "$cut_scene_4_text_2"},
+};
+
+constexpr Line kScene8Lines[] = {
+    {CutScenePlayer::kElder, "$cut_scene_8_text_1"},
+    {CutScenePlayer::kPlayer, "$cut_scene_8_text_2"},
+    {CutScenePlayer::kElder, "$cut_scene_8_text_3"},
+    {CutScenePlayer::kPlayer, "$cut_scene_8_text_4"},
+};
+
+constexpr Line kScene9Lines[] = {
+    {CutScenePlayer::kPlayer, "$cut_scene_9_text_1"},
+    {CutScenePlayer::kConfectioner, "$cut_scene_9_text_2"},
+    {CutScenePlayer::kPlayer, "$cut_scene_9_text_3"},
+    {CutScenePlayer::kConfectioner, "$cut_scene_9_text_4"},
+};
+
+bool isPlayingNamed(tesk::MOModel* model, const char* name) {
+    return model != nullptr && model->getCurrentAnimation() != nullptr && model->getCurrentAnimation()->GetName() == name;
+}
+
+}  // namespace
+
+// ---- Cut scene 4 ----
+
+void CutScenePlayer::scene4() {
+    tesk::MOModel* trader = cast(1);
+    tesk::MOModel* player = cast(2);
+    if (phase_ == 0) {
+        barsOn();
+    }
+    trackFootprints(trader, 1);
+    trackFootprints(player, 2);
+    if (phase_ >= 2) {
+        return;
+    }
+    if (playing(1)) {
+        const float t = time(1);
+        camera("4", 1);
+        at(trader, "tag_npc_trader", 1);
+        at(player, "tag_npc_boy", 1);
+        if (t > 6.0f && t < 7.5f) {
+            playAnimation(trader, "gape");
+        }
+        playAnimation(player, t < 13.0f ? "walk" : "idle");
+    } else {
+        turn(trader, player, kPiBy10);
+        // A click made during the player's animation waits until it has ended.
+        const bool idle = player == nullptr || !player->isPlaying();
+        if (step_ == 0 || (idle && nextClick())) {
+            if (step_ < 2) {
+                line(kScene4Lines[step_].speaker, kScene4Lines[step_].key);
+            }
+            switch (step_) {
+                case 0:
+                    playAnimation(player, "talk_1");
+                    panel(true);
+                    break;
+                case 1: playAnimation(trader, "talk_1"); break;
+                case 2:
+                    playAnimation(player, "idle");
+                    panel(false);
+                    barsOff();
+                    phase_ = 1;
+                    break;
+                default:
+                    phase_ = 2;
+                    step_ = -1;
+                    break;
+            }
+            ++step_;
+        }
+    }
+    // It ends as soon as the last "idle" is over, without waiting for the bars.
+    if ((step_ >= 3 && player != nullptr && !player->isPlaying()) || phase_ >= 2) {
+        end();
+        return;
+    }
+    idleWhenIdle(trader);
+    idleWhenIdle(player);
+}
+
+// ---- Cut scene 8 ----
+
+void CutScenePlayer::scene8() {
+    tesk::MOModel* player = cast(1);
+    tesk::MOModel* elder = cast(2);
+    if (phase_ == 0) {
+        barsOn();
+    }
+    trackFootprints(player, 1);
+    trackFootprints(elder, 2);
+    if (phase_ == 0) {
+        if (playing(1)) {
+            camera("8", 1);
+            at(player, "tag_npc_boy", 1);
+            at(elder, "tag_npc_elder", 1);
+            advance(player, ft() * 0.5f);
+            advance(elder, ft() * 0.5f);
+            playAnimation(player, "run");
+            playAnimation(elder, "walk");
+            sound("sfx_walk_earth", 0.5f);
+        } else {
+            phase_ = 1;
+            if (stage(2) != nullptr) {
+                stage(2)->setPlaying(true);
+                stage(2)->SetAnimation("process");
+                stage(2)->setLoop(false);
+            }
+        }
+    }
+    if (phase_ != 1) {
+        return;
+    }
+    if (playing(2)) {
+        camera("8", 2);
+        at(player, "tag_npc_boy", 2);
+        at(elder, "tag_npc_elder", 2);
+        advance(player, ft() * 0.5f);
+        advance(elder, ft() * 0.5f);
+        playAnimation(player, "run");
+        playAnimation(elder, "walk");
+        sound("sfx_walk_earth", 0.5f);
+        sound("sfx_run_earth", 0.5f);
+        return;
+    }
+    if (player != nullptr && (isPlayingNamed(player, "run") || !player->isPlaying())) {
+        const int r = randomInt(0, 10);
+        playOrIdle(player, r <= 5 ? "idle" : r <= 7 ? "hand" : "talk_2");
+    }
+    if (elder != nullptr && (isPlayingNamed(elder, "walk") || !elder->isPlaying())) {
+        const int r = randomInt(0, 10);
+        playAnimation(elder, r <= 5 ? "idle" : r <= 7 ? "talk_1" : "talk_2");
+    }
+    if (step_ == 0 || nextClick()) {
+        if (step_ < 4) {
+            line(kScene8Lines[step_].speaker, kScene8Lines[step_].key);
+        }
+        switch (step_) {
+            case 0:
+                playAnimation(elder, "talk_1");
+                panel(true);
+                break;
+            case 1: playAnimation(player, "talk_1"); break;
+            case 2: playAnimation(elder, "talk_2"); break;
+            case 3: playAnimation(player, "talk_1"); break;
+            case 4:
+                playAnimation(player, "idle");
+                panel(false);
+                barsOff();
+                break;
+            default:
+                phase_ = 2;
+                step_ = -1;
+                break;
+        }
+        ++step_;
+    }
+}
+
+// ---- Cut scene 9 ----
+
+// The grief sequence ("grief_start", "grief_circle", "grief_finish"), one each time the
+// confectioner stands still; then the next stage starts and the phase moves on.
+void CutScenePlayer::grief(int nextPhase, int nextStage) {
+    tesk::MOModel* confect = cast(2);
+    advance(confect, ft() * 0.5f);
+    if (confect != nullptr && confect->isPlaying()) {
+        return;
+    }
+    if (counterB_ < 3) {
+        static const char* const kGrief[] = {"grief_start", "grief_circle", "grief_finish"};
+        playAnimation(confect, kGrief[counterB_]);
+        ++counterB_;
+        return;
+    }
+    phase_ = nextPhase;
+    runWithStage(nextStage);
+    counterB_ = 1;
+}
+
+// A stage starts from where it stands, posed a hair in.
+void CutScenePlayer::runWithStage(int k) {
+    if (tesk::MOModel* s = stage(k); s != nullptr) {
+        s->setPlaying(true);
+        s->SetAnimation("process");
+        s->setLoop(false);
+        s->update(0.001f);
+    }
+}
+
+void CutScenePlayer::scene9() {
+    tesk::MOModel* player = cast(1);
+    tesk::MOModel* confect = cast(2);
+    if (phase_ == 0) {
+        barsOn();
+    }
+    trackFootprints(player, 1);
+    trackFootprints(confect, 2);
+    // The phases follow one another within a frame.
+    const auto run = [&](int k, int nextPhase, const char* then, int counter) {
+        if (playing(k)) {
+            camera("9", k);
+            at(player, "tag_npc_boy", k);
+            at(confect, "tag_npc_confect", k);
+            playAnimation(confect, "run");
+            sound("sfx_run_earth", 0.5f);
+            return;
+        }
+        stop("sfx_run_earth");
+        phase_ = nextPhase;
+        counterB_ = counter;
+        playAnimation(confect, then);
+    };
+    if (phase_ == 0) {
+        run(1, 1, "grief_start", 1);
+    }
+    if (phase_ == 1) {
+        grief(2, 2);
+    }
+    if (phase_ == 2) {
+        run(2, 3, "stomp", 1);
+    }
+    if (phase_ == 3) {
+        advance(confect, ft() * 0.5f);
+        if (confect == nullptr || !confect->isPlaying()) {
+            phase_ = 4;
+            runWithStage(3);
+            counterB_ = 0;
+        }
+    }
+    if (phase_ == 4) {
+        run(3, 5, "grief_start", 1);
+    }
+    if (phase_ == 5) {
+        grief(6, 4);
+    }
+    if (phase_ != 6) {
+        return;
+    }
+    if (playing(4)) {
+        camera("9", 4);
+        at(player, "tag_npc_boy", 4);
+        turn(confect, player, kPiBy10, 1.0f);
+        playAnimation(player, "run");
+        sound("sfx_run_earth", 0.5f);
+        return;
+    }
+    stop("sfx_run_earth");
+    turn(confect, player, kPiBy10, 2.5f);
+    if (step_ == 0 || nextClick()) {
+        if (step_ < 4) {
+            line(kScene9Lines[step_].speaker, kScene9Lines[step_].key);
+        }
+        switch (step_) {
+            case 0:
+                playAnimation(player, "talk_1");
+                panel(true);
+                break;
+            case 1: playAnimation(confect, "talk_1"); break;
+            case 2: playAnimation(player, "talk_2"); break;
+            case 3: playAnimation(confect, "talk_1"); break;
+            case 4:
+                playAnimation(player, "idle");
+                panel(false);
+                barsOff();
+                break;
+            default:
+                phase_ = 7;
+                step_ = -1;
+                break;
+        }
+        ++step_;
+    }
+    if (player != nullptr && !player->isPlaying()) {
+        const int r = randomInt(0, 10);
+        playOrIdle(player, r <= 4 ? "idle" : r <= 6 ? "relief" : "talk_2");
+    }
+    idleWhenIdle(confect);
+}
+
+}  // namespace vek
