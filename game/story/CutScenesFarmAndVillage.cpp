@@ -218,6 +218,10 @@ void CutScenePlayer::scene9() {
     }
     trackFootprints(player, 1);
     trackFootprints(confect, 2);
+    // The player waits out the grief standing (a character with no animation shows its bind pose).
+    if (phase_ < 6) {
+        idleWhenIdle(player);
+    }
     // The phases follow one another within a frame.
     const auto run = [&](int k, int nextPhase, const char* then, int counter) {
         if (playing(k)) {

@@ -482,17 +482,17 @@ ModelDescription scene9Stage(int m) {
     std::vector<TagTrack> tracks;
     const Vector3f from = spots[m - 1];
     const Vector3f to = m < 4 ? spots[m] : spots[3];
-    const Vector3f childAt{-300, -200, 0};
+    const Vector3f childAt{-230, -70, 0};
     if (m < 4) {
         tracks.push_back(Track("tag_npc_confect").at(0, from).at(2.0f, to).done());
         tracks.push_back(still("tag_npc_boy", childAt, to));
     } else {
         tracks.push_back(still("tag_npc_confect", to, childAt));
-        tracks.push_back(Track("tag_npc_boy").at(0, childAt).at(3.0f, {-40, -110, 0}).facing(3.1f, {-40, -110, 0}, to).done());
+        tracks.push_back(Track("tag_npc_boy").at(0, childAt).at(3.0f, {-50, -100, 0}).facing(3.1f, {-50, -100, 0}, to).done());
     }
     const float duration = m < 4 ? 2.2f : 3.3f;
     ModelDescription model = stage("9", m, duration, std::move(tracks));
-    cameraPair(model.morphs.front(), "9", {{0.0f, {{-60, -640, 280}, {40, 40, 70}}}, {duration, {{-80, -560, 240}, {0, 0, 70}}}});
+    cameraPair(model.morphs.front(), "9", {{0.0f, {{-40, -560, 250}, {20, 30, 70}}}, {duration, {{-60, -500, 230}, {0, 10, 70}}}});
     return model;
 }
 
