@@ -15,6 +15,7 @@
 #include "level/GameStatus.h"
 #include "platform/gfx/RecordingInterface.h"
 #include "resource/ContentManager.h"
+#include "resource/MOAnimation.h"
 #include "resource/MOModel.h"
 #include "resource/MOPervertexAnimation.h"
 #include "resource/MOTag.h"
@@ -284,6 +285,84 @@ TEST_F(CutScenePlayerTest, CutSceneTwoSpendsOneFrameInPhaseThree) {
     frame();
     EXPECT_EQ(player->phase(), 4);
     EXPECT_TRUE(player->stage(3)->isPlaying());
+}
+
+TEST_F(CutScenePlayerTest, CutSceneThreeRunsItsStageAtEightSeventhsWithoutBlending) {
+    make(11);
+    stage(1, 8.0f);
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    EXPECT_NEAR(player->stage(1)->getTime(), 8.0f / 7.0f, 0.01f);
+    EXPECT_FALSE(player->stage(1)->getCurrentAnimation()->getInterpolate());
+}
+
+// Cast members advance with the frame, as the render step advances them.
+void advanceCast(SceneGameBrief& scene) {
+    for (int slot = 0; slot < SceneGameBrief::kCastSlots; ++slot) {
+        if (tesk::MOModel* model = scene.getCast(slot)) {
+            model->update(1.0f / 30.0f);
+        }
+    }
+}
+
+TEST_F(CutScenePlayerTest, CutSceneFourEndsWhenTheLastIdleEndsWithoutWaitingForTheBars) {
+    make(12);
+    HandMade trader({"idle", "talk_1", "gape", "round"}, 0.3f);
+    HandMade child({"idle", "talk_1", "walk"}, 0.3f);
+    scene->setCast(0, trader.model.get());
+    scene->setCast(1, child.model.get());
+    frame();
+    ASSERT_EQ(dialog.lines.size(), 1u);
+    // A click waits while the player's animation plays, then runs the next line.
+    for (int i = 0; i < 2; ++i) {
+        dialog.nextClicks = 1;
+        int waited = 0;
+        for (; dialog.nextClicks > 0 && waited < 30; ++waited) {
+            advanceCast(*scene);
+            frame();
+        }
+        EXPECT_GT(waited, 1) << "taken only once the player stood idle";
+        EXPECT_EQ(dialog.nextClicks, 0);
+    }
+    EXPECT_EQ(dialog.lines.size(), 2u);
+    EXPECT_EQ(dialog.letterbox, CutsceneMenu::kLetterboxClosing) << "line 2 closes the bars";
+    EXPECT_FALSE(ended()) << "the player's idle still plays";
+    for (int f = 0; f < 20 && !ended(); ++f) {
+        advanceCast(*scene);
+        frame();
+    }
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(dialog.letterbox, CutsceneMenu::kLetterboxClosing) << "the bars were not waited for";
+    scene->setCast(0, nullptr);
+    scene->setCast(1, nullptr);
+}
+
+TEST_F(CutScenePlayerTest, CutSceneNineGrievesTwiceWithAStompBetween) {
+    make(18);
+    stage(1, 0.3f);
+    for (int k = 2; k <= 4; ++k) {
+        stage(k, 0.3f, {}, false);
+    }
+    HandMade child({"idle", "run", "talk_1", "talk_2", "relief"}, 0.3f);
+    HandMade confect({"idle", "run", "stomp", "talk_1", "grief_start", "grief_circle", "grief_finish"}, 0.3f);
+    scene->setCast(0, child.model.get());
+    scene->setCast(1, confect.model.get());
+    std::vector<std::string> moods;
+    for (int f = 0; f < 400 && player->phase() < 6; ++f) {
+        advanceCast(*scene);
+        frame();
+        const tesk::MOAnimation* current = confect.model->getCurrentAnimation();
+        const std::string name = current != nullptr ? current->GetName() : "";
+        if (name != "run" && name != "idle" && !name.empty() && (moods.empty() || moods.back() != name)) {
+            moods.push_back(name);
+        }
+    }
+    EXPECT_EQ(player->phase(), 6);
+    EXPECT_EQ(moods, (std::vector<std::string>{"grief_start", "grief_circle", "grief_finish", "stomp", "grief_start",
+                                               "grief_circle", "grief_finish"}));
+    scene->setCast(0, nullptr);
+    scene->setCast(1, nullptr);
 }
 
 TEST_F(CutScenePlayerTest, KindsWithoutStagesNeverEnd) {
