@@ -280,6 +280,21 @@ void CutScenePlayer::load() {
             loadStages("4", 1);
             SceneGameBrief::loadNpc(scene_.cast_[1], false, false);
             break;
+        case 14:
+        case 15:
+        case 16: {
+            static const char* const kScenes[] = {"5", "6", "7"};
+            loadStages(kScenes[kind - 14], kind == 15 ? 1 : 2);
+            SceneGameBrief::loadNpc(scene_.cast_[0], false, false);
+            // The scripts walk the mayor (5) and the cook (6) too: their walks are loaded with them.
+            if (kind != 14) {
+                scene_.cast_[1] = scene_.loadCharacter("npc_cook", {"idle", "talk_1", "talk_2", "talk_3", "walk"});
+            }
+            if (kind != 15) {
+                scene_.cast_[kind == 14 ? 1 : 2] = scene_.loadCharacter("npc_mayor", {"idle", "look", "talk_1", "talk_2", "walk"});
+            }
+            break;
+        }
         case 17:
             loadStages("8", 2);
             SceneGameBrief::loadNpc(scene_.cast_[0], false, false);
@@ -336,6 +351,15 @@ void CutScenePlayer::update() {
             // Cut scene 4 ends in its own way.
             scene4();
             return;
+        case 14:
+            scene5();
+            break;
+        case 15:
+            scene6();
+            break;
+        case 16:
+            scene7();
+            break;
         case 17:
             scene8();
             break;

@@ -104,6 +104,9 @@ private:
     void scene3();
     void scene4_5();
     void scene4();
+    void scene5();
+    void scene6();
+    void scene7();
     void scene8();
     void scene9();
     void grief(int nextPhase, int nextStage);

@@ -272,8 +272,11 @@ int slotOf(int32_t kind, int32_t speaker) {
     if (kind == 12) {
         return speaker == CutScenePlayer::kPlayer ? 2 : 1;
     }
-    if (kind == 17 || kind == 18) {
+    if (kind == 17 || kind == 18 || kind == 14 || kind == 15) {
         return speaker == CutScenePlayer::kPlayer ? 1 : 2;
+    }
+    if (kind == 16) {
+        return speaker == CutScenePlayer::kPlayer ? 1 : speaker == CutScenePlayer::kChef ? 2 : 3;
     }
     switch (speaker) {
         case CutScenePlayer::kGranddad: return 1;
@@ -550,7 +553,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    {11, "$cut_scene_9_text_3"},
                                    {5, "$cut_scene_9_text_4"}},
                                   1500,
-                                  {}}),
+                                  {}},
+                      CutSceneRun{"cut_scene_5",
+                                  14,
+                                  {{6, "$cut_scene_5_text_1"}, {11, "$cut_scene_5_text_2"}, {6, "$cut_scene_5_text_3"}},
+                                  900,
+                                  {}},
+                      CutSceneRun{"cut_scene_6", 15, {{7, "$cut_scene_6_text_1"}, {11, "$cut_scene_6_text_2"}}, 800, {}},
+                      CutSceneRun{"cut_scene_7", 16, {{6, "$cut_scene_7_text_1"}, {7, "$cut_scene_7_text_2"}}, 800, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

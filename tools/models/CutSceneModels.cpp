@@ -496,6 +496,54 @@ ModelDescription scene9Stage(int m) {
     return model;
 }
 
+// ---- Cut scenes 5, 6 and 7: the town square ----
+// The fountain stands at (0, 250); the square's paving spreads around it.
+
+ModelDescription scene5Stage(int m) {
+    std::vector<TagTrack> tracks;
+    const Vector3f mayorAt{150, -20, 0};
+    if (m == 1) {
+        tracks.push_back(Track("tag_npc_boy").at(0, {-520, -360, 0}).at(4.0f, {-200, -150, 0}).done());
+        tracks.push_back(still("tag_npc_mayor", mayorAt, {-200, -150, 0}));
+        return stage("5", 1, 4.0f, std::move(tracks), [](PervertexAnimation& p) {
+            cameraPair(p, "5", {{0.0f, {{-300, -800, 300}, {-200, -100, 80}}}, {4.0f, {{-150, -720, 260}, {-40, -60, 80}}}});
+        });
+    }
+    const Vector3f childTo{-60, -90, 0};
+    const Vector3f mayorTo{70, -50, 0};
+    tracks.push_back(Track("tag_npc_boy").at(0, {-200, -150, 0}).at(1.5f, childTo).facing(1.6f, childTo, mayorTo).done());
+    tracks.push_back(Track("tag_npc_mayor").at(0, mayorAt).at(3.2f, mayorTo).facing(3.3f, mayorTo, childTo).done());
+    return stage("5", 2, 3.6f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "5", {{0.0f, {{-150, -720, 260}, {-40, -60, 80}}}, {3.6f, {{0, -520, 200}, {0, -60, 80}}}});
+    });
+}
+
+ModelDescription scene6Stage() {
+    const Vector3f childTo{-80, -100, 0};
+    const Vector3f cookTo{60, -60, 0};
+    std::vector<TagTrack> tracks;
+    tracks.push_back(Track("tag_npc_boy").at(0, {-520, -320, 0}).at(2.95f, childTo).facing(3.0f, childTo, cookTo).done());
+    tracks.push_back(Track("tag_npc_cook").at(0, {320, 220, 0}).at(4.4f, cookTo).facing(4.5f, cookTo, childTo).done());
+    return stage("6", 1, 4.8f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "6", {{0.0f, {{-200, -800, 300}, {0, 0, 80}}}, {4.8f, {{-10, -520, 200}, {-10, -70, 80}}}});
+    });
+}
+
+ModelDescription scene7Stage(int m) {
+    const Vector3f child{-90, -110, 0}, cook{40, -30, 0}, mayor{150, -100, 0};
+    std::vector<TagTrack> tracks;
+    tracks.push_back(still("tag_npc_boy", child, cook));
+    tracks.push_back(still("tag_npc_cook", cook, child));
+    tracks.push_back(still("tag_npc_mayor", mayor, child));
+    ModelDescription model = stage("7", m, 3.0f, std::move(tracks));
+    if (m == 1) {
+        cameraPair(model.morphs.front(), "7", {{0.0f, {{200, -700, 320}, {20, -60, 80}}}, {3.0f, {{80, -580, 240}, {20, -60, 80}}}});
+    } else {
+        cameraPair(model.morphs.front(), "7", {{0.0f, {{80, -580, 240}, {20, -60, 80}}}, {3.0f, {{30, -500, 210}, {20, -60, 80}}}});
+    }
+    return model;
+}
+
 // ---- Props ----
 
 // The flying saucer: a grey disc with a glass dome and a ring of lamps that run round ("idle").
@@ -674,7 +722,8 @@ std::vector<ModelDescription> cutSceneModels() {
     return {scene1Stage1(), scene1Stage2(), scene1Stage3(), scene2Stage1(), scene2Stage2(), scene2Stage3(), scene2Stage4(),
             scene2_5Stage(1), scene2_5Stage(2), scene2_5Stage(3), scene3Stage(), scene4_5Stage(), scene16Stage(), scene11Stage1(), scene11Stage2(), scene12Stage(), scene13Stage(1),
             scene13Stage(2), scene4Stage(), scene8Stage(1), scene8Stage(2), scene9Stage(1),
-            scene9Stage(2), scene9Stage(3), scene9Stage(4), helperClips(), traderClips(), confectClips(), ufo(), ufoLight()};
+            scene9Stage(2), scene9Stage(3), scene9Stage(4), scene5Stage(1), scene5Stage(2),
+            scene6Stage(), scene7Stage(1), scene7Stage(2), helperClips(), traderClips(), confectClips(), ufo(), ufoLight()};
 }
 
 }  // namespace quorlund::models
