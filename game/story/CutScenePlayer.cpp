@@ -306,6 +306,11 @@ void CutScenePlayer::load() {
             scene_.cast_[1] = scene_.loadCharacter("npc_confect", {"idle", "stomp", "talk_1", "talk_2", "walk", "run", "round",
                                                                    "grief_start", "grief_finish", "grief_circle"});
             break;
+        case 26:
+            loadStages("intro", 1);
+            // The photo in the grown-up player's hand is the scene's own cached model.
+            photo_ = content().LoadModel("store/models/photo.mob");
+            break;
         case 25:
             loadStages("16", 1);
             // The trader takes grandma's place.
@@ -377,6 +382,9 @@ void CutScenePlayer::update() {
             break;
         case 25:
             scene16();
+            break;
+        case 26:
+            intro();
             break;
         default:
             defaultBranch();

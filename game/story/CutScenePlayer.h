@@ -115,6 +115,7 @@ private:
     void scene12();
     void scene13();
     void scene16();
+    void intro();
 
     // Notation.
     tesk::MOTag* tag(int k, const std::string& name);
@@ -156,6 +157,7 @@ private:
     std::array<std::unique_ptr<tesk::MOModel>, kStages> stages_;
     std::array<std::unique_ptr<tesk::MOModel>, kExtras> extras_;
     std::array<std::unique_ptr<tesk::MOModel>, static_cast<size_t>(Prop::Count)> props_;
+    tesk::MOModel* photo_ = nullptr;
     std::string cameraTag_;
     std::string cameraTargetTag_;
     std::array<int32_t, kFootprintFlags> footprintFlags_{};

@@ -5,6 +5,7 @@
 
 #include "resource/MOAnimation.h"
 #include "resource/MOModel.h"
+#include "resource/MOTag.h"
 #include "story/CutScenePlayer.h"
 #include "story/SceneGameBrief.h"
 
@@ -20,6 +21,11 @@ struct Line {
 constexpr Line kScene4Lines[] = {
     {CutScenePlayer::kPlayer, "$cut_scene_4_text_1"},
     {CutScenePlayer::kTrader, "$cut_scene_4_text_2"},
+};
+
+constexpr Line kIntroLines[] = {
+    {CutScenePlayer::kPlayer, "$cutscene_intro_text_1"},
+    {CutScenePlayer::kPlayer, "$cutscene_intro_text_2"},
 };
 
 constexpr Line kScene8Lines[] = {
@@ -302,6 +308,48 @@ void CutScenePlayer::scene9() {
         playOrIdle(player, r <= 4 ? "idle" : r <= 6 ? "relief" : "talk_2");
     }
     idleWhenIdle(confect);
+}
+
+// ---- The intro ----
+
+void CutScenePlayer::intro() {
+    tesk::MOModel* player = cast(1);
+    if (phase_ == 0) {
+        barsOn();
+        phase_ = 1;
+    }
+    // The photo held at the character's hand, turned half round about its own z axis.
+    if (photo_ != nullptr && player != nullptr) {
+        if (tesk::MOTag* hand = player->getTag("tag_photo"); hand != nullptr) {
+            tesk::Matrix4f local;
+            hand->getMatrix(local);
+            photo_->transform = tesk::Matrix4f::rotationZ(3.14159265f) * (local * player->transform);
+        }
+    }
+    if (playing(1)) {
+        camera("intro", 1);
+        at(player, "tag_npc", 1);
+        playAnimation(player, "sit");
+        return;
+    }
+    if (step_ == 0 || nextClick()) {
+        if (step_ < 2) {
+            line(kIntroLines[step_].speaker, kIntroLines[step_].key);
+        }
+        switch (step_) {
+            case 0: panel(true); break;
+            case 1: break;
+            case 2:
+                panel(false);
+                barsOff();
+                break;
+            default:
+                step_ = -1;
+                break;
+        }
+        ++step_;
+    }
+    playAnimationIfIdle(player, "sit");
 }
 
 }  // namespace vek

@@ -272,6 +272,9 @@ int slotOf(int32_t kind, int32_t speaker) {
     if (kind == 12) {
         return speaker == CutScenePlayer::kPlayer ? 2 : 1;
     }
+    if (kind == 26) {
+        return 1;
+    }
     if (kind == 17 || kind == 18 || kind == 14 || kind == 15) {
         return speaker == CutScenePlayer::kPlayer ? 1 : 2;
     }
@@ -560,7 +563,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   900,
                                   {}},
                       CutSceneRun{"cut_scene_6", 15, {{7, "$cut_scene_6_text_1"}, {11, "$cut_scene_6_text_2"}}, 800, {}},
-                      CutSceneRun{"cut_scene_7", 16, {{6, "$cut_scene_7_text_1"}, {7, "$cut_scene_7_text_2"}}, 800, {}}),
+                      CutSceneRun{"cut_scene_7", 16, {{6, "$cut_scene_7_text_1"}, {7, "$cut_scene_7_text_2"}}, 800, {}},
+                      CutSceneRun{"cut_scene_intro",
+                                  26,
+                                  {{11, "$cutscene_intro_text_1"}, {11, "$cutscene_intro_text_2"}},
+                                  800,
+                                  {"store/models/photo.mob"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

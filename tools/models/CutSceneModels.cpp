@@ -544,6 +544,17 @@ ModelDescription scene7Stage(int m) {
     return model;
 }
 
+// ---- The intro: the grown-up player on the porch of the farm ----
+
+ModelDescription introStage() {
+    const Vector3f porch{200, 640, 0};
+    std::vector<TagTrack> tracks;
+    tracks.push_back(still("tag_npc", porch, {200, 0, 0}));
+    return stage("intro", 1, 6.0f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "intro", {{0.0f, {{420, 100, 300}, {200, 640, 60}}}, {6.0f, {{290, 380, 150}, {200, 640, 60}}}});
+    });
+}
+
 // ---- Props ----
 
 // The flying saucer: a grey disc with a glass dome and a ring of lamps that run round ("idle").
@@ -723,7 +734,7 @@ std::vector<ModelDescription> cutSceneModels() {
             scene2_5Stage(1), scene2_5Stage(2), scene2_5Stage(3), scene3Stage(), scene4_5Stage(), scene16Stage(), scene11Stage1(), scene11Stage2(), scene12Stage(), scene13Stage(1),
             scene13Stage(2), scene4Stage(), scene8Stage(1), scene8Stage(2), scene9Stage(1),
             scene9Stage(2), scene9Stage(3), scene9Stage(4), scene5Stage(1), scene5Stage(2),
-            scene6Stage(), scene7Stage(1), scene7Stage(2), helperClips(), traderClips(), confectClips(), ufo(), ufoLight()};
+            scene6Stage(), scene7Stage(1), scene7Stage(2), introStage(), helperClips(), traderClips(), confectClips(), ufo(), ufoLight()};
 }
 
 }  // namespace quorlund::models
