@@ -306,6 +306,13 @@ void CutScenePlayer::load() {
             scene_.cast_[1] = scene_.loadCharacter("npc_confect", {"idle", "stomp", "talk_1", "talk_2", "walk", "run", "round",
                                                                    "grief_start", "grief_finish", "grief_circle"});
             break;
+        case 23:
+            loadStages("14", 5);
+            SceneGameBrief::loadNpc(scene_.cast_[1], false, false);
+            loadUfo(4, true);
+            loadUfoLight();
+            loadUfoGlow(false, true);
+            break;
         case 26:
             loadStages("intro", 1);
             // The photo in the grown-up player's hand is the scene's own cached model.
@@ -379,6 +386,9 @@ void CutScenePlayer::update() {
             break;
         case 22:
             scene13();
+            break;
+        case 23:
+            scene14();
             break;
         case 25:
             scene16();

@@ -114,6 +114,8 @@ private:
     void scene11();
     void scene12();
     void scene13();
+    void scene14();
+    void liftTrader(int k);
     void scene16();
     void intro();
 

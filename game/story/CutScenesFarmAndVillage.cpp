@@ -6,6 +6,8 @@
 #include "resource/MOAnimation.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
+#include "sound/Sound.h"
+#include "sound/SoundBank.h"
 #include "story/CutScenePlayer.h"
 #include "story/SceneGameBrief.h"
 
@@ -350,6 +352,202 @@ void CutScenePlayer::intro() {
         ++step_;
     }
     playAnimationIfIdle(player, "sit");
+}
+
+// ---- Cut scene 14 ----
+
+// The trader rides the stage's tag up and down (its height and size only), the saucer with its
+// glow and beam above.
+void CutScenePlayer::liftTrader(int k) {
+    tesk::MOModel* trader = cast(1);
+    tesk::MOModel* ufo = extra(4);
+    if (tesk::MOTag* spot = tag(k, "tag_npc_trader"); spot != nullptr && trader != nullptr) {
+        tesk::Matrix4f m;
+        spot->getMatrix(m);
+        tesk::Vector3f place = trader->transform.getTranslation();
+        place.z = m.getTranslation().z;
+        trader->transform.setTranslation(place);
+        trader->scale = spot->scale;
+    }
+    at(ufo, "tag_ufo", k);
+    if (ufo != nullptr) {
+        if (prop(Prop::UfoGlow)) {
+            prop(Prop::UfoGlow)->transform = ufo->transform;
+        }
+        if (prop(Prop::UfoLight)) {
+            prop(Prop::UfoLight)->transform = ufo->transform;
+        }
+    }
+}
+
+void CutScenePlayer::scene14() {
+    tesk::MOModel* trader = cast(1);
+    tesk::MOModel* player = cast(2);
+    tesk::MOModel* ufo = extra(4);
+    tesk::MOModel* light = prop(Prop::UfoLight).get();
+    tesk::MOModel* glow = prop(Prop::UfoGlow).get();
+    if (phase_ == 0) {
+        barsOn();
+    }
+    trackFootprints(trader, 1);
+    trackFootprints(player, 2);
+    if (phase_ != 5) {
+        if (tesk::Sound* fly = scene_.sounds().getSound("sfx_alien_plate_fly"); fly != nullptr && !fly->queryPlaying()) {
+            fly->setVolume(1.0f);
+            fly->play();
+        }
+    }
+    advance(ufo, ft());
+    advance(glow, ft());
+    const auto showAt = [&](tesk::MOModel* x, const char* name, int k) {
+        tesk::MOTag* spot = tag(k, name);
+        if (spot != nullptr && spot->enabled) {
+            at(x, name, k);
+            show(x);
+            return true;
+        }
+        hide(x);
+        return false;
+    };
+    // The phases follow one another within a frame.
+    if (phase_ == 0) {
+        if (playing(1)) {
+            camera("14", 1);
+            at(trader, "tag_npc_trader", 1, true);
+            playAnimation(trader, "walk");
+            if (tesk::Sound* steps = scene_.sounds().getSound("sfx_walk_earth"); steps != nullptr && !steps->queryPlaying()) {
+                steps->play();
+            }
+            at(glow, "tag_ufo", 1);
+            at(light, "tag_ufo", 1);
+            if (light != nullptr) {
+                light->SetAnimation("light_out");
+                light->setLastFrame();
+            }
+            showAt(ufo, "tag_ufo", 1);
+            showAt(player, "tag_npc_boy", 1);
+        } else {
+            phase_ = 1;
+            start(2, true, 0.0f);
+        }
+    }
+    if (phase_ == 1) {
+        if (playing(2)) {
+            camera("14", 2);
+            at(ufo, "tag_ufo", 2);
+            if (glow != nullptr && ufo != nullptr) {
+                glow->transform = ufo->transform;
+            }
+            if (time(2) > 1.5f) {
+                turn(trader, ufo, kPiBy8, 3.0f);
+            } else {
+                at(trader, "tag_npc_trader", 2, true);
+            }
+            at(light, "tag_ufo", 2);
+            if (showAt(ufo, "tag_ufo", 2)) {
+                advance(ufo, ft() * 0.5f);
+            }
+            showAt(player, "tag_npc_boy", 2);
+            idleWhenIdle(trader);
+        } else {
+            phase_ = 2;
+            start(3, true, 0.0f);
+            playAnimation(trader, "swoon");
+        }
+    }
+    if (phase_ == 2) {
+        if (playing(3)) {
+            camera("14", 3);
+            liftTrader(3);
+            if (light != nullptr) {
+                light->scale = {1.14f, 1.14f, 1.14f};
+            }
+        } else {
+            phase_ = 3;
+            at(ufo, "tag_ufo", 3);
+            if (light != nullptr && ufo != nullptr) {
+                light->transform = ufo->transform;
+                light->setPlaying(true);
+                light->SetAnimation("light_in");
+                light->resetAnimationFrames();
+                light->update(0.0f);
+            }
+            sound("sfx_plate_light", 1.0f);
+        }
+    }
+    if (phase_ == 3) {
+        if (trader != nullptr && trader->getFrame() > 50) {
+            sound("sfx_trader_fallout", 2.0f);
+        }
+        if (light == nullptr || !light->isPlaying()) {
+            phase_ = 4;
+            start(4, true, 0.0f);
+            if (light != nullptr) {
+                light->SetAnimation("steal_cycle");
+                light->setPlaying(true);
+                light->setLoop(true);
+            }
+        }
+    }
+    if (phase_ == 4) {
+        camera("14", 4);
+        liftTrader(4);
+        if (light != nullptr) {
+            light->scale = {1.14f, 1.14f, 1.14f};
+        }
+        if (!playing(4)) {
+            phase_ = 5;
+            start(5, true, 0.0f);
+            if (light != nullptr) {
+                light->SetAnimation("drop_cycle");
+                light->setPlaying(true);
+                light->resetAnimationFrames();
+                light->setLoop(true);
+            }
+        }
+    }
+    if (phase_ != 5) {
+        return;
+    }
+    if (playing(5)) {
+        const float t = time(5);
+        camera("14", 5);
+        liftTrader(5);
+        if (light != nullptr) {
+            light->scale = {1.0f, 1.0f, 1.0f};
+        }
+        at(player, "tag_npc_boy", 5, true);
+        idleWhenIdle(player);
+        if (t > 1.5f && t < 2.0f && light != nullptr) {
+            light->SetAnimation("light_out");
+            light->setPlaying(true);
+            light->setLoop(false);
+            sound("sfx_plate_light", 1.0f);
+            sound("sfx_trader_fallout", 1.0f);
+        }
+        if (t > 2.4f && t < 3.0f) {
+            playOrIdle(player, "relief");
+        }
+        return;
+    }
+    const bool idle = player == nullptr || !player->isPlaying();
+    if (step_ == 0 || (idle && nextClick())) {
+        if (step_ == 0) {
+            line(kPlayer, "$cut_scene_14_text_1");
+            playAnimationIfIdle(player, "talk_1");
+            panel(true);
+        } else {
+            playAnimationIfIdle(player, "idle");
+            panel(false);
+            barsOff();
+            phase_ = 6;
+        }
+        ++step_;
+    }
+    if (player != nullptr && !player->isPlaying()) {
+        const int r = randomInt(0, 10);
+        playOrIdle(player, r <= 5 ? "idle" : r <= 7 ? "relief" : "hand");
+    }
 }
 
 }  // namespace vek

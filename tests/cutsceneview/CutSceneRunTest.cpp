@@ -269,7 +269,7 @@ std::string missingContent(const CutSceneRun& run) {
 // The cast slot (1-based) that each speaker stands in, per cut scene.
 int slotOf(int32_t kind, int32_t speaker) {
     // At the player's farm and in the village the player stands in slot 2 or 1.
-    if (kind == 12) {
+    if (kind == 12 || kind == 23) {
         return speaker == CutScenePlayer::kPlayer ? 2 : 1;
     }
     if (kind == 26) {
@@ -568,7 +568,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   26,
                                   {{11, "$cutscene_intro_text_1"}, {11, "$cutscene_intro_text_2"}},
                                   800,
-                                  {"store/models/photo.mob"}}),
+                                  {"store/models/photo.mob"}},
+                      CutSceneRun{"cut_scene_14", 23, {{11, "$cut_scene_14_text_1"}}, 1200, {"store/models/ufo_glow.mob"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

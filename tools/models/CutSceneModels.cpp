@@ -544,6 +544,57 @@ ModelDescription scene7Stage(int m) {
     return model;
 }
 
+// ---- Cut scene 14: the saucer carries the trader off, and drops him ----
+
+ModelDescription scene14Stage(int m) {
+    const Vector3f traderTo{-150, -80, 0};
+    const Vector3f over{-150, -80, 420};
+    const Vector3f childAt{250, 150, 0};
+    const Vector3f childTo{60, 40, 0};
+    std::vector<TagTrack> tracks;
+    float duration = 3.0f;
+    std::vector<std::pair<float, std::pair<Vector3f, Vector3f>>> camera;
+    switch (m) {
+        case 1:
+            duration = 5.0f;
+            tracks.push_back(Track("tag_npc_trader").at(0, {100, 60, 0}).at(5.0f, traderTo).done());
+            tracks.push_back(Track("tag_ufo").heading(0).at(0, {-1500, 1200, 900}, 1.0f, false).at(2.5f, {-1500, 1200, 900})
+                                 .at(5.0f, {-300, 200, 600}).done());
+            tracks.push_back(Track("tag_npc_boy").facing(0, childAt, traderTo, 1.0f, false).done());
+            camera = {{0.0f, {{260, -520, 240}, {0, 0, 90}}}, {5.0f, {{150, -560, 280}, {-150, 40, 200}}}};
+            break;
+        case 2:
+            duration = 4.0f;
+            tracks.push_back(still("tag_npc_trader", traderTo, {0, -300, 0}));
+            tracks.push_back(Track("tag_ufo").heading(0).at(0, {-300, 200, 600}).at(2.5f, over).at(4.0f, over).done());
+            tracks.push_back(still("tag_npc_boy", childAt, traderTo));
+            camera = {{0.0f, {{150, -560, 280}, {-150, 40, 200}}}, {4.0f, {{120, -520, 220}, {-120, -20, 160}}}};
+            break;
+        case 3:
+        case 4: {
+            const bool up = m == 3;
+            tracks.push_back(Track("tag_npc_trader").at(0, up ? traderTo : Vector3f(-150, -80, 150), up ? 1.0f : 0.8f)
+                                 .at(3.0f, up ? Vector3f(-150, -80, 150) : Vector3f(-150, -80, 380), up ? 0.8f : 0.05f).done());
+            tracks.push_back(still("tag_ufo", over, {0, -300, 420}));
+            camera = {{0.0f, {{120, -520, 220}, {-120, -20, 160}}}, {3.0f, {{80, -540, 240}, {-140, -40, 260}}}};
+            break;
+        }
+        default:
+            duration = 4.0f;
+            // Dropped at 1.5 s: back on the ground with a bump, full size again.
+            tracks.push_back(Track("tag_npc_trader").at(0, {-150, -80, 380}, 0.05f).at(1.5f, {-150, -80, 380}, 0.05f)
+                                 .at(1.6f, {-150, -80, 380}, 1.0f).at(2.0f, traderTo, 1.0f).done());
+            tracks.push_back(Track("tag_ufo").heading(0).at(0, over).at(2.0f, over).at(4.0f, {-1500, 2000, 900}).done());
+            tracks.push_back(Track("tag_npc_boy").at(0, childAt).at(2.4f, childTo).facing(2.5f, childTo, traderTo).done());
+            camera = {{0.0f, {{80, -540, 240}, {-140, -40, 260}}}, {2.0f, {{80, -480, 200}, {-60, -20, 80}}},
+                      {4.0f, {{60, -420, 180}, {-50, -20, 70}}}};
+            break;
+    }
+    ModelDescription model = stage("14", m, duration, std::move(tracks));
+    cameraPair(model.morphs.front(), "14", camera);
+    return model;
+}
+
 // ---- The intro: the grown-up player on the porch of the farm ----
 
 ModelDescription introStage() {
@@ -734,7 +785,8 @@ std::vector<ModelDescription> cutSceneModels() {
             scene2_5Stage(1), scene2_5Stage(2), scene2_5Stage(3), scene3Stage(), scene4_5Stage(), scene16Stage(), scene11Stage1(), scene11Stage2(), scene12Stage(), scene13Stage(1),
             scene13Stage(2), scene4Stage(), scene8Stage(1), scene8Stage(2), scene9Stage(1),
             scene9Stage(2), scene9Stage(3), scene9Stage(4), scene5Stage(1), scene5Stage(2),
-            scene6Stage(), scene7Stage(1), scene7Stage(2), introStage(), helperClips(), traderClips(), confectClips(), ufo(), ufoLight()};
+            scene6Stage(), scene7Stage(1), scene7Stage(2), introStage(), scene14Stage(1), scene14Stage(2), scene14Stage(3), scene14Stage(4),
+            scene14Stage(5), helperClips(), traderClips(), confectClips(), ufo(), ufoLight()};
 }
 
 }  // namespace quorlund::models
