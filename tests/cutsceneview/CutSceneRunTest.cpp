@@ -99,12 +99,29 @@ struct World {
         // The skin's fonts report their atlas sizes once, as at the game's start-up.
         BriefMenu(nullptr).load();
     }
+    static World*& instance() {
+        static World* world = nullptr;
+        return world;
+    }
     static World& get() {
-        static World* world = new World();
-        return *world;
+        if (instance() == nullptr) {
+            instance() = new World();
+        }
+        return *instance();
     }
     tesk::Renderer* renderer() const { return tesk::DeviceManager::getInstance()->getRenderer(); }
 };
+
+// The sound device closes before the process ends: OpenAL's own clean-up at exit races its mixer.
+class WorldEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (World::instance() != nullptr) {
+            World::instance()->sound.reset();
+        }
+    }
+};
+const ::testing::Environment* const kWorldEnvironment = ::testing::AddGlobalTestEnvironment(new WorldEnvironment);
 
 class RunScene : public SceneGameBrief {
 public:
