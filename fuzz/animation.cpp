@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "resource/AnimationLoader.h"
 #include "resource/MOMesh.h"
 #include "resource/MOModel.h"
 #include "resource/MOPervertexAnimation.h"
 #include "resource/MOSkeletalAnimation.h"
+#include "resource/MOTag.h"
 #include "resource/ModelWriter.h"
 #include "resource/ResourceData.h"
 #include "support/QuietProcess.h"
@@ -26,6 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 namespace {
 
 constexpr int kMaxJoints = 64;
+constexpr size_t kMaxStageTags = 16;
 
 // A model with a joint count of its own choosing and one triangle on the last joint.
 std::unique_ptr<MOModel> modelWith(int joints) {
@@ -65,14 +68,40 @@ void play(MOAnimation& animation) {
         }
     }
     auto model = modelWith(joints);
+    // Stage-like per-vertex animations move tags of their own names (camera pairs, cast spots)
+    // with scales and enabled flags: the model carries them so that they are blended too.
+    std::vector<MOTag*> stageTags;
+    if (animation.getType() != MOAnimation::kSkeletal) {
+        const auto& frames = static_cast<MOPervertexAnimation&>(animation).frames;
+        if (!frames.empty()) {
+            for (const MOTag& tag : frames.front().tags) {
+                if (stageTags.size() == kMaxStageTags || model->getTag(tag.name) != nullptr) {
+                    continue;
+                }
+                MOTag* added = model->addTag(tag.name);
+                added->name = tag.name;
+                stageTags.push_back(added);
+            }
+        }
+    }
     if (!model->AddAnimation(&animation)) {
         return;
     }
+    const auto readTags = [&stageTags] {
+        Matrix4f matrix;
+        for (MOTag* tag : stageTags) {
+            tag->getMatrix(matrix);
+            if (tag->enabled && tag->scale.x > 0.5f) {
+                tag->dirty = true;
+            }
+        }
+    };
     const float steps[] = {0.0f, 0.013f, 0.4f, 3.7f, -0.2f, 1e6f};
     model->play(animation.GetName());
     model->setLoop(true);
     for (float step : steps) {
         model->update(step);
+        readTags();
     }
     model->setReverse(true);
     model->play(animation.GetName());

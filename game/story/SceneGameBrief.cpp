@@ -32,6 +32,7 @@
 #include "sound/Sound.h"
 #include "sound/SoundBank.h"
 #include "story/BriefMenu.h"
+#include "story/CutScenePlayer.h"
 
 namespace vek {
 
@@ -285,6 +286,7 @@ void SceneGameBrief::load() {
     } else if (kind_ == 27) {
         creditsTop_ = 1.1f * static_cast<float>(windowHeight());
     }
+    loadCutScene();
     loadTail();
 }
 
@@ -619,6 +621,9 @@ void SceneGameBrief::update() {
             if (!isCutScene() && kind_ != kCredits) {
                 updateCameraWalk();
             }
+            if (isCutScene()) {
+                updateCutScene();
+            }
             break;
         default:
             break;
@@ -689,6 +694,9 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
     }
     r->setRenderState(kStateCullNone, 1);
     drawSkyModels();
+    if (cutScene_) {
+        cutScene_->advanceStages(step_);
+    }
     for (size_t i = 0; i < cast_.size(); ++i) {
         if (cast_[i] == nullptr || cast_[i]->getWrappedMeshAt(0) == nullptr) {
             continue;
@@ -781,6 +789,9 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
     }
     drawExtras();
     drawBugs();
+    if (cutScene_) {
+        cutScene_->drawProps();
+    }
     if (kind_ == 27 || kind_ == kCredits) {
         drawCredits();
     }

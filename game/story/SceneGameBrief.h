@@ -31,6 +31,7 @@ class AchievementsMenu;
 class BriefMenu;
 class CutsceneMenu;
 class IBriefScene;
+class CutScenePlayer;
 class LevelInfo;
 class Shooting;
 
@@ -141,6 +142,12 @@ public:
     const tesk::Rect& getCreditsRect() const { return creditsRect_; }
     float getOverlayAlpha() const { return overlayAlpha_; }
 
+    // Starts a sound of the scene's bank at a volume unless it is playing already.
+    void playSoundOnce(const std::string& name, float volume);
+    // One frame of the cut scene of the scene's kind; its player, null outside cut scenes.
+    void updateCutScene();
+    CutScenePlayer* getCutScenePlayer() const { return cutScene_.get(); }
+
     // A level start confirmed in the menu: the current level's place is played, the scene ends.
     void startConfirmedLevel();
     // The levels the character of a cast slot offers in a quick scene, givers in order.
@@ -157,6 +164,9 @@ private:
     CutsceneMenu* dialogueMenu() const;
     IBriefScene* levelQuestion() const;
     void openSubScreen(int32_t subScreen);
+    // The cut-scene player drives the cast, props, trails, sounds and menu of the scene.
+    friend class CutScenePlayer;
+    void loadCutScene();
     void loadCommon();
     void loadTown(int lid);
     void loadPlayerFarm(int lid);
@@ -193,7 +203,6 @@ private:
     std::unique_ptr<tesk::MOModel> modelWithAnimation(const std::string& stem, const std::string& animation);
     void drawTrees();
     void drawBlobShadow(const tesk::Matrix4f& matrix, float size);
-    void playSoundOnce(const std::string& name, float volume);
     void endScene();
     void progress(int32_t percent);
 
@@ -247,6 +256,7 @@ private:
     int32_t lastPointerX_ = 0;
     int32_t lastPointerY_ = 0;
     bool helpOpen_ = false;
+    std::unique_ptr<CutScenePlayer> cutScene_;
 };
 
 }  // namespace vek

@@ -96,7 +96,15 @@ SkeletalAnimation clip(const std::string& stem, const std::string& name) {
         a.tracks = {{kChest, {key(0, {}), key(0.5f, {25, 0, 0}), key(1.2f, {})}},
                     {kArmL, {key(0, {}), key(0.5f, {-60, 0, 10}), key(1.2f, {})}},
                     {kArmR, {key(0, {}), key(0.5f, {-60, 0, -10}), key(1.2f, {})}}};
-    } else if (name == "swoon" || name.rfind("grief", 0) == 0) {
+    } else if (name == "swoon") {
+        // A long faint, arms flailing, past its fiftieth frame (the fall sound waits for that).
+        a.duration = 3.0f;
+        a.cyclic = false;
+        a.tracks = {{kHead, {key(0, {}), key(0.8f, {-30, 0, 0}), key(3.0f, {-35, 0, 10})}},
+                    {kArmL, {key(0, {}), key(0.5f, {0, -120, 0}), key(1.0f, {0, -60, 0}), key(1.5f, {0, -130, 0}), key(3.0f, {0, -90, 0})}},
+                    {kArmR, {key(0, {}), key(0.5f, {0, 120, 0}), key(1.0f, {0, 60, 0}), key(1.5f, {0, 130, 0}), key(3.0f, {0, 90, 0})}},
+                    {kChest, {key(0, {}), key(1.0f, {-20, 0, 0}), key(3.0f, {-25, 0, 0})}}};
+    } else if (name.rfind("grief", 0) == 0) {
         a.tracks = {{kHead, {key(0, {}), key(0.6f, {25, 0, 0}), key(1.2f, {})}},
                     {kArmR, {key(0, {}), key(0.6f, {-150, 0, -20}), key(1.2f, {})}},
                     {kChest, {key(0, {}), key(0.6f, {-10, 0, 0}), key(1.2f, {})}}};

@@ -153,6 +153,13 @@ tesk::ModelWriter ModelBuilder::model() const {
                 writer.tags.push_back(tagOnPath(path, 0.0f));
             }
         }
+        for (const TagTrack& track : animation.tagTracks) {
+            const bool listed = std::any_of(writer.tags.begin(), writer.tags.end(),
+                                            [&track](const tesk::MOTag& tag) { return tag.name == track.tag; });
+            if (!listed) {
+                writer.tags.push_back(tagOnTrack(track, 0.0f));
+            }
+        }
     }
     return writer;
 }
@@ -230,6 +237,9 @@ std::unique_ptr<tesk::MOPervertexAnimation> ModelBuilder::pervertex(const Perver
         for (const TagPath& path : animation.tagPaths) {
             out[static_cast<size_t>(frame)].tags.push_back(tagOnPath(path, share));
         }
+        for (const TagTrack& track : animation.tagTracks) {
+            out[static_cast<size_t>(frame)].tags.push_back(tagOnTrack(track, t));
+        }
     }
     result->setFrames(std::move(out));
     return result;
@@ -258,6 +268,38 @@ tesk::MOTag ModelBuilder::tagOnPath(const TagPath& path, float share) {
     }
     const Quaternionf facing = Quaternionf::fromMatrix(Matrix4f::rotationZ(heading)).normalized();
     tag.rotation = Quaternionf::multiply(path.turn, facing).normalized();
+    return tag;
+}
+
+tesk::MOTag ModelBuilder::tagOnTrack(const TagTrack& track, float t) {
+    tesk::MOTag tag;
+    tag.name = track.tag;
+    tag.scale = {1, 1, 1};
+    tag.enabled = true;
+    if (track.keys.empty()) {
+        return tag;
+    }
+    TagKey at = track.keys.front();
+    if (t >= track.keys.back().time) {
+        at = track.keys.back();
+    } else {
+        for (size_t i = 0; i + 1 < track.keys.size(); ++i) {
+            const TagKey& a = track.keys[i];
+            const TagKey& b = track.keys[i + 1];
+            if (t >= a.time && t < b.time) {
+                const float u = b.time > a.time ? (t - a.time) / (b.time - a.time) : 0.0f;
+                at.position = a.position + (b.position - a.position) * u;
+                at.heading = a.heading + (b.heading - a.heading) * u;
+                at.scale = a.scale + (b.scale - a.scale) * u;
+                at.enabled = a.enabled;
+                break;
+            }
+        }
+    }
+    tag.position = at.position;
+    tag.scale = {at.scale, at.scale, at.scale};
+    tag.enabled = at.enabled;
+    tag.rotation = Quaternionf::fromMatrix(Matrix4f::rotationZ(at.heading * kDegrees)).normalized();
     return tag;
 }
 

@@ -29,6 +29,8 @@ public:
     static Key sample(const std::vector<Key>& keys, float t, float duration, bool cyclic);
     // The tag of a path at a share (0..1) of its animation.
     static tesk::MOTag tagOnPath(const TagPath& path, float share);
+    // The tag of a track at time t (seconds; held at the ends).
+    static tesk::MOTag tagOnTrack(const TagTrack& track, float t);
 
 private:
     tesk::MOGeometryBuffer geometry(const std::vector<Part>& parts) const;

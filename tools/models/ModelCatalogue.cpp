@@ -5,6 +5,7 @@
 
 #include "BuildingModels.h"
 #include "CharacterModels.h"
+#include "CutSceneModels.h"
 #include "FieldModels.h"
 #include "FireworkModels.h"
 #include "HubModels.h"
@@ -56,6 +57,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(hubModels(), std::back_inserter(all));
     std::ranges::move(mapModels(), std::back_inserter(all));
     std::ranges::move(storyPropModels(), std::back_inserter(all));
+    std::ranges::move(cutSceneModels(), std::back_inserter(all));
     return all;
 }
 

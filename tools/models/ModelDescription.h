@@ -91,7 +91,24 @@ struct TagPath {
     tesk::Quaternionf turn;
 };
 
-// A file name ending ".moxva" is written as XML, otherwise binary.
+// One key of a tag track: where the tag stands, which way it faces (degrees about z; 0 faces
+// -y, as the characters do), how much it scales what stands on it and whether it is switched on.
+// Position, heading and scale run linearly between keys; the enabled flag holds until the next key.
+struct TagKey {
+    float time = 0.0f;
+    Vector3f position;
+    float heading = 0.0f;
+    float scale = 1.0f;
+    bool enabled = true;
+};
+
+struct TagTrack {
+    std::string tag;
+    std::vector<TagKey> keys;  // in time order
+};
+
+// A file name ending ".moxva" is written as XML, otherwise binary. A file name starting with
+// "store/" is written there rather than below store/models/animation/.
 struct PervertexAnimation {
     std::string name;
     std::string file;
@@ -100,13 +117,16 @@ struct PervertexAnimation {
     bool cyclic = true;
     std::vector<PartTrack> tracks;
     std::vector<TagPath> tagPaths;
+    std::vector<TagTrack> tagTracks;
     // Moves every part together about the model origin after the part tracks: a uniform scale
     // (the x of scale), a turn about z only and an offset. Empty: the model stays put.
     std::vector<Key> whole;
 };
 
 struct ModelDescription {
-    std::string file;  // below store/models/, with extension (".mox" is written as XML)
+    // Below store/models/, with extension (".mox" is written as XML); a name starting with
+    // "store/" is written there instead.
+    std::string file;
     std::string mesh = "body";
     std::string material;  // empty: the default material, which holds the palette
     std::vector<Joint> joints;

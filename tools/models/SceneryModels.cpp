@@ -272,6 +272,11 @@ ModelDescription car(int n) {
         const float y = i < 2 ? -length * 0.32f : length * 0.3f;
         model.parts.push_back(part(Shape::Cylinder, {20, 20, 8}, {x, y, 10}, Palette::kCharcoal, {0, 90, 0}, 10));
     }
+    // The story scenes draw the truck at 2.5 times its size and lay its wheel tracks 100 units
+    // ahead (towards -y) of these tags: each sits that far behind its wheel at that size.
+    const float wheelY = length * 0.31f * 2.5f;
+    model.tags = {{"tag_wheel_front_left", {60, -wheelY + 110, 0}}, {"tag_wheel_front_right", {-60, -wheelY + 110, 0}},
+                  {"tag_wheel_back_left", {60, wheelY + 110, 0}}, {"tag_wheel_back_right", {-60, wheelY + 110, 0}}};
     std::vector<PartTrack> tracks;
     for (int i = 3; i < 7; ++i) {
         tracks.push_back({i, {key(0, {}), key(0.5f, {0, 0, 0}, {0, 0, 0.6f}), key(1, {})}});

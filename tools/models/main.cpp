@@ -28,6 +28,14 @@ bool endsWith(const std::string& text, const std::string& ending) {
     return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
+// Names starting with "store/" are written below the content root, others below the default folder.
+std::string placed(const std::string& root, const std::string& folder, const std::string& file) {
+    const std::string path = file.rfind("store/", 0) == 0 ? root + "/" + file : folder + file;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    return path;
+}
+
 bool writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -69,9 +77,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "quorlund_models: '%s' has parts; XML models hold tags only\n", description.file.c_str());
             ok = false;
         } else if (xml) {
-            ok &= writeText(models + description.file, builder.modelXml());
+            ok &= writeText(placed(root, models, description.file), builder.modelXml());
         } else {
-            ok &= report(builder.model().save(models + description.file), models + description.file);
+            const std::string path = placed(root, models, description.file);
+            ok &= report(builder.model().save(path), path);
         }
         for (const SkeletalAnimation& animation : description.animations) {
             ok &= builder.skeletal(animation)->SaveToFile(models + "animation/" + animation.file);
@@ -83,9 +92,9 @@ int main(int argc, char** argv) {
                              animation.file.c_str());
                 ok = false;
             } else if (endsWith(animation.file, ".moxva")) {
-                ok &= writeText(models + "animation/" + animation.file, ModelBuilder::pervertexXml(*built));
+                ok &= writeText(placed(root, models + "animation/", animation.file), ModelBuilder::pervertexXml(*built));
             } else {
-                ok &= built->SaveToFile(models + "animation/" + animation.file);
+                ok &= built->SaveToFile(placed(root, models + "animation/", animation.file));
             }
         }
     }

@@ -1,0 +1,792 @@
+#include "CutSceneModels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Palette.h"
+
+namespace quorlund::models {
+
+namespace {
+
+constexpr float kRadians = 3.14159265f / 180.0f;
+
+Part part(Shape shape, Vector3f size, Vector3f position, int colour, Vector3f rotation = {}, int segments = 8) {
+    Part value;
+    value.shape = shape;
+    value.size = size;
+    value.position = position;
+    value.rotation = rotation;
+    value.colour = colour;
+    value.segments = segments;
+    return value;
+}
+
+Key key(float time, Vector3f rotation, Vector3f offset = {}, Vector3f scale = {1, 1, 1}) {
+    return Key{time, rotation, offset, scale};
+}
+
+// The heading (degrees) that makes -y point from a to b; 0 when they meet.
+float headingOf(Vector3f a, Vector3f b) {
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    if (std::fabs(dx) + std::fabs(dy) < 1e-3f) {
+        return 0.0f;
+    }
+    return std::atan2(dx, -dy) / kRadians;
+}
+
+// A tag track written as a walk: points with times; each key faces the way to the next point,
+// and the last keeps the heading it arrived with unless one is given.
+class Track {
+public:
+    explicit Track(std::string tag) { track_.tag = std::move(tag); }
+    Track& at(float time, Vector3f position, float scale = 1.0f, bool enabled = true) {
+        track_.keys.push_back({time, position, heading_, scale, enabled});
+        facePrevious();
+        return *this;
+    }
+    // A key that turns the tag to face a point and keeps it turned.
+    Track& facing(float time, Vector3f position, Vector3f towards, float scale = 1.0f, bool enabled = true) {
+        heading_ = headingOf(position, towards);
+        track_.keys.push_back({time, position, heading_, scale, enabled});
+        fixed_ = false;
+        return *this;
+    }
+    // Fixed headings for the next keys (a car that drives straight, a camera pair).
+    Track& heading(float degrees) {
+        heading_ = degrees;
+        fixed_ = true;
+        return *this;
+    }
+    TagTrack done() const { return track_; }
+
+private:
+    // The key before the last one faces the last one while the tag is moving.
+    void facePrevious() {
+        const size_t n = track_.keys.size();
+        if (fixed_ || n < 2) {
+            return;
+        }
+        TagKey& from = track_.keys[n - 2];
+        TagKey& to = track_.keys[n - 1];
+        const Vector3f d = to.position - from.position;
+        if (std::fabs(d.x) + std::fabs(d.y) < 1e-3f) {
+            to.heading = from.heading;
+            return;
+        }
+        from.heading = headingOf(from.position, to.position);
+        to.heading = from.heading;
+        heading_ = from.heading;
+    }
+
+    TagTrack track_;
+    float heading_ = 0.0f;
+    bool fixed_ = false;
+};
+
+// A still tag, facing a point.
+TagTrack still(const std::string& tag, Vector3f position, Vector3f towards) {
+    return Track(tag).facing(0.0f, position, towards).done();
+}
+
+// The camera pair "tag_cam_<n>"/"tag_cam_target_<n>" through eye and target keys at the same times.
+void cameraPair(PervertexAnimation& stage, const std::string& n,
+                const std::vector<std::pair<float, std::pair<Vector3f, Vector3f>>>& keys) {
+    Track eye("tag_cam_" + n);
+    Track target("tag_cam_target_" + n);
+    eye.heading(0.0f);
+    target.heading(0.0f);
+    for (const auto& [time, pair] : keys) {
+        eye.at(time, pair.first);
+        target.at(time, pair.second);
+    }
+    stage.tagTracks.push_back(eye.done());
+    stage.tagTracks.push_back(target.done());
+}
+
+// Stage M of cut scene N: a model of tags only, with its "process" over the duration.
+ModelDescription stage(const std::string& scene, int m, float duration, std::vector<TagTrack> tracks,
+                       void (*camera)(PervertexAnimation&) = nullptr) {
+    ModelDescription model;
+    const std::string stem = "store/cut_scenes/cut_scene_" + scene + "/stage_" + std::to_string(m);
+    model.file = stem + ".mob";
+    PervertexAnimation process;
+    process.name = "process";
+    process.file = stem + ".mobva";
+    process.duration = duration;
+    process.frameRate = 15;
+    process.cyclic = false;
+    process.tagTracks = std::move(tracks);
+    if (camera != nullptr) {
+        camera(process);
+    }
+    model.morphs = {process};
+    return model;
+}
+
+// ---- Cut scene 1: the child arrives at the grandparents' farm ----
+// The grand farm: road along x = 650, farmhouse at (-300, 650), barn at (260, 700), the yard
+// between; grandpa and grandma wait at (-160, 140) and (40, 120).
+
+const Vector3f kGrandpa{-160, 140, 0};
+const Vector3f kGrandma{40, 120, 0};
+const Vector3f kCarStop{650, -300, 0};
+const Vector3f kChildStop{-60, 40, 0};
+
+ModelDescription scene1Stage1() {
+    std::vector<TagTrack> tracks;
+    // The car comes up the road and stops by the yard at 8 s.
+    // The truck's cab is towards -y: turned half round, it drives up the road cab first.
+    tracks.push_back(Track("tag_car_2").heading(180.0f).at(0, {650, -1500, 0}).at(6.5f, {650, -520, 0}).at(8.0f, kCarStop).done());
+    // The child rides in the car, gets out at 8.9 s and runs to the grandparents until 13.5 s.
+    tracks.push_back(Track("tag_car_npc")
+                         .heading(0.0f).at(0, {650, -1500, 0}).at(6.5f, {650, -520, 0}).at(8.0f, kCarStop)
+                         .at(8.9f, {590, -300, 0}).facing(8.95f, {585, -295, 0}, kChildStop)
+                         .at(13.5f, kChildStop).facing(13.6f, kChildStop, kGrandpa).done());
+    tracks.push_back(still("tag_npc_1", kGrandpa, kCarStop));
+    tracks.push_back(still("tag_npc_2", kGrandma, kCarStop));
+    tracks.push_back(still("tag_animal_1", {-470, 300, 0}, {-400, 0, 0}));
+    // The hens peck by the fence, scurry off at 3.3 s and start at the noise of the car.
+    const Vector3f hens[3] = {{-330, -120, 0}, {-260, -150, 0}, {-380, -170, 0}};
+    for (int i = 0; i < 3; ++i) {
+        const Vector3f from = hens[i];
+        const Vector3f to = from + Vector3f(-70.0f - 15.0f * static_cast<float>(i), 40, 0);
+        tracks.push_back(Track("tag_chicken_" + std::to_string(i + 1))
+                             .facing(0, from, from + Vector3f(0, -10, 0)).at(3.3f, from).at(5.0f, to)
+                             .facing(5.05f, to, kCarStop).done());
+    }
+    return stage("1", 1, 14.5f, std::move(tracks), [](PervertexAnimation& p) {
+        // From the road behind the car to the yard, where the family meets.
+        cameraPair(p, "1", {{0.0f, {{820, -1950, 330}, {600, -1350, 20}}},
+                            {6.5f, {{820, -950, 330}, {600, -420, 30}}},
+                            {9.0f, {{260, -900, 330}, {260, -140, 60}}},
+                            {13.5f, {{-50, -520, 220}, {-50, 110, 70}}},
+                            {14.5f, {{-50, -520, 220}, {-50, 110, 70}}}});
+    });
+}
+
+ModelDescription scene1Stage2() {
+    std::vector<TagTrack> tracks;
+    // The robot helper comes out of the barn to say hello.
+    tracks.push_back(Track("tag_helper_2").at(0, {260, 560, 0}).at(5.0f, {140, 40, 0}).facing(5.1f, {140, 40, 0}, kChildStop).done());
+    return stage("1", 2, 5.5f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "1", {{0.0f, {{-50, -520, 220}, {-50, 110, 70}}}, {5.5f, {{0, -560, 240}, {40, 160, 70}}}});
+    });
+}
+
+ModelDescription scene1Stage3() {
+    std::vector<TagTrack> tracks;
+    // The child runs off to the field with the robot behind.
+    tracks.push_back(Track("tag_car_npc").at(0, kChildStop).at(3.0f, {-560, -80, 0}).done());
+    tracks.push_back(Track("tag_helper_2").at(0, {140, 40, 0}).at(3.0f, {-420, -60, 0}).done());
+    return stage("1", 3, 3.0f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "1", {{0.0f, {{0, -560, 240}, {40, 160, 70}}}, {3.0f, {{-200, -640, 260}, {-220, 40, 70}}}});
+    });
+}
+
+// ---- Cut scene 2: the saucer steals the cow ----
+// The family comes out of the farmhouse; the cow grazes west of the yard.
+
+const Vector3f kCow{-470, 280, 0};
+const Vector3f kGrandpa2{-200, 80, 0};
+const Vector3f kGrandma2{-80, 60, 0};
+const Vector3f kChild2{-140, 0, 0};
+const Vector3f kGrandpa2b{-320, 130, 0};
+const Vector3f kGrandma2b{-170, 100, 0};
+const Vector3f kChild2b{-250, 60, 0};
+const Vector3f kOverCow{-470, 280, 430};
+
+// The three of them standing where they are, facing a point.
+void family(std::vector<TagTrack>& tracks, Vector3f grandpa, Vector3f grandma, Vector3f child, Vector3f towards) {
+    tracks.push_back(still("tag_npc_grandpa", grandpa, towards));
+    tracks.push_back(still("tag_npc_grandma", grandma, towards));
+    tracks.push_back(still("tag_npc_boy", child, towards));
+}
+
+ModelDescription scene2Stage1() {
+    std::vector<TagTrack> tracks;
+    tracks.push_back(still("tag_npc_grandpa", kGrandpa2, {0, 600, 300}));
+    tracks.push_back(still("tag_npc_grandma", kGrandma2, {0, 600, 300}));
+    // The child runs out of the farmhouse to the others.
+    tracks.push_back(Track("tag_npc_boy").at(0, {-300, 520, 0}).at(2.8f, kChild2).facing(2.9f, kChild2, {0, 600, 300}).done());
+    tracks.push_back(still("tag_car_2", kCarStop, {650, 300, 0}));
+    tracks.push_back(still("tag_cow", kCow, {-300, 0, 0}));
+    // The saucer hangs high over the barn.
+    tracks.push_back(still("tag_ufo", {300, 900, 700}, {0, 0, 0}));
+    return stage("2", 1, 3.2f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "2", {{0.0f, {{150, -620, 260}, {-150, 250, 120}}}, {3.2f, {{120, -600, 260}, {-120, 250, 160}}}});
+    });
+}
+
+ModelDescription scene2Stage2() {
+    std::vector<TagTrack> tracks;
+    tracks.push_back(Track("tag_npc_grandpa").at(0, kGrandpa2).at(4.0f, kGrandpa2b).facing(4.1f, kGrandpa2b, kCow).done());
+    tracks.push_back(Track("tag_npc_grandma").at(0, kGrandma2).at(2.5f, kGrandma2b).facing(2.6f, kGrandma2b, kCow).done());
+    tracks.push_back(Track("tag_npc_boy").at(0, kChild2).at(2.5f, kChild2b).facing(2.6f, kChild2b, kCow).done());
+    tracks.push_back(still("tag_car_2", kCarStop, {650, 300, 0}));
+    // Down from the barn in a wide swing, to stop over the cow at 8 s.
+    tracks.push_back(Track("tag_ufo").heading(0).at(0, {300, 900, 700}).at(3.0f, {500, 300, 600}).at(6.0f, {-200, 500, 480})
+                         .at(8.0f, kOverCow).at(9.0f, kOverCow).done());
+    return stage("2", 2, 9.0f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "2", {{0.0f, {{120, -600, 260}, {-120, 250, 160}}},
+                            {6.0f, {{60, -640, 240}, {-250, 300, 260}}},
+                            {9.0f, {{0, -620, 220}, {-330, 280, 230}}}});
+    });
+}
+
+ModelDescription scene2Stage3() {
+    std::vector<TagTrack> tracks;
+    family(tracks, kGrandpa2b, kGrandma2b, kChild2b, kCow);
+    tracks.push_back(still("tag_car_2", kCarStop, {650, 300, 0}));
+    tracks.push_back(still("tag_ufo", kOverCow, {0, 0, 0}));
+    // Up the beam the cow goes while the saucer steals, smaller and smaller, until it takes her in.
+    tracks.push_back(Track("tag_cow").facing(0, kCow, {-300, 0, 0}).at(0.9f, kCow).at(1.8f, kOverCow - Vector3f(0, 0, 60), 0.25f)
+                         .at(2.0f, kOverCow, 0.01f).done());
+    return stage("2", 3, 3.2f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "2", {{0.0f, {{0, -620, 220}, {-330, 280, 230}}}, {3.2f, {{-40, -600, 240}, {-400, 280, 300}}}});
+    });
+}
+
+ModelDescription scene2Stage4() {
+    std::vector<TagTrack> tracks;
+    family(tracks, kGrandpa2b, kGrandma2b, kChild2b, kOverCow);
+    tracks.push_back(still("tag_car_2", kCarStop, {650, 300, 0}));
+    // Away over the hills, slowing once before it goes.
+    tracks.push_back(Track("tag_ufo").heading(0).at(0, kOverCow).at(1.5f, {-600, 600, 560}).at(2.5f, {-700, 800, 600})
+                         .at(4.0f, {-1600, 2300, 900}).done());
+    tracks.push_back(still("tag_cow", kOverCow, {0, 0, 0}));
+    return stage("2", 4, 4.0f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "2", {{0.0f, {{-40, -600, 240}, {-400, 280, 300}}}, {4.0f, {{-120, -420, 190}, {-230, 110, 90}}}});
+    });
+}
+
+// ---- Cut scene 2_5: the saucer drops a bear ----
+
+const Vector3f kDrop{260, 200, 0};
+const Vector3f kOverDrop{260, 200, 430};
+
+ModelDescription scene2_5Stage(int m) {
+    std::vector<TagTrack> tracks;
+    family(tracks, {-200, 20, 0}, {-80, 0, 0}, {-140, -60, 0}, kDrop);
+    tracks.push_back(still("tag_chicken_1", {-420, -120, 0}, {-300, -300, 0}));
+    float duration = 3.0f;
+    void (*camera)(PervertexAnimation&) = nullptr;
+    if (m == 1) {
+        // In from the east, the bear aboard (too small to see).
+        tracks.push_back(Track("tag_ufo").heading(0).at(0, {1800, 900, 800}).at(2.6f, kOverDrop).at(3.0f, kOverDrop).done());
+        tracks.push_back(Track("tag_bear").heading(0).at(0, {1800, 900, 800}, 0.01f).at(2.6f, kOverDrop, 0.01f)
+                             .at(3.0f, kOverDrop, 0.01f).done());
+        camera = [](PervertexAnimation& p) {
+            cameraPair(p, "2_5", {{0.0f, {{-300, -700, 280}, {400, 400, 400}}}, {3.0f, {{-250, -650, 260}, {200, 220, 220}}}});
+        };
+    } else if (m == 2) {
+        // Down the beam the bear comes and grows to its size; it lands at 2.2 s.
+        tracks.push_back(still("tag_ufo", kOverDrop, {0, 0, 0}));
+        tracks.push_back(Track("tag_bear").facing(0, kOverDrop - Vector3f(0, 0, 60), {-100, 0, 0}, 0.05f)
+                             .at(2.2f, kDrop, 1.0f).at(3.0f, kDrop, 1.0f).done());
+        camera = [](PervertexAnimation& p) {
+            cameraPair(p, "2_5", {{0.0f, {{-250, -650, 260}, {200, 220, 220}}}, {3.0f, {{-220, -600, 220}, {160, 180, 120}}}});
+        };
+    } else {
+        // The saucer leaves; the bear runs off behind the barn.
+        duration = 4.0f;
+        tracks.push_back(Track("tag_ufo").heading(0).at(0, kOverDrop).at(3.0f, {1200, 2200, 900}).at(4.0f, {1500, 2700, 950}).done());
+        tracks.push_back(Track("tag_bear").at(0, kDrop).at(0.5f, {300, 300, 0}).at(4.0f, {700, 1100, 0}).done());
+        camera = [](PervertexAnimation& p) {
+            cameraPair(p, "2_5", {{0.0f, {{-220, -600, 220}, {160, 180, 120}}}, {4.0f, {{-260, -560, 220}, {260, 600, 120}}}});
+        };
+    }
+    return stage("2_5", m, duration, std::move(tracks), camera);
+}
+
+// ---- Cut scene 3: the trader comes to the farm ----
+
+ModelDescription scene3Stage() {
+    const Vector3f grandpa{-160, 140, 0}, grandma{40, 120, 0}, child{-60, 40, 0}, trader{600, -260, 0};
+    const Vector3f grandpaTo{-60, 30, 0}, grandmaTo{70, 50, 0}, childTo{10, -40, 0}, traderTo{170, -90, 0};
+    std::vector<TagTrack> tracks;
+    // The family waits in the yard, then walks out to meet the stranger coming up from the road.
+    const auto walk = [&](const std::string& tag, Vector3f from, Vector3f to, Vector3f lookAt) {
+        tracks.push_back(Track(tag).facing(0, from, to).at(3.3f, from).at(6.9f, to).facing(7.0f, to, lookAt).done());
+    };
+    walk("tag_npc_grandpa", grandpa, grandpaTo, traderTo);
+    walk("tag_npc_grandma", grandma, grandmaTo, traderTo);
+    walk("tag_npc_boy", child, childTo, traderTo);
+    walk("tag_npc_trader", trader, traderTo, childTo);
+    tracks.push_back(still("tag_cow", {-470, 300, 0}, {-400, 0, 0}));
+    tracks.push_back(still("tag_chicken_1", {-330, -120, 0}, {-330, -200, 0}));
+    tracks.push_back(still("tag_chicken_2", {-260, -150, 0}, {-200, -200, 0}));
+    tracks.push_back(still("tag_chicken_3", {-380, -170, 0}, {-450, -200, 0}));
+    return stage("3", 1, 8.0f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "3", {{0.0f, {{700, -900, 300}, {300, -100, 60}}},
+                            {3.3f, {{520, -760, 280}, {250, -80, 70}}},
+                            {7.0f, {{80, -560, 210}, {60, -10, 80}}},
+                            {8.0f, {{80, -560, 210}, {60, -10, 80}}}});
+    });
+}
+
+// ---- Cut scene 4_5: the new cow settles in ----
+
+ModelDescription scene4_5Stage() {
+    const Vector3f cow{-470, 300, 0};
+    const Vector3f childTo{-330, 200, 0};
+    std::vector<TagTrack> tracks;
+    tracks.push_back(still("tag_npc_grandpa", {-230, 110, 0}, cow));
+    tracks.push_back(still("tag_npc_grandma", {-120, 150, 0}, cow));
+    // The child walks from the farmhouse door over to the cow.
+    tracks.push_back(Track("tag_npc_boy").at(0, {-260, 520, 0}).at(3.5f, {-160, 330, 0}).at(7.5f, childTo)
+                         .facing(7.6f, childTo, cow).done());
+    tracks.push_back(still("tag_car_2", kCarStop, {650, 300, 0}));
+    tracks.push_back(still("tag_cow", cow, {-300, 100, 0}));
+    // The smoke rises from the farmhouse chimney.
+    tracks.push_back(still("tag_tube_smoke", {-380, 660, 300}, {-380, 0, 300}));
+    return stage("4_5", 1, 8.5f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "4_5", {{0.0f, {{100, -300, 330}, {-300, 520, 150}}},
+                              {5.0f, {{0, -380, 260}, {-300, 330, 90}}},
+                              {8.5f, {{-60, -360, 220}, {-330, 250, 80}}}});
+    });
+}
+
+// ---- Cut scene 16: the trader digs for the saucer's secret ----
+
+ModelDescription scene16Stage() {
+    const Vector3f trader{-320, -40, 0};
+    std::vector<TagTrack> tracks;
+    tracks.push_back(Track("tag_npc_grandpa").at(0, {-60, 120, 0}).at(1.1f, {-150, 60, 0}).facing(1.2f, {-150, 60, 0}, trader).done());
+    tracks.push_back(still("tag_npc_trader", trader, {-320, -200, 0}));
+    return stage("16", 1, 5.0f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "16", {{0.0f, {{60, -480, 230}, {-200, 40, 70}}}, {5.0f, {{-60, -420, 200}, {-250, 20, 70}}}});
+    });
+}
+
+// ---- Cut scenes 11, 12 and 13: the saucer comes down in the yard ----
+// The family waits west of the yard; the saucer lands in the middle of it, where the ground
+// saucer's crater lies.
+
+const Vector3f kGrandpa11{-420, 120, 0};
+const Vector3f kGrandma11{-300, 170, 0};
+const Vector3f kChild11{-330, 40, 0};
+const Vector3f kLanding{0, 0, 0};
+
+ModelDescription scene11Stage1() {
+    std::vector<TagTrack> tracks;
+    tracks.push_back(still("tag_npc_grandpa", kGrandpa11, kCarStop));
+    tracks.push_back(still("tag_npc_grandma", kGrandma11, kCarStop));
+    // The truck comes up the road cab first and stops; the player gets out at 3.85 s and runs over.
+    tracks.push_back(Track("tag_car_2").heading(180.0f).at(0, {650, -1300, 0}).at(3.0f, kCarStop).done());
+    tracks.push_back(Track("tag_npc_boy").heading(0).at(0, {590, -300, 0}, 1.0f, false).at(3.85f, {590, -300, 0}, 1.0f, false)
+                         .facing(3.9f, {590, -300, 0}, kChild11).at(6.5f, kChild11).facing(6.6f, kChild11, kGrandpa11).done());
+    tracks.push_back(still("tag_ufo", {0, 2000, 1200}, {0, 0, 0}));
+    return stage("11", 1, 6.8f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "11", {{0.0f, {{200, -900, 330}, {600, -400, 40}}},
+                             {3.9f, {{150, -800, 300}, {300, -150, 60}}},
+                             {6.8f, {{-200, -420, 220}, {-370, 110, 80}}}});
+    });
+}
+
+ModelDescription scene11Stage2() {
+    std::vector<TagTrack> tracks;
+    // The three stand until 6.4 s, then go over towards where the saucer comes down.
+    const auto approach = [&](const std::string& name, Vector3f from, Vector3f to) {
+        tracks.push_back(Track(name).facing(0, from, kLanding).at(6.4f, from).at(10.0f, to).facing(10.1f, to, kLanding).done());
+    };
+    approach("tag_npc_grandpa", kGrandpa11, {-300, 110, 0});
+    approach("tag_npc_grandma", kGrandma11, {-220, 170, 0});
+    approach("tag_npc_boy", kChild11, {-200, 20, 0});
+    tracks.push_back(still("tag_car_2", kCarStop, {650, 300, 0}));
+    // Out of sight (switched off) until it comes over the hill at 2 s, then down into the yard.
+    tracks.push_back(Track("tag_ufo").heading(0).at(0, {1500, 2000, 1000}, 1.0f, false).at(2.0f, {1500, 2000, 1000})
+                         .at(5.0f, {600, 800, 500}).at(7.75f, {kLanding.x, kLanding.y, 30}).at(10.5f, {kLanding.x, kLanding.y, 30}).done());
+    return stage("11", 2, 10.5f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "11", {{0.0f, {{-200, -420, 220}, {-370, 110, 80}}},
+                             {2.0f, {{-420, -600, 260}, {300, 600, 400}}},
+                             {7.75f, {{-450, -520, 240}, {0, 20, 60}}},
+                             {10.5f, {{-420, -480, 220}, {-150, 60, 60}}}});
+    });
+}
+
+// The alien steps out of the crashed saucer; its robot sits sadly by the ship.
+ModelDescription scene12Stage() {
+    std::vector<TagTrack> tracks;
+    tracks.push_back(still("tag_npc_grandpa", {-300, 110, 0}, kLanding));
+    tracks.push_back(still("tag_npc_grandma", {-220, 170, 0}, kLanding));
+    tracks.push_back(still("tag_npc_boy", {-200, 20, 0}, kLanding));
+    tracks.push_back(Track("tag_npc_alien").at(0, {40, -40, 0}).at(3.0f, {-90, 40, 0}).facing(3.1f, {-90, 40, 0}, {-220, 80, 0}).done());
+    tracks.push_back(still("tag_npc_helper_1", {110, -120, 0}, {-200, 60, 0}));
+    tracks.push_back(still("tag_car_3", kCarStop, {650, 300, 0}));
+    tracks.push_back(still("tag_ufo", {kLanding.x, kLanding.y, 20}, {0, -100, 20}));
+    return stage("12", 1, 4.0f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "12", {{0.0f, {{-120, -560, 240}, {0, 40, 60}}}, {4.0f, {{-240, -480, 200}, {-150, 80, 80}}}});
+    });
+}
+
+// Grandpa and the player come over to the mended ship; it hovers over its crater (the second
+// stage loops).
+ModelDescription scene13Stage(int m) {
+    std::vector<TagTrack> tracks;
+    if (m == 1) {
+        tracks.push_back(Track("tag_npc_grandpa").at(0, {-420, 120, 0}).at(5.0f, {-250, 90, 0}).facing(5.1f, {-250, 90, 0}, {-90, 30, 0}).done());
+        tracks.push_back(still("tag_npc_grandma", {-300, 180, 0}, {-90, 30, 0}));
+        tracks.push_back(Track("tag_npc_boy").at(0, {-400, -40, 0}).at(4.0f, {-190, 0, 0}).facing(4.1f, {-190, 0, 0}, {-90, 30, 0}).done());
+        tracks.push_back(still("tag_npc_alien", {-90, 30, 0}, {-220, 40, 0}));
+        tracks.push_back(still("tag_car_3", kCarStop, {650, 300, 0}));
+        return stage("13", 1, 5.5f, std::move(tracks), [](PervertexAnimation& p) {
+            cameraPair(p, "13", {{0.0f, {{-320, -620, 260}, {-200, 60, 80}}}, {5.5f, {{-220, -480, 200}, {-170, 70, 80}}}});
+        });
+    }
+    tracks.push_back(Track("tag_ufo").heading(0).at(0, {40, 140, 80}).at(1.5f, {40, 140, 100}).at(3.0f, {40, 140, 80}).done());
+    tracks.push_back(still("tag_npc_helper_1", {110, -60, 0}, {-200, 60, 0}));
+    return stage("13", 2, 3.0f, std::move(tracks));
+}
+
+// ---- Cut scene 4: the trader visits the player's farm ----
+
+ModelDescription scene4Stage() {
+    const Vector3f traderAt{330, 110, 0};
+    const Vector3f childTo{170, 170, 0};
+    std::vector<TagTrack> tracks;
+    tracks.push_back(still("tag_npc_trader", traderAt, {200, 700, 0}));
+    // The player comes out of the house and down the path to the trader, who gapes at the farm.
+    tracks.push_back(Track("tag_npc_boy").at(0, {200, 700, 0}).at(6.0f, {160, 450, 0}).at(13.0f, childTo)
+                         .facing(13.1f, childTo, traderAt).done());
+    return stage("4", 1, 14.0f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "4", {{0.0f, {{420, -360, 300}, {230, 500, 80}}},
+                            {8.0f, {{380, -300, 260}, {220, 260, 80}}},
+                            {14.0f, {{300, -260, 200}, {240, 150, 80}}}});
+    });
+}
+
+// ---- Cut scenes 8 and 9: the village ----
+
+ModelDescription scene8Stage(int m) {
+    std::vector<TagTrack> tracks;
+    if (m == 1) {
+        tracks.push_back(Track("tag_npc_boy").at(0, {-420, -260, 0}).at(4.0f, {-120, -60, 0}).done());
+        tracks.push_back(Track("tag_npc_elder").at(0, {240, 140, 0}).at(4.0f, {120, 60, 0}).done());
+        return stage("8", 1, 4.0f, std::move(tracks), [](PervertexAnimation& p) {
+            cameraPair(p, "8", {{0.0f, {{-100, -760, 300}, {-80, 20, 60}}}, {4.0f, {{-20, -600, 260}, {0, 20, 70}}}});
+        });
+    }
+    tracks.push_back(Track("tag_npc_boy").at(0, {-120, -60, 0}).at(3.0f, {-40, 10, 0}).facing(3.1f, {-40, 10, 0}, {60, 40, 0}).done());
+    tracks.push_back(Track("tag_npc_elder").at(0, {120, 60, 0}).at(3.0f, {60, 40, 0}).facing(3.1f, {60, 40, 0}, {-40, 10, 0}).done());
+    return stage("8", 2, 3.5f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "8", {{0.0f, {{-20, -600, 260}, {0, 20, 70}}}, {3.5f, {{10, -420, 200}, {10, 30, 70}}}});
+    });
+}
+
+ModelDescription scene9Stage(int m) {
+    // The confectioner runs to and fro in her grief; at the end the player runs to her.
+    const Vector3f spots[] = {{240, 140, 0}, {80, 0, 0}, {-120, 60, 0}, {40, -60, 0}};
+    std::vector<TagTrack> tracks;
+    const Vector3f from = spots[m - 1];
+    const Vector3f to = m < 4 ? spots[m] : spots[3];
+    const Vector3f childAt{-230, -70, 0};
+    if (m < 4) {
+        tracks.push_back(Track("tag_npc_confect").at(0, from).at(2.0f, to).done());
+        tracks.push_back(still("tag_npc_boy", childAt, to));
+    } else {
+        tracks.push_back(still("tag_npc_confect", to, childAt));
+        tracks.push_back(Track("tag_npc_boy").at(0, childAt).at(3.0f, {-50, -100, 0}).facing(3.1f, {-50, -100, 0}, to).done());
+    }
+    const float duration = m < 4 ? 2.2f : 3.3f;
+    ModelDescription model = stage("9", m, duration, std::move(tracks));
+    cameraPair(model.morphs.front(), "9", {{0.0f, {{-40, -560, 250}, {20, 30, 70}}}, {duration, {{-60, -500, 230}, {0, 10, 70}}}});
+    return model;
+}
+
+// ---- Cut scenes 5, 6 and 7: the town square ----
+// The fountain stands at (0, 250); the square's paving spreads around it.
+
+ModelDescription scene5Stage(int m) {
+    std::vector<TagTrack> tracks;
+    const Vector3f mayorAt{150, -20, 0};
+    if (m == 1) {
+        tracks.push_back(Track("tag_npc_boy").at(0, {-520, -360, 0}).at(4.0f, {-200, -150, 0}).done());
+        tracks.push_back(still("tag_npc_mayor", mayorAt, {-200, -150, 0}));
+        return stage("5", 1, 4.0f, std::move(tracks), [](PervertexAnimation& p) {
+            cameraPair(p, "5", {{0.0f, {{-300, -800, 300}, {-200, -100, 80}}}, {4.0f, {{-150, -720, 260}, {-40, -60, 80}}}});
+        });
+    }
+    const Vector3f childTo{-60, -90, 0};
+    const Vector3f mayorTo{70, -50, 0};
+    tracks.push_back(Track("tag_npc_boy").at(0, {-200, -150, 0}).at(1.5f, childTo).facing(1.6f, childTo, mayorTo).done());
+    tracks.push_back(Track("tag_npc_mayor").at(0, mayorAt).at(3.2f, mayorTo).facing(3.3f, mayorTo, childTo).done());
+    return stage("5", 2, 3.6f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "5", {{0.0f, {{-150, -720, 260}, {-40, -60, 80}}}, {3.6f, {{0, -520, 200}, {0, -60, 80}}}});
+    });
+}
+
+ModelDescription scene6Stage() {
+    const Vector3f childTo{-80, -100, 0};
+    const Vector3f cookTo{60, -60, 0};
+    std::vector<TagTrack> tracks;
+    tracks.push_back(Track("tag_npc_boy").at(0, {-520, -320, 0}).at(2.95f, childTo).facing(3.0f, childTo, cookTo).done());
+    tracks.push_back(Track("tag_npc_cook").at(0, {320, 220, 0}).at(4.4f, cookTo).facing(4.5f, cookTo, childTo).done());
+    return stage("6", 1, 4.8f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "6", {{0.0f, {{-200, -800, 300}, {0, 0, 80}}}, {4.8f, {{-10, -520, 200}, {-10, -70, 80}}}});
+    });
+}
+
+ModelDescription scene7Stage(int m) {
+    const Vector3f child{-90, -110, 0}, cook{40, -30, 0}, mayor{150, -100, 0};
+    std::vector<TagTrack> tracks;
+    tracks.push_back(still("tag_npc_boy", child, cook));
+    tracks.push_back(still("tag_npc_cook", cook, child));
+    tracks.push_back(still("tag_npc_mayor", mayor, child));
+    ModelDescription model = stage("7", m, 3.0f, std::move(tracks));
+    if (m == 1) {
+        cameraPair(model.morphs.front(), "7", {{0.0f, {{200, -700, 320}, {20, -60, 80}}}, {3.0f, {{80, -580, 240}, {20, -60, 80}}}});
+    } else {
+        cameraPair(model.morphs.front(), "7", {{0.0f, {{80, -580, 240}, {20, -60, 80}}}, {3.0f, {{30, -500, 210}, {20, -60, 80}}}});
+    }
+    return model;
+}
+
+// ---- Cut scene 14: the saucer carries the trader off, and drops him ----
+
+ModelDescription scene14Stage(int m) {
+    const Vector3f traderTo{-150, -80, 0};
+    const Vector3f over{-150, -80, 420};
+    const Vector3f childAt{250, 150, 0};
+    const Vector3f childTo{60, 40, 0};
+    std::vector<TagTrack> tracks;
+    float duration = 3.0f;
+    std::vector<std::pair<float, std::pair<Vector3f, Vector3f>>> camera;
+    switch (m) {
+        case 1:
+            duration = 5.0f;
+            tracks.push_back(Track("tag_npc_trader").at(0, {100, 60, 0}).at(5.0f, traderTo).done());
+            tracks.push_back(Track("tag_ufo").heading(0).at(0, {-1500, 1200, 900}, 1.0f, false).at(2.5f, {-1500, 1200, 900})
+                                 .at(5.0f, {-300, 200, 600}).done());
+            tracks.push_back(Track("tag_npc_boy").facing(0, childAt, traderTo, 1.0f, false).done());
+            camera = {{0.0f, {{260, -520, 240}, {0, 0, 90}}}, {5.0f, {{150, -560, 280}, {-150, 40, 200}}}};
+            break;
+        case 2:
+            duration = 4.0f;
+            tracks.push_back(still("tag_npc_trader", traderTo, {0, -300, 0}));
+            tracks.push_back(Track("tag_ufo").heading(0).at(0, {-300, 200, 600}).at(2.5f, over).at(4.0f, over).done());
+            tracks.push_back(still("tag_npc_boy", childAt, traderTo));
+            camera = {{0.0f, {{150, -560, 280}, {-150, 40, 200}}}, {4.0f, {{120, -520, 220}, {-120, -20, 160}}}};
+            break;
+        case 3:
+        case 4: {
+            const bool up = m == 3;
+            tracks.push_back(Track("tag_npc_trader").at(0, up ? traderTo : Vector3f(-150, -80, 150), up ? 1.0f : 0.8f)
+                                 .at(3.0f, up ? Vector3f(-150, -80, 150) : Vector3f(-150, -80, 380), up ? 0.8f : 0.05f).done());
+            tracks.push_back(still("tag_ufo", over, {0, -300, 420}));
+            camera = {{0.0f, {{120, -520, 220}, {-120, -20, 160}}}, {3.0f, {{80, -540, 240}, {-140, -40, 260}}}};
+            break;
+        }
+        default:
+            duration = 4.0f;
+            // Dropped at 1.5 s: back on the ground with a bump, full size again.
+            tracks.push_back(Track("tag_npc_trader").at(0, {-150, -80, 380}, 0.05f).at(1.5f, {-150, -80, 380}, 0.05f)
+                                 .at(1.6f, {-150, -80, 380}, 1.0f).at(2.0f, traderTo, 1.0f).done());
+            tracks.push_back(Track("tag_ufo").heading(0).at(0, over).at(2.0f, over).at(4.0f, {-1500, 2000, 900}).done());
+            tracks.push_back(Track("tag_npc_boy").at(0, childAt).at(2.4f, childTo).facing(2.5f, childTo, traderTo).done());
+            camera = {{0.0f, {{80, -540, 240}, {-140, -40, 260}}}, {2.0f, {{80, -480, 200}, {-60, -20, 80}}},
+                      {4.0f, {{60, -420, 180}, {-50, -20, 70}}}};
+            break;
+    }
+    ModelDescription model = stage("14", m, duration, std::move(tracks));
+    cameraPair(model.morphs.front(), "14", camera);
+    return model;
+}
+
+// ---- The intro: the grown-up player on the porch of the farm ----
+
+ModelDescription introStage() {
+    const Vector3f porch{200, 640, 0};
+    std::vector<TagTrack> tracks;
+    tracks.push_back(still("tag_npc", porch, {200, 0, 0}));
+    return stage("intro", 1, 6.0f, std::move(tracks), [](PervertexAnimation& p) {
+        cameraPair(p, "intro", {{0.0f, {{420, 100, 300}, {200, 640, 60}}}, {6.0f, {{290, 380, 150}, {200, 640, 60}}}});
+    });
+}
+
+// ---- Props ----
+
+// The flying saucer: a grey disc with a glass dome and a ring of lamps that run round ("idle").
+ModelDescription ufo() {
+    ModelDescription model;
+    model.file = "ufo.mob";
+    model.mesh = "ufo";
+    std::vector<Part>& p = model.parts;
+    p.push_back(part(Shape::Cylinder, {200, 200, 24}, {0, 0, 0}, Palette::kGrey, {}, 20));
+    p.push_back(part(Shape::Cone, {200, 200, 26}, {0, 0, -24}, Palette::kDarkGrey, {180, 0, 0}, 20));
+    p.push_back(part(Shape::Sphere, {96, 96, 70}, {0, 0, 22}, Palette::kCyan, {}, 14));
+    const int lamps = 8;
+    for (int i = 0; i < lamps; ++i) {
+        const float a = static_cast<float>(i) * 360.0f / lamps * kRadians;
+        p.push_back(part(Shape::Sphere, {14, 14, 10}, {std::cos(a) * 96, std::sin(a) * 96, 0},
+                         i % 2 == 0 ? Palette::kYellow : Palette::kSpark, {}, 6));
+    }
+    PervertexAnimation idle;
+    idle.name = "idle";
+    idle.file = "ufo_idle.mobva";
+    idle.duration = 1.6f;
+    idle.frameRate = 15;
+    // The saucer bobs a little; the lamps blink in turn.
+    idle.whole = {key(0.0f, {}), key(0.8f, {}, {0, 0, 6}), key(1.6f, {})};
+    for (int i = 0; i < lamps; ++i) {
+        const float t = static_cast<float>(i) * 0.2f;
+        idle.tracks.push_back({3 + i, {key(0.0f, {}), key(t, {}), key(t + 0.1f, {}, {}, {1.6f, 1.6f, 1.6f}), key(t + 0.2f, {}),
+                                       key(1.6f, {})}});
+    }
+    model.morphs = {idle};
+    return model;
+}
+
+// The saucer's beam: thin rays from under the saucer to the ground and a bright ring where
+// they land, so that what rides the beam stays in sight. The ray parts grow down as the beam
+// comes on and shrink back as it goes out.
+ModelDescription ufoLight() {
+    ModelDescription model;
+    model.file = "ufo_light.mob";
+    model.mesh = "ufo_light";
+    const int rays = 10;
+    const float height = 420.0f;
+    std::vector<Part>& p = model.parts;
+    for (int i = 0; i < rays; ++i) {
+        const float a = static_cast<float>(i) * 360.0f / rays * kRadians;
+        p.push_back(part(Shape::Cylinder, {5, 5, height}, {std::cos(a) * 70, std::sin(a) * 70, -height / 2 - 20},
+                         i % 2 == 0 ? Palette::kButter : Palette::kCream, {}, 5));
+    }
+    p.push_back(part(Shape::Cylinder, {150, 150, 2}, {0, 0, -height - 18}, Palette::kButter, {}, 20));
+    const auto beam = [&](const std::string& name, const std::string& file, float duration,
+                          const std::vector<std::pair<float, float>>& lengths, bool cyclic) {
+        PervertexAnimation a;
+        a.name = name;
+        a.file = file;
+        a.duration = duration;
+        a.frameRate = 20;
+        a.cyclic = cyclic;
+        for (int i = 0; i <= rays; ++i) {
+            PartTrack track{i, {}};
+            for (const auto& [time, length] : lengths) {
+                const float l = std::max(length, 0.02f);
+                // Scaled about its centre, a ray moves up by half of what it loses to stay hung.
+                const Vector3f offset = i < rays ? Vector3f(0, 0, height * (1.0f - l) / 2.0f) : Vector3f(0, 0, 0);
+                const float ring = i < rays ? 1.0f : l;
+                track.keys.push_back(key(time, {}, offset, i < rays ? Vector3f(1, 1, l) : Vector3f(ring, ring, 1)));
+            }
+            a.tracks.push_back(track);
+        }
+        return a;
+    };
+    model.morphs = {beam("light_in", "ufo_light_in.mobva", 1.0f, {{0.0f, 0.0f}, {1.0f, 1.0f}}, false),
+                    beam("light_in_base", "ufo_light_in_base.mobva", 1.0f, {{0.0f, 0.0f}, {1.0f, 1.0f}}, false),
+                    beam("light_out", "ufo_light_out.mobva", 1.0f, {{0.0f, 1.0f}, {1.0f, 0.0f}}, false),
+                    beam("light_out_base", "ufo_light_out_base.mobva", 1.0f, {{0.0f, 1.0f}, {1.0f, 0.0f}}, false),
+                    beam("steal_cycle", "ufo_light_steal.mobva", 0.85f, {{0.0f, 1.0f}, {0.4f, 0.85f}, {0.85f, 1.0f}}, false),
+                    beam("drop_cycle", "ufo_light_drop.mobva", 1.2f, {{0.0f, 1.0f}, {0.6f, 0.9f}, {1.2f, 1.0f}}, true)};
+    return model;
+}
+
+// ---- Props ----
+
+// The robot helper's clips that only cut scenes play, on the walkers' human skeleton.
+ModelDescription helperClips() {
+    enum { kHips, kChest, kHead, kLegL, kLegR, kArmL, kArmR };
+    ModelDescription model;
+    model.file = "npc_helper_2_cut_scene_rig.mob";
+    model.joints = {{"hips", -1, {0, 0, 38}},     {"chest", kHips, {0, 0, 52}}, {"head", kChest, {0, 0, 72}},
+                    {"leg_l", kHips, {-5, 0, 36}}, {"leg_r", kHips, {5, 0, 36}}, {"arm_l", kChest, {-11, 0, 66}},
+                    {"arm_r", kChest, {11, 0, 66}}};
+    model.tags = {{"tag_hand_r", {14, 0, 43}, kArmR}};
+    SkeletalAnimation sorrow;
+    sorrow.name = "sorrow";
+    sorrow.file = "npc_helper_2_sorrow.mobsa";
+    sorrow.duration = 2.0f;
+    sorrow.frameRate = 15;
+    sorrow.tracks = {{kHead, {key(0, {}), key(0.6f, {25, 0, 0}), key(1.4f, {25, 0, 10}), key(2.0f, {})}},
+                     {kChest, {key(0, {}), key(0.6f, {12, 0, 0}), key(2.0f, {})}},
+                     {kArmL, {key(0, {}), key(0.6f, {0, 10, 0}), key(2.0f, {})}},
+                     {kArmR, {key(0, {}), key(0.6f, {0, -10, 0}), key(2.0f, {})}}};
+    SkeletalAnimation round;
+    round.name = "round";
+    round.file = "npc_helper_2_round.mobsa";
+    round.duration = 1.0f;
+    round.frameRate = 20;
+    round.tracks = {{kHips, {key(0, {}), key(0.33f, {0, 0, 120}), key(0.66f, {0, 0, 240}), key(1.0f, {0, 0, 359})}}};
+    model.animations = {sorrow, round};
+    return model;
+}
+
+// The trader's digging clips that only cut scene 16 plays, on the walkers' human skeleton.
+ModelDescription traderClips() {
+    enum { kHips, kChest, kHead, kLegL, kLegR, kArmL, kArmR };
+    ModelDescription model;
+    model.file = "npc_trader_cut_scene_rig.mob";
+    model.joints = {{"hips", -1, {0, 0, 38}},     {"chest", kHips, {0, 0, 52}}, {"head", kChest, {0, 0, 72}},
+                    {"leg_l", kHips, {-5, 0, 36}}, {"leg_r", kHips, {5, 0, 36}}, {"arm_l", kChest, {-11, 0, 66}},
+                    {"arm_r", kChest, {11, 0, 66}}};
+    model.tags = {{"tag_hand_r", {14, 0, 43}, kArmR}};
+    const auto clip = [](const std::string& name, float duration, std::vector<JointTrack> tracks) {
+        SkeletalAnimation a;
+        a.name = name;
+        a.file = "npc_trader_" + name + ".mobsa";
+        a.duration = duration;
+        a.frameRate = 20;
+        a.tracks = std::move(tracks);
+        return a;
+    };
+    model.animations = {
+        // Bends down to the work.
+        clip("work_in", 1.0f, {{kChest, {key(0, {}), key(1.0f, {35, 0, 0})}},
+                               {kArmL, {key(0, {}), key(1.0f, {-50, 0, 0})}},
+                               {kArmR, {key(0, {}), key(1.0f, {-50, 0, 0})}}}),
+        // Digs in short strokes.
+        clip("work_1", 1.2f, {{kChest, {key(0, {35, 0, 0}), key(0.6f, {20, 0, 0}), key(1.2f, {35, 0, 0})}},
+                              {kArmL, {key(0, {-50, 0, 0}), key(0.6f, {-90, 0, 0}), key(1.2f, {-50, 0, 0})}},
+                              {kArmR, {key(0, {-50, 0, 0}), key(0.6f, {-90, 0, 0}), key(1.2f, {-50, 0, 0})}}}),
+        // Wipes the brow.
+        clip("work_2", 1.6f, {{kChest, {key(0, {20, 0, 0}), key(0.8f, {0, 0, 0}), key(1.6f, {20, 0, 0})}},
+                              {kArmR, {key(0, {-50, 0, 0}), key(0.8f, {-150, 0, 20}), key(1.6f, {-50, 0, 0})}}}),
+    };
+    return model;
+}
+
+// The confectioner's running and turning, which only cut scene 9 plays.
+ModelDescription confectClips() {
+    enum { kHips, kChest, kHead, kLegL, kLegR, kArmL, kArmR };
+    ModelDescription model;
+    model.file = "npc_confect_cut_scene_rig.mob";
+    model.joints = {{"hips", -1, {0, 0, 38}},     {"chest", kHips, {0, 0, 52}}, {"head", kChest, {0, 0, 72}},
+                    {"leg_l", kHips, {-5, 0, 36}}, {"leg_r", kHips, {5, 0, 36}}, {"arm_l", kChest, {-11, 0, 66}},
+                    {"arm_r", kChest, {11, 0, 66}}};
+    model.tags = {{"tag_hand_r", {14, 0, 43}, kArmR}};
+    SkeletalAnimation run;
+    run.name = "run";
+    run.file = "npc_confect_run.mobsa";
+    run.duration = 0.5f;
+    run.frameRate = 30;
+    run.tracks = {{kLegL, {key(0, {30, 0, 0}), key(0.25f, {-30, 0, 0})}},
+                  {kLegR, {key(0, {-30, 0, 0}), key(0.25f, {30, 0, 0})}},
+                  {kArmL, {key(0, {-45, 0, 0}), key(0.25f, {45, 0, 0})}},
+                  {kArmR, {key(0, {45, 0, 0}), key(0.25f, {-45, 0, 0})}},
+                  {kChest, {key(0, {10, 0, 0})}}};
+    SkeletalAnimation round;
+    round.name = "round";
+    round.file = "npc_confect_round.mobsa";
+    round.duration = 1.0f;
+    round.frameRate = 20;
+    round.tracks = {{kHips, {key(0, {}), key(0.33f, {0, 0, 120}), key(0.66f, {0, 0, 240}), key(1.0f, {0, 0, 359})}}};
+    model.animations = {run, round};
+    return model;
+}
+
+}  // namespace
+
+std::vector<ModelDescription> cutSceneModels() {
+    return {scene1Stage1(), scene1Stage2(), scene1Stage3(), scene2Stage1(), scene2Stage2(), scene2Stage3(), scene2Stage4(),
+            scene2_5Stage(1), scene2_5Stage(2), scene2_5Stage(3), scene3Stage(), scene4_5Stage(), scene16Stage(), scene11Stage1(), scene11Stage2(), scene12Stage(), scene13Stage(1),
+            scene13Stage(2), scene4Stage(), scene8Stage(1), scene8Stage(2), scene9Stage(1),
+            scene9Stage(2), scene9Stage(3), scene9Stage(4), scene5Stage(1), scene5Stage(2),
+            scene6Stage(), scene7Stage(1), scene7Stage(2), introStage(), scene14Stage(1), scene14Stage(2), scene14Stage(3), scene14Stage(4),
+            scene14Stage(5), helperClips(), traderClips(), confectClips(), ufo(), ufoLight()};
+}
+
+}  // namespace quorlund::models
