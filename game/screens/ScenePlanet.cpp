@@ -990,13 +990,17 @@ void ScenePlanet::drawUfo(tesk::Renderer& renderer) {
     Matrix4f m;
     tag->getMatrix(m);
     renderer.setRenderState(State::kCullClockwise, 0);
-    if (ufoLight_) {
-        ufoLight_->scale = Vector3f(1.15f, 1.15f, 1.15f);
+    // The saucer is the cut scenes' own, made for the story places: the hub draws it at planet
+    // scale, and its beam (whole at rest) only from the moment it first comes on.
+    if (ufoLight_ && ufoLightCounter_ > 0) {
+        const float beam = 1.15f * kUfoScale;
+        ufoLight_->scale = Vector3f(beam, beam, beam);
         ufoLight_->transform = m;
         ufoLight_->update(2.0f * frameTime_);
         ufoLight_->draw();
     }
     if (ufo_) {
+        ufo_->scale = Vector3f(kUfoScale, kUfoScale, kUfoScale);
         ufo_->transform = m;
         ufo_->update(2.0f * frameTime_);
         ufo_->draw();

@@ -59,6 +59,8 @@ public:
         kSwitchFog = 0, kSwitch3D, kSwitchPlanet, kSwitchTrees, kSwitchWater, kSwitchGrass, kSwitchStones,
         kSwitchClouds, kSwitchSky, kSwitchUnused, kSwitchCount
     };
+    // The saucer's size on the planet against its size in the story places.
+    static constexpr float kUfoScale = 0.3f;
     static constexpr float kDefaultDistance = 1900.0f;
     static constexpr float kFlightDistance = 600.0f;
     static constexpr uint32_t kFlightMs = 10000;

@@ -1,5 +1,5 @@
 // What lives and moves on the planet hub: hares and squirrels with their three stages of walks
-// around the planet's top, the ufo with its beam and its three flights, the satellite and its
+// around the planet's top, the ufo's three flights, the satellite and its
 // orbit, the birds' circuit, four tufts of grass, the walker's paths, the folding map and the
 // level map's drifting clouds. The planet has radius 300 and its top (+z) faces the hub's camera
 // before the first drag; everything on it stands on the surface near that top, z up.
@@ -282,69 +282,8 @@ ModelDescription stage(int n) {
     return model;
 }
 
-// ---- The ufo: a saucer with a glass dome and a ring of lamps, its beam, and its flights
-// between three parking places above the planet's top.
-
-ModelDescription ufo() {
-    ModelDescription model;
-    model.file = "ufo.mob";
-    model.mesh = "ufo";
-    model.parts = {
-        part(Shape::Sphere, {60, 60, 12}, {0, 0, 0}, Palette::kStone, -1, {}, 18),
-        part(Shape::Cylinder, {40, 40, 5}, {0, 0, -5}, Palette::kSlate, -1, {}, 16),
-        part(Shape::Sphere, {26, 26, 20}, {0, 0, 6}, Palette::kCyan, -1, {}, 14),
-    };
-    std::vector<PartTrack> blink;
-    for (int i = 0; i < 8; ++i) {
-        const float a = static_cast<float>(i) * kPi / 4.0f;
-        model.parts.push_back(part(Shape::Sphere, {5, 5, 4.5f}, {27 * std::cos(a), 27 * std::sin(a), 1}, Palette::kSpark, -1, {}, 6));
-        const float t = 0.25f * static_cast<float>(i % 4);
-        blink.push_back({static_cast<int>(model.parts.size()) - 1,
-                         {key(0, {}, {}, {1, 1, 1}), key(t + 0.1f, {}, {}, {1.5f, 1.5f, 1.5f}), key(t + 0.3f, {}, {}, {1, 1, 1}),
-                          key(2.0f, {}, {}, {1, 1, 1})}});
-    }
-    PervertexAnimation idle = morph("idle", "ufo_idle.mobva", 4.0f, true, blink, 12);
-    // A slow spin with a gentle bob.
-    idle.whole = {key(0, {0, 0, 0}), key(1, {0, 0, 90}, {0, 0, 3}), key(2, {0, 0, 180}), key(3, {0, 0, 270}, {0, 0, -3}),
-                  key(4, {0, 0, 360})};
-    model.morphs = {idle};
-    return model;
-}
-
-// The beam hangs below the saucer; at rest it is a hundredth of its size (so the ufo flies
-// without it) and its animations scale it up. Part 1 is the catch that rides up the beam.
-ModelDescription ufoLight() {
-    constexpr float kShown = 100.0f;
-    constexpr float kTop = -7.0f;
-    constexpr float kLength = 130.0f;
-    ModelDescription model;
-    model.file = "ufo_light.mob";
-    model.mesh = "ufo_light";
-    model.parts = {
-        part(Shape::Cone, {0.7f, 0.7f, kLength / kShown}, {0, 0, kTop - kLength / 2}, Palette::kButter, -1, {}, 16),
-        part(Shape::Sphere, {0.12f, 0.12f, 0.1f}, {0, 0, kTop - kLength + 6}, Palette::kFleece, -1, {}, 8),
-    };
-    // The beam grown to a share f of its length from the saucer down.
-    auto beam = [&](float time, float f, float width = 1.0f) {
-        return key(time, {}, {0, 0, kLength / 2 * (1 - f)}, {kShown * width, kShown * width, kShown * std::max(f, 0.01f)});
-    };
-    const Key hidden = key(0, {}, {}, {1, 1, 1});
-    auto catchAt = [&](float time, float rise, float size) {
-        return key(time, {}, {0, 0, rise}, {kShown * size, kShown * size, kShown * size});
-    };
-    model.morphs = {
-        morph("light_in", "ufo_light_in.mobva", 0.8f, false, {{0, {beam(0, 0), beam(0.8f, 1)}}, {1, {hidden}}}),
-        morph("light_in_base", "ufo_light_in_base.mobva", 0.8f, false, {{0, {beam(0, 0, 0.6f), beam(0.8f, 1, 0.6f)}}, {1, {hidden}}}),
-        morph("light_out", "ufo_light_out.mobva", 0.8f, false, {{0, {beam(0, 1), beam(0.8f, 0)}}, {1, {hidden}}}),
-        morph("light_out_base", "ufo_light_out_base.mobva", 0.8f, false, {{0, {beam(0, 1, 0.6f), beam(0.8f, 0, 0.6f)}}, {1, {hidden}}}),
-        morph("steal_cycle", "ufo_light_steal.mobva", 1.2f, false,
-              {{0, {beam(0, 1), beam(0.6f, 1, 0.85f), beam(1.2f, 1)}},
-               {1, {catchAt(0, 0, 0.1f), catchAt(0.2f, 0, 1), catchAt(1.0f, 100, 0.5f), catchAt(1.2f, 112, 0.01f)}}}),
-        morph("light_drop", "ufo_light_drop.mobva", 1.0f, false,
-              {{0, {beam(0, 1), beam(1.0f, 1)}}, {1, {catchAt(0, 112, 0.01f), catchAt(0.2f, 100, 0.5f), catchAt(1.0f, 0, 1)}}}),
-    };
-    return model;
-}
+// ---- The ufo's flights between three parking places above the planet's top (the saucer and
+// its beam are the cut scenes' own).
 
 const Vector3f kParks[3] = {onSphere(26, 200, 440), onSphere(24, 330, 440), onSphere(20, 80, 440)};
 
@@ -548,7 +487,7 @@ ModelDescription mapClouds() {
 }  // namespace
 
 std::vector<ModelDescription> hubLifeModels() {
-    std::vector<ModelDescription> all = {hare(), squirrel(), stage(1), stage(2), stage(3), ufo(), ufoLight(), ufoPath(),
+    std::vector<ModelDescription> all = {hare(), squirrel(), stage(1), stage(2), stage(3), ufoPath(),
                                          satellite(), satellitePath(), birdsPath(), walkerPaths(), mapMesh(), mapClouds()};
     for (int n = 1; n <= 4; ++n) {
         all.push_back(grass(n));
