@@ -168,5 +168,62 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     EXPECT_TRUE(third->hasGold()) << "finished well inside the gold time";
 }
 
+// A new player's road: a profile made in the main menu, the first cut scene clicked through line
+// by line, and the first level opening with its goals.
+TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndTheFirstLevelOpens) {
+    tesk::test::PrivateXServer server;
+    if (!server.running()) {
+        GTEST_SKIP() << "no Xvfb to run an X server";
+    }
+    const std::map<std::string, std::string> onX11{{"SDL_VIDEODRIVER", "x11"}};
+    tesk::test::TempDir runtime("runtime");
+    GameProcess game(runtime.path());
+    ASSERT_TRUE(game.start({}, onX11));
+    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.log();
+    settle(1500);
+    PictureDriver driver(server, server.findWindow("TeskWnd"));
+    std::filesystem::create_directories("screenshots");
+
+    driver.click(0.3203125f + 0.082f, 0.7013889f + 0.052f);  // "new_game"
+    for (int i = 0; i < 8; ++i) {
+        driver.key("BackSpace");
+    }
+    for (const char* letter : {"C", "a", "t"}) {
+        driver.key(letter);
+    }
+    driver.click(0.3f + 0.4f * 0.5f, 0.3f + 0.32f * 0.8f);      // "button-player-small-create"
+    driver.click(0.3f + 0.4f * 0.72f, 0.22f + 0.52f * 0.47f);   // "button-player-female"
+    driver.click(0.3f + 0.4f * 0.5f, 0.22f + 0.52f * 0.885f);   // "button-player-gender-ok"
+    driver.click(0.22f + 0.56f * 0.5f, 0.22f + 0.52f * 0.47f);  // "button-custom-2"
+    driver.click(0.22f + 0.56f * 0.5f, 0.22f + 0.52f * 0.885f); // "button-player-custom-ok"
+    ASSERT_TRUE(game.waitForLog(screen(5), kStepMs)) << "the first cut scene did not load\n" << game.log();
+    driver.key("space");
+    ASSERT_TRUE(game.waitForLog(screen(13), kStepMs)) << "the first cut scene did not show\n" << game.log();
+
+    // Every line waits for "next"; a click between lines changes nothing.
+    bool levelShown = false;
+    for (int click = 0; click < 60 && !levelShown; ++click) {
+        settle(1000);
+        if (click == 6) {
+            EXPECT_TRUE(driver.savePng("screenshots/road_cut_scene.png"));
+        }
+        driver.click(0.735f, 0.8125f);  // "cutscene-next"
+        levelShown = game.countInLog(screen(13)) >= 2;
+    }
+    ASSERT_TRUE(levelShown || game.waitForLogCount(screen(13), 2, kStepMs))
+        << "the cut scene did not hand over to the first level\n" << game.log();
+    settle(3000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_first_level.png"));
+    ASSERT_TRUE(game.signal(SIGTERM));
+    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.log();
+    EXPECT_EQ("", complaints(game.log()));
+
+    vek::ProfileManager again;
+    again.initialize(game.profileFolder());
+    ASSERT_NE(nullptr, again.getCurrentProfile());
+    EXPECT_EQ(u"cat", again.getCurrentProfile()->name) << "the keys were typed without shift";
+    EXPECT_EQ(4, again.getCharacter()) << "a girl in the second outfit";
+}
+
 }  // namespace
 }  // namespace quorlund::test
