@@ -12,7 +12,7 @@
 #include "model/ProfileManager.h"
 #include "resource/ContentManager.h"
 #include "screens/IOptionsController.h"
-#include "screens/IScreenManager.h"
+#include "screens/ISceneMessage.h"
 #include "sound/Sound.h"
 #include "sound/SoundManager.h"
 
@@ -41,7 +41,7 @@ bool isChecked(Control* control) {
 }  // namespace
 
 OptionsMenu::OptionsMenu(IOptionsController* owner, bool sampleOnMusic, ProfileManager* profile,
-                         tesk::DeviceManager* device, IScreenManager* screens)
+                         tesk::DeviceManager* device, ISceneMessage* screens)
     : tesk::GUI::MenuHandler(1),
       owner_(owner),
       profile_(profile != nullptr ? profile : ProfileManager::getInstance()),
@@ -165,7 +165,7 @@ void OptionsMenu::onControlEvent(Control* control, int32_t event, int32_t a, int
         }
     } else if (std::strcmp(name, "options-button-credits") == 0) {
         if (screens_ != nullptr) {
-            screens_->postCommand(kCreditsCommand);
+            screens_->menuAction(kCreditsAction, 0);
         }
     }
     save();

@@ -20,17 +20,18 @@ class Sound;
 namespace vek {
 
 class IOptionsController;
-class IScreenManager;
+class ISceneMessage;
 class ProfileManager;
 
 class OptionsMenu : public tesk::GUI::MenuHandler {
 public:
-    static constexpr int32_t kCreditsCommand = 49;
+    // The screen manager's menu action that shows the credits.
+    static constexpr int32_t kCreditsAction = 49;
 
     // sampleOnMusic: a moved music slider also plays a sample (in a level). profile and device:
     // null for the process's instances.
     OptionsMenu(IOptionsController* owner, bool sampleOnMusic, ProfileManager* profile = nullptr,
-                tesk::DeviceManager* device = nullptr, IScreenManager* screens = nullptr);
+                tesk::DeviceManager* device = nullptr, ISceneMessage* screens = nullptr);
 
     void onShow() override;
     void onHide() override;
@@ -55,7 +56,7 @@ private:
     IOptionsController* owner_;
     ProfileManager* profile_;
     tesk::DeviceManager* device_;
-    IScreenManager* screens_;
+    ISceneMessage* screens_;
     float soundVolume_ = 1.0f;
     float musicVolume_ = 1.0f;
     bool systemCursor_ = false;

@@ -1,7 +1,7 @@
 // The real game on a private X server along the player's road past the first levels: a player
 // whose first two levels are done continues into the planet hub, flies through the clouds to
 // the level map and back, takes the next level from the quest giver, leaves it for the hub and
-// ends the game through the main menu. Input goes in through the window
+// watches the credits from the main menu's options and ends the game through the main menu. Input goes in through the window
 // as a player's would; the test waits on the screens the game reports in its log.
 #include <gtest/gtest.h>
 
@@ -149,6 +149,22 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
 
     driver.click(0.02f + 0.065f, 0.03f + 0.0375f);  // "menu"
     ASSERT_TRUE(game.waitForLogCount(screen(8), 2, kStepMs)) << "the hub's menu button\n" << game.log();
+    settle(1000);
+
+    // The credits from the main menu's options roll to their end by themselves and come back.
+    driver.click(0.85f + 0.065f, 0.03f + 0.0375f);  // "options"
+    ASSERT_TRUE(game.waitForLog(screen(10), kStepMs)) << "the options did not open\n" << game.log();
+    settle(1000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_options.png"));
+    driver.click(0.3f + 0.4f * 0.26f, 0.14f + 0.72f * 0.86f);  // "options-button-credits"
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 3, kStepMs)) << "the credits did not start\n" << game.log();
+    settle(6000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_credits.png"));
+    ASSERT_TRUE(game.waitForLogCount(screen(8), 3, kMainMenuMs)) << "the credits did not end by themselves\n"
+                                                                  << game.log();
+    settle(1500);
+    EXPECT_TRUE(driver.savePng("screenshots/road_after_credits.png"));
+    driver.click(0.3f + 0.4f * 0.74f, 0.14f + 0.72f * 0.86f);  // the options' "OK"
     settle(1000);
     driver.key("Escape");
     driver.click(0.3f + 0.4f * 0.275f, 0.3f + 0.4f * 0.79f);  // "button-ok-confirmation"

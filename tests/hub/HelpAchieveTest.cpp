@@ -174,10 +174,11 @@ namespace {
 
 struct PostingOwner : IMainMenu {
     void setLoadingProgress(int32_t) override {}
-    void menuAction(int32_t, int32_t) override {}
+    void menuAction(int32_t action, int32_t) override { actions.push_back(action); }
     void startBrief(int32_t) override {}
     int32_t getScreenState() const override { return 0; }
     void postCommand(int32_t command) override { commands.push_back(command); }
+    std::vector<int32_t> actions;
     void closeOptions() override {}
     void acceptOptions() override {}
     // As the screen manager answers: a control directly inside its GUI's window "options".
@@ -205,6 +206,12 @@ TEST_F(HelpAchieveTest, TheGameFactoryLoadsTheHubMenusAndOptionsAndOpensBothBook
     EXPECT_TRUE(findIn(options, "popup-options")->isVisible());
     ASSERT_NE(findIn(options, "options-checkbox-tutorial"), nullptr);
     EXPECT_FALSE(findIn(options, "options-checkbox-tutorial")->isVisible());
+    // Its credits button asks for the screen manager's credits action.
+    Control* credits = findIn(options, "options-button-credits");
+    ASSERT_NE(credits, nullptr);
+    ASSERT_NE(options->getHandler(), nullptr);
+    options->getHandler()->onControlEvent(credits, tesk::GUI::kEventClick, 0, 0, 0);
+    EXPECT_EQ(owner.actions, std::vector<int32_t>{49});
     ASSERT_TRUE(factory.showBook(ISceneFactory::kAnimalBook));
     EXPECT_TRUE(factory.getAnimalBook()->isShown());
     EXPECT_FALSE(factory.showBook(-1));
