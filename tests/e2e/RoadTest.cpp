@@ -1,8 +1,8 @@
-// The real game on a private X server along the player's road past the first levels: a player
-// whose first two levels are done continues into the planet hub, flies through the clouds to
-// the level map and back, takes the next level from the quest giver, leaves it for the hub and
-// watches the credits from the main menu's options and ends the game through the main menu. Input goes in through the window
-// as a player's would; the test waits on the screens the game reports in its log.
+// The real game on a private X server along the player's road: a returning player continues
+// into the planet hub, flies through the clouds to the level map and back, finishes the quest
+// giver's level with gold, watches the credits from the main menu's options and ends the game;
+// a new player clicks through the first cut scene into the first level. Input goes in through
+// the window as a player's would; the tests wait on the screens the game reports in its log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
