@@ -192,6 +192,12 @@ void SceneGame::onPointerUp(int32_t x, int32_t y, int32_t button) {
     }
 }
 
+void SceneGame::lendCamera(tesk::Renderer& renderer) {
+    renderer.setCamera(camera_.get());
+    renderer.setLights(lights_.get());
+    cameraHolder_ = &renderer;
+}
+
 void SceneGame::drawWorld() {
     tesk::Renderer* r = renderer();
     idleTime_ += static_cast<float>(tesk::Timer::getInstance()->clock(tesk::Timer::kWorldClock).delta);
@@ -199,9 +205,7 @@ void SceneGame::drawWorld() {
     if (r == nullptr) {
         return;
     }
-    r->setCamera(camera_.get());
-    r->setLights(lights_.get());
-    cameraHolder_ = r;
+    lendCamera(*r);
     r->setRenderState(kStateDepthTest, 1);
     if (drawing_ == 0) {
         return;

@@ -74,6 +74,9 @@ public:
     // Places the camera: the target becomes the ground and home point; zoom back to level 2.
     void setCamera(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ, float fov);
     void drawWorld();
+    // Hands this scene's camera and lights to the renderer; the scene takes them back when it is
+    // deleted, so the renderer never keeps a camera that is gone.
+    void lendCamera(tesk::Renderer& renderer);
 
     // Zoom presets: eye and target at blend 1 and at blend 0.
     void setZoomPresets(const tesk::Vector3f& eyeFar, const tesk::Vector3f& targetFar, const tesk::Vector3f& eyeNear,

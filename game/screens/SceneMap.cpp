@@ -148,8 +148,7 @@ void SceneMap::load() {
 
     setCamera(eye_.x, eye_.y, eye_.z, target_.x, target_.y, target_.z, 41.0f);
     if (tesk::Renderer* r = renderer()) {
-        r->setLights(getLights());
-        r->setCamera(getCamera());
+        lendCamera(*r);
     }
 
     menu_->load();
@@ -200,8 +199,7 @@ void SceneMap::frame() {
     easeCamera();
     setCamera(eye_.x, eye_.y, eye_.z, target_.x, target_.y, target_.z, 41.0f);
     if (tesk::Renderer* r = renderer()) {
-        r->setLights(getLights());
-        r->setCamera(getCamera());
+        lendCamera(*r);
         r->setupCamera(getCamera());
     }
     pick();

@@ -551,8 +551,7 @@ void CutScenePlayer::setCameraView(const tesk::Vector3f& eye, const tesk::Vector
     camera->setPosition(eye);
     camera->setTarget(target);
     if (tesk::Renderer* r = scene_.renderer(); r != nullptr) {
-        r->setLights(scene_.getLights());
-        r->setCamera(camera);
+        scene_.lendCamera(*r);
         r->setupCamera(camera);
     }
 }

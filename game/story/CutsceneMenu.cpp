@@ -100,6 +100,11 @@ tesk::GUI::Label* CutsceneMenu::textLabel() const {
     return dynamic_cast<tesk::GUI::Label*>(control(kCutscene, "cutscene-text"));
 }
 
+std::u16string CutsceneMenu::shownText() const {
+    const tesk::GUI::Label* label = textLabel();
+    return label != nullptr && label->get_text() != nullptr ? std::u16string(label->get_text()) : std::u16string();
+}
+
 // ---------------------------------------------------------------------------------------------
 
 void CutsceneMenu::showDialog(bool show) {

@@ -95,6 +95,8 @@ public:
     // The portrait picture of a speaker id ("" for none); speaker 11 is mapped first.
     std::string portraitOf(int32_t id) const;
     int32_t playerPortrait() const;
+    // The dialogue's text as its label shows it (localised); empty before load.
+    std::u16string shownText() const;
 
 protected:
     tesk::GUI::Control* control(const char* window, const char* name) const;

@@ -11,6 +11,7 @@
 #include "core/Quaternionf.h"
 #include "core/Random.h"
 #include "core/Timer.h"
+#include "core/Utf.h"
 #include "core/Variable.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
@@ -23,7 +24,6 @@
 #include "model/ProfileManager.h"
 #include "model/Shooting.h"
 #include "resource/ContentManager.h"
-#include "resource/LocaleManager.h"
 #include "resource/MOAnimation.h"
 #include "resource/MOMaterial.h"
 #include "resource/MOModel.h"
@@ -1144,7 +1144,8 @@ void SceneGameBrief::onTrigger(GameTrigger& trigger) {
         helpOpen_ = true;
         if (CutsceneMenu* dialogue = dialogueMenu()) {
             dialogue->showDialog(true);
-            dialogue->setDialogText(tesk::LocaleManager::getInstance()->getText(note.text), true);
+            // The dialogue localises the note's "$" key itself.
+            dialogue->setDialogText(tesk::utf8ToWideString(note.text), true);
             dialogue->enableDialogWindow(true);
         }
         if (farmMenu_) {

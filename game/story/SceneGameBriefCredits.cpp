@@ -74,8 +74,7 @@ void SceneGameBrief::aimCreditsCamera() {
     camera->setPosition(eye->position);
     camera->setTarget(target->position);
     if (tesk::Renderer* r = renderer(); r != nullptr) {
-        r->setLights(getLights());
-        r->setCamera(camera);
+        lendCamera(*r);
         r->setupCamera(camera);
     }
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "MapFixture.h"
+#include "core/DeviceManager.h"
+#include "graphics/Renderer.h"
 #include "gui/Container.h"
 #include "gui/List.h"
 #include "resource/MOModel.h"
@@ -74,6 +76,19 @@ TEST_F(SceneMapTest, LoadsTheIslandWithEveryGiverSpotAndGrid) {
     EXPECT_EQ(log.entries().find("has no tag"), std::string::npos) << log.entries();
     EXPECT_EQ(log.entries().find("Can't locate"), std::string::npos) << log.entries();
     EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
+}
+
+// The next scene loads while the renderer presents frames: the map must not leave its camera
+// there when it goes.
+TEST_F(SceneMapTest, TheRendererLetsGoOfTheMapsCameraWhenTheMapGoes) {
+    make();
+    scene->load();
+    scene->frame();
+    tesk::Renderer* renderer = tesk::DeviceManager::getInstance()->getRenderer();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->getCamera(), scene->getCamera());
+    scene.reset();
+    EXPECT_EQ(renderer->getCamera(), nullptr);
 }
 
 TEST_F(SceneMapTest, TheEyeStaysAt700In1024x768AndEasesElsewhere) {

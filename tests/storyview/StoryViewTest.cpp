@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "core/DeviceManager.h"
+#include "core/Timer.h"
+#include "core/Variable.h"
+#include "core/Utf.h"
 #include "graphics/Camera.h"
 #include "graphics/Lights.h"
 #include "graphics/Texture.h"
@@ -381,6 +384,38 @@ struct Place {
     int32_t kind;
     const char* picture;
 };
+
+// A first-time note on the farm shows its text, looked up once. (Before the test below, which
+// marks the farm's notes as read.)
+TEST(StoryFarm, AFirstVisitsNoteShowsItsText) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    ViewScene scene(SceneGameBrief::kPlayerFarm);
+    scene.load();
+    scene.update();
+    ASSERT_NE(scene.getFarmMenu(), nullptr);
+    scene.fireEvent(10, 1, tesk::Variable());  // the gallery is clicked
+    // The dialogue slides in on the real-time clock.
+    uint32_t ticks = 1000;
+    tesk::Timer* timer = tesk::Timer::getInstance();
+    timer->setTickSource([&ticks] { return ticks; });
+    timer->start(tesk::Timer::kRealClock);
+    env.host->onDraw = [&] {
+        ticks += 50;
+        timer->update();
+        scene.frame();
+    };
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+    }
+    env.host->onDraw = nullptr;
+    timer->reset();
+    const std::u16string shown = scene.getFarmMenu()->shownText();
+    EXPECT_EQ(std::u16string::npos, shown.find(u"Not_Found")) << tesk::toNarrowString(shown);
+    const tesk::WString note = tesk::LocaleManager::getInstance()->getText("description_22");
+    EXPECT_NE(std::u16string::npos, shown.find(std::u16string(note.c_str()).substr(0, 10))) << tesk::toNarrowString(shown);
+    EXPECT_TRUE(scene.getFarmMenu()->isHelpDialogShown());
+}
 
 // The player's own farm lies under the farm menu: a click on a building opens its screen, Esc
 // closes that screen first and only then leaves the farm.
