@@ -417,6 +417,32 @@ TEST(StoryFarm, AFirstVisitsNoteShowsItsText) {
     EXPECT_TRUE(scene.getFarmMenu()->isHelpDialogShown());
 }
 
+// The menus draw flat after the farm; the pick that follows the frame still finds the building
+// under the pointer.
+TEST(StoryFarm, ThePointerOverABuildingHoversItWithTheMenusDrawn) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    ViewScene scene(SceneGameBrief::kPlayerFarm);
+    scene.load();
+    scene.update();
+    ASSERT_NE(scene.getLocationModel(), nullptr);
+    tesk::MOTag* gallery = scene.getLocationModel()->getTag("tag_farm_gallery");
+    ASSERT_NE(gallery, nullptr);
+    tesk::Vector3f onScreen;
+    const tesk::Matrix4f identity;
+    env.host->onDraw = [&] {
+        scene.frame();
+        env.renderer->setupCamera(scene.getCamera());
+        env.renderer->project(gallery->position, onScreen, &identity, nullptr, nullptr);
+    };
+    ASSERT_EQ(env.renderer->renderFrame(), 0);
+    scene.onPointerMove(static_cast<int32_t>(onScreen.x), static_cast<int32_t>(onScreen.y));
+    env.host->onDraw = [&] { scene.frame(); };
+    ASSERT_EQ(env.renderer->renderFrame(), 0);
+    env.host->onDraw = nullptr;
+    EXPECT_EQ(scene.getHoveredId(), SceneGameBrief::kHoveredHotspot) << onScreen.x << ", " << onScreen.y;
+}
+
 // The player's own farm lies under the farm menu: a click on a building opens its screen, Esc
 // closes that screen first and only then leaves the farm.
 TEST(StoryFarm, BuildingsOpenTheirScreensAndEscClosesThemBeforeLeaving) {
