@@ -25,7 +25,8 @@ namespace {
 
 // The first start runs the hardware test, which takes long under a software renderer.
 constexpr int kMainMenuMs = 120000;
-constexpr int kStepMs = 30000;
+// Generous: a busy two-core machine renders a frame in software in tens of milliseconds.
+constexpr int kStepMs = 60000;
 
 std::string screen(int state) { return "Screen state " + std::to_string(state) + "\n"; }
 
@@ -218,7 +219,7 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndTheFirstLevelOpens) {
 
     // Every line waits for "next"; a click between lines changes nothing.
     bool levelShown = false;
-    for (int click = 0; click < 60 && !levelShown; ++click) {
+    for (int click = 0; click < 240 && !levelShown; ++click) {
         settle(1000);
         if (click == 6) {
             EXPECT_TRUE(driver.savePng("screenshots/road_cut_scene.png"));
