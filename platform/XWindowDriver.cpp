@@ -31,6 +31,11 @@ void XWindowDriver::click(float fx, float fy) {
     settle();
 }
 
+void XWindowDriver::hover(float fx, float fy) {
+    motion(static_cast<int>(fx * width_), static_cast<int>(fy * height_));
+    settle();
+}
+
 void XWindowDriver::key(const char* keyName) {
     const KeySym symbol = XStringToKeysym(keyName);
     keyEvent(symbol, true);

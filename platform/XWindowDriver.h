@@ -21,6 +21,8 @@ public:
 
     // A left click at a point given as fractions of the window.
     void click(float fx, float fy);
+    // The pointer moves to a point given as fractions of the window, no button pressed.
+    void hover(float fx, float fy);
     void key(const char* keyName);
     // The window's pixels as opaque RGBA rows, top row first; empty when they can't be read.
     std::vector<uint8_t> rgba() const;

@@ -1,6 +1,7 @@
 // The real game on a private X server along the player's road: a returning player continues
-// into the planet hub, flies through the clouds to the level map and back, finishes the quest
-// giver's level with gold, watches the credits from the main menu's options and ends the game;
+// into the planet hub, flies through the clouds to the level map and back, visits the own farm
+// from the map (its trophies and notes, Esc twice to the hub), finishes the quest giver's level
+// with gold, watches the credits from the main menu's options and ends the game;
 // a new player clicks through the first cut scene into the first level. Input goes in through
 // the window as a player's would; the tests wait on the screens the game reports in its log.
 #include <gtest/gtest.h>
@@ -118,12 +119,41 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     EXPECT_TRUE(driver.savePng("screenshots/road_map.png"));
 
     driver.key("Escape");
-    ASSERT_TRUE(game.waitForLogCount(screen(9), 2, kStepMs)) << "Esc on the map did not reach the hub\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(9), 2, kStepMs)) << "Esc on the map did not reach the hub\n"
+                                                              << game.log();
+    settle(1000);
+    driver.click(0.03f + 0.075f, 0.8f + 0.05f);  // "map"
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 2, kStepMs)) << "the map did not open again\n" << game.log();
+    settle(1500);
+
+    // The player's own farm from the map: its first note, then the gallery's trophies with their
+    // own note; Esc closes the book, a second Esc leaves the farm for the hub.
+    driver.click(0.02f + 0.08f, 0.87f + 0.05f);  // "farm"
+    ASSERT_TRUE(game.waitForLog(screen(5), kStepMs)) << "the farm did not load\n" << game.log();
+    driver.key("space");
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 3, kStepMs)) << "the farm did not show\n" << game.log();
+    settle(4000);
+    driver.click(0.735f, 0.8125f);  // the first note's "cutscene-next"
+    settle(1000);
+    const float gallery[2] = {320.0f / 1024.0f, 290.0f / 768.0f};  // the purple-roofed building
+    driver.hover(gallery[0], gallery[1]);
+    settle(300);
+    driver.hover(gallery[0] + 0.003f, gallery[1] + 0.003f);
+    settle(1500);
+    EXPECT_TRUE(driver.savePng("screenshots/road_farm.png"));
+    driver.click(gallery[0] + 0.003f, gallery[1] + 0.003f);
+    settle(2000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_farm_trophies.png"));
+    driver.key("Escape");
+    settle(1000);
+    driver.key("Escape");
+    ASSERT_TRUE(game.waitForLogCount(screen(9), 3, kStepMs)) << "Esc twice on the farm did not reach the hub\n"
+                                                              << game.log();
     settle(1000);
 
     // The quest giver starts the current level: its goals first, then play.
     driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 2, kStepMs)) << "the quest giver's level did not start\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 4, kStepMs)) << "the quest giver's level did not start\n" << game.log();
     settle(3000);
     EXPECT_TRUE(driver.savePng("screenshots/road_goals.png"));
     driver.click(0.5f, 0.79f);  // the goals' "OK"
@@ -144,7 +174,7 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     // The skipped level earns this player its first achievements.
     EXPECT_TRUE(driver.savePng("screenshots/road_achievements.png"));
     driver.click(0.5f, 0.773f);  // the achievements' "Continue"
-    ASSERT_TRUE(game.waitForLogCount(screen(9), 3, kStepMs)) << "the finished level did not return to the hub\n"
+    ASSERT_TRUE(game.waitForLogCount(screen(9), 4, kStepMs)) << "the finished level did not return to the hub\n"
                                                               << game.log();
     settle(1000);
 
@@ -158,7 +188,7 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_options.png"));
     driver.click(0.3f + 0.4f * 0.26f, 0.14f + 0.72f * 0.86f);  // "options-button-credits"
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 3, kStepMs)) << "the credits did not start\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 5, kStepMs)) << "the credits did not start\n" << game.log();
     settle(6000);
     EXPECT_TRUE(driver.savePng("screenshots/road_credits.png"));
     ASSERT_TRUE(game.waitForLogCount(screen(8), 3, kMainMenuMs)) << "the credits did not end by themselves\n"
