@@ -169,6 +169,10 @@ std::unique_ptr<platform::Cursor> SceneGamePlay::loadCursor(const std::string& f
     return tesk::DeviceManager::getInstance()->loadCursor(fileName);
 }
 
+platform::Cursor* SceneGamePlay::currentCursor() const { return tesk::DeviceManager::getInstance()->getCursor(); }
+
+void SceneGamePlay::showCursor(platform::Cursor* cursor) { tesk::DeviceManager::getInstance()->setCursor(cursor); }
+
 int SceneGamePlay::musicRoll() {
     return tesk::Random::getInstance()->next() % 100;
 }
@@ -323,6 +327,7 @@ void SceneGamePlay::load() {
     const uint32_t levelNow = tesk::Timer::getInstance()->clock(tesk::Timer::kLevelClock).total;
     lastMoleTime_ = levelNow;
     lastTargetTime_ = levelNow;
+    defaultCursor_ = currentCursor();
     hammerCursors_[0] = loadCursor("store/hammer_1.cur");
     hammerCursors_[1] = loadCursor("store/hammer_2.cur");
     placeCamera();

@@ -325,6 +325,8 @@ public:
     void collectItem(Item& item);
     void collectHoveredItem(bool sweeping);
     void setCursorMode(int32_t mode);
+    // Back to the default cursor: menus, the tutorial's texts and the level's end.
+    void showDefaultCursor();
     int32_t getCursorMode() const { return cursorMode_; }
 
     // Refusals: the sound and the notice of each kind.
@@ -449,6 +451,9 @@ protected:
     tesk::ContentManager& content() const;
     virtual tesk::SoundManager* soundManager() const;
     virtual std::unique_ptr<platform::Cursor> loadCursor(const std::string& fileName);
+    // The device's cursor now, and showing one (the default cursor in the menus).
+    virtual platform::Cursor* currentCursor() const;
+    virtual void showCursor(platform::Cursor* cursor);
     // rand() % 100 for the music.
     virtual int musicRoll();
     ProfileManager& profile() const;
@@ -576,6 +581,8 @@ private:
     std::unique_ptr<tesk::MOModel> blizzard_;
     std::unique_ptr<tesk::MOModel> lampGlow_;
     std::array<std::unique_ptr<platform::Cursor>, 2> hammerCursors_;
+    // The device's cursor when the level loaded (not owned).
+    platform::Cursor* defaultCursor_ = nullptr;
     float treeTimer_ = 0.0f;
     float grassTimer_ = 0.0f;
     bool carHovered_ = false;

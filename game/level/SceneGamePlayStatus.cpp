@@ -158,6 +158,7 @@ void SceneGamePlay::processStatus() {
         break;
     case GAME_STATUS_TO_EXIT:
         leaveLevel();
+        showDefaultCursor();
         sounds().stopAll();
         break;
     case GAME_STATUS_TO_RESTART:
@@ -177,6 +178,7 @@ void SceneGamePlay::processStatus() {
             screenEffectState_ = 6;
         }
         hud.showPause(true);
+        showDefaultCursor();
         if (tesk::SoundManager* sound = soundManager(); sound != nullptr) {
             sound->pauseMusic();
         }
@@ -197,20 +199,24 @@ void SceneGamePlay::processStatus() {
         break;
     case GAME_STATUS_OPTIONS:
         hud.showOptions(true);
+        showDefaultCursor();
         lockCameraForMenu();
         break;
     case GAME_STATUS_TO_HELP_ANIMALS:
         hud.showHelpAnimals(true);
+        showDefaultCursor();
         lockCameraForMenu();
         setStatus(GAME_STATUS_HELP_ANIMALS);
         break;
     case GAME_STATUS_TO_HELP_ACHIEVE:
         hud.showHelpAchieve(true);
+        showDefaultCursor();
         lockCameraForMenu();
         setStatus(GAME_STATUS_HELP_ACHIEVE);
         break;
     case GAME_STATUS_HELP:
         hud.showHelp(true);
+        showDefaultCursor();
         lockCameraForMenu();
         break;
     case GAME_STATUS_RESULTS_SCREEN:
@@ -287,6 +293,10 @@ void SceneGamePlay::processStatus() {
         }
         break;
     }
+    case GAME_STATUS_TUTORIAL_DIALOG:
+    case GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ:
+        showDefaultCursor();
+        break;
     default:
         break;
     }
@@ -321,6 +331,14 @@ void SceneGamePlay::releaseMenuCameraLock() {
     if (cameraLockOwner_ != 2) {
         cameraLockOwner_ = 1;
         setCameraLock(false);
+    }
+}
+
+void SceneGamePlay::showDefaultCursor() {
+    // A hammer shown over a mole stays until the next mole otherwise.
+    cursorMode_ = 0;
+    if (defaultCursor_ != nullptr) {
+        showCursor(defaultCursor_);
     }
 }
 

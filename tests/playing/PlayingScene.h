@@ -77,8 +77,15 @@ public:
           }) {}
 
     PlayingMenu& menu() { return *static_cast<PlayingMenu*>(getMenu()); }
+    using SceneGamePlay::setCursorMode;
+
+    // The device's cursor as the scene finds it at load, and the cursors it shows.
+    platform::Cursor* deviceCursor = nullptr;
+    std::vector<platform::Cursor*> shownCursors;
 
 protected:
+    platform::Cursor* currentCursor() const override { return deviceCursor; }
+    void showCursor(platform::Cursor* cursor) override { shownCursors.push_back(cursor); }
     tesk::Renderer* renderer() const override { return PlayEnvironment::get().renderer.get(); }
     int32_t windowWidth() const override { return 1280; }
     int32_t windowHeight() const override { return 800; }

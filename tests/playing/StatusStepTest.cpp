@@ -47,6 +47,31 @@ TEST_F(StatusStepTest, PauseReturnsToWhatRan) {
     EXPECT_FALSE(scene->isCameraLocked());
 }
 
+// A hammer shown over a mole gives way to the default cursor in the menus, the tutorial's texts
+// and at the level's end; play leaves the cursor alone.
+TEST_F(StatusStepTest, MenusTextsAndTheEndShowTheDefaultCursor) {
+    int device = 0;
+    platform::Cursor* const arrow = reinterpret_cast<platform::Cursor*>(&device);  // compared only
+    scene->deviceCursor = arrow;
+    scene->load();
+    const std::pair<GameStatus, bool> rows[] = {
+        {GAME_STATUS_PLAY, false},          {GAME_STATUS_PAUSE, true},
+        {GAME_STATUS_OPTIONS, true},        {GAME_STATUS_TO_HELP_ANIMALS, true},
+        {GAME_STATUS_TO_HELP_ACHIEVE, true}, {GAME_STATUS_HELP, true},
+        {GAME_STATUS_TUTORIAL_DIALOG, true}, {GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ, true},
+        {GAME_STATUS_TO_EXIT, true}};
+    for (const auto& [status, shown] : rows) {
+        scene->setCursorMode(2);
+        scene->shownCursors.clear();
+        stepIn(status);
+        EXPECT_EQ(scene->shownCursors, shown ? std::vector<platform::Cursor*>{arrow} : std::vector<platform::Cursor*>{})
+            << GameController::statusName(status);
+        if (shown) {
+            EXPECT_EQ(scene->getCursorMode(), 0) << GameController::statusName(status);
+        }
+    }
+}
+
 TEST_F(StatusStepTest, PlayReleasesAMenusCameraLockButNotTheTutorials) {
     stepIn(GAME_STATUS_OPTIONS);
     EXPECT_TRUE(scene->isCameraLocked());

@@ -154,6 +154,8 @@ public:
     // A kCursorSize cursor from a ".cur" file; null (logged) when it cannot be loaded.
     std::unique_ptr<platform::Cursor> loadCursor(const std::string& fileName);
     void setCursor(platform::Cursor* cursor);
+    // The cursor last set (null before the first).
+    platform::Cursor* getCursor() const { return currentCursor_; }
     void setSystemCursor(bool systemCursor);
     bool isCursorInWindow() const;
     // Physical memory in MB, rounded up to a whole 16 MB.
