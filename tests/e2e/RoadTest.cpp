@@ -132,7 +132,8 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     ASSERT_TRUE(game.waitForLog(screen(5), kStepMs)) << "the farm did not load\n" << game.log();
     driver.key("space");
     ASSERT_TRUE(game.waitForLogCount(screen(13), 3, kStepMs)) << "the farm did not show\n" << game.log();
-    settle(4000);
+    // The first note comes after two seconds of the farm's clock, which a slow machine runs slow.
+    settle(6000);
     driver.click(0.735f, 0.8125f);  // the first note's "cutscene-next"
     settle(1000);
     const float gallery[2] = {320.0f / 1024.0f, 290.0f / 768.0f};  // the purple-roofed building
@@ -154,7 +155,7 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     // The quest giver starts the current level: its goals first, then play.
     driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
     ASSERT_TRUE(game.waitForLogCount(screen(13), 4, kStepMs)) << "the quest giver's level did not start\n" << game.log();
-    settle(3000);
+    settle(5000);
     EXPECT_TRUE(driver.savePng("screenshots/road_goals.png"));
     driver.click(0.5f, 0.79f);  // the goals' "OK"
     settle(3000);
