@@ -9,6 +9,7 @@
 // The scripts are member functions named after their cut scenes, written over the helpers below,
 // whose names follow the scripts' notation. Main thread only.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,12 @@ class SceneGameBrief;
 
 class CutScenePlayer {
 public:
+    // A subtitle line of a cut scene's table: who says it and its text key.
+    struct Line {
+        int32_t speaker;
+        const char* key;
+    };
+
     static constexpr int kStages = 5;
     static constexpr int kExtras = 4;
     // The single props of the saucer and the smoke tube, in the scene's prop order.
@@ -143,6 +150,13 @@ private:
     void barsOn();
     void barsOff();
     void line(int32_t speaker, const char* key);
+    // The current step's line of a cut scene's table; past its end, none.
+    template <size_t N>
+    void lineOfStep(const Line (&lines)[N]) {
+        if (step_ >= 0 && static_cast<size_t>(step_) < N) {
+            line(lines[step_].speaker, lines[step_].key);
+        }
+    }
     void panel(bool open);
     int32_t letterbox() const;
     void wheelTrails();

@@ -15,10 +15,7 @@ namespace vek {
 
 namespace {
 
-struct Line {
-    int32_t speaker;
-    const char* key;
-};
+using Line = CutScenePlayer::Line;
 
 constexpr Line kScene4Lines[] = {
     {CutScenePlayer::kPlayer, "$cut_scene_4_text_1"},
@@ -77,9 +74,7 @@ void CutScenePlayer::scene4() {
         // A click made during the player's animation waits until it has ended.
         const bool idle = player == nullptr || !player->isPlaying();
         if (step_ == 0 || (idle && nextClick())) {
-            if (step_ < 2) {
-                line(kScene4Lines[step_].speaker, kScene4Lines[step_].key);
-            }
+            lineOfStep(kScene4Lines);
             switch (step_) {
                 case 0:
                     playAnimation(player, "talk_1");
@@ -162,9 +157,7 @@ void CutScenePlayer::scene8() {
         playAnimation(elder, r <= 5 ? "idle" : r <= 7 ? "talk_1" : "talk_2");
     }
     if (step_ == 0 || nextClick()) {
-        if (step_ < 4) {
-            line(kScene8Lines[step_].speaker, kScene8Lines[step_].key);
-        }
+        lineOfStep(kScene8Lines);
         switch (step_) {
             case 0:
                 playAnimation(elder, "talk_1");
@@ -282,9 +275,7 @@ void CutScenePlayer::scene9() {
     stop("sfx_run_earth");
     turn(confect, player, kPiBy10, 2.5f);
     if (step_ == 0 || nextClick()) {
-        if (step_ < 4) {
-            line(kScene9Lines[step_].speaker, kScene9Lines[step_].key);
-        }
+        lineOfStep(kScene9Lines);
         switch (step_) {
             case 0:
                 playAnimation(player, "talk_1");
@@ -335,9 +326,7 @@ void CutScenePlayer::intro() {
         return;
     }
     if (step_ == 0 || nextClick()) {
-        if (step_ < 2) {
-            line(kIntroLines[step_].speaker, kIntroLines[step_].key);
-        }
+        lineOfStep(kIntroLines);
         switch (step_) {
             case 0: panel(true); break;
             case 1: break;

@@ -18,10 +18,7 @@ namespace vek {
 
 namespace {
 
-struct Line {
-    int32_t speaker;
-    const char* key;
-};
+using Line = CutScenePlayer::Line;
 
 constexpr Line kScene1Lines[] = {
     {CutScenePlayer::kPlayer, "$cut_scene_1_text_1"},   {CutScenePlayer::kGranddad, "$cut_scene_1_text_2"},
@@ -199,9 +196,7 @@ void CutScenePlayer::scene1Dialogue() {
     tesk::MOModel* robot = cast(4);
     const bool clicked = nextClick();
     if (clicked || (!playing(1) && !playing(2) && step_ == 0)) {
-        if (step_ < 8) {
-            line(kScene1Lines[step_].speaker, kScene1Lines[step_].key);
-        }
+        lineOfStep(kScene1Lines);
         switch (step_) {
             case 0:
                 playAnimation(player, "talk_3");
@@ -458,9 +453,7 @@ void CutScenePlayer::scene2() {
             }
             at(ufo, "tag_ufo", 4);
             if (nextClick() || step_ == 0) {
-                if (step_ < 5) {
-                    line(kScene2Lines[step_].speaker, kScene2Lines[step_].key);
-                }
+                lineOfStep(kScene2Lines);
                 switch (step_) {
                     case 0:
                         playAnimation(grandpa, "talk_3");
@@ -648,9 +641,7 @@ void CutScenePlayer::scene2_5() {
             break;
         case 3:
             if (nextClick() || step_ == 0) {
-                if (step_ < 2) {
-                    line(kScene2_5Lines[step_].speaker, kScene2_5Lines[step_].key);
-                }
+                lineOfStep(kScene2_5Lines);
                 switch (step_) {
                     case 0:
                         playAnimation(grandpa, "talk_3");
@@ -753,9 +744,7 @@ void CutScenePlayer::scene3() {
     }
     turn(grandma, trader, 0.0001f);
     if (step_ == 0 || nextClick()) {
-        if (step_ < 7) {
-            line(kScene3Lines[step_].speaker, kScene3Lines[step_].key);
-        }
+        lineOfStep(kScene3Lines);
         switch (step_) {
             case 0:
                 playAnimation(trader, "talk_1");
@@ -831,9 +820,7 @@ void CutScenePlayer::scene4_5() {
         return;
     }
     if (step_ == 0 || nextClick()) {
-        if (step_ < 5) {
-            line(kScene4_5Lines[step_].speaker, kScene4_5Lines[step_].key);
-        }
+        lineOfStep(kScene4_5Lines);
         switch (step_) {
             case 0:
                 playAnimation(player, "talk_1");

@@ -14,10 +14,7 @@ namespace vek {
 
 namespace {
 
-struct Line {
-    int32_t speaker;
-    const char* key;
-};
+using Line = CutScenePlayer::Line;
 
 constexpr Line kScene11First[] = {
     {CutScenePlayer::kPlayer, "$cut_scene_11_text_1"},
@@ -147,9 +144,7 @@ void CutScenePlayer::scene11() {
             return;
         }
         if (step_ == 0 || nextClick()) {
-            if (step_ < 4) {
-                line(kScene11First[step_].speaker, kScene11First[step_].key);
-            }
+            lineOfStep(kScene11First);
             switch (step_) {
                 case 0:
                     playAnimation(player, "talk_1");
@@ -241,9 +236,7 @@ void CutScenePlayer::scene11() {
         ufo->setPlaying(false);
     }
     if (step_ == 0 || nextClick()) {
-        if (step_ < 5) {
-            line(kScene11Second[step_].speaker, kScene11Second[step_].key);
-        }
+        lineOfStep(kScene11Second);
         switch (step_) {
             case 0:
                 playAnimation(grandma, "talk_3");
@@ -308,9 +301,7 @@ void CutScenePlayer::scene12() {
         return;
     }
     if (step_ == 0 || nextClick()) {
-        if (step_ < 7) {
-            line(kScene12Lines[step_].speaker, kScene12Lines[step_].key);
-        }
+        lineOfStep(kScene12Lines);
         switch (step_) {
             case 0:
                 playAnimation(grandpa, "talk_1");
@@ -405,9 +396,7 @@ void CutScenePlayer::scene13() {
         pick(player, "relief", "talk_2");
     }
     if (step_ == 0 || nextClick()) {
-        if (step_ < 12) {
-            line(kScene13Lines[step_].speaker, kScene13Lines[step_].key);
-        }
+        lineOfStep(kScene13Lines);
         switch (step_) {
             case 0: playAnimation(alien, "talk_1"); panel(true); break;
             case 1: playAnimation(player, "talk_1"); break;

@@ -10,10 +10,7 @@ namespace vek {
 
 namespace {
 
-struct Line {
-    int32_t speaker;
-    const char* key;
-};
+using Line = CutScenePlayer::Line;
 
 constexpr Line kScene5Lines[] = {
     {CutScenePlayer::kMayor, "$cut_scene_5_text_1"},
@@ -87,9 +84,7 @@ void CutScenePlayer::scene5() {
         return;
     }
     if (step_ == 0 || nextClick()) {
-        if (step_ < 3) {
-            line(kScene5Lines[step_].speaker, kScene5Lines[step_].key);
-        }
+        lineOfStep(kScene5Lines);
         switch (step_) {
             case 0:
                 playAnimation(mayor, "talk_1");
@@ -147,9 +142,7 @@ void CutScenePlayer::scene6() {
         return;
     }
     if (step_ == 0 || nextClick()) {
-        if (step_ < 2) {
-            line(kScene6Lines[step_].speaker, kScene6Lines[step_].key);
-        }
+        lineOfStep(kScene6Lines);
         switch (step_) {
             case 0:
                 playAnimation(cook, "talk_1");
@@ -223,9 +216,7 @@ void CutScenePlayer::scene7() {
     at(cook, "tag_npc_cook", 2);
     at(mayor, "tag_npc_mayor", 2);
     if (step_ == 0 || nextClick()) {
-        if (step_ < 2) {
-            line(kScene7Lines[step_].speaker, kScene7Lines[step_].key);
-        }
+        lineOfStep(kScene7Lines);
         switch (step_) {
             case 0:
                 playAnimation(mayor, "talk_1");
