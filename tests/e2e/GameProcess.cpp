@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -115,6 +116,23 @@ std::string GameProcess::log() const {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string logEntries(const std::string& log, const std::string& kind) {
+    static const char* const kByDesign[] = {"Creature::init() AI initialization", "Creature::~Creature()",
+                                            "Scheme::~Scheme() "};
+    std::string found;
+    const std::string marker = "<li class=\"" + kind + "\">";
+    for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+        const std::string entry = log.substr(at, log.find("</li>", at) - at);
+        const bool byDesign = std::any_of(std::begin(kByDesign), std::end(kByDesign), [&entry](const char* text) {
+            return entry.find(text) != std::string::npos;
+        });
+        if (!byDesign) {
+            found += entry + "\n";
+        }
+    }
+    return found;
 }
 
 }  // namespace quorlund::test

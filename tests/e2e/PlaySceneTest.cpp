@@ -12,21 +12,6 @@ namespace {
 
 constexpr int kRunMs = 60000;
 
-// The log's entries of one class, without the animals' start and end lines (logged as
-// warnings by design).
-std::string entriesOf(const std::string& log, const std::string& kind) {
-    std::string found;
-    const std::string marker = "<li class=\"" + kind + "\">";
-    for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
-        const std::string entry = log.substr(at, log.find("</li>", at) - at);
-        if (entry.find("Creature::init() AI initialization") == std::string::npos &&
-            entry.find("Creature::~Creature()") == std::string::npos) {
-            found += entry + "\n";
-        }
-    }
-    return found;
-}
-
 TEST(PlaySceneTest, TheFirstLevelPlaysAtTheGrandFarmWithACleanLog) {
     tesk::test::TempDir runtime("runtime");
     GameProcess game(runtime.path());
@@ -40,8 +25,8 @@ TEST(PlaySceneTest, TheFirstLevelPlaysAtTheGrandFarmWithACleanLog) {
     const size_t loads = log.find("Level '1_warm_welcome' loads");
     ASSERT_NE(loads, std::string::npos) << log;
     const size_t plays = log.find("plays at location", loads);
-    EXPECT_EQ(entriesOf(log.substr(loads, plays - loads), "warning"), "");
-    EXPECT_EQ(entriesOf(log, "error"), "");
+    EXPECT_EQ(logEntries(log.substr(loads, plays - loads), "warning"), "");
+    EXPECT_EQ(logEntries(log, "error"), "");
 }
 
 TEST(PlaySceneTest, ALevelNameOutsideTheDatabaseStartsNoLevel) {

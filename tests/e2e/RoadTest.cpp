@@ -6,12 +6,10 @@
 // the window as a player's would; the tests wait on the screens the game reports in its log.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -31,25 +29,11 @@ constexpr int kStepMs = 60000;
 
 std::string screen(int state) { return "Screen state " + std::to_string(state) + "\n"; }
 
-// Warning and error lines of the log page from the main menu on, except the ones the game logs
-// as warnings by design (a scheme's menus at exit, the animals' script start and end).
+// Warning and error lines of the log page from the main menu on, except those by design.
 std::string complaints(const std::string& log) {
-    static const char* const kByDesign[] = {"Scheme::~Scheme() ", "Creature::init() AI initialization",
-                                            "Creature::~Creature()"};
     const size_t menu = log.find(screen(8));
-    std::istringstream lines(menu == std::string::npos ? log : log.substr(menu));
-    std::string line;
-    std::string found;
-    while (std::getline(lines, line)) {
-        const bool complaint = line.find("<li class=\"warning\">") != std::string::npos ||
-                               line.find("<li class=\"error\">") != std::string::npos;
-        const bool byDesign = std::any_of(std::begin(kByDesign), std::end(kByDesign),
-                                          [&line](const char* text) { return line.find(text) != std::string::npos; });
-        if (complaint && !byDesign) {
-            found += line + "\n";
-        }
-    }
-    return found;
+    const std::string fromMenu = menu == std::string::npos ? log : log.substr(menu);
+    return logEntries(fromMenu, "warning") + logEntries(fromMenu, "error");
 }
 
 // A copy of the program in a folder of its own that reaches the build's content, so that the
