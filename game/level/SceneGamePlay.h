@@ -581,8 +581,10 @@ private:
     std::unique_ptr<tesk::MOModel> blizzard_;
     std::unique_ptr<tesk::MOModel> lampGlow_;
     std::array<std::unique_ptr<platform::Cursor>, 2> hammerCursors_;
-    // The device's cursor when the level loaded (not owned).
+    // The device's cursor when the level loaded (not owned), and whether a menu status has shown
+    // it since the last hammer.
     platform::Cursor* defaultCursor_ = nullptr;
+    bool defaultCursorShown_ = false;
     float treeTimer_ = 0.0f;
     float grassTimer_ = 0.0f;
     bool carHovered_ = false;

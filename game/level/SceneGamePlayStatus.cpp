@@ -335,10 +335,12 @@ void SceneGamePlay::releaseMenuCameraLock() {
 }
 
 void SceneGamePlay::showDefaultCursor() {
-    // A hammer shown over a mole stays until the next mole otherwise.
+    // A hammer shown over a mole stays until the next mole otherwise. The menu statuses last
+    // many steps: the cursor is set once.
     cursorMode_ = 0;
-    if (defaultCursor_ != nullptr) {
+    if (defaultCursor_ != nullptr && !defaultCursorShown_) {
         showCursor(defaultCursor_);
+        defaultCursorShown_ = true;
     }
 }
 

@@ -70,6 +70,12 @@ TEST_F(StatusStepTest, MenusTextsAndTheEndShowTheDefaultCursor) {
             EXPECT_EQ(scene->getCursorMode(), 0) << GameController::statusName(status);
         }
     }
+    // A menu status lasts many steps; the cursor is set at its first.
+    scene->setCursorMode(1);
+    stepIn(GAME_STATUS_PAUSE);
+    scene->shownCursors.clear();
+    scene->update();
+    EXPECT_TRUE(scene->shownCursors.empty());
 }
 
 TEST_F(StatusStepTest, PlayReleasesAMenusCameraLockButNotTheTutorials) {
