@@ -1,7 +1,8 @@
 // The story places: loading each place's quick scene into a fresh content group (target: under
-// 1 s on llvmpipe), and one frame of the town with its walkers, fountains, snowmen, trees and
-// 100 footprints over a recording device, so that only the CPU side is timed (target: under
-// 2 ms).
+// 1 s on llvmpipe; the outro's load, kind 27, under 1.5 s), one frame of the town with its walkers,
+// fountains, snowmen, trees and 100 footprints, and one frame of the crowded cut scenes (15 and the
+// outro's nine dancers, target: under 2 ms), over a recording device, so that only the CPU side is
+// timed.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,6 +25,9 @@
 #include "sound/SoundLoader.h"
 #include "sound/al/OpenALSoundManager.h"
 #include "story/BriefMenu.h"
+#include "story/CutScenePlayer.h"
+#include "story/CutsceneMenu.h"
+#include "story/ICutsceneDialog.h"
 #include "story/SceneGameBrief.h"
 
 namespace {
@@ -74,6 +78,9 @@ protected:
     float frameTime() const override { return 1.0f / 60.0f; }
     float clockDelta() const override { return 16.0f; }
     std::unique_ptr<vek::BriefMenu> createMenu() override { return nullptr; }
+
+public:
+    using SceneGameBrief::setCreditsLayout;
 };
 
 void BM_LoadStoryPlace(benchmark::State& state) {
@@ -87,7 +94,7 @@ void BM_LoadStoryPlace(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LoadStoryPlace)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadStoryPlace)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Arg(24)->Arg(27)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_TownFrame(benchmark::State& state) {
     StoryHost::get();
@@ -117,5 +124,31 @@ void BM_TownFrame(benchmark::State& state) {
     state.counters["footprints"] = static_cast<double>(scene.footprints().size());
 }
 BENCHMARK(BM_TownFrame)->Unit(benchmark::kMicrosecond);
+
+// Bars that stay shown and a reader who never clicks: the script runs its stages and dance on.
+class QuietDialog : public vek::ICutsceneDialog {
+public:
+    bool consumeNextClick() override { return false; }
+    bool consumeSkipClick() override { return false; }
+    void typeText(int32_t, const std::string&) override {}
+    void showCutsceneDialog(bool) override {}
+    void setDialogActive(bool) override {}
+    int32_t getLetterbox() const override { return vek::CutsceneMenu::kLetterboxShown; }
+};
+
+void BM_CutSceneFrame(benchmark::State& state) {
+    StoryHost::get();
+    BenchScene scene(static_cast<int32_t>(state.range(0)));
+    scene.load();
+    QuietDialog dialog;
+    scene.getCutScenePlayer()->setDialog(&dialog);
+    // Credits long enough that the outro dances for the whole run.
+    scene.setCreditsLayout(0.0f, tesk::Rect(0.0f, 0.0f, 800.0f, 1.0e6f));
+    for (auto _ : state) {
+        scene.frame();
+    }
+    state.counters["phase"] = scene.getCutScenePlayer()->phase();
+}
+BENCHMARK(BM_CutSceneFrame)->Arg(24)->Arg(27)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -54,6 +54,15 @@ std::unique_ptr<tesk::MOModel> instanceWith(const std::string& model, const std:
     return made;
 }
 
+// The first robot helper with the clips the saucer scenes play.
+std::unique_ptr<tesk::MOModel> robotHelper() {
+    std::vector<std::string> files;
+    for (const char* clip : {"sorrow", "walk", "idle_2", "idle", "happy"}) {
+        files.push_back(std::string(kAnimations) + "npc_helper_1_" + clip + ".mobsa");
+    }
+    return instanceWith("store/models/npc_helper_1.mob", files);
+}
+
 }  // namespace
 
 CutScenePlayer::CutScenePlayer(SceneGameBrief& scene) : scene_(scene) {
@@ -258,10 +267,7 @@ void CutScenePlayer::load() {
             SceneGameBrief::loadNpc(scene_.cast_[2], false, false);
             scene_.cast_[3] = scene_.loadCharacter("npc_alien", {"idle", "fly", "talk_1", "talk_2", "talk_3", "tilt", "walk"});
             loadUfo(1, false);
-            extras_[1] = instanceWith("store/models/npc_helper_1.mob",
-                                      {"store/models/animation/npc_helper_1_sorrow.mobsa", "store/models/animation/npc_helper_1_walk.mobsa",
-                                       "store/models/animation/npc_helper_1_idle_2.mobsa", "store/models/animation/npc_helper_1_idle.mobsa",
-                                       "store/models/animation/npc_helper_1_happy.mobsa"});
+            extras_[1] = robotHelper();
             if (extras_[1] != nullptr) {
                 playAnimationLooped(extras_[1].get(), twelve ? "sorrow" : "idle");
             }
@@ -312,6 +318,34 @@ void CutScenePlayer::load() {
             loadUfo(4, true);
             loadUfoLight();
             loadUfoGlow(false, true);
+            break;
+        case 24: {
+            loadStages("15", 2);
+            scene_.cast_[0] = scene_.loadCharacter("npc_cook", {"idle", "round"});
+            scene_.cast_[1] = scene_.loadCharacter("npc_mayor", {"idle", "look", "talk_1", "talk_2", "walk"});
+            scene_.cast_[2] = scene_.loadCharacter("npc_confect", {"idle", "round"});
+            scene_.cast_[3] = scene_.loadCharacter("npc_elder", {"idle", "smoke", "round"});
+            scene_.cast_[4] = scene_.loadCharacter("npc_alien", {"idle", "fly", "talk_1", "talk_2", "talk_3", "tilt", "walk"});
+            scene_.cast_[5] = scene_.loadCharacter("npc_grandma", {"idle", "basket", "glasses", "round"});
+            scene_.cast_[6] = scene_.loadCharacter("npc_grandpa", {"idle", "walk", "talk_1", "round"});
+            scene_.cast_[7] = scene_.loadCharacter("npc_trader", {"idle", "gape", "talk_1", "talk_2", "talk_3", "walk", "round",
+                                                                  "swoon"});
+            // The trader stands in mid-stride until the script moves him.
+            if (tesk::MOModel* trader = cast(8); trader != nullptr) {
+                playAnimation(trader, "walk");
+                trader->update(0.5f);
+                trader->setPlaying(false);
+            }
+            SceneGameBrief::loadNpc(scene_.cast_[8], false, false);
+            loadUfo(1, true);
+            extras_[1] = robotHelper();
+            playAnimation(extras_[1].get(), "idle");
+            loadUfoGlow(false, true);
+            loadUfoLight();
+            break;
+        }
+        case 27:
+            scene_.loadOutro();
             break;
         case 26:
             loadStages("intro", 1);
@@ -390,11 +424,17 @@ void CutScenePlayer::update() {
         case 23:
             scene14();
             break;
+        case 24:
+            scene15();
+            break;
         case 25:
             scene16();
             break;
         case 26:
             intro();
+            break;
+        case 27:
+            outro();
             break;
         default:
             defaultBranch();
@@ -595,7 +635,8 @@ bool CutScenePlayer::at(tesk::MOModel* x, const std::string& name, int k, bool w
 
 void CutScenePlayer::camera(const std::string& n, int k) {
     tesk::MOTag* eye = tag(k, "tag_cam_" + n);
-    tesk::MOTag* target = tag(k, "tag_cam_target_" + n);
+    // The outro names its target the other way round.
+    tesk::MOTag* target = tag(k, n == "outro" ? std::string("tag_cam_outro_target") : "tag_cam_target_" + n);
     if (eye != nullptr && target != nullptr) {
         setCameraView(eye->position, target->position);
     }

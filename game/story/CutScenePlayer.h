@@ -57,6 +57,8 @@ public:
     // The resources of the scene's kind, after the place's own cast; nothing for kinds without
     // stages. Stages that are missing or lack "process" count as stopped (one warning each).
     void load();
+    // Stages 1 to count of a cut scene's folder; the first starts playing "process".
+    void loadStages(const std::string& scene, int count);
     // One frame of the cut scene: skip, the kind's script, the end check.
     void update();
     // The render step's share: stages advanced by dt; smoke tube, extras and saucer drawn.
@@ -68,6 +70,7 @@ public:
     void setRandom(RandomInt random) { random_ = std::move(random); }
     void setStage(int k, std::unique_ptr<tesk::MOModel> stage);
     void setExtra(int i, std::unique_ptr<tesk::MOModel> extra);
+    void setProp(Prop which, std::unique_ptr<tesk::MOModel> model) { prop(which) = std::move(model); }
 
     tesk::MOModel* stage(int k) const { return stages_[static_cast<size_t>(k - 1)].get(); }
     tesk::MOModel* extra(int i) const { return extras_[static_cast<size_t>(i - 1)].get(); }
@@ -94,7 +97,6 @@ public:
 
 private:
     // Loading by kind.
-    void loadStages(const std::string& scene, int count);
     void loadTrails(uint32_t colour, float halfWidth, bool fifth);
     std::unique_ptr<tesk::MOModel> animal(const std::string& stem, const std::vector<std::string>& clips,
                                           const std::string& animation, bool looped, const char* tag);
@@ -123,8 +125,14 @@ private:
     void scene13();
     void scene14();
     void liftTrader(int k);
+    void scene15();
+    void scene15Arrivals(float t);
+    void scene15Idles();
     void scene16();
     void intro();
+    void outro();
+    void outroWalkIn(int move);
+    void outroDance();
 
     // Notation.
     tesk::MOTag* tag(int k, const std::string& name);

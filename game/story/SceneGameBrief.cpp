@@ -281,12 +281,14 @@ void SceneGameBrief::load() {
     if (kind_ == kPlayerFarm) {
         addHelpTriggers();
     }
+    outroStage_ = 0;
     if (kind_ == kCredits) {
         loadCredits();
-    } else if (kind_ == 27) {
-        creditsTop_ = 1.1f * static_cast<float>(windowHeight());
     }
     loadCutScene();
+    if (kind_ == 27) {
+        creditsTop_ = 1.1f * static_cast<float>(windowHeight());
+    }
     loadTail();
 }
 

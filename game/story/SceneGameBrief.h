@@ -140,6 +140,8 @@ public:
     // The credits text's top in window pixels, its laid-out rectangle and the black overlay's alpha.
     float getCreditsTop() const { return creditsTop_; }
     const tesk::Rect& getCreditsRect() const { return creditsRect_; }
+    // Which dance stage of the outro leads (0 to 2); the outro's script moves it on.
+    int32_t getOutroStage() const { return outroStage_; }
     float getOverlayAlpha() const { return overlayAlpha_; }
 
     // Starts a sound of the scene's bank at a volume unless it is playing already.
@@ -158,6 +160,11 @@ protected:
     virtual std::unique_ptr<BriefMenu> createMenu();
     // Milliseconds of engine-clock time since the last frame.
     virtual float clockDelta() const;
+    // Where the credits text stands and how it was laid out, as the render step leaves them.
+    void setCreditsLayout(float top, const tesk::Rect& rect) {
+        creditsTop_ = top;
+        creditsRect_ = rect;
+    }
 
 private:
     // The menu showing the scene's dialogue and level question: the farm menu on the player's farm.
@@ -187,6 +194,8 @@ private:
     void loadFarmProps();
     void loadVillageProps();
     void loadCredits();
+    // The outro's five stages and its nine dancers with their moves, walk and idle.
+    void loadOutro();
     void loadPlanetTrees();
     void aimCreditsCamera();
     void drawSkyModels();
@@ -241,6 +250,7 @@ private:
     std::vector<tesk::Texture*> portraits_;
     std::unique_ptr<tesk::MOModel> credits_;
     float creditsTop_ = 0.0f;
+    int32_t outroStage_ = 0;
     tesk::Rect creditsRect_;
     std::array<std::unique_ptr<Shooting>, 3> targets_;
     std::unique_ptr<BriefMenu> menu_;

@@ -61,9 +61,13 @@ public:
 
 protected:
     tesk::Renderer* renderer() const override { return Environment::get().renderer.get(); }
-    float frameTime() const override { return 1.0f / 30.0f; }
+    float frameTime() const override { return step; }
     float clockDelta() const override { return 33.0f; }
     std::unique_ptr<BriefMenu> createMenu() override { return nullptr; }
+
+public:
+    using SceneGameBrief::setCreditsLayout;
+    float step = 1.0f / 30.0f;
 };
 
 // Records what the scripts say and show; clicks are queued by the test.
@@ -481,6 +485,223 @@ TEST_F(CutScenePlayerTest, PlaySoundOnceNeitherRestartsNorChangesAPlayingSound) 
     scene->playSoundOnce("sfx_kolesic", 0.9f);
     EXPECT_FLOAT_EQ(sound->getVolume(), 0.9f);
     sound->stop();
+}
+
+
+// ---- Cut scene 15 and the outro ----
+
+std::string playingName(const tesk::MOModel& model) {
+    const tesk::MOAnimation* current = model.getCurrentAnimation();
+    return current != nullptr ? current->GetName() : "";
+}
+
+// Cut scene 15 on stages of its own length: the beam's windows, the saucer's hover restarting
+// under the dialogue until the last line, the nine lines in order, and the end after the bars.
+TEST_F(CutScenePlayerTest, CutSceneFifteenLandsTheSaucerRestartsItsHoverAndTalksToTheEnd) {
+    make(24);
+    const std::vector<std::string> tags = {"tag_cam_15", "tag_cam_target_15", "tag_npc_cook", "tag_npc_mayor",
+                                           "tag_npc_confect", "tag_npc_elder", "tag_npc_grandma", "tag_npc_grandpa",
+                                           "tag_npc_alien", "tag_trader", "tag_npc_boy", "tag_npc_helper_1", "tag_ufo"};
+    stage(1, 14.5f, tags);
+    stage(2, 3.0f, {"tag_ufo"}, false);
+    std::vector<std::unique_ptr<HandMade>> cast;
+    for (int slot = 0; slot < SceneGameBrief::kCastSlots; ++slot) {
+        cast.push_back(std::make_unique<HandMade>(
+            std::vector<std::string>{"idle", "walk", "talk_1", "talk_2", "round", "smoke", "glasses", "hand"}, 0.5f));
+        scene->setCast(slot, cast.back()->model.get());
+    }
+    HandMade ufo({"idle"}, 1.0f);
+    player->setExtra(1, std::move(ufo.model));
+    HandMade robot({"idle", "idle_2", "happy", "walk"}, 0.5f);
+    player->setExtra(2, std::move(robot.model));
+    HandMade light({"light_in", "drop_cycle", "light_out"}, 1.0f);
+    player->setProp(CutScenePlayer::Prop::UfoLight, std::move(light.model));
+    tesk::MOModel& beam = *player->ufoLight();
+
+    frame();
+    EXPECT_EQ(playingName(beam), "light_in");
+    EXPECT_FALSE(beam.isPlaying()) << "the beam starts switched off";
+    // Each start of the beam: a new animation, or the same one set playing again.
+    std::vector<std::pair<float, std::string>> beamStarts;
+    std::pair<std::string, bool> last{"light_in", false};
+    while (player->stage(1)->isPlaying()) {
+        const float t = player->stage(1)->getTime();
+        advanceCast(*scene);
+        frame();
+        beam.update(1.0f / 30.0f);
+        const std::pair<std::string, bool> now{playingName(beam), beam.isPlaying()};
+        if (now.second && (now.first != last.first || !last.second)) {
+            beamStarts.emplace_back(t, now.first);
+        }
+        last = now;
+        ASSERT_LT(t, 15.0f);
+    }
+    ASSERT_EQ(beamStarts.size(), 3u);
+    EXPECT_EQ(beamStarts[0].second, "light_in");
+    EXPECT_GT(beamStarts[0].first, 4.5f);
+    EXPECT_LT(beamStarts[0].first, 5.3f);
+    EXPECT_EQ(beamStarts[1].second, "drop_cycle");
+    EXPECT_GT(beamStarts[1].first, 6.0f);
+    EXPECT_LT(beamStarts[1].first, 7.0f);
+    // "light_out" comes in its window whatever the beam plays (the drop cycle loops for ever).
+    EXPECT_EQ(beamStarts[2].second, "light_out");
+    EXPECT_GT(beamStarts[2].first, 12.5f);
+    EXPECT_LT(beamStarts[2].first, 13.5f);
+    EXPECT_EQ(player->phase(), 1);
+
+    int restarts = 0;
+    float hover = 0.0f;
+    for (int k = 0; k < 9; ++k) {
+        for (int f = 0; f < 80; ++f) {
+            advanceCast(*scene);
+            player->update();
+            ASSERT_TRUE(player->stage(2)->isPlaying()) << "the hover starts over in the frame it ends";
+            restarts += player->stage(2)->getTime() < hover ? 1 : 0;
+            player->advanceStages(1.0f / 30.0f);
+            hover = player->stage(2)->getTime();
+        }
+        ASSERT_EQ(dialog.lines.size(), static_cast<size_t>(k + 1));
+        dialog.nextClicks = 1;
+    }
+    EXPECT_GE(restarts, 9) << "the hover lasts 3 s and restarts under the lines";
+    const int32_t speakers[] = {6, 9, 6, 1, 8, 6, 8, 6, 6};
+    for (size_t k = 0; k < 9; ++k) {
+        EXPECT_EQ(dialog.lines[k], (std::pair<int32_t, std::string>{speakers[k], "$cut_scene_15_text_" + std::to_string(k + 1)}));
+    }
+    frame();
+    EXPECT_EQ(player->phase(), 2);
+    EXPECT_FALSE(dialog.panel.back());
+    EXPECT_FALSE(dialog.actives.back());
+    EXPECT_FALSE(ended()) << "the bars are still closing";
+    for (int f = 0; f < 200; ++f) {
+        frame();
+    }
+    EXPECT_FALSE(player->stage(2)->isPlaying()) << "no restart after the last line";
+    dialog.letterbox = CutsceneMenu::kLetterboxOff;
+    frame();
+    EXPECT_TRUE(ended());
+    for (int slot = 0; slot < SceneGameBrief::kCastSlots; ++slot) {
+        scene->setCast(slot, nullptr);
+    }
+}
+
+TEST_F(CutScenePlayerTest, CutSceneFifteenHoldsTheSaucersExtraStepToAFifthOfATenthOfASecond) {
+    struct Case {
+        float step;
+        float advanced;
+    };
+    for (const Case& c : {Case{1.0f / 30.0f, 1.0f / 30.0f}, Case{0.2f, 0.05f}, Case{-0.1f, 0.0f}}) {
+        make(24);
+        scene->step = c.step;
+        stage(1, 14.5f);
+        HandMade ufo({"idle"}, 1.0f);
+        player->setExtra(1, std::move(ufo.model));
+        player->extra(1)->SetAnimation("idle");
+        player->extra(1)->setPlaying(true);
+        player->extra(1)->setLoop(true);
+        player->update();
+        EXPECT_NEAR(player->extra(1)->getTime(), c.advanced, 1e-5f) << c.step;
+    }
+}
+
+// The outro's dancers on hand-made moves that last 0.2 s: the first dancer dances random moves
+// while the others walk in; each joins the first dancer's move and time at its own walk-in end.
+class OutroTest : public CutScenePlayerTest {
+protected:
+    void makeOutro() {
+        make(27);
+        stage(1, 16.5f);
+        for (int k = 3; k <= 5; ++k) {
+            stage(k, 1.0f, {}, false);
+        }
+        std::vector<std::string> moves = {"walk", "idle", "turn", "end"};
+        for (const char* move : {"step_1_l", "step_3_l", "jump_round", "step_1_r", "step_3_r", "jump_2", "step_2_l",
+                                 "step_4_l", "step_2_r", "step_4_r", "jump_small", "step_1_l_hand", "step_1_r_hand",
+                                 "jump_1", "step_2_l_hand", "step_2_r_hand", "jump_high"}) {
+            moves.emplace_back(move);
+        }
+        for (int slot = 0; slot < SceneGameBrief::kCastSlots; ++slot) {
+            dancers.push_back(std::make_unique<HandMade>(moves, 0.2f));
+            scene->setCast(slot, dancers.back()->model.get());
+        }
+    }
+    void TearDown() override {
+        for (int slot = 0; slot < SceneGameBrief::kCastSlots && scene; ++slot) {
+            scene->setCast(slot, nullptr);
+        }
+    }
+    tesk::MOModel& dancer(int i) { return *dancers[static_cast<size_t>(i - 1)]->model; }
+
+    std::vector<std::unique_ptr<HandMade>> dancers;
+};
+
+TEST_F(OutroTest, DancersWalkInAndJoinTheFirstDancersMoveAtTheirOwnTimes) {
+    makeOutro();
+    scene->setCreditsLayout(0.0f, tesk::Rect(0.0f, 0.0f, 800.0f, 1000.0f));
+    constexpr float kEnds[] = {14.0f, 16.0f, 10.1f, 14.0f, 6.2f, 14.0f, 6.2f, 10.1f, 14.0f};
+    while (player->stage(1)->isPlaying()) {
+        const float t = player->stage(1)->getTime();
+        draws.push_back(static_cast<int>(t * 7.0f) % 17);
+        frame();
+        for (int i = 2; i <= 9; ++i) {
+            if (t < kEnds[i - 1]) {
+                ASSERT_EQ(playingName(dancer(i)), "walk") << i << " at " << t;
+            } else {
+                ASSERT_EQ(playingName(dancer(i)), playingName(dancer(1))) << i << " at " << t;
+                ASSERT_FLOAT_EQ(dancer(i).getTime(), dancer(1).getTime()) << i << " at " << t;
+            }
+        }
+        ASSERT_NE(playingName(dancer(1)), "walk") << "the first dancer dances its way in";
+        draws.clear();
+    }
+    frame();
+    EXPECT_EQ(player->phase(), 1);
+}
+
+// The dance goes on stage after stage while the credits text has more than 200 pixels ahead of
+// its position; then everybody turns, bows, and the bars close.
+TEST_F(OutroTest, TheDanceGoesOnStageAfterStageWhileTheCreditsLastThenTurnsBowsAndEnds) {
+    makeOutro();
+    scene->setCreditsLayout(-300.0f, tesk::Rect(0.0f, 0.0f, 800.0f, 1000.0f));
+    player->stage(1)->setPlaying(false);
+    std::vector<int> leads;
+    for (int f = 0; f < 300; ++f) {
+        frame();
+        for (int k = 3; k <= 5; ++k) {
+            if (player->stage(k)->isPlaying() && (leads.empty() || leads.back() != k)) {
+                leads.push_back(k);
+            }
+        }
+    }
+    EXPECT_EQ(player->phase(), 1);
+    ASSERT_GE(leads.size(), 4u);
+    for (size_t i = 1; i < leads.size(); ++i) {
+        EXPECT_EQ(leads[i], 3 + (leads[i - 1] - 3 + 1) % 3) << "stage after stage, in a ring";
+    }
+    // |position| reaches the text height less 200: the dance ends when the leading stage does.
+    scene->setCreditsLayout(-800.0f, tesk::Rect(0.0f, 0.0f, 800.0f, 1000.0f));
+    int f = 0;
+    for (; f < 100 && player->phase() == 1; ++f) {
+        frame();
+    }
+    ASSERT_EQ(player->phase(), 2);
+    for (int i = 1; i <= 9; ++i) {
+        EXPECT_EQ(playingName(dancer(i)), "turn") << i;
+    }
+    for (f = 0; f < 200 && player->phase() == 2; ++f) {
+        frame();
+    }
+    ASSERT_EQ(player->phase(), 3);
+    EXPECT_EQ(playingName(dancer(9)), "end");
+    for (f = 0; f < 200 && player->phase() == 3; ++f) {
+        frame();
+    }
+    ASSERT_EQ(player->phase(), 4);
+    EXPECT_FALSE(dialog.actives.back());
+    EXPECT_FALSE(ended());
+    dialog.letterbox = CutsceneMenu::kLetterboxOff;
+    frame();
+    EXPECT_TRUE(ended());
 }
 
 }  // namespace

@@ -298,6 +298,15 @@ int slotOf(int32_t kind, int32_t speaker) {
     if (kind == 16) {
         return speaker == CutScenePlayer::kPlayer ? 1 : speaker == CutScenePlayer::kChef ? 2 : 3;
     }
+    if (kind == 24) {
+        switch (speaker) {
+            case CutScenePlayer::kMayor: return 2;
+            case CutScenePlayer::kAlien: return 5;
+            case CutScenePlayer::kGranddad: return 7;
+            case CutScenePlayer::kTrader: return 8;
+            default: return 9;
+        }
+    }
     switch (speaker) {
         case CutScenePlayer::kGranddad: return 1;
         case CutScenePlayer::kGrandma: return 2;
@@ -586,7 +595,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{11, "$cutscene_intro_text_1"}, {11, "$cutscene_intro_text_2"}},
                                   800,
                                   {"store/models/photo.mob"}},
-                      CutSceneRun{"cut_scene_14", 23, {{11, "$cut_scene_14_text_1"}}, 1200, {"store/models/ufo_glow.mob"}}),
+                      CutSceneRun{"cut_scene_14", 23, {{11, "$cut_scene_14_text_1"}}, 1200, {"store/models/ufo_glow.mob"}},
+                      CutSceneRun{"cut_scene_15",
+                                  24,
+                                  {{6, "$cut_scene_15_text_1"},
+                                   {9, "$cut_scene_15_text_2"},
+                                   {6, "$cut_scene_15_text_3"},
+                                   {1, "$cut_scene_15_text_4"},
+                                   {8, "$cut_scene_15_text_5"},
+                                   {6, "$cut_scene_15_text_6"},
+                                   {8, "$cut_scene_15_text_7"},
+                                   {6, "$cut_scene_15_text_8"},
+                                   {6, "$cut_scene_15_text_9"}},
+                                  1500,
+                                  {"store/cut_scenes/cut_scene_15/stage_1.mob"}},
+                      // The outro says nothing: it dances while the credits roll, then bows.
+                      CutSceneRun{"cut_scene_outro", 27, {}, 1500, {"store/models/dance/npc_mayor.mob"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -330,6 +330,15 @@ void MOModel::setLastFrame() {
     update(0.0f);
 }
 
+void MOModel::setTime(float seconds) {
+    if (!current_ || !std::isfinite(seconds)) {
+        return;
+    }
+    time_ = std::clamp(seconds, 0.0f, current_->getTotalTime());
+    frame_ = nextFrame_ = std::clamp(clampedFloor(double(current_->getFrameRate()) * time_), 0,
+                                     std::max(current_->getFrameCount() - 1, 0));
+}
+
 void MOModel::resetAnimationFrames() {
     if (!current_) {
         return;

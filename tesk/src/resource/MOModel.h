@@ -88,6 +88,9 @@ public:
     void setFrame(int frame) { frame_ = frame; }
     int getNextFrame() const { return nextFrame_; }
     float getTime() const { return time_; }
+    // Moves playback of the current animation to a time (clamped to it); the pose follows at
+    // the next update. Models that play in step with another take its time this way.
+    void setTime(float seconds);
     bool isCrossFading() const { return previous_ != nullptr; }
     void setShowSkeleton(bool show) { skeletonLines_ = show; }
     bool getShowSkeleton() const { return skeletonLines_; }
