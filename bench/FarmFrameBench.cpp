@@ -1,14 +1,21 @@
 // One full farm frame on the recording device: the grand farm with 50 animals, 20 buildings
 // and 100 products, the world visuals around them, the hovered building's highlight and hover
-// hint, then the HUD. Target: under 2 ms of CPU a frame.
+// hint, then the in-level menu. Target: under 2 ms of CPU a frame. The counters split a frame:
+// the in-level menu's draw and the particles' update (each timed again on its own, out of the
+// frame's figure), the scene (the frame's render less those two) and the draw queue's flush.
+// The menu here has no skin, so its figure is its own bookkeeping: the HUD's drawing with its
+// skin is timed by the HUD benchmark.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "core/DeviceManager.h"
 #include "core/Random.h"
 #include "core/Timer.h"
+#include "resource/EmitterMap.h"
+#include "hud/GameMenu.h"
 #include "graphics/MP_Manager.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
@@ -102,11 +109,41 @@ void BM_FullFarmFrame(benchmark::State& state) {
         }
         scene.setHoveredId(static_cast<int32_t>(hovered->getPickId()));
         scene.setHoverPointer(640, 360);
+        using Clock = std::chrono::steady_clock;
+        const auto micros = [](Clock::time_point a, Clock::time_point b) {
+            return std::chrono::duration<double, std::micro>(b - a).count();
+        };
+        double render = 0.0;
+        double flush = 0.0;
+        double hud = 0.0;
+        double particles = 0.0;
         for (auto _ : state) {
             ticks += 16;
             timer->update();
+            const Clock::time_point start = Clock::now();
             scene.render(true, true);
+            const Clock::time_point rendered = Clock::now();
             renderer->flush();
+            const Clock::time_point flushed = Clock::now();
+            render += micros(start, rendered);
+            flush += micros(rendered, flushed);
+            state.PauseTiming();
+            const Clock::time_point hudStart = Clock::now();
+            scene.getMenu()->draw();
+            const Clock::time_point hudDrawn = Clock::now();
+            scene.emitters().updateAll();
+            const Clock::time_point particlesDone = Clock::now();
+            hud += micros(hudStart, hudDrawn);
+            particles += micros(hudDrawn, particlesDone);
+            renderer->flush();
+            state.ResumeTiming();
+        }
+        const double frames = static_cast<double>(state.iterations());
+        if (frames > 0) {
+            state.counters["scene_us"] = (render - hud - particles) / frames;
+            state.counters["hud_us"] = hud / frames;
+            state.counters["particles_us"] = particles / frames;
+            state.counters["queue_us"] = flush / frames;
         }
     }
     content->PopGroup();
