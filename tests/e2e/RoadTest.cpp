@@ -1,8 +1,8 @@
 // The real game on a private X server along the player's road: a returning player continues
 // into the planet hub, flies through the clouds to the level map and back, visits the own farm
 // from the map (its trophies and notes, Esc twice to the hub), finishes the quest giver's level
-// with gold, watches the credits from the main menu's options and ends the game;
-// a new player clicks through the first cut scene into the first level. Input goes in through
+// with gold, watches the credits from the main menu's options and ends the game, then starts it
+// again and continues to the hub; a new player clicks through the first cut scene into the first level. Input goes in through
 // the window as a player's would; the tests wait on the screens the game reports in its log.
 #include <gtest/gtest.h>
 
@@ -198,6 +198,24 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     ASSERT_NE(nullptr, third);
     EXPECT_TRUE(third->isCompleted()) << "the level finished on the road";
     EXPECT_TRUE(third->hasGold()) << "finished well inside the gold time";
+
+    // The next start offers to continue: the same player reaches the hub nextStart.
+    std::filesystem::remove(std::filesystem::path(game.profileFolder()) / "game.html");
+    ASSERT_TRUE(game.start({}, onX11));
+    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu at the next start\n" << game.log();
+    settle(1500);
+    PictureDriver nextStart(server, server.findWindow("TeskWnd"));
+    nextStart.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
+    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub at the next start\n"
+                                                     << game.log();
+    settle(1000);
+    nextStart.click(0.02f + 0.065f, 0.03f + 0.0375f);  // "menu"
+    ASSERT_TRUE(game.waitForLogCount(screen(8), 2, kStepMs)) << "the hub's menu button\n" << game.log();
+    settle(1000);
+    nextStart.key("Escape");
+    nextStart.click(0.3f + 0.4f * 0.275f, 0.3f + 0.4f * 0.79f);  // "button-ok-confirmation"
+    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.log();
+    EXPECT_EQ("", complaints(game.log()));
 }
 
 // A new player's road: a profile made in the main menu, the first cut scene clicked through line
