@@ -783,6 +783,9 @@ ModelDescription confectClips() {
 // the trader, the player, grandpa, the alien and the robot ride the beam down one after the
 // other and walk over to the crowd waiting round the landing spot.
 
+// Arrivals keyed one stage frame (1/15 s) early: between frames a stage blends towards the next.
+constexpr float kArrivalLead = 1.0f / 15.0f;
+
 const Vector3f kLanding15{0, -150, 0};
 const Vector3f kHover15{0, -150, 440};
 const Vector3f kMayor15{-130, 90, 0};
@@ -803,18 +806,18 @@ TagTrack unwrapped(TagTrack track) {
 }
 
 // One rider of the beam: tiny inside the saucer until down, growing to full size as it leaves
-// the saucer, on the ground at landed, then a walk to its place (arriving at arrived) where it
+// the saucer, on the ground just before landed (its landing sound), then a walk to its place (arriving at arrived) where it
 // turns to look at a point.
 TagTrack rider(const std::string& tag, float down, float landed, float leaves, float arrived, Vector3f to,
                Vector3f lookAt) {
     const Vector3f inside{kLanding15.x, kLanding15.y, 400};
     const Vector3f below{kLanding15.x, kLanding15.y, 330};
     Track track(tag);
-    track.at(0, inside, 0.001f).at(down, inside, 0.001f).at(down + 0.3f, below, 1.0f).at(landed, kLanding15);
+    track.at(0, inside, 0.001f).at(down, inside, 0.001f).at(down + 0.3f, below, 1.0f).at(landed - 0.1f, kLanding15);
     if (leaves > landed) {
         track.at(leaves, kLanding15);
     }
-    track.at(arrived, to).facing(arrived + 0.5f, to, lookAt);
+    track.at(arrived - kArrivalLead, to).facing(arrived + 0.5f, to, lookAt);
     return unwrapped(track.done());
 }
 
@@ -843,19 +846,20 @@ ModelDescription scene15Stage1() {
     tracks.push_back(ufo.done());
     // Down the beam and over to the crowd; each lands with its landing sound.
     const Vector3f alienTo{140, 60, 0};
-    tracks.push_back(rider("tag_trader", 5.4f, 6.3f, 6.3f, 9.0f, {-10, 90, 0}, kLanding15));
+    tracks.push_back(rider("tag_trader", 5.4f, 6.3f, 6.3f, 9.0f, {-20, 60, 0}, kLanding15));
     tracks.push_back(rider("tag_npc_boy", 6.5f, 7.4f, 7.4f, 10.4f, {200, -320, 0}, kLanding15));
     tracks.push_back(rider("tag_npc_grandpa", 7.8f, 8.8f, 8.8f, 12.4f, {300, -20, 0}, alienTo));
     tracks.push_back(rider("tag_npc_alien", 9.3f, 10.2f, 10.2f, 12.5f, alienTo, kMayor15));
     tracks.push_back(rider("tag_npc_helper_1", 10.6f, 11.4f, 11.6f, 13.4f, {240, 110, 0}, kMayor15));
     return stage("15", 1, 14.5f, std::move(tracks), [](PervertexAnimation& p) {
-        // Up at the saucer coming in, down to the beam, then wide on the arrivals, and last the
-        // ring where the mayor, the alien, grandpa and the trader talk.
+        // Up at the saucer coming in, down to the beam, wide on the arrivals until the robot is
+        // down, and last in on the ring where the mayor, the alien, grandpa and the trader talk.
         cameraPair(p, "15", {{0.0f, {{-200, -1000, 200}, {700, 900, 700}}},
                              {2.5f, {{-150, -1000, 220}, {400, 300, 550}}},
                              {4.5f, {{-40, -1000, 260}, {0, -120, 280}}},
                              {6.3f, {{0, -1000, 280}, {0, -120, 200}}},
-                             {10.4f, {{40, -1060, 320}, {20, -80, 140}}},
+                             {10.4f, {{40, -1100, 300}, {20, -80, 190}}},
+                             {11.6f, {{40, -1100, 300}, {20, -80, 190}}},
                              {13.5f, {{50, -820, 300}, {50, 0, 130}}},
                              {14.5f, {{50, -820, 300}, {50, 0, 130}}}});
     });
@@ -887,7 +891,7 @@ const float kWalkInEnd[kDancers] = {14.0f, 16.0f, 10.1f, 14.0f, 6.2f, 14.0f, 6.2
 std::string dancerTag(int i) { return "tag_npc_" + std::to_string(i + 1); }
 
 // The camera's rest: where every dance stage begins and ends.
-const std::pair<Vector3f, Vector3f> kOutroView{{0, -1000, 330}, {0, -130, 250}};
+const std::pair<Vector3f, Vector3f> kOutroView{{0, -1200, 300}, {0, -150, 220}};
 
 // The outro's pair "tag_cam_outro"/"tag_cam_outro_target" through its keys.
 void outroCamera(PervertexAnimation& stage, const std::vector<std::pair<float, std::pair<Vector3f, Vector3f>>>& keys) {
@@ -919,13 +923,14 @@ ModelDescription outroStage1() {
         const float end = kWalkInEnd[i];
         const float start = std::max(0.0f, end - (home - from).length() / 105.0f);
         Track track(dancerTag(i));
-        track.facing(0, from, home).at(start, from).at(end, home).facing(end + 0.4f, home, home + Vector3f(0, -100, 0));
+        // In place a frame early, so that at the end time itself the dancer stands there.
+        track.facing(0, from, home).at(start, from).at(end - kArrivalLead, home).facing(end + 0.4f, home, home + Vector3f(0, -100, 0));
         tracks.push_back(unwrapped(track.done()));
     }
     return stage("outro", 1, 16.5f, std::move(tracks), [](PervertexAnimation& p) {
         // Wide on the square as the first pair comes in, closing on the formation.
-        outroCamera(p, {{0.0f, {{-150, -1400, 520}, {0, -100, 330}}},
-                        {8.0f, {{-80, -1200, 420}, {0, -120, 290}}},
+        outroCamera(p, {{0.0f, {{-150, -1550, 480}, {0, -100, 300}}},
+                        {8.0f, {{-80, -1350, 380}, {0, -130, 260}}},
                         {16.0f, kOutroView},
                         {16.5f, kOutroView}});
     });
@@ -992,8 +997,8 @@ ModelDescription outroRing() {
     // The camera sweeps up and round to the left while the ring turns, and back.
     return outroStage(3, duration, keys,
                       {{0.0f, kOutroView},
-                       {3.0f, {{-520, -900, 420}, {-20, -140, 270}}},
-                       {6.5f, {{-300, -980, 520}, {0, -130, 300}}},
+                       {3.0f, {{-600, -1050, 380}, {-20, -150, 240}}},
+                       {6.5f, {{-350, -1150, 440}, {0, -140, 260}}},
                        {duration, kOutroView}});
 }
 
@@ -1012,8 +1017,8 @@ ModelDescription outroLines() {
     // In close while the rows cross, then back out.
     return outroStage(4, duration, keys,
                       {{0.0f, kOutroView},
-                       {3.5f, {{120, -820, 280}, {20, -150, 220}}},
-                       {5.5f, {{-120, -820, 280}, {-20, -150, 220}}},
+                       {3.5f, {{150, -1000, 280}, {20, -150, 200}}},
+                       {5.5f, {{-150, -1000, 280}, {-20, -150, 200}}},
                        {duration, kOutroView}});
 }
 
@@ -1037,7 +1042,7 @@ ModelDescription outroWave() {
     // Round to the right and a little higher as the wave runs, and back.
     return outroStage(5, duration, keys,
                       {{0.0f, kOutroView},
-                       {4.0f, {{480, -900, 400}, {20, -140, 260}}},
+                       {4.0f, {{520, -1100, 380}, {20, -150, 230}}},
                        {duration, kOutroView}});
 }
 

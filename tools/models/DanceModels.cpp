@@ -204,7 +204,7 @@ Move turn() {
 
 // The bow at the end, held: the body bends low, one hand to the chest and the other swept out.
 Move bow() {
-    Pose low = pose(0.7f).at(kChest, {50, 0, 0}).at(kHead, {15, 0, 0}).at(kArmR, {-70, 0, 50}).at(kArmL, {0, 70, 0});
+    Pose low = pose(0.7f).at(kChest, {38, 0, 0}).at(kHead, {10, 0, 0}).at(kArmR, {-70, 0, 50}).at(kArmL, {0, 70, 0});
     Pose held = low;
     held.time = 1.6f;
     return {"end", 1.6f, {pose(0), pose(0.25f).at(kArmL, {0, 40, 0}).at(kArmR, {-30, 0, 20}), low, held}};
