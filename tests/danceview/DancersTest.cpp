@@ -194,8 +194,9 @@ TEST_F(DancersTest, ContactSheetShowsEveryDancerStandingDancingAndBowing) {
             const int row = static_cast<int>(index) / kColumns;
             renderer->setViewport(row * kCell, column * kCell, kCell, kCell);
             tesk::Camera camera(kCell, kCell);
-            camera.setTarget({0, 0, 60});
-            camera.setPosition({35, -125, 90});
+            // Nearly level, as the outro's camera sees them from across the square.
+            camera.setTarget({0, 0, 72});
+            camera.setPosition({40, -165, 95});
             renderer->setCamera(&camera);
             renderer->applyCamera();
             // Instances share their master's mesh: each is posed right before it is drawn.
@@ -217,7 +218,7 @@ TEST_F(DancersTest, ContactSheetShowsEveryDancerStandingDancingAndBowing) {
                 drawn += std::abs(p[0] - 0x6a) + std::abs(p[1] - 0x8f) + std::abs(p[2] - 0x5a) > 30 ? 1 : 0;
             }
         }
-        EXPECT_GT(drawn, kCell * kCell / 30) << "row " << row << " column " << column;
+        EXPECT_GT(drawn, kCell * kCell / 60) << "row " << row << " column " << column;
     }
     tesk::test::PngSpec spec(uint32_t(width_), uint32_t(height_), 2, 8, rgb);
     const std::string png = tesk::test::encodePng(spec);
