@@ -847,7 +847,7 @@ ModelDescription scene15Stage1() {
     // Down the beam and over to the crowd; each lands with its landing sound.
     const Vector3f alienTo{140, 60, 0};
     tracks.push_back(rider("tag_trader", 5.4f, 6.3f, 6.3f, 9.0f, {-20, 60, 0}, kLanding15));
-    tracks.push_back(rider("tag_npc_boy", 6.5f, 7.4f, 7.4f, 10.4f, {200, -320, 0}, kLanding15));
+    tracks.push_back(rider("tag_npc_boy", 6.5f, 7.4f, 7.4f, 10.4f, {170, -260, 0}, kLanding15));
     tracks.push_back(rider("tag_npc_grandpa", 7.8f, 8.8f, 8.8f, 12.4f, {300, -20, 0}, alienTo));
     tracks.push_back(rider("tag_npc_alien", 9.3f, 10.2f, 10.2f, 12.5f, alienTo, kMayor15));
     tracks.push_back(rider("tag_npc_helper_1", 10.6f, 11.4f, 11.6f, 13.4f, {240, 110, 0}, kMayor15));
@@ -860,8 +860,8 @@ ModelDescription scene15Stage1() {
                              {6.3f, {{0, -1000, 280}, {0, -120, 200}}},
                              {10.4f, {{40, -1100, 300}, {20, -80, 190}}},
                              {11.6f, {{40, -1100, 300}, {20, -80, 190}}},
-                             {13.5f, {{50, -820, 300}, {50, 0, 130}}},
-                             {14.5f, {{50, -820, 300}, {50, 0, 130}}}});
+                             {13.5f, {{60, -620, 250}, {70, 20, 100}}},
+                             {14.5f, {{60, -620, 250}, {70, 20, 100}}}});
     });
 }
 
@@ -891,7 +891,7 @@ const float kWalkInEnd[kDancers] = {14.0f, 16.0f, 10.1f, 14.0f, 6.2f, 14.0f, 6.2
 std::string dancerTag(int i) { return "tag_npc_" + std::to_string(i + 1); }
 
 // The camera's rest: where every dance stage begins and ends.
-const std::pair<Vector3f, Vector3f> kOutroView{{0, -1200, 300}, {0, -150, 220}};
+const std::pair<Vector3f, Vector3f> kOutroView{{0, -950, 260}, {0, -150, 200}};
 
 // The outro's pair "tag_cam_outro"/"tag_cam_outro_target" through its keys.
 void outroCamera(PervertexAnimation& stage, const std::vector<std::pair<float, std::pair<Vector3f, Vector3f>>>& keys) {
@@ -966,6 +966,20 @@ ModelDescription outroRing() {
     const float duration = 10.0f;
     const float out = 1.5f;
     const float back = 8.5f;
+    const float radius = 250.0f;
+    const float twoPi = 2.0f * 3.14159265f;
+    // The outer eight take evenly spaced places on the ring in the order they stand round the
+    // middle, so that nobody crosses anybody on the way out.
+    std::vector<std::pair<float, int>> around;
+    for (int i = 1; i < kDancers; ++i) {
+        const Vector3f d = kFormation[i] - kFloor;
+        around.push_back({std::atan2(d.y, d.x), i});
+    }
+    std::sort(around.begin(), around.end());
+    std::vector<float> place(kDancers, 0.0f);
+    for (size_t k = 0; k < around.size(); ++k) {
+        place[static_cast<size_t>(around[k].second)] = around.front().first + static_cast<float>(k) * twoPi / 8.0f;
+    }
     std::vector<std::vector<TagKey>> keys;
     for (int i = 0; i < kDancers; ++i) {
         const Vector3f home = kFormation[i];
@@ -979,16 +993,14 @@ ModelDescription outroRing() {
             keys.push_back(track);
             continue;
         }
-        const Vector3f d = home - kFloor;
-        const float angle = std::atan2(d.y, d.x);
-        const float radius = 260.0f;
-        const int steps = 28;
+        const int steps = 32;
         for (int s = 0; s <= steps; ++s) {
             const float u = static_cast<float>(s) / steps;
-            const float a = angle + u * 2.0f * 3.14159265f;
-            const Vector3f at = kFloor + Vector3f(std::cos(a) * radius, std::sin(a) * radius * 0.8f, 0);
+            const float a = place[static_cast<size_t>(i)] + u * twoPi;
+            // Flattened front to back, so that the near side stays above the bottom bar.
+            const Vector3f at = kFloor + Vector3f(std::cos(a) * radius, std::sin(a) * radius * 0.6f, 0);
             // Along the ring, turning the way it goes (anticlockwise seen from above).
-            const float heading = headingOf({0, 0, 0}, {-std::sin(a), std::cos(a), 0});
+            const float heading = headingOf({0, 0, 0}, {-std::sin(a), 0.6f * std::cos(a), 0});
             track.push_back({out + u * (back - out), at, heading});
         }
         track.push_back({duration, home, 0.0f});
@@ -997,8 +1009,8 @@ ModelDescription outroRing() {
     // The camera sweeps up and round to the left while the ring turns, and back.
     return outroStage(3, duration, keys,
                       {{0.0f, kOutroView},
-                       {3.0f, {{-600, -1050, 380}, {-20, -150, 240}}},
-                       {6.5f, {{-350, -1150, 440}, {0, -140, 260}}},
+                       {3.0f, {{-520, -820, 330}, {-20, -150, 180}}},
+                       {6.5f, {{-280, -900, 380}, {0, -140, 185}}},
                        {duration, kOutroView}});
 }
 
@@ -1017,8 +1029,8 @@ ModelDescription outroLines() {
     // In close while the rows cross, then back out.
     return outroStage(4, duration, keys,
                       {{0.0f, kOutroView},
-                       {3.5f, {{150, -1000, 280}, {20, -150, 200}}},
-                       {5.5f, {{-150, -1000, 280}, {-20, -150, 200}}},
+                       {3.5f, {{150, -880, 250}, {20, -150, 190}}},
+                       {5.5f, {{-150, -880, 250}, {-20, -150, 190}}},
                        {duration, kOutroView}});
 }
 
@@ -1033,7 +1045,7 @@ ModelDescription outroWave() {
         for (float start : {0.8f, 4.2f}) {
             const float t = start + delay;
             track.push_back({t, home, 0.0f});
-            track.push_back({t + 0.6f, home + Vector3f(0, -70, 0), 0.0f});
+            track.push_back({t + 0.6f, home + Vector3f(0, -55, 0), 0.0f});
             track.push_back({t + 1.2f, home, 0.0f});
         }
         track.push_back({duration, home, 0.0f});
@@ -1042,7 +1054,7 @@ ModelDescription outroWave() {
     // Round to the right and a little higher as the wave runs, and back.
     return outroStage(5, duration, keys,
                       {{0.0f, kOutroView},
-                       {4.0f, {{520, -1100, 380}, {20, -150, 230}}},
+                       {4.0f, {{460, -920, 340}, {20, -150, 170}}},
                        {duration, kOutroView}});
 }
 
