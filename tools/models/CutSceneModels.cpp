@@ -845,12 +845,12 @@ ModelDescription scene15Stage1() {
     ufo.at(14.5f, kHover15);
     tracks.push_back(ufo.done());
     // Down the beam and over to the crowd; each lands with its landing sound.
-    const Vector3f alienTo{140, 60, 0};
+    const Vector3f alienTo{110, 30, 0};
     tracks.push_back(rider("tag_trader", 5.4f, 6.3f, 6.3f, 9.0f, {-20, 60, 0}, kLanding15));
     tracks.push_back(rider("tag_npc_boy", 6.5f, 7.4f, 7.4f, 10.4f, {170, -260, 0}, kLanding15));
     tracks.push_back(rider("tag_npc_grandpa", 7.8f, 8.8f, 8.8f, 12.4f, {300, -20, 0}, alienTo));
     tracks.push_back(rider("tag_npc_alien", 9.3f, 10.2f, 10.2f, 12.5f, alienTo, kMayor15));
-    tracks.push_back(rider("tag_npc_helper_1", 10.6f, 11.4f, 11.6f, 13.4f, {240, 110, 0}, kMayor15));
+    tracks.push_back(rider("tag_npc_helper_1", 10.6f, 11.4f, 11.6f, 13.4f, {150, -60, 0}, kMayor15));
     return stage("15", 1, 14.5f, std::move(tracks), [](PervertexAnimation& p) {
         // Up at the saucer coming in, down to the beam, wide on the arrivals until the robot is
         // down, and last in on the ring where the mayor, the alien, grandpa and the trader talk.
@@ -921,7 +921,7 @@ ModelDescription outroStage1() {
         const Vector3f home = kFormation[i];
         const Vector3f from = kWalkInFrom[i];
         const float end = kWalkInEnd[i];
-        const float start = std::max(0.0f, end - (home - from).length() / 105.0f);
+        const float start = std::max(0.0f, end - (home - from).length() / 90.0f);
         Track track(dancerTag(i));
         // In place a frame early, so that at the end time itself the dancer stands there.
         track.facing(0, from, home).at(start, from).at(end - kArrivalLead, home).facing(end + 0.4f, home, home + Vector3f(0, -100, 0));
