@@ -216,6 +216,34 @@ TEST_F(FinaleStagesTest, OutroDanceStagesStartAndEndOnTheFormationAndKeepTheDanc
     }
 }
 
+TEST_F(FinaleStagesTest, NoTagSpinsRoundBetweenTwoFrames) {
+    std::vector<std::string> stems{kScene15 + "1", kScene15 + "2"};
+    for (int m = 1; m <= 5; ++m) {
+        stems.push_back(kOutro + std::to_string(m));
+    }
+    for (const std::string& stem : stems) {
+        StageProbe stage(stem);
+        ASSERT_TRUE(stage.loaded());
+        const std::vector<std::string> names = stage.tagNames();
+        ASSERT_FALSE(names.empty()) << stem;
+        std::vector<float> before;
+        for (float t = 0.0f; t <= stage.duration(); t += 1.0f / 15.0f) {
+            stage.at(t);
+            for (size_t k = 0; k < names.size(); ++k) {
+                const float heading = stage.heading(names[k]);
+                if (k < before.size()) {
+                    // A turn of more than 40 degrees in a fifteenth of a second reads as a jump.
+                    EXPECT_LT(std::fabs(std::remainder(heading - before[k], 360.0f)), 40.0f) << stem << " " << names[k] << " at " << t;
+                }
+            }
+            before.clear();
+            for (const std::string& name : names) {
+                before.push_back(stage.heading(name));
+            }
+        }
+    }
+}
+
 // ---- The top view for a person to look at ----
 
 struct Picture {

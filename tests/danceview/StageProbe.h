@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Vector3f.h"
 #include "resource/ContentManager.h"
@@ -49,6 +50,15 @@ public:
         model_->update(t);
     }
     bool playing() const { return model_->isPlaying(); }
+
+    // The names of every tag of the stage.
+    std::vector<std::string> tagNames() const {
+        std::vector<std::string> names;
+        for (const tesk::MOTag* tag : model_->getTagsByPrefix("tag_")) {
+            names.push_back(tag->name);
+        }
+        return names;
+    }
 
     // The tag, or null with a failure naming it.
     tesk::MOTag* tag(const std::string& name) const {

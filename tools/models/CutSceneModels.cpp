@@ -805,19 +805,17 @@ TagTrack unwrapped(TagTrack track) {
     return track;
 }
 
-// One rider of the beam: tiny inside the saucer until down, growing to full size as it leaves
-// the saucer, on the ground just before landed (its landing sound), then a walk to its place (arriving at arrived) where it
-// turns to look at a point.
+// One rider of the beam: tiny inside the saucer until down, growing to full size as it drops out
+// of the saucer, on the ground just before landed (its landing sound), off at leaves on a walk to
+// its place, there by arrived, where it turns to look at a point.
 TagTrack rider(const std::string& tag, float down, float landed, float leaves, float arrived, Vector3f to,
                Vector3f lookAt) {
     const Vector3f inside{kLanding15.x, kLanding15.y, 400};
     const Vector3f below{kLanding15.x, kLanding15.y, 330};
     Track track(tag);
-    track.at(0, inside, 0.001f).at(down, inside, 0.001f).at(down + 0.3f, below, 1.0f).at(landed - 0.1f, kLanding15);
-    if (leaves > landed) {
-        track.at(leaves, kLanding15);
-    }
-    track.at(arrived - kArrivalLead, to).facing(arrived + 0.5f, to, lookAt);
+    // Faces the way it will walk all the way down, so that it does not spin round on landing.
+    track.facing(0, inside, to, 0.001f).at(down, inside, 0.001f).at(down + 0.3f, below, 1.0f).at(landed - 0.1f, kLanding15);
+    track.at(leaves, kLanding15).at(arrived - kArrivalLead, to).facing(arrived + 0.5f, to, lookAt);
     return unwrapped(track.done());
 }
 
