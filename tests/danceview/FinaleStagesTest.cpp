@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,8 +112,11 @@ TEST_F(FinaleStagesTest, Scene15EndsOnAViewOfTheSpeakersAndShowsTheSaucerComingI
     // the trader speak them.
     s1.at(s1.duration());
     for (const char* speaker : {"tag_npc_mayor", "tag_npc_alien", "tag_npc_grandpa", "tag_trader"}) {
-        EXPECT_TRUE(inPicture(speaker, 60.0f)) << speaker << " chest";
+        EXPECT_TRUE(inPicture(speaker, 110.0f)) << speaker << " head";
         EXPECT_TRUE(inPicture(speaker, 0.0f)) << speaker << " feet";
+        // The dialogue panel fills the lower two-fifths of the window: they stand above it.
+        const tesk::Vector3f feet = s1.onPicture("tag_cam_15", "tag_cam_target_15", s1.position(speaker));
+        EXPECT_LT(feet.y, 0.6f) << speaker << " feet behind the dialogue panel";
     }
     // The saucer stays in the picture as it comes in and until the last rider is down.
     for (float t = 0.0f; t < 11.6f; t += 0.5f) {
@@ -239,6 +243,45 @@ TEST_F(FinaleStagesTest, NoTagSpinsRoundBetweenTwoFrames) {
             before.clear();
             for (const std::string& name : names) {
                 before.push_back(stage.heading(name));
+            }
+        }
+    }
+}
+
+TEST_F(FinaleStagesTest, NobodyWalksThroughTheSquaresSnowmenFountainOrLamp) {
+    // The town's own props, where the story scene puts them.
+    std::unique_ptr<tesk::MOModel> town = tesk::ContentManager::getInstance()->CreateModel("store/models/qs_town.mob");
+    ASSERT_NE(town, nullptr);
+    struct Obstacle {
+        tesk::Vector3f at;
+        float clear;  // its own radius and a body's half-width
+    };
+    std::vector<Obstacle> obstacles;
+    for (const tesk::MOTag* snowman : town->getTagsByPrefix("tag_town_snowman_")) {
+        obstacles.push_back({snowman->position, 70.0f});
+    }
+    ASSERT_EQ(obstacles.size(), 3u);
+    obstacles.push_back({town->getTag("tag_town_fountain")->position, 145.0f});
+    obstacles.push_back({town->getTag("tag_town_lamp")->position, 25.0f});
+    std::vector<std::string> stems{kScene15 + "1"};
+    for (int m = 1; m <= 5; ++m) {
+        stems.push_back(kOutro + std::to_string(m));
+    }
+    for (const std::string& stem : stems) {
+        StageProbe stage(stem);
+        ASSERT_TRUE(stage.loaded());
+        std::vector<std::string> walkers;
+        for (const std::string& name : stage.tagNames()) {
+            if (name.rfind("tag_cam", 0) != 0 && name != "tag_ufo") {
+                walkers.push_back(name);
+            }
+        }
+        for (float t = 0.0f; t <= stage.duration(); t += 0.1f) {
+            stage.at(t);
+            for (const std::string& name : walkers) {
+                for (const Obstacle& obstacle : obstacles) {
+                    EXPECT_GT(flat(stage.position(name), obstacle.at), obstacle.clear) << stem << " " << name << " at " << t;
+                }
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "LocationModels.h"
 #include "Palette.h"
 
 namespace quorlund::models {
@@ -851,15 +852,16 @@ ModelDescription scene15Stage1() {
     tracks.push_back(rider("tag_npc_helper_1", 10.6f, 11.4f, 11.6f, 13.4f, {150, -60, 0}, kMayor15));
     return stage("15", 1, 14.5f, std::move(tracks), [](PervertexAnimation& p) {
         // Up at the saucer coming in, down to the beam, wide on the arrivals until the robot is
-        // down, and last in on the ring where the mayor, the alien, grandpa and the trader talk.
+        // down, and last in on the ring where the mayor, the alien, grandpa and the trader talk,
+        // looking down enough to keep them above the dialogue panel.
         cameraPair(p, "15", {{0.0f, {{-200, -1000, 200}, {700, 900, 700}}},
                              {2.5f, {{-150, -1000, 220}, {400, 300, 550}}},
                              {4.5f, {{-40, -1000, 260}, {0, -120, 280}}},
                              {6.3f, {{0, -1000, 280}, {0, -120, 200}}},
                              {10.4f, {{40, -1100, 300}, {20, -80, 190}}},
                              {11.6f, {{40, -1100, 300}, {20, -80, 190}}},
-                             {13.5f, {{60, -620, 250}, {70, 20, 100}}},
-                             {14.5f, {{60, -620, 250}, {70, 20, 100}}}});
+                             {13.5f, {{60, -620, 250}, {70, 20, 20}}},
+                             {14.5f, {{60, -620, 250}, {70, 20, 20}}}});
     });
 }
 
@@ -906,10 +908,11 @@ void outroCamera(PervertexAnimation& stage, const std::vector<std::pair<float, s
 }
 
 // Where each dancer comes in from: the back row along its line from the sides (in file, the one
-// with further to go ahead), the front row's inner pair from the front corners past the outer
-// pair already standing, and the alien up the middle between them.
-const Vector3f kWalkInFrom[kDancers] = {{0, -850, 0},     {900, -70, 0},  {-620, -720, 0}, {-900, -70, 0}, {-900, -240, 0},
-                                        {900, -70, 0},    {900, -240, 0}, {620, -720, 0},  {-900, -70, 0}};
+// with further to go ahead), the front row's outer pair from the sides in front of the snowmen,
+// its inner pair from the front corners past the outer pair already standing, and the alien up
+// the middle between them.
+const Vector3f kWalkInFrom[kDancers] = {{0, -850, 0},     {900, -70, 0},  {-620, -720, 0}, {-900, -70, 0}, {-900, -480, 0},
+                                        {900, -70, 0},    {900, -480, 0}, {620, -720, 0},  {-900, -70, 0}};
 
 // Stage 1: each dancer walks in at an easy pace and reaches its place at its walk-in end, then
 // turns to the camera and stands.
@@ -1056,6 +1059,26 @@ ModelDescription outroWave() {
                        {duration, kOutroView}});
 }
 
+// The turn ("round") the cook and the elder make when cut scene 15 turns them to the saucer's
+// crew, on their own figures' skeletons; the rig model is never loaded by the game.
+ModelDescription roundClip(const std::string& who) {
+    ModelDescription model;
+    model.file = "npc_" + who + "_round_rig.mob";
+    for (const ModelDescription& figure : locationModels()) {
+        if (figure.file == "npc_" + who + ".mob") {
+            model.joints = figure.joints;
+        }
+    }
+    SkeletalAnimation round;
+    round.name = "round";
+    round.file = "npc_" + who + "_round.mobsa";
+    round.duration = 1.0f;
+    round.frameRate = 20;
+    round.tracks = {{0, {key(0, {}), key(0.33f, {0, 0, 120}), key(0.66f, {0, 0, 240}), key(1.0f, {0, 0, 359})}}};
+    model.animations = {round};
+    return model;
+}
+
 }  // namespace
 
 std::vector<ModelDescription> cutSceneModels() {
@@ -1065,7 +1088,7 @@ std::vector<ModelDescription> cutSceneModels() {
             scene9Stage(2), scene9Stage(3), scene9Stage(4), scene5Stage(1), scene5Stage(2),
             scene6Stage(), scene7Stage(1), scene7Stage(2), introStage(), scene14Stage(1), scene14Stage(2), scene14Stage(3), scene14Stage(4),
             scene14Stage(5), helperClips(), traderClips(), confectClips(), ufo(), ufoLight(), scene15Stage1(), scene15Stage2(),
-            outroStage1(), outroStill(), outroRing(), outroLines(), outroWave()};
+            roundClip("cook"), roundClip("elder"), outroStage1(), outroStill(), outroRing(), outroLines(), outroWave()};
 }
 
 }  // namespace quorlund::models
