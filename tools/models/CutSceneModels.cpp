@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "LocationModels.h"
 #include "Palette.h"
 
 namespace quorlund::models {
@@ -778,6 +779,306 @@ ModelDescription confectClips() {
     return model;
 }
 
+// ---- Cut scene 15: the saucer lands in the town square and brings the trader back ----
+// The saucer comes down in front of the fountain and hovers over kLanding15 with its beam on;
+// the trader, the player, grandpa, the alien and the robot ride the beam down one after the
+// other and walk over to the crowd waiting round the landing spot.
+
+// Arrivals keyed one stage frame (1/15 s) early: between frames a stage blends towards the next.
+constexpr float kArrivalLead = 1.0f / 15.0f;
+
+const Vector3f kLanding15{0, -150, 0};
+const Vector3f kHover15{0, -150, 440};
+const Vector3f kMayor15{-130, 90, 0};
+
+// Headings that turn the short way: each key within half a turn of the one before.
+TagTrack unwrapped(TagTrack track) {
+    for (size_t i = 1; i < track.keys.size(); ++i) {
+        float& heading = track.keys[i].heading;
+        const float before = track.keys[i - 1].heading;
+        while (heading - before > 180.0f) {
+            heading -= 360.0f;
+        }
+        while (heading - before < -180.0f) {
+            heading += 360.0f;
+        }
+    }
+    return track;
+}
+
+// One rider of the beam: tiny inside the saucer until down, growing to full size as it drops out
+// of the saucer, on the ground just before landed (its landing sound), off at leaves on a walk to
+// its place, there by arrived, where it turns to look at a point.
+TagTrack rider(const std::string& tag, float down, float landed, float leaves, float arrived, Vector3f to,
+               Vector3f lookAt) {
+    const Vector3f inside{kLanding15.x, kLanding15.y, 400};
+    const Vector3f below{kLanding15.x, kLanding15.y, 330};
+    Track track(tag);
+    // Faces the way it will walk all the way down, so that it does not spin round on landing.
+    track.facing(0, inside, to, 0.001f).at(down, inside, 0.001f).at(down + 0.3f, below, 1.0f).at(landed - 0.1f, kLanding15);
+    track.at(leaves, kLanding15).at(arrived - kArrivalLead, to).facing(arrived + 0.5f, to, lookAt);
+    return unwrapped(track.done());
+}
+
+// The saucer's hover: a slow bob of 8 units over the landing spot, 3 s a bob.
+void hover15(Track& ufo, float from, float to) {
+    for (float t = from; t < to - 1e-3f; t += 1.5f) {
+        const int half = static_cast<int>(std::lround((t - from) / 1.5f));
+        ufo.at(t, half % 2 == 0 ? kHover15 : kHover15 + Vector3f(0, 0, 8));
+    }
+    ufo.at(to, kHover15);
+}
+
+ModelDescription scene15Stage1() {
+    std::vector<TagTrack> tracks;
+    // The waiting crowd, read once at the start: a ring open towards the camera.
+    tracks.push_back(still("tag_npc_mayor", kMayor15, kLanding15));
+    tracks.push_back(still("tag_npc_cook", {-330, -120, 0}, kLanding15));
+    tracks.push_back(still("tag_npc_confect", {-300, 40, 0}, kLanding15));
+    tracks.push_back(still("tag_npc_elder", {-360, -290, 0}, kLanding15));
+    tracks.push_back(still("tag_npc_grandma", {330, -170, 0}, kLanding15));
+    // Over the roofs from the north-east, down to hover by 4.5 s.
+    Track ufo("tag_ufo");
+    ufo.heading(0).at(0, {1400, 1900, 1200}).at(2.5f, {600, 500, 800}).at(4.5f, kHover15);
+    hover15(ufo, 4.5f, 13.5f);
+    ufo.at(14.5f, kHover15);
+    tracks.push_back(ufo.done());
+    // Down the beam and over to the crowd; each lands with its landing sound.
+    const Vector3f alienTo{110, 30, 0};
+    tracks.push_back(rider("tag_trader", 5.4f, 6.3f, 6.3f, 9.0f, {-20, 60, 0}, kLanding15));
+    tracks.push_back(rider("tag_npc_boy", 6.5f, 7.4f, 7.4f, 10.4f, {170, -260, 0}, kLanding15));
+    tracks.push_back(rider("tag_npc_grandpa", 7.8f, 8.8f, 8.8f, 12.4f, {300, -20, 0}, alienTo));
+    tracks.push_back(rider("tag_npc_alien", 9.3f, 10.2f, 10.2f, 12.5f, alienTo, kMayor15));
+    tracks.push_back(rider("tag_npc_helper_1", 10.6f, 11.4f, 11.6f, 13.4f, {150, -60, 0}, kMayor15));
+    return stage("15", 1, 14.5f, std::move(tracks), [](PervertexAnimation& p) {
+        // Up at the saucer coming in, down to the beam, wide on the arrivals until the robot is
+        // down, and last in on the ring where the mayor, the alien, grandpa and the trader talk,
+        // looking down enough to keep them above the dialogue panel.
+        cameraPair(p, "15", {{0.0f, {{-200, -1000, 200}, {700, 900, 700}}},
+                             {2.5f, {{-150, -1000, 220}, {400, 300, 550}}},
+                             {4.5f, {{-40, -1000, 260}, {0, -120, 280}}},
+                             {6.3f, {{0, -1000, 280}, {0, -120, 200}}},
+                             {10.4f, {{40, -1100, 300}, {20, -80, 190}}},
+                             {11.6f, {{40, -1100, 300}, {20, -80, 190}}},
+                             {13.5f, {{60, -620, 250}, {70, 20, 20}}},
+                             {14.5f, {{60, -620, 250}, {70, 20, 20}}}});
+    });
+}
+
+// The saucer hovers on while they talk: one bob from where stage 1 left it and back.
+ModelDescription scene15Stage2() {
+    Track ufo("tag_ufo");
+    ufo.heading(0);
+    hover15(ufo, 0.0f, 3.0f);
+    return stage("15", 2, 3.0f, {ufo.done()});
+}
+
+// ---- The outro: everybody dances on the town square while the credits roll ----
+// Two rows facing the camera in front of the fountain; the camera looks over the dancers' heads
+// so that they fill the lower part of the picture and the credits scroll over the sky above.
+// Every dance stage starts and ends on the formation, so the stages follow each other in any order.
+
+constexpr int kDancers = 9;
+const Vector3f kFloor{0, -150, 0};  // the middle of the formation
+
+// Dancers 1 alien, 2 confectioner, 3 cook, 4 elder, 5 cowgirl, 6 grandma, 7 grandpa, 8 cowboy,
+// 9 mayor: the back row from left to right elder, mayor, alien, grandma, confectioner; the front
+// row cowgirl, cook, cowboy, grandpa.
+const Vector3f kFormation[kDancers] = {{0, -70, 0},    {320, -70, 0},  {-80, -240, 0}, {-320, -70, 0}, {-240, -240, 0},
+                                       {160, -70, 0},  {240, -240, 0}, {80, -240, 0},  {-160, -70, 0}};
+const float kWalkInEnd[kDancers] = {14.0f, 16.0f, 10.1f, 14.0f, 6.2f, 14.0f, 6.2f, 10.1f, 14.0f};
+
+std::string dancerTag(int i) { return "tag_npc_" + std::to_string(i + 1); }
+
+// The camera's rest: where every dance stage begins and ends.
+const std::pair<Vector3f, Vector3f> kOutroView{{0, -950, 260}, {0, -150, 200}};
+
+// The outro's pair "tag_cam_outro"/"tag_cam_outro_target" through its keys.
+void outroCamera(PervertexAnimation& stage, const std::vector<std::pair<float, std::pair<Vector3f, Vector3f>>>& keys) {
+    Track eye("tag_cam_outro");
+    Track target("tag_cam_outro_target");
+    eye.heading(0.0f);
+    target.heading(0.0f);
+    for (const auto& [time, pair] : keys) {
+        eye.at(time, pair.first);
+        target.at(time, pair.second);
+    }
+    stage.tagTracks.push_back(eye.done());
+    stage.tagTracks.push_back(target.done());
+}
+
+// Where each dancer comes in from: the back row along its line from the sides (in file, the one
+// with further to go ahead), the front row's outer pair from the sides in front of the snowmen,
+// its inner pair from the front corners past the outer pair already standing, and the alien up
+// the middle between them.
+const Vector3f kWalkInFrom[kDancers] = {{0, -850, 0},     {900, -70, 0},  {-620, -720, 0}, {-900, -70, 0}, {-900, -480, 0},
+                                        {900, -70, 0},    {900, -480, 0}, {620, -720, 0},  {-900, -70, 0}};
+
+// Stage 1: each dancer walks in at an easy pace and reaches its place at its walk-in end, then
+// turns to the camera and stands.
+ModelDescription outroStage1() {
+    std::vector<TagTrack> tracks;
+    for (int i = 0; i < kDancers; ++i) {
+        const Vector3f home = kFormation[i];
+        const Vector3f from = kWalkInFrom[i];
+        const float end = kWalkInEnd[i];
+        const float start = std::max(0.0f, end - (home - from).length() / 90.0f);
+        Track track(dancerTag(i));
+        // In place a frame early, so that at the end time itself the dancer stands there.
+        track.facing(0, from, home).at(start, from).at(end - kArrivalLead, home).facing(end + 0.4f, home, home + Vector3f(0, -100, 0));
+        tracks.push_back(unwrapped(track.done()));
+    }
+    return stage("outro", 1, 16.5f, std::move(tracks), [](PervertexAnimation& p) {
+        // Wide on the square as the first pair comes in, closing on the formation.
+        outroCamera(p, {{0.0f, {{-150, -1550, 480}, {0, -100, 300}}},
+                        {8.0f, {{-80, -1350, 380}, {0, -130, 260}}},
+                        {16.0f, kOutroView},
+                        {16.5f, kOutroView}});
+    });
+}
+
+// A dance stage: each dancer's places over time (home at both ends), and the camera's keys.
+ModelDescription outroStage(int m, float duration, const std::vector<std::vector<TagKey>>& keys,
+                            const std::vector<std::pair<float, std::pair<Vector3f, Vector3f>>>& camera) {
+    std::vector<TagTrack> tracks;
+    for (int i = 0; i < kDancers; ++i) {
+        TagTrack track;
+        track.tag = dancerTag(i);
+        track.keys = keys[static_cast<size_t>(i)];
+        tracks.push_back(unwrapped(track));
+    }
+    ModelDescription model = stage("outro", m, duration, std::move(tracks));
+    outroCamera(model.morphs.front(), camera);
+    return model;
+}
+
+// Stage 2: the formation standing still.
+ModelDescription outroStill() {
+    std::vector<std::vector<TagKey>> keys;
+    for (int i = 0; i < kDancers; ++i) {
+        keys.push_back({{0.0f, kFormation[i], 0.0f}});
+    }
+    return outroStage(2, 4.0f, keys, {{0.0f, kOutroView}, {4.0f, kOutroView}});
+}
+
+// Stage 3: a turning ring. The outer eight step out onto a ring round the alien, the ring goes
+// once round, and everybody steps back to their places.
+ModelDescription outroRing() {
+    const float duration = 10.0f;
+    const float out = 1.5f;
+    const float back = 8.5f;
+    const float radius = 250.0f;
+    const float twoPi = 2.0f * 3.14159265f;
+    // The outer eight take evenly spaced places on the ring in the order they stand round the
+    // middle, so that nobody crosses anybody on the way out.
+    std::vector<std::pair<float, int>> around;
+    for (int i = 1; i < kDancers; ++i) {
+        const Vector3f d = kFormation[i] - kFloor;
+        around.push_back({std::atan2(d.y, d.x), i});
+    }
+    std::sort(around.begin(), around.end());
+    std::vector<float> place(kDancers, 0.0f);
+    for (size_t k = 0; k < around.size(); ++k) {
+        place[static_cast<size_t>(around[k].second)] = around.front().first + static_cast<float>(k) * twoPi / 8.0f;
+    }
+    std::vector<std::vector<TagKey>> keys;
+    for (int i = 0; i < kDancers; ++i) {
+        const Vector3f home = kFormation[i];
+        std::vector<TagKey> track{{0.0f, home, 0.0f}};
+        if (i == 0) {
+            // The alien spins slowly in the middle.
+            track.push_back({out, kFloor, 0.0f});
+            track.push_back({(out + back) / 2, kFloor, 180.0f});
+            track.push_back({back, kFloor, 360.0f});
+            track.push_back({duration, home, 360.0f});
+            keys.push_back(track);
+            continue;
+        }
+        const int steps = 32;
+        for (int s = 0; s <= steps; ++s) {
+            const float u = static_cast<float>(s) / steps;
+            const float a = place[static_cast<size_t>(i)] + u * twoPi;
+            // Flattened front to back, so that the near side stays above the bottom bar.
+            const Vector3f at = kFloor + Vector3f(std::cos(a) * radius, std::sin(a) * radius * 0.6f, 0);
+            // Along the ring, turning the way it goes (anticlockwise seen from above).
+            const float heading = headingOf({0, 0, 0}, {-std::sin(a), 0.6f * std::cos(a), 0});
+            track.push_back({out + u * (back - out), at, heading});
+        }
+        track.push_back({duration, home, 0.0f});
+        keys.push_back(track);
+    }
+    // The camera sweeps up and round to the left while the ring turns, and back.
+    return outroStage(3, duration, keys,
+                      {{0.0f, kOutroView},
+                       {3.0f, {{-520, -820, 330}, {-20, -150, 180}}},
+                       {6.5f, {{-280, -900, 380}, {0, -140, 185}}},
+                       {duration, kOutroView}});
+}
+
+// Stage 4: the rows swap. The front row steps back through the gaps of the back row as the
+// back row comes forward, and then the other way.
+ModelDescription outroLines() {
+    const float duration = 9.0f;
+    std::vector<std::vector<TagKey>> keys;
+    for (int i = 0; i < kDancers; ++i) {
+        const Vector3f home = kFormation[i];
+        const bool front = home.y < kFloor.y;
+        const Vector3f other{home.x, front ? -70.0f : -240.0f, 0};
+        keys.push_back({{0.0f, home, 0.0f}, {1.0f, home, 0.0f}, {3.5f, other, 0.0f}, {5.0f, other, 0.0f},
+                        {7.5f, home, 0.0f}, {duration, home, 0.0f}});
+    }
+    // In close while the rows cross, then back out.
+    return outroStage(4, duration, keys,
+                      {{0.0f, kOutroView},
+                       {3.5f, {{150, -880, 250}, {20, -150, 190}}},
+                       {5.5f, {{-150, -880, 250}, {-20, -150, 190}}},
+                       {duration, kOutroView}});
+}
+
+// Stage 5: a wave. Each dancer steps forward and back in turn from left to right, twice.
+ModelDescription outroWave() {
+    const float duration = 8.0f;
+    std::vector<std::vector<TagKey>> keys;
+    for (int i = 0; i < kDancers; ++i) {
+        const Vector3f home = kFormation[i];
+        const float delay = (home.x + 320.0f) / 640.0f * 1.6f;
+        std::vector<TagKey> track{{0.0f, home, 0.0f}};
+        for (float start : {0.8f, 4.2f}) {
+            const float t = start + delay;
+            track.push_back({t, home, 0.0f});
+            track.push_back({t + 0.6f, home + Vector3f(0, -55, 0), 0.0f});
+            track.push_back({t + 1.2f, home, 0.0f});
+        }
+        track.push_back({duration, home, 0.0f});
+        keys.push_back(track);
+    }
+    // Round to the right and a little higher as the wave runs, and back.
+    return outroStage(5, duration, keys,
+                      {{0.0f, kOutroView},
+                       {4.0f, {{460, -920, 340}, {20, -150, 170}}},
+                       {duration, kOutroView}});
+}
+
+// The turn ("round") the cook and the elder make when cut scene 15 turns them to the saucer's
+// crew, on their own figures' skeletons; the rig model is never loaded by the game.
+ModelDescription roundClip(const std::string& who) {
+    ModelDescription model;
+    model.file = "npc_" + who + "_round_rig.mob";
+    for (const ModelDescription& figure : locationModels()) {
+        if (figure.file == "npc_" + who + ".mob") {
+            model.joints = figure.joints;
+        }
+    }
+    SkeletalAnimation round;
+    round.name = "round";
+    round.file = "npc_" + who + "_round.mobsa";
+    round.duration = 1.0f;
+    round.frameRate = 20;
+    round.tracks = {{0, {key(0, {}), key(0.33f, {0, 0, 120}), key(0.66f, {0, 0, 240}), key(1.0f, {0, 0, 359})}}};
+    model.animations = {round};
+    return model;
+}
+
 }  // namespace
 
 std::vector<ModelDescription> cutSceneModels() {
@@ -786,7 +1087,8 @@ std::vector<ModelDescription> cutSceneModels() {
             scene13Stage(2), scene4Stage(), scene8Stage(1), scene8Stage(2), scene9Stage(1),
             scene9Stage(2), scene9Stage(3), scene9Stage(4), scene5Stage(1), scene5Stage(2),
             scene6Stage(), scene7Stage(1), scene7Stage(2), introStage(), scene14Stage(1), scene14Stage(2), scene14Stage(3), scene14Stage(4),
-            scene14Stage(5), helperClips(), traderClips(), confectClips(), ufo(), ufoLight()};
+            scene14Stage(5), helperClips(), traderClips(), confectClips(), ufo(), ufoLight(), scene15Stage1(), scene15Stage2(),
+            roundClip("cook"), roundClip("elder"), outroStage1(), outroStill(), outroRing(), outroLines(), outroWave()};
 }
 
 }  // namespace quorlund::models

@@ -6,6 +6,7 @@
 #include "BuildingModels.h"
 #include "CharacterModels.h"
 #include "CutSceneModels.h"
+#include "DanceModels.h"
 #include "FieldModels.h"
 #include "FireworkModels.h"
 #include "HubModels.h"
@@ -58,6 +59,7 @@ std::vector<ModelDescription> ModelCatalogue::models() {
     std::ranges::move(mapModels(), std::back_inserter(all));
     std::ranges::move(storyPropModels(), std::back_inserter(all));
     std::ranges::move(cutSceneModels(), std::back_inserter(all));
+    std::ranges::move(danceModels(), std::back_inserter(all));
     return all;
 }
 

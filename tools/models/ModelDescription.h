@@ -67,7 +67,7 @@ struct JointTrack {
 
 struct SkeletalAnimation {
     std::string name;  // the name the game plays
-    std::string file;  // below store/models/animation/, with extension
+    std::string file;  // below store/models/animation/ (or, starting with "store/", there), with extension
     float duration = 1.0f;
     int frameRate = 24;
     bool cyclic = true;  // keys wrap from the last to the first (a loop)

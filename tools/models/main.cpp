@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
             ok &= report(builder.model().save(path), path);
         }
         for (const SkeletalAnimation& animation : description.animations) {
-            ok &= builder.skeletal(animation)->SaveToFile(models + "animation/" + animation.file);
+            const std::string path = placed(root, models + "animation/", animation.file);
+            ok &= report(builder.skeletal(animation)->SaveToFile(path), path);
         }
         for (const PervertexAnimation& animation : description.morphs) {
             const auto built = builder.pervertex(animation);
