@@ -1060,14 +1060,21 @@ ModelDescription outroWave() {
 }
 
 // The turn ("round") the cook and the elder make when cut scene 15 turns them to the saucer's
-// crew, on their own figures' skeletons; the rig model is never loaded by the game.
+// crew, on their own figures' skeletons; the rig model (its hands as tags, like the other rigs)
+// is never loaded by the game.
 ModelDescription roundClip(const std::string& who) {
+    enum { kArmL = 5, kArmR = 6 };
     ModelDescription model;
     model.file = "npc_" + who + "_round_rig.mob";
     for (const ModelDescription& figure : locationModels()) {
         if (figure.file == "npc_" + who + ".mob") {
             model.joints = figure.joints;
         }
+    }
+    for (const int arm : {kArmL, kArmR}) {
+        const Vector3f shoulder = model.joints.at(arm).position;
+        const float out = arm == kArmL ? -3.0f : 3.0f;
+        model.tags.push_back({arm == kArmL ? "tag_hand_l" : "tag_hand_r", shoulder + Vector3f(out, 0, -22), arm});
     }
     SkeletalAnimation round;
     round.name = "round";
