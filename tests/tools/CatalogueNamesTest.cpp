@@ -16,15 +16,20 @@ void expectUnique(std::map<std::string, int>& seen, const std::string& path) {
     EXPECT_EQ(++seen[path], 1) << path << " comes from more than one recipe";
 }
 
+// Where the model tool writes a file: a name starting with "store/" stands as it is.
+std::string placed(const std::string& folder, const std::string& file) {
+    return file.rfind("store/", 0) == 0 ? file : folder + file;
+}
+
 TEST(CatalogueNames, EveryGeneratedFileHasOneRecipe) {
     std::map<std::string, int> seen;
     for (const quorlund::models::ModelDescription& model : quorlund::models::ModelCatalogue::models()) {
-        expectUnique(seen, "store/models/" + model.file);
+        expectUnique(seen, placed("store/models/", model.file));
         for (const quorlund::models::SkeletalAnimation& animation : model.animations) {
-            expectUnique(seen, "store/models/animation/" + animation.file);
+            expectUnique(seen, placed("store/models/animation/", animation.file));
         }
         for (const quorlund::models::PervertexAnimation& animation : model.morphs) {
-            expectUnique(seen, "store/models/animation/" + animation.file);
+            expectUnique(seen, placed("store/models/animation/", animation.file));
         }
     }
     for (const quorlund::pictures::PictureRecipe& picture : quorlund::pictures::PictureCatalogue::all()) {
