@@ -348,7 +348,8 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
 // A new player's road: a profile made in the main menu, the first cut scene clicked through line
 // by line, the first level opening with its goals, and its tutorial followed lesson by lesson:
 // next under the hen's text, grass on the field, the dry well, the egg the arrow points at, a
-// second hen from the HUD, next under the last two texts.
+// second hen from the HUD, next under the last two texts; then the developer panel ends the
+// level with its medal and the player arrives at the hub.
 TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndTheFirstLevelOpens) {
     tesk::test::PrivateXServer server;
     if (!server.running()) {
@@ -357,6 +358,8 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndTheFirstLevelOpens) {
     const std::map<std::string, std::string> onX11{{"SDL_VIDEODRIVER", "x11"}};
     tesk::test::TempDir runtime("runtime");
     GameProcess game(runtime.path());
+    ProgramFolder program;
+    game.setProgram(program.program());
     ASSERT_TRUE(game.start({}, onX11));
     ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.log();
     settle(1500);
@@ -443,6 +446,21 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndTheFirstLevelOpens) {
     ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs, false)) << "the tutorial did not end\n" << game.log();
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_tutorial_done.png"));
+    // The rest of the level is played to gold in-process (FirstLevelTest); here the developer
+    // panel's "skip level" reaches the goals: fireworks, the results with the medal, then the
+    // planet hub.
+    program.allowDeveloperPanel();
+    driver.key("F1");
+    settle(1000);
+    driver.click(0.8f + 0.18f * 0.5f, 0.12f + 0.6f * 0.08f);  // "cheats-skip-level"
+    driver.key("F1");
+    settle(6000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_first_results.png"));
+    // The first level earns no trophy: its results lead straight to the hub.
+    driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
+    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "the first level did not return to the hub\n" << game.log();
+    settle(1500);
+    EXPECT_TRUE(driver.savePng("screenshots/road_first_hub.png"));
     ASSERT_TRUE(game.signal(SIGTERM));
     EXPECT_EQ(0, game.waitExit(kStepMs)) << game.log();
     EXPECT_EQ("", complaints(game.log()));
@@ -452,6 +470,10 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndTheFirstLevelOpens) {
     ASSERT_NE(nullptr, again.getCurrentProfile());
     EXPECT_EQ(u"cat", again.getCurrentProfile()->name) << "the keys were typed without shift";
     EXPECT_EQ(4, again.getCharacter()) << "a girl in the second outfit";
+    const vek::LevelInfo* first = again.getLevelByLid(1);
+    ASSERT_NE(nullptr, first);
+    EXPECT_TRUE(first->isCompleted()) << "the first level finished on the road";
+    EXPECT_TRUE(first->hasGold());
 }
 
 }  // namespace
