@@ -50,6 +50,27 @@ Control* findBelow(tesk::GUI::Container* container, const char* name, int depth)
     return nullptr;
 }
 
+// A visible button at the point anywhere below the container, through shown containers only.
+bool buttonAt(tesk::GUI::Container* container, float x, float y) {
+    if (container == nullptr) {
+        return false;
+    }
+    for (Control* child : container->children()) {
+        if (!child->isVisible()) {
+            continue;
+        }
+        if (dynamic_cast<tesk::GUI::Button*>(child) != nullptr) {
+            const tesk::Rect r = child->GetAbsoluteRect();
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+                return true;
+            }
+        } else if (child->IsContainer() && buttonAt(child->GetContainer(), x, y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 GameMenu::GameMenu(IGameUICallback* callback, GameController* scene, ProfileManager* profile,
@@ -240,11 +261,17 @@ bool GameMenu::onPointerMove(int32_t x, int32_t y) {
         CutsceneMenu::onPointerMove(x, y);
         return true;
     }
-    if (current == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ && CutsceneMenu::onPointerMove(x, y)) {
+    if (current == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ && CutsceneMenu::onPointerMove(x, y) &&
+        takesDialoguePointer(x, y)) {
         return true;
     }
     hudMenus_->onPointerMove(x, y);
     return hudMenus_->isPointerOverGui();
+}
+
+bool GameMenu::takesDialoguePointer(int32_t x, int32_t y) {
+    return isConfirmationShown() ||
+           buttonAt(menus().findMenu("cutscene"), static_cast<float>(x), static_cast<float>(y));
 }
 
 bool GameMenu::onPointerUp(int32_t x, int32_t y, int32_t button) {
@@ -257,7 +284,8 @@ bool GameMenu::onPointerUp(int32_t x, int32_t y, int32_t button) {
         CutsceneMenu::onPointerUp(x, y, button);
         return true;
     }
-    if (current == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ && CutsceneMenu::onPointerUp(x, y, button)) {
+    if (current == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ && CutsceneMenu::onPointerUp(x, y, button) &&
+        takesDialoguePointer(x, y)) {
         return true;
     }
     hudMenus_->onPointerUp(x, y, button);
@@ -274,7 +302,8 @@ bool GameMenu::onPointerDown(int32_t x, int32_t y, int32_t button) {
         CutsceneMenu::onPointerDown(x, y, button);
         return true;
     }
-    if (current == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ && CutsceneMenu::onPointerDown(x, y, button)) {
+    if (current == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ && CutsceneMenu::onPointerDown(x, y, button) &&
+        takesDialoguePointer(x, y)) {
         return true;
     }
     hudMenus_->onPointerDown(x, y, button);

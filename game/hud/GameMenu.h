@@ -287,6 +287,10 @@ private:
     bool fillGiver(const char* iconName, const char* textName, bool results);
     IGameBook* bookOf(int32_t status) const;
     bool routeBook(IGameBook* book, int32_t type, int32_t x, int32_t y, int32_t button);
+    // Whether the pointer belongs to the dialogue while a lesson waits for the player to act:
+    // over one of its visible buttons, or anywhere while its skip question is up. Elsewhere
+    // its panel leaves the field under it to the player (the well can lie under it).
+    bool takesDialoguePointer(int32_t x, int32_t y);
 
     IGameUICallback* callback_;
     GameController* scene_;

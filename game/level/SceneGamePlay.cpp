@@ -241,9 +241,11 @@ void SceneGamePlay::load() {
     transportSentInShop_ = false;
     profile().resetLevelState();
     levelIndex_ = profile().getCurrentLevelIndex();
-    loadLevel(profile().getCurrentLevelName());
+    // The tutorial first: the animals the level script places keep out of the field's band
+    // under the tutorial's dialogue, where the player could not reach what they lay.
     tutorial_->setupHelpNotifications(levelIndex_);
     tutorialRunning_ = tutorial_->isActive();
+    loadLevel(profile().getCurrentLevelName());
     preloadFarmLayout();
     progress(10);
 
@@ -1074,14 +1076,7 @@ void SceneGamePlay::clearEntities() {
 }
 
 Creature* SceneGamePlay::addCreature(int32_t type) {
-    creatures_.push_back(std::make_unique<Creature>(type));
-    Creature* creature = creatures_.back().get();
-    creatureView_.push_back(creature);
-    creature->init(this);
-    const tesk::Vector3f point = getRandomPoint();
-    creature->setPosition(point.x, point.y, point.z);
-    creature->playAnimation("appearance");
-    return creature;
+    return placeCreature(std::make_unique<Creature>(type));
 }
 
 Creature* SceneGamePlay::findNearestCreature(const tesk::Vector3f& point, int32_t type) {

@@ -190,7 +190,8 @@ public:
     Building* registerBuilding(std::unique_ptr<Building> building);
     // An animal collects the product with that pick id for the player.
     void pickupItem(const Item& item);
-    // Creates the animal, starts its behaviour and lets it appear at a random field point.
+    // Creates the animal and places it as every new animal is (placeCreature): the level
+    // script's animals and the tutorial's bear count as the profile's like bought ones.
     Creature* addCreature(int32_t type);
     // The nearest animal of the type within the search radius, or null.
     Creature* findNearestCreature(const tesk::Vector3f& point, int32_t type);

@@ -2,16 +2,23 @@
 // into the planet hub, flies through the clouds to the level map and back, visits the own farm
 // from the map (its trophies and notes, Esc twice to the hub), finishes the quest giver's level
 // with gold, watches the credits from the main menu's options and ends the game, then starts it
-// again and continues to the hub; a new player clicks through the first cut scene into the first level. Input goes in through
-// the window as a player's would; the tests wait on the screens the game reports in its log.
+// again and continues to the hub; a new player clicks through the first cut scene into the
+// first level and follows its tutorial's lessons to their end. Input goes in through the window
+// as a player's would; the tests wait on the screens the game reports in its log and, inside a
+// level, which logs nothing, on what its pictures show (the dialogue's panel and button, the
+// lesson's text, the tutorial's red arrow).
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "GameProcess.h"
 #include "PictureDriver.h"
@@ -61,6 +68,139 @@ private:
 };
 
 void settle(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A point of the window (fractions) and the kind of colour it shows: the dialogue's cream
+// panel or its green button, told apart by their hues so that a darkened screen still shows them.
+struct Spot {
+    enum Kind { kCream, kGreen };
+    float x;
+    float y;
+    Kind kind;
+};
+bool shows(const PictureDriver& driver, std::initializer_list<Spot> spots) {
+    const std::vector<uint8_t> pixels = driver.rgba();
+    if (pixels.empty()) {
+        return false;
+    }
+    for (const Spot& spot : spots) {
+        const int x = static_cast<int>(spot.x * static_cast<float>(driver.width()));
+        const int y = static_cast<int>(spot.y * static_cast<float>(driver.height()));
+        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(driver.width()) + static_cast<size_t>(x)) * 4;
+        const int r = pixels[at], g = pixels[at + 1], b = pixels[at + 2];
+        const bool cream = r > 100 && std::abs(r - g) <= 8 && b < r && r - b < 60;
+        const bool green = g > r + 25 && g > b + 40;
+        if (spot.kind == Spot::kCream ? !cream : !green) {
+            return false;
+        }
+    }
+    return true;
+}
+// Polls the window until it shows the spots (or, with shown false, until it no longer does).
+bool waitForPicture(const PictureDriver& driver, std::initializer_list<Spot> spots, int timeoutMs, bool shown = true) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (shows(driver, spots) == shown) {
+            return true;
+        }
+        settle(250);
+    }
+    return false;
+}
+// The dark (ink) pixels of the window within a rectangle (fractions: left, top, right,
+// bottom), one flag a pixel, row by row: what a text shows over a panel the field shines
+// through.
+struct Area {
+    float left;
+    float top;
+    float right;
+    float bottom;
+};
+std::vector<uint8_t> inkWithin(const PictureDriver& driver, const Area& area) {
+    const std::vector<uint8_t> pixels = driver.rgba();
+    std::vector<uint8_t> ink;
+    if (pixels.empty()) {
+        return ink;
+    }
+    const int w = driver.width();
+    const int h = driver.height();
+    for (int y = static_cast<int>(area.top * h); y < static_cast<int>(area.bottom * h); ++y) {
+        for (int x = static_cast<int>(area.left * w); x < static_cast<int>(area.right * w); ++x) {
+            const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            ink.push_back(pixels[at] + pixels[at + 1] + pixels[at + 2] < 350 ? 1 : 0);
+        }
+    }
+    return ink;
+}
+// Polls until the area shows something other than before and holds still (a text typed out).
+bool waitForChange(const PictureDriver& driver, const Area& area, const std::vector<uint8_t>& before, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::vector<uint8_t> last;
+    while (std::chrono::steady_clock::now() < end) {
+        std::vector<uint8_t> now = inkWithin(driver, area);
+        if (!now.empty() && now != before && now == last) {
+            return true;
+        }
+        last = std::move(now);
+        settle(500);
+    }
+    return false;
+}
+// The tip of the tutorial's red arrow over the field, pointing down (fractions); false when
+// none shows there.
+bool arrowTip(const PictureDriver& driver, float& x, float& y) {
+    const std::vector<uint8_t> pixels = driver.rgba();
+    if (pixels.empty()) {
+        return false;
+    }
+    const int w = driver.width();
+    const int h = driver.height();
+    int count = 0;
+    int lowest = -1;
+    long sumX = 0;
+    int atLowest = 0;
+    for (int py = static_cast<int>(0.3f * h); py < static_cast<int>(0.59f * h); ++py) {
+        for (int px = static_cast<int>(0.2f * w); px < static_cast<int>(0.8f * w); ++px) {
+            const size_t at = (static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4;
+            if (pixels[at] > 180 && pixels[at + 1] < 80 && pixels[at + 2] < 80) {
+                ++count;
+                if (py > lowest) {
+                    lowest = py;
+                    sumX = 0;
+                    atLowest = 0;
+                }
+                sumX += px;
+                ++atLowest;
+            }
+        }
+    }
+    if (count < 200 || atLowest == 0) {
+        return false;
+    }
+    x = static_cast<float>(sumX) / static_cast<float>(atLowest) / static_cast<float>(w);
+    y = static_cast<float>(lowest) / static_cast<float>(h);
+    return true;
+}
+// Polls until the arrow shows (or, with shown false, until it has gone); its tip when shown.
+bool waitForArrow(const PictureDriver& driver, bool shown, float& x, float& y, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (arrowTip(driver, x, y) == shown) {
+            return true;
+        }
+        settle(250);
+    }
+    return false;
+}
+// The lesson's text line in the dialogue's panel.
+constexpr Area kLessonText{0.24f, 0.73f, 0.68f, 0.79f};
+// The dialogue's cream panel alone, as while a lesson waits for the player to act.
+const std::initializer_list<Spot> kDialoguePanel = {{0.39f, 0.82f, Spot::kCream},
+                                                    {0.586f, 0.833f, Spot::kCream}};
+// The dialogue's cream panel with its green "Next" button, where the level's texts wait for it.
+const std::initializer_list<Spot> kDialogueNext = {{0.39f, 0.82f, Spot::kCream},
+                                                   {0.586f, 0.833f, Spot::kCream},
+                                                   {0.752f, 0.80f, Spot::kGreen},
+                                                   {0.703f, 0.833f, Spot::kGreen}};
 
 TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     tesk::test::PrivateXServer server;
@@ -142,7 +282,12 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     settle(5000);
     EXPECT_TRUE(driver.savePng("screenshots/road_goals.png"));
     driver.click(0.5f, 0.79f);  // the goals' "OK"
-    settle(3000);
+    // This player meets cows for the first time: their help note comes first; its next closes it.
+    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the cows' note did not come\n" << game.log();
+    EXPECT_TRUE(driver.savePng("screenshots/road_note.png"));
+    driver.click(0.735f, 0.8125f);  // the note's "cutscene-next"
+    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs, false)) << "the cows' note stayed\n" << game.log();
+    settle(2000);
     EXPECT_TRUE(driver.savePng("screenshots/road_level.png"));
     // The developer panel's "skip level" reaches every goal: fireworks, then the results. The
     // marker comes only now, so the level's menus show no developer overlay in the pictures.
@@ -219,7 +364,10 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
 }
 
 // A new player's road: a profile made in the main menu, the first cut scene clicked through line
-// by line, and the first level opening with its goals.
+// by line, the first level opening with its goals, and its tutorial followed lesson by lesson:
+// next under the hen's text, grass on the field, the dry well, the egg the arrow points at, a
+// second hen from the HUD, next under the last two texts; then the developer panel ends the
+// level with its medal and the player arrives at the hub.
 TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndTheFirstLevelOpens) {
     tesk::test::PrivateXServer server;
     if (!server.running()) {
@@ -228,6 +376,8 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndTheFirstLevelOpens) {
     const std::map<std::string, std::string> onX11{{"SDL_VIDEODRIVER", "x11"}};
     tesk::test::TempDir runtime("runtime");
     GameProcess game(runtime.path());
+    ProgramFolder program;
+    game.setProgram(program.program());
     ASSERT_TRUE(game.start({}, onX11));
     ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.log();
     settle(1500);
@@ -264,6 +414,71 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndTheFirstLevelOpens) {
         << "the cut scene did not hand over to the first level\n" << game.log();
     settle(3000);
     EXPECT_TRUE(driver.savePng("screenshots/road_first_level.png"));
+
+    // The tutorial's first lessons, followed at the window: the hen's text waits for its next.
+    driver.click(0.5f, 0.79f);  // the goals' "OK"
+    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the first lesson did not come\n" << game.log();
+    EXPECT_TRUE(driver.savePng("screenshots/road_lesson_hen.png"));
+    driver.click(0.735f, 0.8125f);  // "cutscene-next"
+    // Grass: the text stays without its button until the player has planted.
+    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs, false)) << "the first lesson stayed\n" << game.log();
+    ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs)) << "the grass lesson did not come\n" << game.log();
+    settle(1000);
+    const std::vector<uint8_t> grassText = inkWithin(driver, kLessonText);
+    EXPECT_TRUE(driver.savePng("screenshots/road_lesson_grass.png"));
+    driver.hover(0.5f, 0.467f);
+    driver.click(0.5f, 0.467f);  // the field's middle, where the arrow points
+    const bool wellLesson = waitForChange(driver, kLessonText, grassText, kStepMs);
+    EXPECT_TRUE(driver.savePng("screenshots/road_lesson_well.png"));
+    ASSERT_TRUE(wellLesson) << "the well lesson did not come\n" << game.log();
+    // The well lies under the lesson's panel, which leaves the field to the player.
+    const std::vector<uint8_t> wellText = inkWithin(driver, kLessonText);
+    driver.hover(0.289f, 0.718f);
+    driver.click(0.289f, 0.718f);  // the well
+    ASSERT_TRUE(waitForChange(driver, kLessonText, wellText, kStepMs)) << "the egg lesson did not come\n" << game.log();
+    EXPECT_TRUE(driver.savePng("screenshots/road_lesson_egg.png"));
+    // The egg lies where the red arrow points, just below its tip; the arrow goes with the egg.
+    const std::vector<uint8_t> eggText = inkWithin(driver, kLessonText);
+    float tipX = 0.0f, tipY = 0.0f;
+    ASSERT_TRUE(waitForArrow(driver, true, tipX, tipY, kStepMs)) << "no arrow points at the egg\n" << game.log();
+    for (const float pixelsBelow : {38.0f, 30.0f, 46.0f, 22.0f, 54.0f, 14.0f}) {
+        driver.hover(tipX, tipY + pixelsBelow / 768.0f);
+        driver.click(tipX, tipY + pixelsBelow / 768.0f);
+        if (waitForArrow(driver, false, tipX, tipY, 5000) || !waitForArrow(driver, true, tipX, tipY, 5000)) {
+            break;
+        }
+    }
+    ASSERT_TRUE(waitForChange(driver, kLessonText, eggText, kStepMs)) << "the hen lesson did not come\n" << game.log();
+    EXPECT_TRUE(driver.savePng("screenshots/road_lesson_chicken.png"));
+    driver.click(0.0375f, 0.2175f);  // "buy-chicken"
+    // Two texts that wait for their next: well done, and the goals.
+    const bool praised = waitForPicture(driver, kDialogueNext, kStepMs);
+    EXPECT_TRUE(driver.savePng("screenshots/road_lesson_praise.png"));
+    ASSERT_TRUE(praised) << "the praise did not come\n" << game.log();
+    const std::vector<uint8_t> praise = inkWithin(driver, kLessonText);
+    driver.click(0.735f, 0.8125f);  // "cutscene-next"
+    ASSERT_TRUE(waitForChange(driver, kLessonText, praise, kStepMs)) << "the last lesson did not come\n" << game.log();
+    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the last lesson's next\n" << game.log();
+    EXPECT_TRUE(driver.savePng("screenshots/road_lesson_last.png"));
+    driver.click(0.735f, 0.8125f);  // "cutscene-next"
+    ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs, false)) << "the tutorial did not end\n" << game.log();
+    settle(1000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_tutorial_done.png"));
+    // The rest of the level is played to gold in-process (FirstLevelTest); here the developer
+    // panel's "skip level" reaches the goals: fireworks, the results with the medal, then the
+    // planet hub.
+    program.allowDeveloperPanel();
+    driver.key("F1");
+    settle(1000);
+    driver.click(0.8f + 0.18f * 0.5f, 0.12f + 0.6f * 0.08f);  // "cheats-skip-level"
+    driver.key("F1");
+    settle(6000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_first_results.png"));
+    // The first level earns no trophy: its results lead straight to the hub.
+    driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
+    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "the first level did not return to the hub\n" << game.log();
+    settle(1500);
+    EXPECT_TRUE(driver.savePng("screenshots/road_first_hub.png"));
     ASSERT_TRUE(game.signal(SIGTERM));
     EXPECT_EQ(0, game.waitExit(kStepMs)) << game.log();
     EXPECT_EQ("", complaints(game.log()));
@@ -273,6 +488,10 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndTheFirstLevelOpens) {
     ASSERT_NE(nullptr, again.getCurrentProfile());
     EXPECT_EQ(u"cat", again.getCurrentProfile()->name) << "the keys were typed without shift";
     EXPECT_EQ(4, again.getCharacter()) << "a girl in the second outfit";
+    const vek::LevelInfo* first = again.getLevelByLid(1);
+    ASSERT_NE(nullptr, first);
+    EXPECT_TRUE(first->isCompleted()) << "the first level finished on the road";
+    EXPECT_TRUE(first->hasGold());
 }
 
 }  // namespace

@@ -411,5 +411,55 @@ TEST_F(InGameTest, TutorialDialogueKeepsARestartOrderedMeanwhile) {
     EXPECT_EQ(scene.getStatus(), GAME_STATUS_RESTART);
 }
 
+// A lesson that waits for the player to act (no next button) leaves the field under its panel
+// to the scene, where the well can lie; its buttons keep the pointer, and a text that waits for
+// its next button keeps all of it.
+TEST_F(InGameTest, ALessonWaitingForThePlayerLeavesTheFieldUnderItsPanel) {
+    scene.statusStack().back() = GAME_STATUS_PLAY;
+    menu->openTutorialDialog(true);
+    menu->showTutorialDialog(u"The well is dry. Click it to draw water.", false);
+    for (int i = 0; i < 200 && (!menu->isDialogShown() || menu->isAnimating()); ++i) {
+        frame(33);
+    }
+    ASSERT_TRUE(menu->isDialogShown());
+    ASSERT_EQ(scene.getStatus(), GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ);
+    tesk::GUI::Window* dialogue = menu->menus().findMenu("cutscene");
+    ASSERT_NE(dialogue, nullptr);
+    const auto below = [](tesk::GUI::Container* container, const char* name) {
+        tesk::GUI::Control* found = nullptr;
+        for (Control* child : container->children()) {
+            if (child->IsContainer() && child->GetContainer() != nullptr) {
+                found = found != nullptr ? found : child->GetContainer()->findControl(name);
+            }
+        }
+        return found != nullptr ? found : container->findControl(name);
+    };
+    Control* panel = below(dialogue, "cutscene-windows");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    // The panel's body, left of its text: the scene keeps the pointer.
+    const tesk::Rect body = panel->GetAbsoluteRect();
+    const auto x = static_cast<int32_t>(body.left + 0.1f * (body.right - body.left));
+    const auto y = static_cast<int32_t>((body.top + body.bottom) / 2.0f);
+    EXPECT_FALSE(menu->onPointerMove(x, y));
+    EXPECT_FALSE(menu->onPointerDown(x, y, 1));
+    EXPECT_FALSE(menu->onPointerUp(x, y, 1));
+    // Its close button (the tutorial's skip) keeps it.
+    menu->enableDialogWindow(false);
+    frame(33);
+    Control* close = below(dialogue, "cutscene-windows-close");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->isVisible());
+    int32_t cx = 0, cy = 0;
+    centreOf(close, cx, cy);
+    menu->onPointerMove(cx, cy);
+    EXPECT_TRUE(menu->onPointerDown(cx, cy, 1));
+    menu->onPointerUp(cx, cy, 1);
+    // A text that waits for its next button keeps the whole window.
+    menu->showTutorialDialog(u"Well done!", true);
+    EXPECT_TRUE(menu->onPointerDown(x, y, 1));
+    menu->onPointerUp(x, y, 1);
+}
+
 }  // namespace
 }  // namespace vek::test

@@ -6,6 +6,7 @@
 #include "PlaySceneFixture.h"
 #include "level/ScriptApi.h"
 #include "model/Building.h"
+#include "model/Creature.h"
 #include "model/Item.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
@@ -207,6 +208,26 @@ TEST_F(ScriptInterfaceTest, AnItemLandsOnTheFieldWithAPickId) {
     const tesk::Rect field = scene->getFieldRect();
     EXPECT_GE(egg.getPosition().x, field.left);
     EXPECT_LE(egg.getPosition().x, field.right);
+}
+
+// The script's animals are placed as bought ones are: counted in the profile (which the first
+// level's tutorial waits on: a second hen bought makes two), dropped in from above, and a bear
+// takes a pick id and is counted on the field instead.
+TEST_F(ScriptInterfaceTest, TheScriptsAnimalsArePlacedAndCountedAsBoughtOnes) {
+    scene->load();
+    const int hens = profile->getItemCount(Creature::kChicken);
+    run("Scene:addCreature(1)");
+    ASSERT_FALSE(scene->getCreatures().empty());
+    const Creature& hen = *scene->getCreatures().back();
+    EXPECT_EQ(profile->getItemCount(Creature::kChicken), hens + 1);
+    EXPECT_EQ(hen.getAction(), Creature::kFall);
+    EXPECT_GT(hen.getPosition().z, 0.0f) << "it drops in from above";
+    const int bears = scene->getBearsOnField();
+    run("Scene:addCreature(5)");
+    const Creature& bear = *scene->getCreatures().back();
+    EXPECT_EQ(scene->getBearsOnField(), bears + 1);
+    EXPECT_GE(bear.getPickId(), 3u);
+    EXPECT_EQ(profile->getItemCount(Creature::kBear), 0);
 }
 
 }  // namespace

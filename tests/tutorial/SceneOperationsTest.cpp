@@ -6,9 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/Random.h"
 #include "level/GameTutorial.h"
 #include "level/PlaySceneFixture.h"
 #include "model/Building.h"
+#include "model/Creature.h"
 #include "model/GameTrigger.h"
 #include "model/GameTriggers.h"
 #include "model/Item.h"
@@ -255,6 +257,24 @@ TEST_F(SceneOperationsTest, FirstLevelLoadStartsItsTutorialUnlessSwitchedOff) {
     scene->load();
     EXPECT_FALSE(scene->getTutorial()->isActive());
     EXPECT_TRUE(scene->isLockClear(0));
+}
+
+// The first level's hen is placed by its script while the level loads: with the tutorial on,
+// inside the field's band that the dialogue leaves free, whatever the random placement.
+TEST_F(SceneOperationsTest, TheFirstLevelsHenStartsClearOfTheTutorialsDialogue) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        scene.reset();
+        tesk::Random::getInstance()->seed(seed);
+        scene = std::make_unique<OperationsScene>(nullptr, kLocationGrandFarm);
+        scene->load();
+        ASSERT_TRUE(scene->getTutorial()->isActive());
+        const tesk::Rect field = scene->getFieldRect();
+        ASSERT_FALSE(scene->getCreatures().empty());
+        for (const Creature* animal : scene->getCreatures()) {
+            EXPECT_GE(animal->getPosition().y, field.top) << "seed " << seed;
+            EXPECT_LE(animal->getPosition().y, field.bottom) << "seed " << seed;
+        }
+    }
 }
 
 TEST_F(SceneOperationsTest, AMoleThiefNeedsAProductToCarry) {
