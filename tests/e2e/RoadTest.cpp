@@ -1,7 +1,7 @@
 // The real game on a private X server along the player's road: a returning player continues
 // into the planet hub, flies through the clouds to the level map and back, visits the own farm
 // from the map (its trophies and notes, Esc twice to the hub), finishes the quest giver's level
-// with gold, watches the credits from the main menu's options and ends the game, then starts it
+// with gold, starts the next level from its giver's panel on the map and finishes it, watches the credits from the main menu's options and ends the game, then starts it
 // again and continues to the hub; a new player clicks through the first cut scene into the
 // first level and follows its tutorial's lessons to their end. Input goes in through the window
 // as a player's would; the tests wait on the screens the game reports in its log and, inside a
@@ -308,6 +308,42 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
                                                               << game.log();
     settle(1000);
 
+    // The map starts the next level from its giver's panel, newly open.
+    driver.click(0.03f + 0.075f, 0.8f + 0.05f);  // "map"
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 5, kStepMs)) << "the map did not open after the level\n" << game.log();
+    settle(1500);
+    EXPECT_TRUE(driver.savePng("screenshots/road_map_next.png"));
+    driver.click(523.0f / 1024.0f, 422.0f / 768.0f);  // the market day's button
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 6, kStepMs)) << "the map's level did not start\n" << game.log();
+    settle(5000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_map_goals.png"));
+    driver.click(0.5f, 0.79f);  // the goals' "OK"
+    // The town's buildings are new to this player: their notes come first, one "next" each.
+    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the market's first note did not come\n"
+                                                                << game.log();
+    for (int note = 0; note < 5 && waitForPicture(driver, kDialogueNext, 3000); ++note) {
+        driver.click(0.735f, 0.8125f);  // the note's "cutscene-next"
+        settle(1500);
+    }
+    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs, false)) << "the market's notes stayed\n" << game.log();
+    settle(1000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_map_level.png"));
+    driver.key("F1");
+    settle(1000);
+    driver.click(0.8f + 0.18f * 0.5f, 0.12f + 0.6f * 0.08f);  // "cheats-skip-level"
+    driver.key("F1");
+    settle(6000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_map_results.png"));
+    driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
+    // New achievements, when the level earned any, come before the hub.
+    if (!game.waitForLogCount(screen(9), 5, 5000)) {
+        EXPECT_TRUE(driver.savePng("screenshots/road_map_achievements.png"));
+        driver.click(0.5f, 0.773f);  // the achievements' "Continue"
+    }
+    ASSERT_TRUE(game.waitForLogCount(screen(9), 5, kStepMs)) << "the map's level did not return to the hub\n"
+                                                              << game.log();
+    settle(1000);
+
     driver.click(0.02f + 0.065f, 0.03f + 0.0375f);  // "menu"
     ASSERT_TRUE(game.waitForLogCount(screen(8), 2, kStepMs)) << "the hub's menu button\n" << game.log();
     settle(1000);
@@ -318,7 +354,7 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_options.png"));
     driver.click(0.3f + 0.4f * 0.26f, 0.14f + 0.72f * 0.86f);  // "options-button-credits"
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 5, kStepMs)) << "the credits did not start\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 7, kStepMs)) << "the credits did not start\n" << game.log();
     settle(6000);
     EXPECT_TRUE(driver.savePng("screenshots/road_credits.png"));
     ASSERT_TRUE(game.waitForLogCount(screen(8), 3, kMainMenuMs)) << "the credits did not end by themselves\n"
