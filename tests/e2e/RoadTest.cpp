@@ -1,10 +1,11 @@
 // The real game on a private X server along the player's road: a returning player continues
 // into the planet hub, flies through the clouds to the level map and back, visits the own farm
 // from the map (its trophies and notes, Esc twice to the hub), finishes the quest giver's level
-// with gold, starts the next level from its giver's panel on the map and finishes it, watches the credits from the main menu's options and ends the game, then starts it
-// again and continues to the hub; a new player clicks through the first cut scene into the
-// first level and follows its tutorial's lessons to their end. Input goes in through the window
-// as a player's would; the tests wait on the screens the game reports in its log and, inside a
+// with gold, starts the next level from its giver's panel on the map and finishes it, watches
+// the credits from the main menu's options and ends the game, then starts it again and
+// continues to the hub; a new player clicks through the first cut scene into the first level
+// and follows its tutorial's lessons to their end. Input goes in through the window as a
+// player's would; the tests wait on the screens the game reports in its log and, inside a
 // level, which logs nothing, on what its pictures show (the dialogue's panel and button, the
 // lesson's text, the tutorial's red arrow).
 #include <gtest/gtest.h>
