@@ -32,7 +32,7 @@ class BriefMenu;
 class CutsceneMenu;
 class IBriefScene;
 class CutScenePlayer;
-class LevelInfo;
+struct LevelInfo;
 class Shooting;
 
 // One footprint decal: borrowed texture, age in thirds of seconds, world transform.
