@@ -47,7 +47,11 @@ protected:
         profile.setStorageLevel(2);
     }
     void TearDown() override {
-        tesk::ContentManager::getInstance()->PopGroup();
+        tesk::ContentManager* content = tesk::ContentManager::getInstance();
+        content->PopGroup();
+        // The loaders go with the renderer they create for; a later test registers its own.
+        tesk::TextureLoader::registerWith(*content, nullptr, [] { return -1; });
+        tesk::ModelLoader::registerAll(*content, nullptr);
         tesk::DeviceManager::getInstance()->setRenderer(nullptr);
         tesk::DeviceManager::getInstance()->setRendererType(tesk::DeviceManager::kRendererUndefined);
         window.reset();

@@ -8,7 +8,6 @@
 
 #include "GuiFixture.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
-#include "graphics/win32/directx9/TextureLoader.h"
 #include "gui/font/FontLoader.h"
 #include "gui/skin/SkinContainer.h"
 #include "gui/skin/SkinLoader.h"
@@ -50,8 +49,6 @@ protected:
             return;
         }
         ContentManager* content = ContentManager::getInstance();
-        // The skin's pictures go to this test's renderer, whatever an earlier test left registered.
-        TextureLoader::registerWith(*content, DeviceManager::getInstance()->getRenderer(), [] { return -1; });
         GUI::FontLoader::registerWith(*content);
         GUI::SkinLoader::registerWith(*content);
         skin = content->LoadSkin("store/gui/vek.moss");
