@@ -75,7 +75,7 @@ struct RobotLook {
 
 const std::map<std::string, RobotLook>& robots() {
     static const std::map<std::string, RobotLook> table = [] {
-        const RobotLook grey{ink::kSilver, ink::kSilverDark, ink::palette(P::kCyan), ink::palette(P::kDarkGrey),
+        const RobotLook grey{0xFFBCC2C8, 0xFF8E969E, ink::palette(P::kCyan), ink::palette(P::kDarkGrey),
                              ink::palette(P::kRed)};
         const RobotLook orange{ink::palette(P::kOrange), 0xFFC0661A, ink::palette(P::kCyan),
                                ink::palette(P::kDarkGrey), ink::palette(P::kGreen)};
