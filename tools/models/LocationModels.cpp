@@ -4,6 +4,7 @@
 
 #include "ModelCatalogue.h"
 #include "Palette.h"
+#include "RobotFigure.h"
 
 namespace quorlund::models {
 
@@ -269,16 +270,17 @@ ModelDescription npcClick() {
 }
 
 // A walking character of the field: a simple rigged figure in its own colours and hat, with
-// "idle", "walk" and its own gestures.
+// "idle", "walk" and its own gestures. A robot wears the robot helpers' tin figure instead.
 struct Person {
     std::string name;     // after "npc_"
-    int clothes;          // dress or coat
+    int clothes;          // dress or coat; a robot's tin
     int skin;
     int hair;
     int hat;              // -1: none
     bool skirt;           // a dress instead of trousers
     float height;         // scale of the figure
     std::vector<std::string> gestures;
+    bool robot = false;
 };
 
 enum Joint { kHips, kChest, kHead, kLegL, kLegR, kArmL, kArmR };
@@ -315,16 +317,10 @@ SkeletalAnimation gesture(const std::string& person, const std::string& name) {
     return a;
 }
 
-ModelDescription person(const Person& who) {
-    ModelDescription model;
-    model.file = "npc_" + who.name + ".mob";
-    model.mesh = who.name;
-    model.material = ModelCatalogue::kSkinnedMaterial;
+// A person's body, clothes and hat on the people's skeleton.
+std::vector<Part> dressed(const Person& who) {
     const float k = who.height;
-    model.joints = {{"hips", -1, {0, 0, 38 * k}},     {"chest", kHips, {0, 0, 52 * k}}, {"head", kChest, {0, 0, 72 * k}},
-                    {"leg_l", kHips, {-5, 0, 36 * k}}, {"leg_r", kHips, {5, 0, 36 * k}}, {"arm_l", kChest, {-11, 0, 66 * k}},
-                    {"arm_r", kChest, {11, 0, 66 * k}}};
-    model.parts = {
+    std::vector<Part> parts = {
         who.skirt ? part(Shape::Cone, {26, 20, 34 * k}, {0, 0, 46 * k}, who.clothes, {}, 10, kHips)
                   : part(Shape::Cylinder, {20, 14, 16 * k}, {0, 0, 42 * k}, who.clothes, {}, 8, kHips),
         part(Shape::Cylinder, {15, 12, 20 * k}, {0, 0, 60 * k}, who.clothes, {}, 8, kChest),
@@ -340,9 +336,32 @@ ModelDescription person(const Person& who) {
         part(Shape::Cylinder, {4, 4, 22 * k}, {13, 0, 56 * k}, who.skin, {}, 6, kArmR),
     };
     if (who.hat >= 0) {
-        model.parts.push_back(part(Shape::Cylinder, {28, 28, 2}, {0, 0, 86 * k}, who.hat, {}, 12, kHead));
-        model.parts.push_back(part(Shape::Cylinder, {15, 15, 8}, {0, 0, 90 * k}, who.hat, {}, 10, kHead));
+        parts.push_back(part(Shape::Cylinder, {28, 28, 2}, {0, 0, 86 * k}, who.hat, {}, 12, kHead));
+        parts.push_back(part(Shape::Cylinder, {15, 15, 8}, {0, 0, 90 * k}, who.hat, {}, 10, kHead));
     }
+    return parts;
+}
+
+// A robot on the people's skeleton, as tall as a person with a hat: the walkers' clips and the
+// cut scenes' own clips for it play on it unchanged.
+std::vector<Part> robotParts(const Person& who) {
+    const float k = who.height;
+    return robotFigure({.legTop = 36 * k, .neck = 72 * k, .shoulder = 66 * k, .legX = 5,
+                        .bodyWidth = 24, .armLength = 24 * k, .headHeight = 15, .antenna = 6,
+                        .tin = who.clothes, .limbs = Palette::kDarkGrey, .trim = Palette::kCharcoal,
+                        .lamps = Palette::kCyan, .hands = Palette::kGrey, .bulb = Palette::kGreen});
+}
+
+ModelDescription person(const Person& who) {
+    ModelDescription model;
+    model.file = "npc_" + who.name + ".mob";
+    model.mesh = who.name;
+    model.material = ModelCatalogue::kSkinnedMaterial;
+    const float k = who.height;
+    model.joints = {{"hips", -1, {0, 0, 38 * k}},     {"chest", kHips, {0, 0, 52 * k}}, {"head", kChest, {0, 0, 72 * k}},
+                    {"leg_l", kHips, {-5, 0, 36 * k}}, {"leg_r", kHips, {5, 0, 36 * k}}, {"arm_l", kChest, {-11, 0, 66 * k}},
+                    {"arm_r", kChest, {11, 0, 66 * k}}};
+    model.parts = who.robot ? robotParts(who) : dressed(who);
     // The trader digs with a shovel held at the right hand.
     if (who.name == "trader") {
         model.tags.push_back({"tag_shovel", {13, -2, 45 * k}, kArmR});
@@ -371,10 +390,10 @@ ModelDescription person(const Person& who) {
     return model;
 }
 
-// The walkers of the level bands: the farm helper first, then the story's characters.
+// The walkers of the level bands: the farm helper (robot 2) first, then the story's characters.
 std::vector<Person> walkers() {
     return {
-        {"helper_2", Palette::kGreen, Palette::kPink, Palette::kBrown, Palette::kYellow, true, 1.0f, {"happy"}},
+        {"helper_2", Palette::kOrange, -1, -1, -1, false, 1.0f, {"happy"}, true},
         {"grandma", Palette::kLilac, Palette::kPink, Palette::kWhite, -1, true, 0.95f, {"glasses", "talk_1"}},
         {"grandpa", Palette::kNavy, Palette::kPink, Palette::kGrey, Palette::kBrown, false, 1.0f, {"scratch", "talk_2"}},
         {"trader", Palette::kPurple, Palette::kSand, Palette::kBlack, Palette::kRed, false, 1.0f, {"pocket", "gape"}},

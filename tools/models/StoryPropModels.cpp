@@ -5,6 +5,7 @@
 
 #include "ModelCatalogue.h"
 #include "Palette.h"
+#include "RobotFigure.h"
 #include "core/Matrix4f.h"
 
 namespace quorlund::models {
@@ -241,8 +242,8 @@ SkeletalAnimation robotClip(const std::string& name) {
     return a;
 }
 
-// The robot helper: a tin body and a square head with lamp eyes and an antenna, on the
-// people's skeleton, about as tall as a child.
+// Robot 1, the grey robot helper of the later cut scenes: the tin figure on a short skeleton of the
+// people's joints, about as tall as a child.
 ModelDescription robot() {
     ModelDescription model;
     model.file = "npc_helper_1.mob";
@@ -252,24 +253,10 @@ ModelDescription robot() {
                     {"head", kChest, {0, 0, 52}},  {"leg_l", kHips, {-7, 0, 24}},
                     {"leg_r", kHips, {7, 0, 24}},  {"arm_l", kChest, {-16, 0, 46}},
                     {"arm_r", kChest, {16, 0, 46}}};
-    model.parts = {
-        part(Shape::Box, {28, 20, 26}, {0, 0, 38}, Palette::kGrey, {}, 8, kChest),
-        part(Shape::Box, {14, 2, 10}, {0, -10.5f, 40}, Palette::kCyan, {}, 8, kChest),
-        part(Shape::Box, {24, 20, 18}, {0, 0, 61}, Palette::kGrey, {}, 8, kHead),
-        part(Shape::Sphere, {6, 3, 6}, {-6, -10, 63}, Palette::kCyan, {}, 6, kHead),
-        part(Shape::Sphere, {6, 3, 6}, {6, -10, 63}, Palette::kCyan, {}, 6, kHead),
-        part(Shape::Box, {12, 2, 2}, {0, -10.5f, 56}, Palette::kCharcoal, {}, 8, kHead),
-        part(Shape::Cylinder, {2, 2, 12}, {0, 0, 76}, Palette::kCharcoal, {}, 6, kHead),
-        part(Shape::Sphere, {5, 5, 5}, {0, 0, 83}, Palette::kRed, {}, 6, kHead),
-        part(Shape::Cylinder, {6, 6, 22}, {-7, 0, 13}, Palette::kDarkGrey, {}, 6, kLegL),
-        part(Shape::Cylinder, {6, 6, 22}, {7, 0, 13}, Palette::kDarkGrey, {}, 6, kLegR),
-        part(Shape::Box, {9, 12, 4}, {-7, -2, 2}, Palette::kCharcoal, {}, 8, kLegL),
-        part(Shape::Box, {9, 12, 4}, {7, -2, 2}, Palette::kCharcoal, {}, 8, kLegR),
-        part(Shape::Cylinder, {5, 5, 20}, {-17, 0, 36}, Palette::kDarkGrey, {}, 6, kArmL),
-        part(Shape::Cylinder, {5, 5, 20}, {17, 0, 36}, Palette::kDarkGrey, {}, 6, kArmR),
-        part(Shape::Sphere, {7, 7, 7}, {-17, 0, 25}, Palette::kYellow, {}, 6, kArmL),
-        part(Shape::Sphere, {7, 7, 7}, {17, 0, 25}, Palette::kYellow, {}, 6, kArmR),
-    };
+    model.parts = robotFigure({.legTop = 24, .neck = 52, .shoulder = 46, .legX = 7,
+                               .bodyWidth = 28, .armLength = 20, .headHeight = 18, .antenna = 12,
+                               .tin = Palette::kGrey, .limbs = Palette::kDarkGrey, .trim = Palette::kCharcoal,
+                               .lamps = Palette::kCyan, .hands = Palette::kYellow, .bulb = Palette::kRed});
     model.tags = {{"tag_foot_l", {-7, -2, 0.2f}, kLegL}, {"tag_foot_r", {7, -2, 0.2f}, kLegR}};
     for (const char* name : {"idle", "walk", "sorrow", "idle_2", "happy"}) {
         model.animations.push_back(robotClip(name));

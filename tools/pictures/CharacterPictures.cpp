@@ -1,5 +1,7 @@
 // The characters, each drawn once as a head and shoulders and used for the dialogue portraits,
-// the hint pictures, the helper's icon and the 4 x 4 atlas of faces.
+// the hint pictures, the helper's icon and the 4 x 4 atlas of faces. The two robot helpers get a
+// tin face in their models' colours: robot 1 grey, robot 2 (the farm helper who speaks the
+// tutorial, also the helper's icon) orange.
 #include "HudPictures.h"
 
 #include <array>
@@ -37,9 +39,6 @@ const std::map<std::string, Look>& looks() {
         const uint32_t grey = 0xFFD8D8D8;
         t["grandpa"] = {ink::kSkin, grey, Hair::Bald, Hat::Straw, 0xFFE9C46A, 0xFF5DAA3C, true, false, true};
         t["grandma"] = {ink::kSkin, grey, Hair::Bun, Hat::None, 0, 0xFFB03A8A, false, false, true};
-        t["helper_1"] = {ink::kSkin, 0xFFF0B030, Hair::Spiky, Hat::Cap, 0xFF5DAA3C, 0xFFF08A24};
-        t["helper_2"] = {ink::kSkin, 0xFF8E1F1A, Hair::Long, Hat::Cap, 0xFF3A6FC4, 0xFF5DAA3C};
-        t["helper"] = {ink::kSkin, 0xFFF0B030, Hair::Spiky, Hat::Cap, 0xFFD63A2F, 0xFFF5C932};
         t["elder"] = {0xFFE2B48A, 0xFFFFFFFF, Hair::Bald, Hat::None, 0, 0xFF7A4E9A, true, true};
         t["confect"] = {ink::kSkin, 0xFF5B3A1E, Hair::Bun, Hat::Chef, 0xFFFFFFFF, 0xFFF2A0B4};
         t["mayor"] = {ink::kSkin, 0xFF4E4E4E, Hair::Short, Hat::Top, 0xFF1A1A1A, 0xFF1A1A1A, false, true};
@@ -63,6 +62,60 @@ const std::map<std::string, Look>& looks() {
         return t;
     }();
     return table;
+}
+
+// A robot's colours; the trim (antenna, mouth, lamp rims) is the same dark tin for both.
+struct RobotLook {
+    uint32_t tin;
+    uint32_t shade;  // the tin's underside
+    uint32_t lamps;
+    uint32_t limbs;  // neck and ear bolts
+    uint32_t bulb;
+};
+
+const std::map<std::string, RobotLook>& robots() {
+    static const std::map<std::string, RobotLook> table = [] {
+        const RobotLook grey{0xFFBCC2C8, 0xFF8E969E, ink::palette(P::kCyan), ink::palette(P::kDarkGrey),
+                             ink::palette(P::kRed)};
+        const RobotLook orange{ink::palette(P::kOrange), 0xFFC0661A, ink::palette(P::kCyan),
+                               ink::palette(P::kDarkGrey), ink::palette(P::kGreen)};
+        return std::map<std::string, RobotLook>{{"helper_1", grey}, {"helper_2", orange}, {"helper", orange}};
+    }();
+    return table;
+}
+
+void robotFace(IconPen& p, const RobotLook& r) {
+    const uint32_t trim = ink::palette(P::kCharcoal);
+    const uint32_t shine = 0xFFFFFFFF;
+    // The box body with its chest lamp, and the neck.
+    p.rounded(14, 80, 86, 112, 8, r.shade);
+    p.rounded(14, 80, 86, 106, 8, r.tin);
+    p.rounded(36, 85, 64, 97, 3, r.lamps);
+    p.rect(40, 66, 60, 84, r.limbs);
+    p.rect(40, 72, 60, 75, trim);
+    // The antenna and its bulb.
+    p.line(50, 24, 50, 10, 3.0f, trim);
+    p.circle(50, 9, 6.5f, r.bulb);
+    p.circle(47.8f, 6.8f, 2.0f, shine);
+    // Ear bolts, then the square head with its darker underside and rivets.
+    p.rounded(12, 36, 22, 56, 3, r.limbs);
+    p.rounded(78, 36, 88, 56, 3, r.limbs);
+    p.rounded(19, 20, 81, 71, 8, r.shade);
+    p.rounded(19, 20, 81, 65, 8, r.tin);
+    for (const Point& rivet : {Point{25, 26}, Point{75, 26}, Point{25, 62}, Point{75, 62}}) {
+        p.circle(rivet.x, rivet.y, 2.0f, r.shade);
+    }
+    // Lamp eyes in dark rims, each with a glint.
+    for (const float x : {36.0f, 64.0f}) {
+        p.circle(x, 40, 10.5f, trim);
+        p.circle(x, 40, 7.5f, r.lamps);
+        p.circle(x - 2.5f, 37.5f, 2.4f, shine);
+    }
+    // The mouth grille.
+    p.rounded(34, 53, 66, 61, 2.5f, trim);
+    for (const float x : {40.0f, 46.0f, 52.0f, 58.0f}) {
+        p.line(x + 1, 55, x + 1, 59, 1.6f, r.shade);
+    }
 }
 
 void face(IconPen& p, const Look& l) {
@@ -192,6 +245,11 @@ PictureRecipe portrait(const std::string& path, const std::string& name, int siz
 }  // namespace
 
 void paintCharacter(IconPen& pen, const std::string& name) {
+    const auto robot = robots().find(name);
+    if (robot != robots().end()) {
+        robotFace(pen, robot->second);
+        return;
+    }
     const auto found = looks().find(name);
     if (found != looks().end()) {
         face(pen, found->second);
