@@ -747,6 +747,11 @@ void CutScenePlayer::panel(bool open) {
     }
 }
 
+void CutScenePlayer::closeDialogue() {
+    panel(false);
+    barsOff();
+}
+
 int32_t CutScenePlayer::letterbox() const { return dialog_ != nullptr ? dialog_->getLetterbox() : 0; }
 
 void CutScenePlayer::wheelTrails() {

@@ -165,7 +165,19 @@ private:
             line(lines[step_].speaker, lines[step_].key);
         }
     }
+    // "A line runs on a click, or when step is 0": says the step's line of the table; false
+    // when no line step runs this frame.
+    template <size_t N>
+    bool lineOnClick(const Line (&lines)[N]) {
+        if (step_ != 0 && !nextClick()) {
+            return false;
+        }
+        lineOfStep(lines);
+        return true;
+    }
     void panel(bool open);
+    // "close; bars off".
+    void closeDialogue();
     int32_t letterbox() const;
     void wheelTrails();
     void trackFootprints(tesk::MOModel* model, int flag, bool chicken = false);

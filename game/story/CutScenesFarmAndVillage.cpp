@@ -83,8 +83,7 @@ void CutScenePlayer::scene4() {
                 case 1: playAnimation(trader, "talk_1"); break;
                 case 2:
                     playAnimation(player, "idle");
-                    panel(false);
-                    barsOff();
+                    closeDialogue();
                     phase_ = 1;
                     break;
                 default:
@@ -126,11 +125,7 @@ void CutScenePlayer::scene8() {
             sound("sfx_walk_earth", 0.5f);
         } else {
             phase_ = 1;
-            if (stage(2) != nullptr) {
-                stage(2)->setPlaying(true);
-                stage(2)->SetAnimation("process");
-                stage(2)->setLoop(false);
-            }
+            start(2);
         }
     }
     if (phase_ != 1) {
@@ -156,8 +151,7 @@ void CutScenePlayer::scene8() {
         const int r = randomInt(0, 10);
         playAnimation(elder, r <= 5 ? "idle" : r <= 7 ? "talk_1" : "talk_2");
     }
-    if (step_ == 0 || nextClick()) {
-        lineOfStep(kScene8Lines);
+    if (lineOnClick(kScene8Lines)) {
         switch (step_) {
             case 0:
                 playAnimation(elder, "talk_1");
@@ -168,8 +162,7 @@ void CutScenePlayer::scene8() {
             case 3: playAnimation(player, "talk_1"); break;
             case 4:
                 playAnimation(player, "idle");
-                panel(false);
-                barsOff();
+                closeDialogue();
                 break;
             default:
                 phase_ = 2;
@@ -274,8 +267,7 @@ void CutScenePlayer::scene9() {
     }
     stop("sfx_run_earth");
     turn(confect, player, kPiBy10, 2.5f);
-    if (step_ == 0 || nextClick()) {
-        lineOfStep(kScene9Lines);
+    if (lineOnClick(kScene9Lines)) {
         switch (step_) {
             case 0:
                 playAnimation(player, "talk_1");
@@ -286,8 +278,7 @@ void CutScenePlayer::scene9() {
             case 3: playAnimation(confect, "talk_1"); break;
             case 4:
                 playAnimation(player, "idle");
-                panel(false);
-                barsOff();
+                closeDialogue();
                 break;
             default:
                 phase_ = 7;
@@ -325,14 +316,12 @@ void CutScenePlayer::intro() {
         playAnimation(player, "sit");
         return;
     }
-    if (step_ == 0 || nextClick()) {
-        lineOfStep(kIntroLines);
+    if (lineOnClick(kIntroLines)) {
         switch (step_) {
             case 0: panel(true); break;
             case 1: break;
             case 2:
-                panel(false);
-                barsOff();
+                closeDialogue();
                 break;
             default:
                 step_ = -1;
@@ -527,8 +516,7 @@ void CutScenePlayer::scene14() {
             panel(true);
         } else {
             playAnimationIfIdle(player, "idle");
-            panel(false);
-            barsOff();
+            closeDialogue();
             phase_ = 6;
         }
         ++step_;

@@ -127,21 +127,16 @@ void CutScenePlayer::scene15() {
         at(ufo, "tag_ufo", 1);
     } else {
         sound("sfx_plate_stall", 0.3f);
-        if (tesk::MOModel* s2 = stage(2); s2 != nullptr) {
-            s2->update(ft() / 1.5f);
-            // The saucer's hover starts over whenever it ends, until the last line.
-            if (!s2->isPlaying()) {
-                s2->SetAnimation("process");
-                s2->setPlaying(true);
-                s2->setLoop(false);
-            }
+        advance(stage(2), ft() / 1.5f);
+        // The saucer's hover starts over whenever it ends, until the last line.
+        if (!playing(2)) {
+            start(2);
         }
         at(ufo, "tag_ufo", 2);
         turn(confect, alien, kPiBy10);
         turn(grandma, alien, kPiBy10);
         turn(grandpa, alien, kPiBy10);
-        if (step_ == 0 || nextClick()) {
-            lineOfStep(kScene15Lines);
+        if (lineOnClick(kScene15Lines)) {
             switch (step_) {
                 case 0: playAnimation(mayor, "talk_1"); panel(true); break;
                 case 1: playAnimation(alien, "talk_1"); break;
@@ -154,8 +149,7 @@ void CutScenePlayer::scene15() {
                 case 8: playAnimation(mayor, "talk_2"); break;
                 default:
                     playAnimation(mayor, "idle");
-                    panel(false);
-                    barsOff();
+                    closeDialogue();
                     phase_ = 2;
                     break;
             }
@@ -330,10 +324,8 @@ void CutScenePlayer::outroDance() {
     const tesk::Rect& text = scene_.getCreditsRect();
     if (text.bottom - text.top - kCreditsMargin > std::fabs(scene_.getCreditsTop())) {
         scene_.outroStage_ = (scene_.outroStage_ + 1) % 3;
-        if (tesk::MOModel* next = stage(3 + scene_.outroStage_); next != nullptr && !next->isPlaying()) {
-            next->SetAnimation("process");
-            next->setPlaying(true);
-            next->setLoop(false);
+        if (!playing(3 + scene_.outroStage_)) {
+            start(3 + scene_.outroStage_);
         }
         return;
     }

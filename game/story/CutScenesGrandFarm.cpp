@@ -653,8 +653,7 @@ void CutScenePlayer::scene2_5() {
                         break;
                     case 2:
                         playAnimation(player, "talk_2");
-                        panel(false);
-                        barsOff();
+                        closeDialogue();
                         break;
                     default:
                         phase_ = 4;
@@ -743,8 +742,7 @@ void CutScenePlayer::scene3() {
         return;
     }
     turn(grandma, trader, 0.0001f);
-    if (step_ == 0 || nextClick()) {
-        lineOfStep(kScene3Lines);
+    if (lineOnClick(kScene3Lines)) {
         switch (step_) {
             case 0:
                 playAnimation(trader, "talk_1");
@@ -758,8 +756,7 @@ void CutScenePlayer::scene3() {
             case 6: playAnimation(trader, "talk_2"); break;
             case 7:
                 playAnimation(player, "talk_2");
-                panel(false);
-                barsOff();
+                closeDialogue();
                 break;
             default:
                 phase_ = 2;
@@ -819,8 +816,7 @@ void CutScenePlayer::scene4_5() {
         }
         return;
     }
-    if (step_ == 0 || nextClick()) {
-        lineOfStep(kScene4_5Lines);
+    if (lineOnClick(kScene4_5Lines)) {
         switch (step_) {
             case 0:
                 playAnimation(player, "talk_1");
@@ -832,8 +828,7 @@ void CutScenePlayer::scene4_5() {
             case 4: playAnimation(grandma, "talk_1"); break;
             case 5:
                 playAnimation(grandma, "idle");
-                panel(false);
-                barsOff();
+                closeDialogue();
                 phase_ = 2;
                 break;
             default:

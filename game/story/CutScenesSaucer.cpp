@@ -112,9 +112,7 @@ void CutScenePlayer::scene11() {
             if (!out) {
                 hide(player);
                 if (car() != nullptr && !car()->isPlaying()) {
-                    car()->SetAnimation("process");
-                    car()->setPlaying(true);
-                    car()->setLoop(false);
+                    playAnimation(car(), "process");
                 }
                 if (t < 3.85f) {
                     sound("sfx_truck", 1.0f);
@@ -143,8 +141,7 @@ void CutScenePlayer::scene11() {
             playAnimation(player, "run");
             return;
         }
-        if (step_ == 0 || nextClick()) {
-            lineOfStep(kScene11First);
+        if (lineOnClick(kScene11First)) {
             switch (step_) {
                 case 0:
                     playAnimation(player, "talk_1");
@@ -235,8 +232,7 @@ void CutScenePlayer::scene11() {
     if (ufo != nullptr) {
         ufo->setPlaying(false);
     }
-    if (step_ == 0 || nextClick()) {
-        lineOfStep(kScene11Second);
+    if (lineOnClick(kScene11Second)) {
         switch (step_) {
             case 0:
                 playAnimation(grandma, "talk_3");
@@ -300,8 +296,7 @@ void CutScenePlayer::scene12() {
         }
         return;
     }
-    if (step_ == 0 || nextClick()) {
-        lineOfStep(kScene12Lines);
+    if (lineOnClick(kScene12Lines)) {
         switch (step_) {
             case 0:
                 playAnimation(grandpa, "talk_1");
@@ -315,8 +310,7 @@ void CutScenePlayer::scene12() {
             case 6: playAnimation(alien, "talk_2"); break;
             case 7:
                 playAnimation(grandpa, "idle");
-                panel(false);
-                barsOff();
+                closeDialogue();
                 break;
             default:
                 phase_ = 2;
@@ -395,8 +389,7 @@ void CutScenePlayer::scene13() {
         player->setPlaying(false);
         pick(player, "relief", "talk_2");
     }
-    if (step_ == 0 || nextClick()) {
-        lineOfStep(kScene13Lines);
+    if (lineOnClick(kScene13Lines)) {
         switch (step_) {
             case 0: playAnimation(alien, "talk_1"); panel(true); break;
             case 1: playAnimation(player, "talk_1"); break;
@@ -412,8 +405,7 @@ void CutScenePlayer::scene13() {
             case 11: playAnimation(alien, "talk_3"); break;
             case 12:
                 playAnimation(grandpa, "idle");
-                panel(false);
-                barsOff();
+                closeDialogue();
                 phase_ = 2;
                 break;
             default:

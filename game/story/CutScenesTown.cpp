@@ -51,11 +51,7 @@ void CutScenePlayer::scene5() {
             playAnimation(mayor, "idle");
         } else {
             phase_ = 1;
-            if (stage(2) != nullptr) {
-                stage(2)->setPlaying(true);
-                stage(2)->SetAnimation("process");
-                stage(2)->setLoop(false);
-            }
+            start(2);
         }
     }
     if (phase_ != 1) {
@@ -83,8 +79,7 @@ void CutScenePlayer::scene5() {
         advance(mayor, ft() * 0.5f);
         return;
     }
-    if (step_ == 0 || nextClick()) {
-        lineOfStep(kScene5Lines);
+    if (lineOnClick(kScene5Lines)) {
         switch (step_) {
             case 0:
                 playAnimation(mayor, "talk_1");
@@ -94,8 +89,7 @@ void CutScenePlayer::scene5() {
             case 2: playAnimation(mayor, "talk_2"); break;
             case 3:
                 playAnimation(player, "idle");
-                panel(false);
-                barsOff();
+                closeDialogue();
                 break;
             default:
                 phase_ = 2;
@@ -141,8 +135,7 @@ void CutScenePlayer::scene6() {
         }
         return;
     }
-    if (step_ == 0 || nextClick()) {
-        lineOfStep(kScene6Lines);
+    if (lineOnClick(kScene6Lines)) {
         switch (step_) {
             case 0:
                 playAnimation(cook, "talk_1");
@@ -151,8 +144,7 @@ void CutScenePlayer::scene6() {
             case 1: playAnimation(player, "talk_1"); break;
             case 2:
                 playAnimation(player, "idle");
-                panel(false);
-                barsOff();
+                closeDialogue();
                 break;
             default:
                 barsOff();
@@ -200,11 +192,7 @@ void CutScenePlayer::scene7() {
                 playAnimation(one, "idle");
             }
         } else {
-            if (stage(2) != nullptr) {
-                stage(2)->SetAnimation("process");
-                stage(2)->setPlaying(true);
-                stage(2)->setLoop(false);
-            }
+            start(2);
             phase_ = 2;
         }
     }
@@ -215,8 +203,7 @@ void CutScenePlayer::scene7() {
     at(player, "tag_npc_boy", 2);
     at(cook, "tag_npc_cook", 2);
     at(mayor, "tag_npc_mayor", 2);
-    if (step_ == 0 || nextClick()) {
-        lineOfStep(kScene7Lines);
+    if (lineOnClick(kScene7Lines)) {
         switch (step_) {
             case 0:
                 playAnimation(mayor, "talk_1");
@@ -225,8 +212,7 @@ void CutScenePlayer::scene7() {
             case 1: playAnimation(cook, "talk_1"); break;
             case 2:
                 playAnimation(player, "idle");
-                panel(false);
-                barsOff();
+                closeDialogue();
                 break;
             default:
                 phase_ = 3;

@@ -219,17 +219,7 @@ TEST_F(FirstLevelTest, AWarmWelcomeWithTheTutorialFromItsGoalsToAGoldMedal) {
     EXPECT_NE(std::u16string(giver->get_text()), u"");
     EXPECT_TRUE(menu().hud("label-nocollections")->isVisible());
 
-    // OK, the trophies of the level (when any) closed: out of the level.
-    ASSERT_TRUE(clickControl("gameplay", "results-button-ok"));
-    ASSERT_TRUE(frameUntil(
-        [&] {
-            tesk::GUI::Control* close = menu().find("gameplay", "achievements-popup-close");
-            if (scene->getStatus() == GAME_STATUS_ACHIEVES_SCREEN && close != nullptr && close->isVisible()) {
-                clickControl("gameplay", "achievements-popup-close");
-            }
-            return scene->getStatus() == GAME_STATUS_EXIT;
-        },
-        30));
+    ASSERT_TRUE(leaveThroughResults());
     EXPECT_EQ(faults(log.entries()), "");
 }
 

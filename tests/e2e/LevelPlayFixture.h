@@ -278,6 +278,23 @@ protected:
         ASSERT_TRUE(scene->isTripRunning());
     }
 
+    // The results pop-up's OK, then the level's trophies (when any) closed: true once the level
+    // has ended.
+    bool leaveThroughResults() {
+        if (!clickControl("gameplay", "results-button-ok")) {
+            return false;
+        }
+        return frameUntil(
+            [&] {
+                tesk::GUI::Control* close = menu().find("gameplay", "achievements-popup-close");
+                if (scene->getStatus() == GAME_STATUS_ACHIEVES_SCREEN && close != nullptr && close->isVisible()) {
+                    clickControl("gameplay", "achievements-popup-close");
+                }
+                return scene->getStatus() == GAME_STATUS_EXIT;
+            },
+            30);
+    }
+
     LevelEnvironment* env = nullptr;
     ProfileManager* profile = nullptr;
     std::unique_ptr<LevelScene> scene;

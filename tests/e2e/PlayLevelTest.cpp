@@ -97,17 +97,7 @@ TEST_F(PlayLevelTest, FreshEggsFromTheGoalsToAMedal) {
     EXPECT_TRUE(level->isCompleted());
     EXPECT_TRUE(level->hasGold());
 
-    // The results pop-up's OK, then the trophies of the level (when any) are closed: out.
-    ASSERT_TRUE(clickControl("gameplay", "results-button-ok"));
-    ASSERT_TRUE(frameUntil(
-        [&] {
-            tesk::GUI::Control* close = menu().find("gameplay", "achievements-popup-close");
-            if (scene->getStatus() == GAME_STATUS_ACHIEVES_SCREEN && close != nullptr && close->isVisible()) {
-                clickControl("gameplay", "achievements-popup-close");
-            }
-            return scene->getStatus() == GAME_STATUS_EXIT;
-        },
-        30));
+    ASSERT_TRUE(leaveThroughResults());
     EXPECT_EQ(faults(log.entries()), "");
 }
 

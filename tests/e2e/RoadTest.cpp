@@ -70,6 +70,20 @@ private:
 
 void settle(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// The level's developer panel (F1) and its "skip level": every goal is reached, fireworks, then
+// the results, saved as the picture; the open panel is saved too when it is named.
+void skipLevel(PictureDriver& driver, const std::string& results, const std::string& panel = "") {
+    driver.key("F1");
+    settle(1000);
+    if (!panel.empty()) {
+        EXPECT_TRUE(driver.savePng(panel));
+    }
+    driver.click(0.8f + 0.18f * 0.5f, 0.12f + 0.6f * 0.08f);  // "cheats-skip-level"
+    driver.key("F1");
+    settle(6000);
+    EXPECT_TRUE(driver.savePng(results));
+}
+
 // A point of the window (fractions) and the kind of colour it shows: the dialogue's cream
 // panel or its green button, told apart by their hues so that a darkened screen still shows them.
 struct Spot {
@@ -293,13 +307,7 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     // The developer panel's "skip level" reaches every goal: fireworks, then the results. The
     // marker comes only now, so the level's menus show no developer overlay in the pictures.
     program.allowDeveloperPanel();
-    driver.key("F1");
-    settle(1000);
-    EXPECT_TRUE(driver.savePng("screenshots/road_cheats.png"));
-    driver.click(0.8f + 0.18f * 0.5f, 0.12f + 0.6f * 0.08f);  // "cheats-skip-level"
-    driver.key("F1");
-    settle(6000);
-    EXPECT_TRUE(driver.savePng("screenshots/road_results.png"));
+    skipLevel(driver, "screenshots/road_results.png", "screenshots/road_cheats.png");
     driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
     settle(2000);
     // The skipped level earns this player its first achievements.
@@ -329,12 +337,7 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs, false)) << "the market's notes stayed\n" << game.log();
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_map_level.png"));
-    driver.key("F1");
-    settle(1000);
-    driver.click(0.8f + 0.18f * 0.5f, 0.12f + 0.6f * 0.08f);  // "cheats-skip-level"
-    driver.key("F1");
-    settle(6000);
-    EXPECT_TRUE(driver.savePng("screenshots/road_map_results.png"));
+    skipLevel(driver, "screenshots/road_map_results.png");
     driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
     // New achievements, when the level earned any, come before the hub.
     if (!game.waitForLogCount(screen(9), 5, 5000)) {
@@ -505,12 +508,7 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndTheFirstLevelOpens) {
     // panel's "skip level" reaches the goals: fireworks, the results with the medal, then the
     // planet hub.
     program.allowDeveloperPanel();
-    driver.key("F1");
-    settle(1000);
-    driver.click(0.8f + 0.18f * 0.5f, 0.12f + 0.6f * 0.08f);  // "cheats-skip-level"
-    driver.key("F1");
-    settle(6000);
-    EXPECT_TRUE(driver.savePng("screenshots/road_first_results.png"));
+    skipLevel(driver, "screenshots/road_first_results.png");
     // The first level earns no trophy: its results lead straight to the hub.
     driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
     ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "the first level did not return to the hub\n" << game.log();
