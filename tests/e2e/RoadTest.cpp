@@ -3,11 +3,11 @@
 // from the map (its trophies and notes, Esc twice to the hub), finishes the quest giver's level
 // with gold, starts the next level from its giver's panel on the map and finishes it, watches
 // the credits from the main menu's options and ends the game, then starts it again and
-// continues to the hub; a new player clicks through the first cut scene into the first level
-// and follows its tutorial's lessons to their end. Input goes in through the window as a
+// continues to the hub; a new player clicks through the first cut scene into the first level,
+// follows its tutorial's lessons and plays on to a medal. Input goes in through the window as a
 // player's would; the tests wait on the screens the game reports in its log and, inside a
 // level, which logs nothing, on what its pictures show (the dialogue's panel and button, the
-// lesson's text, the tutorial's red arrow).
+// lesson's text, the tutorial's red arrow, the eggs' rings, the grass, the well's water).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "GameProcess.h"
+#include "FieldPlayer.h"
 #include "PictureDriver.h"
 #include "model/ProfileManager.h"
 #include "support/PrivateXServer.h"
@@ -34,6 +35,9 @@ namespace {
 constexpr int kMainMenuMs = 120000;
 // Generous: a busy two-core machine renders a frame in software in tens of milliseconds.
 constexpr int kStepMs = 60000;
+// The first level's silver medal comes within five minutes of its clock, which runs slower
+// than the wall's when frames come slow.
+constexpr int kLevelPlayMs = 600000;
 
 std::string screen(int state) { return "Screen state " + std::to_string(state) + "\n"; }
 
@@ -406,9 +410,9 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
 // A new player's road: a profile made in the main menu, the first cut scene clicked through line
 // by line, the first level opening with its goals, and its tutorial followed lesson by lesson:
 // next under the hen's text, grass on the field, the dry well, the egg the arrow points at, a
-// second hen from the HUD, next under the last two texts; then the developer panel ends the
-// level with its medal and the player arrives at the hub.
-TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndTheFirstLevelOpens) {
+// second hen from the HUD, next under the last two texts; then the level played on from what the
+// window shows to its medal, and the player arrives at the hub.
+TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal) {
     tesk::test::PrivateXServer server;
     if (!server.running()) {
         GTEST_SKIP() << "no Xvfb to run an X server";
@@ -416,8 +420,6 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndTheFirstLevelOpens) {
     const std::map<std::string, std::string> onX11{{"SDL_VIDEODRIVER", "x11"}};
     tesk::test::TempDir runtime("runtime");
     GameProcess game(runtime.path());
-    ProgramFolder program;
-    game.setProgram(program.program());
     ASSERT_TRUE(game.start({}, onX11));
     ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.log();
     settle(1500);
@@ -504,11 +506,16 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndTheFirstLevelOpens) {
     ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs, false)) << "the tutorial did not end\n" << game.log();
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_tutorial_done.png"));
-    // The rest of the level is played to gold in-process (FirstLevelTest); here the developer
-    // panel's "skip level" reaches the goals: fireworks, the results with the medal, then the
-    // planet hub.
-    program.allowDeveloperPanel();
-    skipLevel(driver, "screenshots/road_first_results.png");
+    // The rest of the level, played from what the window shows: two more hens, grass where it
+    // runs out, the well filled when dry, every egg collected, the storage sold by truck; the
+    // goals reached bring the fireworks and the results with the medal.
+    FieldPlayer player(driver);
+    const bool finished = player.playToResults(2, kLevelPlayMs);
+    EXPECT_TRUE(driver.savePng("screenshots/road_first_results.png"));
+    ASSERT_TRUE(finished) << "no results after " << player.collected() << " eggs clicked and " << player.sales()
+                          << " trips of the truck\n"
+                          << game.log();
+    EXPECT_GE(player.sales(), 1) << "the coins came from the truck";
     // The first level earns no trophy: its results lead straight to the hub.
     driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
     ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "the first level did not return to the hub\n" << game.log();
@@ -526,7 +533,7 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndTheFirstLevelOpens) {
     const vek::LevelInfo* first = again.getLevelByLid(1);
     ASSERT_NE(nullptr, first);
     EXPECT_TRUE(first->isCompleted()) << "the first level finished on the road";
-    EXPECT_TRUE(first->hasGold());
+    EXPECT_TRUE(first->hasGold() || first->hasSilverOnly()) << "a medal";
 }
 
 }  // namespace
