@@ -96,8 +96,9 @@ long peakKbOf(pid_t pid) {
 }
 
 // One run until the main menu; false when it did not show within a minute or the game did not
-// end with code 0 once told to.
-bool runToMainMenu(const std::string& folder, double& seconds, long& peakKb) {
+// end with code 0 once told to. logosSeconds: until the logos gave way to loading (their
+// display time is fixed by the logo list, not work).
+bool runToMainMenu(const std::string& folder, double& seconds, double& logosSeconds, long& peakKb) {
     std::filesystem::remove(std::filesystem::path(folder) / tesk::AppData::kProductPath / "game.html");
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
@@ -113,8 +114,13 @@ bool runToMainMenu(const std::string& folder, double& seconds, long& peakKb) {
         ::_exit(127);
     }
     bool shown = false;
+    logosSeconds = 0.0;
     while (!shown && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
-        shown = logOf(folder).find("Screen state 8\n") != std::string::npos;
+        const std::string log = logOf(folder);
+        if (logosSeconds == 0.0 && log.find("Screen state 1\n") != std::string::npos) {
+            logosSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        shown = log.find("Screen state 8\n") != std::string::npos;
         if (!shown) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -142,21 +148,25 @@ void BM_StartToMainMenu(benchmark::State& state) {
         profile.save();
     }
     double totalSeconds = 0.0;
+    double totalLogos = 0.0;
     long peakKb = 0;
     for (auto _ : state) {
         double seconds = 0.0;
+        double logos = 0.0;
         long runPeakKb = 0;
-        if (!runToMainMenu(folder.string(), seconds, runPeakKb)) {
+        if (!runToMainMenu(folder.string(), seconds, logos, runPeakKb)) {
             state.SkipWithError("the main menu did not show, or the game did not end cleanly");
             break;
         }
         state.SetIterationTime(seconds);
         totalSeconds += seconds;
+        totalLogos += logos;
         peakKb = std::max(peakKb, runPeakKb);
     }
     std::filesystem::remove_all(folder);
     if (state.iterations() > 0) {
         state.counters["main_menu_ms"] = 1000.0 * totalSeconds / static_cast<double>(state.iterations());
+        state.counters["logos_ms"] = 1000.0 * totalLogos / static_cast<double>(state.iterations());
         state.counters["peak_mb"] = static_cast<double>(peakKb) / 1024.0;
     }
 }
