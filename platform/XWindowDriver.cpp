@@ -36,6 +36,30 @@ void XWindowDriver::hover(float fx, float fy) {
     settle();
 }
 
+void XWindowDriver::drag(float fromX, float fromY, float toX, float toY) {
+    constexpr int kSteps = 12;
+    const int x0 = static_cast<int>(fromX * width_);
+    const int y0 = static_cast<int>(fromY * height_);
+    const int x1 = static_cast<int>(toX * width_);
+    const int y1 = static_cast<int>(toY * height_);
+    // The server's own pointer goes along too: a game that asks where the pointer is (to end a
+    // drag that leaves the window) must find it inside.
+    Display* display = server_.display();
+    XWarpPointer(display, None, window_, 0, 0, 0, 0, x0, y0);
+    motion(x0, y0);
+    button(x0, y0, true);
+    for (int step = 1; step <= kSteps; ++step) {
+        pause(40);
+        const int x = x0 + (x1 - x0) * step / kSteps;
+        const int y = y0 + (y1 - y0) * step / kSteps;
+        XWarpPointer(display, None, window_, 0, 0, 0, 0, x, y);
+        motion(x, y);
+        XSync(display, False);
+    }
+    button(x1, y1, false);
+    settle();
+}
+
 void XWindowDriver::key(const char* keyName) {
     const KeySym symbol = XStringToKeysym(keyName);
     keyEvent(symbol, true);

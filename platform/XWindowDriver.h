@@ -23,6 +23,9 @@ public:
     void click(float fx, float fy);
     // The pointer moves to a point given as fractions of the window, no button pressed.
     void hover(float fx, float fy);
+    // The left button pressed at one point, the pointer moved in steps to another and released
+    // there, as a hand drags.
+    void drag(float fromX, float fromY, float toX, float toY);
     void key(const char* keyName);
     // The window's pixels as opaque RGBA rows, top row first; empty when they can't be read.
     std::vector<uint8_t> rgba() const;

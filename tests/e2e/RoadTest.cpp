@@ -1,5 +1,5 @@
 // The real game on a private X server along the player's road: a returning player continues
-// into the planet hub, flies through the clouds to the level map and back, visits the own farm
+// into the planet hub, turns the planet with a drag, flies through the clouds to the level map and back, visits the own farm
 // from the map (its trophies and notes, Esc twice to the hub), finishes the quest giver's level
 // with gold, starts the next level from its giver's panel on the map and finishes it, watches
 // the credits from the main menu's options and ends the game, then starts it again and
@@ -210,6 +210,40 @@ bool waitForArrow(const PictureDriver& driver, bool shown, float& x, float& y, i
     }
     return false;
 }
+// The planet's lake in the hub: how many pixels show its blue and where their middle lies (in
+// pixels of a 1024x768 window).
+struct Lake {
+    int pixels = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+Lake lakeOnPlanet(const PictureDriver& driver) {
+    const std::vector<uint8_t> pixels = driver.rgba();
+    Lake lake;
+    if (pixels.empty()) {
+        return lake;
+    }
+    const int w = driver.width();
+    const int h = driver.height();
+    long sumX = 0;
+    long sumY = 0;
+    for (int y = static_cast<int>(0.13f * h); y < static_cast<int>(0.88f * h); ++y) {
+        for (int x = static_cast<int>(0.22f * w); x < static_cast<int>(0.78f * w); ++x) {
+            const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            const int r = pixels[at], g = pixels[at + 1], b = pixels[at + 2];
+            if (r >= 60 && r <= 100 && g >= 150 && g <= 176 && b >= 205 && b <= 230) {
+                ++lake.pixels;
+                sumX += x;
+                sumY += y;
+            }
+        }
+    }
+    if (lake.pixels > 0) {
+        lake.x = static_cast<float>(sumX) / static_cast<float>(lake.pixels) / static_cast<float>(w) * 1024.0f;
+        lake.y = static_cast<float>(sumY) / static_cast<float>(lake.pixels) / static_cast<float>(h) * 768.0f;
+    }
+    return lake;
+}
 // The lesson's text line in the dialogue's panel.
 constexpr Area kLessonText{0.24f, 0.73f, 0.68f, 0.79f};
 // The dialogue's cream panel alone, as while a lesson waits for the player to act.
@@ -254,6 +288,17 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub\n" << game.log();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_hub.png"));
+
+    // A drag down the planet turns it: its lake, near the top, goes with the drag.
+    const Lake before = lakeOnPlanet(driver);
+    ASSERT_GT(before.pixels, 500) << "the planet shows its lake";
+    driver.drag(0.5f, 0.3f, 0.5f, 0.55f);
+    const Lake after = lakeOnPlanet(driver);
+    EXPECT_TRUE(after.pixels < before.pixels / 2 || after.y > before.y + 30.0f)
+        << "the lake stayed at " << before.y << " with " << before.pixels << " pixels, now " << after.y << " with "
+        << after.pixels;
+    settle(1500);
+    EXPECT_TRUE(driver.savePng("screenshots/road_hub_turned.png"));
 
     driver.click(0.03f + 0.075f, 0.8f + 0.05f);  // "map"
     ASSERT_TRUE(game.waitForLog(screen(14), kStepMs)) << "the clouds did not close\n" << game.log();
