@@ -191,6 +191,17 @@ int32_t MapMenu::giverColumns(int32_t giver) {
     return giver >= 0 && giver < kGivers ? kGiverTable[giver].columns : 1;
 }
 
+int32_t MapMenu::gridColumns(int32_t giver, size_t levels, int32_t width, int32_t height) {
+    const int32_t columns = giverColumns(giver);
+    // Narrower than 16:9 the givers stand closer together than their full rows are wide: a short
+    // row keeps only the columns it fills, so the frames beside neighbouring givers stay apart.
+    const bool narrow = height > 0 && static_cast<float>(width) / static_cast<float>(height) < kWideAspect;
+    if (!narrow || levels == 0 || levels >= static_cast<size_t>(columns)) {
+        return columns;
+    }
+    return static_cast<int32_t>(levels);
+}
+
 void MapMenu::gridOffset(int32_t giver, int32_t width, int32_t height, float& dx, float& dy) {
     dx = 0.0f;
     dy = 0.0f;
@@ -262,13 +273,15 @@ void MapMenu::buildMap(int32_t giver, const tesk::Vector3f& spot, const std::vec
         return;
     }
     tesk::GUI::SkinContainer* skin = menus_->getSkin();
-    const int32_t columns = giverColumns(giver);
+    const int32_t columns = gridColumns(giver, levels.size(), windowWidth(), windowHeight());
     const int32_t rows = static_cast<int32_t>(std::ceil(static_cast<float>(levels.size()) / columns));
     const float cellWidth = 0.99f / static_cast<float>(columns);
     const float cellHeight = 0.99f / static_cast<float>(rows);
     float dx = 0.0f;
     float dy = 0.0f;
     gridOffset(giver, windowWidth(), windowHeight(), dx, dy);
+    // A grid that drops columns keeps its left edge: the level buttons stay where a full row has them.
+    dx -= static_cast<float>((giverColumns(giver) - columns) * kCellPixels) / 2.0f;
     auto place = [&spot](tesk::GUI::Control* control) {
         control->set_x(spot.x);
         control->set_y(spot.y);

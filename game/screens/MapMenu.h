@@ -7,6 +7,7 @@
 // Owned by the map scene (not deleted with its menu); owns its menu manager (with the loaded
 // menus and the hint) and its sound bank; borrows the screen manager and the profile, which
 // outlive it. Main thread only; the device manager must hold the window size.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     static constexpr int32_t kGivers = 9;
     static constexpr int32_t kCheatButtons = 18;
     static constexpr int32_t kCellPixels = 50;
+    // Window sides' ratio below which a short row of levels drops its empty columns.
+    static constexpr float kWideAspect = 1.7f;
     static constexpr const char* kLayout = "store/gui/game_map.ui";
     static constexpr const char* kMusic = "store/music/music_home";
     // Menu actions beyond the four play locations.
@@ -71,6 +74,8 @@ public:
     // The giver table.
     static const char* giverName(int32_t giver);
     static int32_t giverColumns(int32_t giver);
+    // The columns of the giver's grid for that many levels at the window size.
+    static int32_t gridColumns(int32_t giver, size_t levels, int32_t width, int32_t height);
     static void gridOffset(int32_t giver, int32_t width, int32_t height, float& dx, float& dy);
     // The portrait code of the icon table, or -1 for none.
     int32_t portraitCode(int32_t giver) const;

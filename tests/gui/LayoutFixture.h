@@ -19,12 +19,13 @@
 
 namespace tesk::test {
 
-// A 1280x720 device manager holding a Direct3D renderer on a recording device.
+// A 1280x720 device manager holding a Direct3D renderer on a recording device (a fixture may ask
+// for another window size before SetUp; the recording device's back buffer takes it).
 class RecordingGuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DeviceManager* dm = DeviceManager::getInstance();
-        dm->setWindowSize(1280, 720);
+        dm->setWindowSize(windowWidth, windowHeight);
         auto renderer = std::make_unique<DirectX9SceneManager>(dm, new gfx::RecordingInterface());
         ASSERT_TRUE(renderer->loadDirect3D());
         ASSERT_TRUE(renderer->onApplicationInit());
@@ -39,6 +40,8 @@ protected:
     }
 
     gfx::RecordingDevice* device = nullptr;
+    int windowWidth = 1280;
+    int windowHeight = 720;
 };
 
 class LayoutTest : public RecordingGuiTest {

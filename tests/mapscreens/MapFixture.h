@@ -73,6 +73,8 @@ protected:
     void SetUp() override { setUpAt(1280, 720); }
 
     void setUpAt(int32_t width, int32_t height) {
+        windowWidth = width;
+        windowHeight = height;
         tesk::test::LayoutTest::SetUp();
         if (HasFatalFailure()) {
             return;

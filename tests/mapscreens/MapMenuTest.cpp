@@ -204,6 +204,25 @@ TEST_F(MapMenuTest, EveryGiverGetsItsGridOfColumnsRowsAndOffset) {
     EXPECT_FLOAT_EQ(dx, -50.0f);
 }
 
+TEST_F(MapMenuTest, OnWindowsNarrowerThanSixteenByNineAShortRowDropsItsEmptyColumns) {
+    struct Case {
+        int giver;
+        size_t levels;
+        int32_t width;
+        int32_t height;
+        int32_t columns;
+    };
+    const Case cases[] = {
+        {2, 1, 1024, 768, 1},  {2, 2, 1280, 1024, 2}, {2, 4, 1280, 800, 4}, {0, 2, 800, 600, 2},
+        {2, 5, 1024, 768, 5},  {2, 7, 1024, 768, 5},  {0, 0, 1024, 768, 3}, {2, 1, 1280, 720, 5},
+        {2, 1, 1366, 768, 5},  {2, 1, 1920, 1080, 5}, {0, 1, 1024, 0, 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MapMenu::gridColumns(c.giver, c.levels, c.width, c.height), c.columns)
+            << "giver " << c.giver << ", " << c.levels << " levels at " << c.width << "x" << c.height;
+    }
+}
+
 TEST_F(MapMenuTest, PortraitsFollowTheGiverTable) {
     // Grandpa shows the player's own look until lid 13 opens; the trader shows grandpa until lid 20.
     level(13).flags = 0;

@@ -3,14 +3,21 @@
 // statuses of a scene being opened or left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "MapFixture.h"
 #include "core/DeviceManager.h"
 #include "graphics/Renderer.h"
 #include "gui/Container.h"
 #include "gui/List.h"
+#include "model/ProfileManager.h"
+#include "resource/ContentManager.h"
+#include "resource/ResourceData.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
 #include "screens/GameSceneFactory.h"
@@ -118,6 +125,83 @@ TEST_F(SceneMapTest, TheEyeStaysAt700In1024x768AndEasesElsewhere) {
     EXPECT_FLOAT_EQ(scene->getEye().z, goal);
     EXPECT_FLOAT_EQ(scene->getTarget().y, SceneMap::kTargetGoal.y);
 }
+
+// The shipped levels on the island at the window sizes a player may pick: one or two levels a giver,
+// and on 4:3 and 5:4 screens the givers of a row stand close together.
+struct MapWindow {
+    int32_t width;
+    int32_t height;
+    bool narrow;  // a short row keeps only the columns it fills
+};
+
+class SceneMapWindowTest : public SceneMapTest, public ::testing::WithParamInterface<MapWindow> {
+protected:
+    void SetUp() override { setUpAt(GetParam().width, GetParam().height); }
+};
+
+TEST_P(SceneMapWindowTest, LevelFramesFitTheirButtonsStayOnScreenAndApart) {
+    const MapWindow& window = GetParam();
+    ProfileManager shipped;
+    std::unique_ptr<tesk::ResourceData> levels = tesk::ContentManager::getInstance()->FindResource("store/levels.xml");
+    ASSERT_TRUE(levels != nullptr && levels->isOpen());
+    ASSERT_TRUE(shipped.updateData(*levels));
+    scene = std::make_unique<TestSceneMap>(&owner, shipped);
+    scene->width = window.width;
+    scene->height = window.height;
+    scene->load();
+    for (int i = 0; i < 240; ++i) {  // four seconds: the camera has come to rest
+        scene->frame();
+    }
+    std::vector<std::pair<int, tesk::Rect>> frames;
+    for (int giver = 0; giver < MapMenu::kGivers; ++giver) {
+        const std::vector<LevelInfo*> given = shipped.getLevelsByGiver(giver);
+        tesk::GUI::Control* panel = container().findControl(("panel_" + std::to_string(giver)).c_str());
+        tesk::GUI::Control* grid = container().findControl(("list-" + std::to_string(giver)).c_str());
+        if (given.empty()) {
+            EXPECT_EQ(panel, nullptr) << giver;
+            continue;
+        }
+        ASSERT_NE(panel, nullptr) << giver;
+        ASSERT_NE(grid, nullptr) << giver;
+        const int32_t columns = MapMenu::giverColumns(giver);
+        const size_t shown = window.narrow ? std::min(given.size(), static_cast<size_t>(columns)) : columns;
+        EXPECT_FLOAT_EQ(panel->get_width(), MapMenu::kCellPixels * static_cast<float>(shown) + 10.0f) << giver;
+        // The grid keeps the left edge of the giver table's full row: its buttons stay where they were.
+        float dx = 0;
+        float dy = 0;
+        MapMenu::gridOffset(giver, window.width, window.height, dx, dy);
+        EXPECT_FLOAT_EQ(grid->get_screenOffsetX() - grid->get_width() / 2.0f, dx - MapMenu::kCellPixels * columns / 2.0f)
+            << giver;
+        const tesk::Rect frame = panel->GetAbsoluteRect();
+        for (tesk::GUI::Control* button : grid->GetContainer()->children()) {
+            const tesk::Rect r = button->GetAbsoluteRect();
+            EXPECT_TRUE(r.left >= frame.left && r.right <= frame.right && r.top >= frame.top && r.bottom <= frame.bottom)
+                << "giver " << giver << " " << button->get_name();
+        }
+        frames.emplace_back(giver, frame);
+    }
+    ASSERT_FALSE(frames.empty());
+    for (size_t i = 0; i < frames.size() && window.narrow; ++i) {
+        const tesk::Rect& r = frames[i].second;
+        EXPECT_TRUE(r.left >= 0.0f && r.right <= window.width && r.top >= 0.0f && r.bottom <= window.height)
+            << "giver " << frames[i].first;
+        for (size_t j = i + 1; j < frames.size(); ++j) {
+            const tesk::Rect& o = frames[j].second;
+            const bool apart = r.right <= o.left || o.right <= r.left || r.bottom <= o.top || o.bottom <= r.top;
+            EXPECT_TRUE(apart) << "givers " << frames[i].first << " and " << frames[j].first << ": (" << r.left << ", "
+                               << r.top << ", " << r.right << ", " << r.bottom << ") and (" << o.left << ", " << o.top
+                               << ", " << o.right << ", " << o.bottom << ")";
+        }
+    }
+}
+
+// At 16:9 every grid keeps the giver table's columns, a short row or not.
+INSTANTIATE_TEST_SUITE_P(Windows, SceneMapWindowTest,
+                         ::testing::Values(MapWindow{1024, 768, true}, MapWindow{1280, 1024, true},
+                                           MapWindow{1280, 720, false}, MapWindow{1920, 1080, false}),
+                         [](const ::testing::TestParamInfo<MapWindow>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST_F(SceneMapTest, SpotsMoveByWindowSize) {
     struct Case {
