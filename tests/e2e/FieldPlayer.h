@@ -125,26 +125,33 @@ private:
         driver_.hover(x, y);
         driver_.click(x, y);
     }
-    // The yellow rings under the items lying on the field, one point each (their middles).
-    static std::vector<Point> rings(const Picture& picture) {
-        constexpr int kCell = 24;
-        std::vector<int> counts((1024 / kCell + 1) * (768 / kCell + 1), 0);
-        std::vector<Point> sums(counts.size(), Point{0, 0});
+    // Calls visit(x, y, r, g, b) for each pixel of the open field (buildings left out).
+    template <typename Visit>
+    static void forEachFieldPixel(const Picture& picture, Visit visit) {
         for (int y = kTop; y <= kBottom; ++y) {
             for (int x = 180; x < 850; ++x) {
-                if (!onField(x, y) || onBuilding(x, y)) {
-                    continue;
-                }
-                int r = 0, g = 0, b = 0;
-                picture.at(x, y, r, g, b);
-                if (r > 170 && g > 150 && std::abs(r - g) < 40 && b < 70) {
-                    const size_t cell = static_cast<size_t>((y / kCell) * (1024 / kCell + 1) + x / kCell);
-                    ++counts[cell];
-                    sums[cell].x += x;
-                    sums[cell].y += y;
+                if (onField(x, y) && !onBuilding(x, y)) {
+                    int r = 0, g = 0, b = 0;
+                    picture.at(x, y, r, g, b);
+                    visit(x, y, r, g, b);
                 }
             }
         }
+    }
+    // The yellow rings under the items lying on the field, one point each (their middles).
+    static std::vector<Point> rings(const Picture& picture) {
+        constexpr int kCell = 24;
+        constexpr int kColumns = 1024 / kCell + 1;
+        std::vector<int> counts(static_cast<size_t>(kColumns * (768 / kCell + 1)), 0);
+        std::vector<Point> sums(counts.size(), Point{0, 0});
+        forEachFieldPixel(picture, [&](int x, int y, int r, int g, int b) {
+            if (r > 170 && g > 150 && std::abs(r - g) < 40 && b < 70) {
+                const size_t cell = static_cast<size_t>((y / kCell) * kColumns + x / kCell);
+                ++counts[cell];
+                sums[cell].x += x;
+                sums[cell].y += y;
+            }
+        });
         std::vector<Point> found;
         for (size_t cell = 0; cell < counts.size(); ++cell) {
             if (counts[cell] >= 12) {
@@ -155,16 +162,7 @@ private:
     }
     static int grassOnField(const Picture& picture) {
         int green = 0;
-        for (int y = kTop; y <= kBottom; ++y) {
-            for (int x = 180; x < 850; ++x) {
-                if (!onField(x, y) || onBuilding(x, y)) {
-                    continue;
-                }
-                int r = 0, g = 0, b = 0;
-                picture.at(x, y, r, g, b);
-                green += g > r + 30 && g > b + 30 ? 1 : 0;
-            }
-        }
+        forEachFieldPixel(picture, [&](int, int, int r, int g, int b) { green += g > r + 30 && g > b + 30 ? 1 : 0; });
         return green;
     }
     // The blue of the water bar beside the well.
