@@ -310,17 +310,18 @@ void NotifyControl::updateWorldArrow(bool animate, float bob) {
         const auto* building = entity_->getKind() == Entity::kBuilding ? dynamic_cast<const Building*>(entity_) : nullptr;
         const bool site = building != nullptr && building->getSiteFlag();
         const tesk::MOModel* model = entity_->getModel();
+        const float drawn = entity_->getDrawnScale();
         if (worldSide_ == 0 || worldSide_ == 1) {
-            const float size = site || model == nullptr ? 0.0f : model->getMaxSize();
+            const float size = site || model == nullptr ? 0.0f : model->getMaxSize() * drawn;
             anchor.z += worldSide_ == 0 ? size : -size;
         } else {
             float half = 100.0f;
             if (!site) {
-                half = model != nullptr ? model->getMaxSizeXY() * 0.5f : 0.0f;
+                half = model != nullptr ? model->getMaxSizeXY() * 0.5f * drawn : 0.0f;
                 if (building != nullptr) {
                     half *= slotFactor(building->getFarmSlot());
                 }
-                anchor.z += model != nullptr ? model->getMaxSizeY() * 0.5f : 0.0f;
+                anchor.z += model != nullptr ? model->getMaxSizeY() * 0.5f * drawn : 0.0f;
             }
             anchor.x += worldSide_ == 2 ? -half : half;
         }

@@ -31,14 +31,17 @@ constexpr int kTickLock = 30;
 struct Resources {
     const char* name;
     const char* voice;
+    float drawnScale;
 };
 
-// Resource names and landing voices by type 1..7.
+// Resource names, landing voices and drawn scales by type 1..7. The hen is drawn half as large
+// again as its mesh so that it reads as a hen from the play camera; its steering, spacing and
+// reach keep the mesh's numbers the flock was tuned with.
 constexpr Resources kResources[] = {
-    {"chicken", "store/sounds/sfx_chicken.wav"}, {"cow", "store/sounds/sfx_cow_1.wav"},
-    {"dog", "store/sounds/sfx_dog_1.wav"},       {"pig", "store/sounds/sfx_pig_1.wav"},
-    {"bear", "store/sounds/sfx_bear_1.wav"},     {"cat", "store/sounds/sfx_cat_2.wav"},
-    {"sheep", "store/sounds/sfx_sheep_1.wav"},
+    {"chicken", "store/sounds/sfx_chicken.wav", 1.5f}, {"cow", "store/sounds/sfx_cow_1.wav", 1.0f},
+    {"dog", "store/sounds/sfx_dog_1.wav", 1.0f},       {"pig", "store/sounds/sfx_pig_1.wav", 1.0f},
+    {"bear", "store/sounds/sfx_bear_1.wav", 1.0f},     {"cat", "store/sounds/sfx_cat_2.wav", 1.0f},
+    {"sheep", "store/sounds/sfx_sheep_1.wav", 1.0f},
 };
 
 const Resources* resourcesOf(int32_t type) {
@@ -128,6 +131,10 @@ void Creature::init(ICreatureScene* scene) {
         }
         const std::string name = resources->name;
         appearModel_ = effectModel("store/models/" + name + "_appear.mob", "store/models/animation/" + name + "_appear.mobva");
+        if (appearModel_) {
+            const float s = resources->drawnScale;
+            appearModel_->scale = {s, s, s};
+        }
     }
     replanTimer_ = 0.0f;
     mapPoint_ = 0;
@@ -156,7 +163,16 @@ void Creature::callScript(const char* function, const Diluculum::ScriptValueList
 
 void Creature::setModel(std::unique_ptr<tesk::MOModel> model) {
     model_ = std::move(model);
-    shadowSize_ = model_ ? model_->getMaxSize() + 10.0f : 0.0f;
+    const float s = getDrawnScale();
+    if (model_) {
+        model_->scale = {s, s, s};
+    }
+    shadowSize_ = model_ ? model_->getMaxSize() * s + 10.0f : 0.0f;
+}
+
+float Creature::getDrawnScale() const {
+    const Resources* resources = resourcesOf(type_);
+    return resources != nullptr ? resources->drawnScale : 1.0f;
 }
 
 float Creature::getRadius() const { return model_ ? model_->getMaxSizeXY() * 0.5f : 0.0f; }

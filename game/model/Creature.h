@@ -144,10 +144,11 @@ public:
     ICreatureScene* getScene() const { return scene_; }
     float getShadowSize() const { return shadowSize_; }
     float getAnimationSpeed() const { return animationSpeed_; }
-    // The model instance the creature moves; replaces any earlier one.
+    // The model instance the creature moves, drawn at the kind's scale; replaces any earlier one.
     void setModel(std::unique_ptr<tesk::MOModel> model);
-    // Half of the model's largest x or y extent (0 without a model).
+    // Half of the model's largest x or y extent (0 without a model); the drawn scale leaves it be.
     float getRadius() const;
+    float getDrawnScale() const override;
 
     // The script methods (CreatureScript.cpp); the list excludes the creature itself.
     Diluculum::ScriptValueList luaGetPosition(const Diluculum::ScriptValueList& arguments);

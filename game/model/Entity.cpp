@@ -142,11 +142,11 @@ void Entity::drawPickShape() {
     r->setRenderState(kRsBlend, 0);
     r->setRenderState(kRsTexturing, 0);
     r->setMaterialColour(0xFF000000u | (pickId_ & 0xFFFFFFu));
-    const float height = model_->getMaxSizeZ();
+    const float height = model_->getMaxSizeZ() * getDrawnScale();
     r->translateBy(0.0f, 0.0f, 0.5f * height);
     std::unique_ptr<tesk::Cylinder> cylinder(r->createCylinder());
     if (cylinder) {
-        cylinder->draw(0.5f * model_->getMaxSizeXY(), static_cast<int>(height));
+        cylinder->draw(0.5f * model_->getMaxSizeXY() * getDrawnScale(), static_cast<int>(height));
     }
     r->popMatrix();
 }
@@ -156,7 +156,7 @@ void Entity::collectPickCircles(std::vector<PickCircle>& out) {
         return;
     }
     const tesk::Vector3f centre = model_->transform.getTranslation();
-    const float radius = 0.5f * model_->getMaxSizeXY();
+    const float radius = 0.5f * model_->getMaxSizeXY() * getDrawnScale();
     const int count = getPickCircleCount();
     for (int index = 0; index < count; ++index) {
         out.push_back(PickCircle{radius, centre.x, centre.y, centre.z + radius * static_cast<float>(index), pickId_});

@@ -74,6 +74,9 @@ public:
     virtual void drawPickShape();
     // Appends the entity's circles (with its pick id) to out.
     virtual void collectPickCircles(std::vector<PickCircle>& out);
+    // How much larger than its model's mesh the entity is drawn; the pick shape and whatever
+    // marks the entity on screen follow it, while sizes that steer behaviour keep the mesh's.
+    virtual float getDrawnScale() const { return 1.0f; }
     virtual void addRelatedObject(IEntityRelatedObjects* object);
     // Removes every entry of the object.
     virtual void removeRelatedObject(IEntityRelatedObjects* object);

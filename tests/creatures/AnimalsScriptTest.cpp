@@ -28,14 +28,16 @@ TEST_F(AnimalsScript, HenCowAndPigEatGrassLayAndStayForFiveMinutes) {
         field.addGrass(field.getRandomPoint());
     }
     Creature* hen = field.place(Creature::kChicken, -200, -300);
-    Creature* cow = field.place(Creature::kCow, 0, 0);
-    Creature* pig = field.place(Creature::kPig, 200, -100);
+    field.place(Creature::kCow, 0, 0);
+    field.place(Creature::kPig, 200, -100);
     ASSERT_NE(hen->getModel(), nullptr);
     const int frames = 5 * 60 * 1000 / 33;
     for (int frame = 0; frame < frames; ++frame) {
         field.frame(clock, 33);
+        // The field's own list: an animal that died is gone from it, and a pointer kept to it dangles.
         if (frame % 30 == 0) {
-            for (Creature* animal : {hen, cow, pig}) {
+            ASSERT_EQ(field.getCreatures().size(), 3u) << "an animal died by frame " << frame;
+            for (Creature* animal : field.getCreatures()) {
                 ASSERT_TRUE(inside(animal)) << animal->getType() << " left the field at frame " << frame;
             }
         }

@@ -1,5 +1,5 @@
 // A creature drawn into the recording device with the shipped models and sounds that record
-// what they were told: the two depth passes, the boxed bear's single pass, the landing voice,
+// what they were told: the hen's drawn size, the two depth passes, the boxed bear's single pass, the landing voice,
 // the box's knocks and the one voice of a death.
 #include "../entities/FarmFixture.h"
 #include "CreatureFixture.h"
@@ -48,6 +48,37 @@ TEST_F(CreatureDraw, TwoDepthPassesAndTheComparisonRestored) {
     uint32_t after = 0;
     device->getRenderState(RS::ZFunc, after);
     EXPECT_EQ(after, 4u);
+}
+
+// The hen is drawn half as large again as its mesh so it reads from the play camera: its
+// picture, shadow, pick circle and landing puff grow with it, its steering radius does not,
+// and drawn it stays the smallest farm animal.
+TEST_F(CreatureDraw, TheHenIsDrawnLargerWhileItSteersAtItsMeshSize) {
+    Creature* hen = field->place(Creature::kChicken, 0, 0, false);
+    Creature* pig = field->place(Creature::kPig, 300, 0, false);
+    ASSERT_NE(hen->getModel(), nullptr);
+    ASSERT_NE(pig->getModel(), nullptr);
+    const tesk::MOModel& mesh = *hen->getModel();
+    EXPECT_FLOAT_EQ(hen->getDrawnScale(), 1.5f);
+    EXPECT_FLOAT_EQ(hen->getModel()->scale.z, 1.5f);
+    ASSERT_NE(hen->getAppearModel(), nullptr);
+    EXPECT_FLOAT_EQ(hen->getAppearModel()->scale.x, 1.5f);
+    EXPECT_FLOAT_EQ(hen->getShadowSize(), mesh.getMaxSize() * 1.5f + 10.0f);
+    EXPECT_FLOAT_EQ(hen->getRadius(), mesh.getMaxSizeXY() * 0.5f) << "steering keeps the mesh's radius";
+    std::vector<PickCircle> circles;
+    hen->collectPickCircles(circles);
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_FLOAT_EQ(circles[0].radius, mesh.getMaxSizeXY() * 0.75f);
+    EXPECT_FLOAT_EQ(pig->getDrawnScale(), 1.0f);
+    EXPECT_FLOAT_EQ(pig->getShadowSize(), pig->getModel()->getMaxSize() + 10.0f);
+
+    const float drawnHen = mesh.getMaxSizeZ() * hen->getDrawnScale();
+    EXPECT_GE(drawnHen, 40.0f);
+    for (int kind : {Creature::kPig, Creature::kSheep, Creature::kCow}) {
+        Creature* other = field->place(kind, -300, 0, false);
+        ASSERT_NE(other->getModel(), nullptr) << kind;
+        EXPECT_LT(drawnHen * 1.15f, other->getModel()->getMaxSizeZ() * other->getDrawnScale()) << kind;
+    }
 }
 
 TEST_F(CreatureDraw, ABoxedBearIsDrawnOnceInsideItsBox) {
