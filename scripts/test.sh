@@ -25,8 +25,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
     -DQUORLUND_SANITIZE=ON -DQUORLUND_FUZZ=ON -DQUORLUND_BENCH=OFF
 cmake --build build-asan -j "$jobs"
-# LeakSanitizer's exit-time tracer now and then crashes while the software renderer's threads
-# wind down on a loaded machine ("Tracer caught signal 11"), failing a test that passed: a test
-# that fails here runs once more, and a real fault fails both times.
-(cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 600 -L unit --repeat until-pass:2)
+# On this C library the sanitizer runtime's tracking of the dynamic TLS of libraries loaded at
+# run time (the software renderer's) can crash LeakSanitizer's exit check on a loaded machine
+# ("Tracer caught signal 11") after a test has passed, and does so again on a rerun: leave that
+# tracking off. Leaks are still found in everything else.
+(cd build-asan && ASAN_OPTIONS=intercept_tls_get_addr=0 ctest --output-on-failure -j "$jobs" --timeout 600 -L unit)
 ./scripts/run-fuzz.sh build-asan
