@@ -80,7 +80,7 @@ private:
         int height = 0;
         // The colour at a point of the 1024x768 layout.
         void at(int x, int y, int& r, int& g, int& b) const {
-            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+            const size_t i = pixelOffset(width, x, y);
             r = pixels[i];
             g = pixels[i + 1];
             b = pixels[i + 2];

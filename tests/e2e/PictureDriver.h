@@ -1,5 +1,6 @@
 #pragma once
 // The game window driven as a player would, with its pictures saved for a person to look at.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,11 @@
 #include "platform/XWindowDriver.h"
 
 namespace quorlund::test {
+
+// Where pixel (x, y) starts in RGBA rows that are width pixels wide.
+inline size_t pixelOffset(int width, int x, int y) {
+    return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+}
 
 class PictureDriver : public platform::XWindowDriver {
 public:

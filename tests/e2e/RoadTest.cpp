@@ -104,7 +104,7 @@ bool shows(const PictureDriver& driver, std::initializer_list<Spot> spots) {
     for (const Spot& spot : spots) {
         const int x = static_cast<int>(spot.x * static_cast<float>(driver.width()));
         const int y = static_cast<int>(spot.y * static_cast<float>(driver.height()));
-        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(driver.width()) + static_cast<size_t>(x)) * 4;
+        const size_t at = pixelOffset(driver.width(), x, y);
         const int r = pixels[at], g = pixels[at + 1], b = pixels[at + 2];
         const bool cream = r > 100 && std::abs(r - g) <= 8 && b < r && r - b < 60;
         const bool green = g > r + 25 && g > b + 40;
@@ -144,7 +144,7 @@ std::vector<uint8_t> inkWithin(const PictureDriver& driver, const Area& area) {
     const int h = driver.height();
     for (int y = static_cast<int>(area.top * h); y < static_cast<int>(area.bottom * h); ++y) {
         for (int x = static_cast<int>(area.left * w); x < static_cast<int>(area.right * w); ++x) {
-            const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            const size_t at = pixelOffset(w, x, y);
             ink.push_back(pixels[at] + pixels[at + 1] + pixels[at + 2] < 350 ? 1 : 0);
         }
     }
@@ -179,7 +179,7 @@ bool arrowTip(const PictureDriver& driver, float& x, float& y) {
     int atLowest = 0;
     for (int py = static_cast<int>(0.3f * h); py < static_cast<int>(0.59f * h); ++py) {
         for (int px = static_cast<int>(0.2f * w); px < static_cast<int>(0.8f * w); ++px) {
-            const size_t at = (static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4;
+            const size_t at = pixelOffset(w, px, py);
             if (pixels[at] > 180 && pixels[at + 1] < 80 && pixels[at + 2] < 80) {
                 ++count;
                 if (py > lowest) {
@@ -229,7 +229,7 @@ Lake lakeOnPlanet(const PictureDriver& driver) {
     long sumY = 0;
     for (int y = static_cast<int>(0.13f * h); y < static_cast<int>(0.88f * h); ++y) {
         for (int x = static_cast<int>(0.22f * w); x < static_cast<int>(0.78f * w); ++x) {
-            const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            const size_t at = pixelOffset(w, x, y);
             const int r = pixels[at], g = pixels[at + 1], b = pixels[at + 2];
             if (r >= 60 && r <= 100 && g >= 150 && g <= 176 && b >= 205 && b <= 230) {
                 ++lake.pixels;
