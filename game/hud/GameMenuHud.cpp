@@ -574,7 +574,8 @@ constexpr ControlTarget kControlTargets[] = {
     {1041, 1, "shop", "shop_list_sell", 302, 2},
     {1042, 1, "shop", "shop_list_buy", 308, 2},
     {1300, 0, "gameplay", "board_update_4_112", 0, 3},
-    {1301, 0, "gameplay", "board_replace_4_110", 0, 3},
+    // A site's board is named after the level-1 code it offers, not after the site.
+    {1301, 0, "gameplay", "board_replace_4_111", 0, 3},
     {1302, 0, "gameplay", "board_replace_4_131", 0, 3},
 };
 

@@ -28,6 +28,9 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int32_t kTurnDown = 1;
 constexpr int32_t kTurnLeft = 2;
 constexpr int32_t kTurnUp = 3;
+// A text bubble keeps this many pixels from the screen's edges and from its arrow.
+constexpr float kBubbleEdge = 20.0f;
+constexpr float kBubbleGap = 16.0f;
 
 const tesk::Timer::Clock& realClock() { return tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock); }
 
@@ -375,22 +378,44 @@ void NotifyControl::updateWorldArrow(bool animate, float bob) {
     const Rect a = arrow_->GetAbsoluteRect();
     const float arrowMiddleY = (a.top + a.bottom) / 2.0f;
     const float arrowMiddleX = (a.left + a.right) / 2.0f;
+    float x = 0.0f;
+    float y = 0.0f;
     switch (worldSide_) {
         case 3:
-            placePixels(hint_, sx + 114.0f, arrowMiddleY - h / 2.0f);
+            x = sx + 114.0f;
+            y = arrowMiddleY - h / 2.0f;
             break;
         case 2:
-            placePixels(hint_, sx - 114.0f - cw - ix, arrowMiddleY - h / 2.0f);
+            x = sx - 114.0f - cw - ix;
+            y = arrowMiddleY - h / 2.0f;
             break;
         case 1:
-            placePixels(hint_, arrowMiddleX - cw / 2.0f, sy);
+            x = arrowMiddleX - cw / 2.0f;
+            y = sy;
             break;
         case 0:
-            placePixels(hint_, arrowMiddleX - cw / 2.0f, sy - 114.0f - ch - iy);
+            x = arrowMiddleX - cw / 2.0f;
+            y = sy - 114.0f - ch - iy;
             break;
         default:
-            break;
+            return;
     }
+    // The text must stay readable: a bubble beside an arrow near a screen edge goes above the
+    // arrow (below it at the top edge), and no bubble passes the left or right edge.
+    const float width = Screen::width();
+    const bool sideways = worldSide_ == 2 || worldSide_ == 3;
+    if (sideways && (x + ix < kBubbleEdge || x + ix + cw > width - kBubbleEdge)) {
+        // The arrow's place at rest, so that the bubble does not sway with the bob.
+        const float restMiddleX = worldSide_ == 3 ? sx + 32.0f : sx - 32.0f;
+        x = restMiddleX - cw / 2.0f - ix;
+        y = sy - 32.0f - kBubbleGap - ch - iy;
+        if (y + iy < 0.0f) {
+            y = sy + 32.0f + kBubbleGap - iy;
+        }
+    }
+    x = std::min(x, width - kBubbleEdge - cw - ix);
+    x = std::max(x, kBubbleEdge - ix);
+    placePixels(hint_, x, y);
 }
 
 void NotifyControl::updateControlArrow(bool animate, float bob) {

@@ -1,5 +1,5 @@
 // The truck's trip on the loaded first level: departure, the panel along the profile's trip
-// clock, frozen statuses, the level-4 truck's size and the return.
+// clock, frozen statuses, the level-4 truck's size, the HUD's money panel and the return.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -86,6 +86,28 @@ TEST_F(TripsTest, TheTruckGoesOutAndComesBackOnThePanel) {
     }
     EXPECT_EQ(scene->getTripState(1), 3);
     EXPECT_FALSE(scene->isMoving(1));
+}
+
+// The panel's money tag moves the HUD's coin and money: they keep their place in the money
+// panel all the way out and back, clear of the stopwatch beside them.
+TEST_F(TripsTest, TheCoinAndTheMoneyKeepTheirPlaceThroughATrip) {
+    tesk::GUI::Control* coin = scene->menu().hud("coin");
+    tesk::GUI::Control* money = scene->menu().hud("money");
+    tesk::GUI::Control* stopwatch = scene->menu().hud("timer");
+    ASSERT_NE(coin, nullptr);
+    ASSERT_NE(money, nullptr);
+    ASSERT_NE(stopwatch, nullptr);
+    const float coinX = coin->get_x();
+    const float moneyX = money->get_x();
+    start = worldClock();
+    profile->sendTransport(1);
+    for (const float fraction : {0.1f, 0.25f, 0.5f, 0.75f, 0.95f, 1.0f}) {
+        SCOPED_TRACE(fraction);
+        at(fraction);
+        EXPECT_NEAR(coin->get_x(), coinX, 1e-4f);
+        EXPECT_NEAR(money->get_x(), moneyX, 1e-4f) << "the label stays beside the coin";
+        EXPECT_LT(coin->GetAbsoluteRect().right, stopwatch->GetAbsoluteRect().left);
+    }
 }
 
 TEST_F(TripsTest, ThePanelVehicleRunsOnTheTripStopwatchNotTheFrameTime) {

@@ -14,8 +14,10 @@
 #include "core/DeviceManager.h"
 #include "core/Timer.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
+#include "gui/Image.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
+#include "hud/NotifyControl.h"
 #include "level/GameTutorial.h"
 #include "level/PlaySceneFixture.h"
 #include "model/Building.h"
@@ -301,6 +303,33 @@ TEST_F(TutorialRunTest, TheFirstLevelByThePlayersOwnClicks) {
                                  << scene->getStatus();
     EXPECT_GE(plantings, 1);
     expectEnded(bandedTop);
+}
+
+// The second level's first lesson points at the board of the mixer's site, from its left.
+TEST_F(TutorialRunTest, TheSecondLevelPointsAtTheMixersSiteBoard) {
+    open(TutorialLevel{"2_fresh_eggs", 1, 41});
+    GameTutorial& tutorial = *scene->getTutorial();
+    for (int i = 0; i < kFrameLimit && tutorial.getStep() < 3; ++i) {
+        if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
+            continuePastGoals();
+        }
+        frame();
+    }
+    ASSERT_EQ(tutorial.getStep(), 3);
+    frame();
+    ASSERT_TRUE(scene->isArrowShown("tut2_arrow5"));
+    const NotifyControl* arrow = scene->menu().findNotification("tut2_arrow5");
+    ASSERT_NE(arrow->getArrow(), nullptr);
+    EXPECT_TRUE(arrow->getArrow()->isVisible());
+    tesk::GUI::Control* board = scene->menu().hud("board_replace_4_111");
+    ASSERT_NE(board, nullptr);
+    const tesk::Rect site = board->GetAbsoluteRect();
+    const tesk::Rect pointer = arrow->getArrow()->GetAbsoluteRect();
+    EXPECT_LE(pointer.right, site.left);
+    EXPECT_GE(pointer.right, site.left - 51.0f) << "no farther than its bob";
+    const float middle = (pointer.top + pointer.bottom) / 2.0f;
+    EXPECT_GT(middle, site.top);
+    EXPECT_LT(middle, site.bottom);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedTutorials, WholeLevelsTest,

@@ -349,8 +349,12 @@ std::string tagAnimation(const std::string& name, int frameRate, const std::vect
     return text + "  </animation>\n</root>\n";
 }
 
-// The trip panel: the vehicle's tag travels the track in 20 steps, the money icon rides above
-// it and the effect tags mark the track (window pixels of the panel).
+// The HUD's coin follows the panel's money tag (x / 1280): it stays at its place in the money
+// panel (x 0.014 of the screen in store/gui/game_play.ui), clear of the stopwatch beside it.
+constexpr float kCoinHomeX = 0.014f * 1280.0f;
+
+// The trip panel: the vehicle's tag travels the track in 20 steps, the money tag keeps the coin
+// at home and the effect tags mark the track (window pixels of the panel).
 std::string panelAnimation(const std::string& name, bool reverse) {
     const std::vector<std::string> tags = panelTags("tag_car");
     std::vector<std::vector<Vector3f>> frames;
@@ -358,7 +362,7 @@ std::string panelAnimation(const std::string& name, bool reverse) {
         const float t = static_cast<float>(reverse ? 20 - f : f) / 20.0f;
         std::vector<Vector3f> frame;
         frame.push_back({20.0f + 360.0f * t, 0, 0});
-        frame.push_back({20.0f + 360.0f * t, -24.0f, 0});
+        frame.push_back({kCoinHomeX, 0, 0});
         for (int i = 1; i <= 35; ++i) {
             frame.push_back({static_cast<float>(i) * 11.0f, 6.0f * std::sin(static_cast<float>(i + f) * 0.6f), 0});
         }
@@ -406,8 +410,12 @@ std::vector<ModelDescription> sceneryModels() {
         all.push_back(car(n));
         all.push_back(plane(n));
     }
-    all.push_back(tagModel("transport_car.mob", panelTags("tag_car")));
-    all.push_back(tagModel("transport_plane.mob", panelTags("tag_plane")));
+    for (const char* panel : {"car", "plane"}) {
+        ModelDescription model = tagModel(std::string("transport_") + panel + ".mob",
+                                          panelTags((std::string("tag_") + panel).c_str()));
+        model.tags[1].position = {kCoinHomeX, 0, 0};
+        all.push_back(model);
+    }
     all.push_back(tagModel("transport_start_car.mob", {"tag_car"}));
     all.push_back(tagModel("transport_finish_car.mob", {"tag_car"}));
     all.push_back(tagModel("transport_start_plane.mob", {"tag_plane"}));
