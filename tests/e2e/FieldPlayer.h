@@ -20,6 +20,10 @@ class FieldPlayer {
 public:
     explicit FieldPlayer(PictureDriver& driver) : driver_(driver) {}
 
+    // A workshop on the field (pixels at 1024x768) that turns goods into others: clicked now and
+    // then so that it works whenever the storage holds what it needs.
+    void addWorkshop(int x, int y) { workshops_.push_back(Point{x, y}); }
+
     // Plays until the results pop-up shows (true) or the time runs out (false), after buying
     // the given number of hens from the HUD.
     bool playToResults(int hensToBuy, int timeoutMs) {
@@ -31,6 +35,7 @@ public:
         auto lastPlanting = start - std::chrono::seconds(10);
         auto lastWell = start - std::chrono::seconds(10);
         auto lastSale = start;
+        auto lastWorkshop = start;
         while (clock::now() < end) {
             Picture picture = look();
             if (picture.pixels.empty()) {
@@ -54,6 +59,12 @@ public:
                     clickPixel(spot);
                     lastPlanting = now;
                 }
+            }
+            if (!workshops_.empty() && now - lastWorkshop > std::chrono::seconds(5)) {
+                for (const Point& workshop : workshops_) {
+                    clickPixel(workshop);
+                }
+                lastWorkshop = now;
             }
             if (now - lastSale > std::chrono::seconds(25)) {
                 sellByTruck();
@@ -233,6 +244,7 @@ private:
     }
 
     PictureDriver& driver_;
+    std::vector<Point> workshops_;
     size_t plantings_ = 0;
     int sales_ = 0;
     int collected_ = 0;

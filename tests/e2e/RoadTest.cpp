@@ -3,13 +3,15 @@
 // from the map (its trophies and notes, Esc twice to the hub), finishes the quest giver's level
 // with gold, starts the next level from its giver's panel on the map and finishes it, watches
 // the credits from the main menu's options and ends the game, then starts it again and
-// continues to the hub; a new player clicks through the first cut scene into the first level,
+// continues to the hub; a player past the first level is guided through the hub's books to the
+// giver and follows the second level's tutorial to a medal; a new player clicks through the first cut scene into the first level,
 // follows its tutorial's lessons and plays on to a medal. Input goes in through the window as a
 // player's would; the tests wait on the screens the game reports in its log and, inside a
 // level, which logs nothing, on what its pictures show (the dialogue's panel and button, the
 // lesson's text, the tutorial's red arrow, the eggs' rings, the grass, the well's water).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "GameProcess.h"
 #include "FieldPlayer.h"
 #include "PictureDriver.h"
+#include "SideArrow.h"
 #include "model/ProfileManager.h"
 #include "support/PrivateXServer.h"
 #include "support/TempDir.h"
@@ -166,33 +169,52 @@ bool waitForChange(const PictureDriver& driver, const Area& area, const std::vec
 }
 // The tip of the tutorial's red arrow over the field, pointing down (fractions); false when
 // none shows there.
-bool arrowTip(const PictureDriver& driver, float& x, float& y) {
+bool arrowTip(const PictureDriver& driver, float& x, float& y, float left = 0.2f, float top = 0.3f,
+              float right = 0.8f, float bottom = 0.59f) {
     const std::vector<uint8_t> pixels = driver.rgba();
     if (pixels.empty()) {
         return false;
     }
     const int w = driver.width();
     const int h = driver.height();
-    int count = 0;
-    int lowest = -1;
-    long sumX = 0;
-    int atLowest = 0;
-    for (int py = static_cast<int>(0.3f * h); py < static_cast<int>(0.59f * h); ++py) {
-        for (int px = static_cast<int>(0.2f * w); px < static_cast<int>(0.8f * w); ++px) {
+    // The arrow's red pixels; the tip is the lowest of those in the arrow's own column, so that a
+    // hen's red comb lower on the field does not count.
+    std::vector<std::pair<int, int>> red;
+    for (int py = static_cast<int>(top * h); py < static_cast<int>(bottom * h); ++py) {
+        for (int px = static_cast<int>(left * w); px < static_cast<int>(right * w); ++px) {
             const size_t at = pixelOffset(w, px, py);
             if (pixels[at] > 180 && pixels[at + 1] < 80 && pixels[at + 2] < 80) {
-                ++count;
-                if (py > lowest) {
-                    lowest = py;
-                    sumX = 0;
-                    atLowest = 0;
-                }
-                sumX += px;
-                ++atLowest;
+                red.emplace_back(px, py);
             }
         }
     }
-    if (count < 200 || atLowest == 0) {
+    if (red.size() < 200) {
+        return false;
+    }
+    std::vector<int> columns;
+    for (const auto& [px, py] : red) {
+        columns.push_back(px);
+    }
+    std::nth_element(columns.begin(), columns.begin() + static_cast<long>(columns.size() / 2), columns.end());
+    const int middle = columns[columns.size() / 2];
+    int lowest = -1;
+    long sumX = 0;
+    int atLowest = 0;
+    for (const auto& [px, py] : red) {
+        if (std::abs(px - middle) > 30) {
+            continue;
+        }
+        if (py > lowest) {
+            lowest = py;
+            sumX = 0;
+            atLowest = 0;
+        }
+        if (py == lowest) {
+            sumX += px;
+            ++atLowest;
+        }
+    }
+    if (atLowest == 0) {
         return false;
     }
     x = static_cast<float>(sumX) / static_cast<float>(atLowest) / static_cast<float>(w);
@@ -200,10 +222,11 @@ bool arrowTip(const PictureDriver& driver, float& x, float& y) {
     return true;
 }
 // Polls until the arrow shows (or, with shown false, until it has gone); its tip when shown.
-bool waitForArrow(const PictureDriver& driver, bool shown, float& x, float& y, int timeoutMs) {
+bool waitForArrow(const PictureDriver& driver, bool shown, float& x, float& y, int timeoutMs, float left = 0.2f,
+                  float top = 0.3f, float right = 0.8f, float bottom = 0.59f) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
-        if (arrowTip(driver, x, y) == shown) {
+        if (arrowTip(driver, x, y, left, top, right, bottom) == shown) {
             return true;
         }
         settle(250);
@@ -579,6 +602,217 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal) {
     ASSERT_NE(nullptr, first);
     EXPECT_TRUE(first->isCompleted()) << "the first level finished on the road";
     EXPECT_TRUE(first->hasGold() || first->hasSilverOnly()) << "a medal";
+}
+
+
+// The green "Next" of the guide's note over a book, whose panel shows warmer than the level's.
+const std::initializer_list<Spot> kBookNext = {{0.752f, 0.80f, Spot::kGreen}, {0.703f, 0.833f, Spot::kGreen}};
+
+// The middle of the yellow ring of an item lying under the arrow's tip (fractions); false when
+// none shows there.
+bool ringBelow(const PictureDriver& driver, float tipX, float tipY, float& x, float& y) {
+    const std::vector<uint8_t> pixels = driver.rgba();
+    if (pixels.empty()) {
+        return false;
+    }
+    const int w = driver.width();
+    const int h = driver.height();
+    const int cx = static_cast<int>(tipX * w);
+    const int top = static_cast<int>(tipY * h) + 8;
+    int count = 0;
+    long sumX = 0;
+    long sumY = 0;
+    for (int py = top; py < std::min(h, top + 90); ++py) {
+        for (int px = std::max(0, cx - 20); px < std::min(w, cx + 20); ++px) {
+            const size_t at = pixelOffset(w, px, py);
+            const int r = pixels[at], g = pixels[at + 1], b = pixels[at + 2];
+            if (r > 170 && g > 150 && std::abs(r - g) < 40 && b < 70) {
+                ++count;
+                sumX += px;
+                sumY += py;
+            }
+        }
+    }
+    if (count < 12) {
+        return false;
+    }
+    x = static_cast<float>(sumX) / static_cast<float>(count) / static_cast<float>(w);
+    y = static_cast<float>(sumY) / static_cast<float>(count) / static_cast<float>(h);
+    return true;
+}
+
+TEST(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTutorialToAMedal) {
+    tesk::test::PrivateXServer server;
+    if (!server.running()) {
+        GTEST_SKIP() << "no Xvfb to run an X server";
+    }
+    const std::map<std::string, std::string> onX11{{"SDL_VIDEODRIVER", "x11"}};
+    tesk::test::TempDir runtime("runtime");
+    GameProcess game(runtime.path());
+    {
+        vek::ProfileManager profile;
+        profile.initialize(game.profileFolder());
+        ASSERT_TRUE(profile.createProfile(u"dan"));
+        profile.setCurrentLevel("1_warm_welcome");
+        profile.levelCompleted(60000, 2);
+        profile.setCurrentLevel("2_fresh_eggs");
+        profile.save();
+    }
+    ASSERT_TRUE(game.start({}, onX11));
+    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.log();
+    settle(1500);
+    PictureDriver driver(server, server.findWindow("TeskWnd"));
+    std::filesystem::create_directories("screenshots");
+
+    driver.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
+    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub\n" << game.log();
+    settle(1500);
+    // The hub guides a player new to it: the animal book, then the trophies, then the giver.
+    driver.click(0.83f + 0.075f, 0.3f + 0.045f);  // "help-animals"
+    ASSERT_TRUE(waitForPicture(driver, kBookNext, kStepMs)) << "the animal book's note did not come\n" << game.log();
+    driver.savePng("screenshots/road_second_animals.png");
+    for (int note = 0; note < 6 && waitForPicture(driver, kBookNext, 3000); ++note) {
+        driver.click(0.735f, 0.8125f);  // the guide's "Next"
+        settle(1500);
+    }
+    driver.click(0.5f, 0.874f);  // the animal book's "OK"
+    ASSERT_TRUE(game.waitForLogCount(screen(9), 2, kStepMs)) << "the animal book did not close\n" << game.log();
+    settle(1500);
+    driver.click(0.83f + 0.075f, 0.42f + 0.045f);  // "help-achieve"
+    ASSERT_TRUE(waitForPicture(driver, kBookNext, kStepMs)) << "the trophies' note did not come\n" << game.log();
+    driver.savePng("screenshots/road_second_achieve.png");
+    for (int note = 0; note < 6 && waitForPicture(driver, kBookNext, 3000); ++note) {
+        driver.click(0.735f, 0.8125f);  // the guide's "Next"
+        settle(1500);
+    }
+    driver.click(799.0f / 1024.0f, 635.0f / 768.0f);  // the trophies' "OK"
+    ASSERT_TRUE(game.waitForLogCount(screen(9), 3, kStepMs)) << "the trophies did not close\n" << game.log();
+    settle(1500);
+    driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 1, kStepMs)) << "the level did not start\n" << game.log();
+    settle(4000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_second_goals.png"));
+    driver.click(0.5f, 0.79f);  // the goals' "OK"
+    ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs)) << "the mixer lesson did not come\n" << game.log();
+    settle(1500);
+    // The mixer's board stands over its plot behind the field; no arrow shows there.
+    driver.hover(592.0f / 1024.0f, 272.0f / 768.0f);
+    driver.click(592.0f / 1024.0f, 272.0f / 768.0f);  // the plot's board
+    settle(1500);
+    driver.savePng("screenshots/road_second_board.png");
+    driver.click(563.0f / 1024.0f, 297.0f / 768.0f);  // the board's "OK"
+    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the mixer's text did not come\n" << game.log();
+    driver.click(0.735f, 0.8125f);  // "cutscene-next"
+    // The rest of the lessons point with the red arrow; a click just below its tip follows it.
+    auto follow = [&](const std::string& what) {
+        float tipX = 0.0f, tipY = 0.0f;
+        if (!waitForArrow(driver, true, tipX, tipY, kStepMs)) {
+            return false;
+        }
+        settle(500);
+        driver.savePng("screenshots/road_second_" + what + ".png");
+        for (const float pixelsBelow : {38.0f, 30.0f, 46.0f, 22.0f, 54.0f, 14.0f}) {
+            waitForArrow(driver, true, tipX, tipY, 1000);
+            // An item lying there is clicked on its ring; anything else just below the tip.
+            float atX = tipX, atY = tipY + pixelsBelow / 768.0f;
+            // (its lower half: a building behind the item takes clicks on the upper half).
+            if (ringBelow(driver, tipX, tipY, atX, atY)) {
+                atY += (pixelsBelow - 30.0f) / 768.0f;
+            }
+            driver.hover(atX, atY);
+            driver.click(atX, atY);
+            float x = 0.0f, y = 0.0f;
+            if (waitForArrow(driver, false, x, y, 4000)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(follow("egg")) << game.log();
+    // The arrow at the storage comes from the right.
+    float tipX = 0.0f, tipY = 0.0f;
+    EXPECT_TRUE(waitForArrow(driver, true, tipX, tipY, kStepMs, 0.75f, 0.6f, 0.95f, 0.75f)) << "no arrow at the storage";
+    settle(500);
+    driver.savePng("screenshots/road_second_storage.png");
+    driver.hover(735.0f / 1024.0f, 525.0f / 768.0f);
+    driver.click(735.0f / 1024.0f, 525.0f / 768.0f);  // the storage
+    settle(2000);
+    driver.savePng("screenshots/road_second_storage_open.png");
+    driver.click(917.0f / 1024.0f, 84.0f / 768.0f);  // the storage's close button, where the arrow points
+    settle(2000);
+    driver.savePng("screenshots/road_second_mixer.png");
+    driver.hover(600.0f / 1024.0f, 280.0f / 768.0f);
+    driver.click(600.0f / 1024.0f, 280.0f / 768.0f);  // the mixer
+    settle(1500);
+    ASSERT_TRUE(follow("feed")) << game.log();
+    settle(2000);
+    driver.savePng("screenshots/road_second_truck.png");
+    driver.hover(985.0f / 1024.0f, 568.0f / 768.0f);
+    driver.click(985.0f / 1024.0f, 568.0f / 768.0f);  // the truck
+    const bool loadText = waitForPicture(driver, kDialogueNext, kStepMs);
+    driver.savePng("screenshots/road_second_load.png");
+    ASSERT_TRUE(loadText) << "the truck's text did not come\n" << game.log();
+    driver.click(0.735f, 0.8125f);  // "cutscene-next"
+    settle(2000);
+    driver.click(400.0f / 1024.0f, 197.0f / 768.0f);  // the feed's row, where the arrow points
+    settle(1000);
+    driver.click(773.0f / 1024.0f, 637.0f / 768.0f);  // "button_shop_buy"
+    // A mole thief comes for an egg: its text, then the arrow at it until it runs.
+    const bool moleText = waitForPicture(driver, kDialogueNext, kStepMs);
+    driver.savePng("screenshots/road_second_mole.png");
+    ASSERT_TRUE(moleText) << "the mole's text did not come\n" << game.log();
+    driver.click(0.735f, 0.8125f);  // "cutscene-next"
+    // The arrow points at the mole from one side; the mole runs about, the arrow with it.
+    auto hitMole = [&] {
+        SideArrow arrow;
+        if (findSideArrow(driver.rgba(), driver.width(), driver.height(), arrow)) {
+            // Just past the tip, on the side it points to; the game finds the mole under the
+            // pointer on its next frame.
+            const float moleX = arrow.x + static_cast<float>(arrow.direction) * 12.0f / 1024.0f;
+            driver.hover(moleX, arrow.y);
+            settle(300);
+            driver.click(moleX, arrow.y);
+        }
+    };
+    for (int text = 0; text < 2; ++text) {
+        for (int hit = 0; hit < 40 && !waitForPicture(driver, kDialogueNext, 500); ++hit) {
+            hitMole();
+            if (hit == 0) {
+                driver.savePng("screenshots/road_second_mole_hit" + std::to_string(text) + ".png");
+            }
+        }
+        ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the mole's lesson " << text << "\n" << game.log();
+        driver.savePng("screenshots/road_second_mole_text" + std::to_string(text) + ".png");
+        driver.click(0.735f, 0.8125f);  // "cutscene-next"
+        settle(1500);
+    }
+    ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs, false)) << "the tutorial did not end\n" << game.log();
+    settle(1000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_second_tutorial_done.png"));
+    FieldPlayer player(driver);
+    player.addWorkshop(600, 280);  // the mixer
+    const bool finished = player.playToResults(1, kLevelPlayMs);
+    EXPECT_TRUE(driver.savePng("screenshots/road_second_results.png"));
+    ASSERT_TRUE(finished) << "no results after " << player.collected() << " items clicked\n" << game.log();
+    driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
+    if (!game.waitForLogCount(screen(9), 4, 5000)) {
+        EXPECT_TRUE(driver.savePng("screenshots/road_second_achievements.png"));
+        driver.click(0.5f, 0.773f);  // the achievements' "Continue"
+    }
+    ASSERT_TRUE(game.waitForLogCount(screen(9), 4, kStepMs)) << "the level did not return to the hub\n" << game.log();
+    settle(1500);
+    EXPECT_TRUE(driver.savePng("screenshots/road_second_hub_after.png"));
+    ASSERT_TRUE(game.signal(SIGTERM));
+    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.log();
+    EXPECT_EQ("", complaints(game.log()));
+
+    vek::ProfileManager again;
+    again.initialize(game.profileFolder());
+    ASSERT_NE(nullptr, again.getCurrentProfile());
+    const vek::LevelInfo* second = again.getLevelByLid(2);
+    ASSERT_NE(nullptr, second);
+    EXPECT_TRUE(second->isCompleted()) << "the second level finished on the road";
+    EXPECT_TRUE(second->hasGold() || second->hasSilverOnly()) << "a medal";
 }
 
 }  // namespace
