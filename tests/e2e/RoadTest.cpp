@@ -605,6 +605,96 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal) {
 }
 
 
+// The middle of the player's farm's red roof on the planet (fractions); false when it does not
+// show there.
+bool farmRoof(const PictureDriver& driver, float& x, float& y) {
+    const std::vector<uint8_t> pixels = driver.rgba();
+    if (pixels.empty()) {
+        return false;
+    }
+    const int w = driver.width();
+    const int h = driver.height();
+    int count = 0;
+    long sumX = 0;
+    long sumY = 0;
+    // The planet's disc; nothing else on it is as red.
+    for (int py = static_cast<int>(0.14f * h); py < static_cast<int>(0.86f * h); ++py) {
+        for (int px = static_cast<int>(0.23f * w); px < static_cast<int>(0.77f * w); ++px) {
+            const size_t at = pixelOffset(w, px, py);
+            if (pixels[at] > 180 && pixels[at + 1] < 80 && pixels[at + 2] < 80) {
+                ++count;
+                sumX += px;
+                sumY += py;
+            }
+        }
+    }
+    if (count < 400) {
+        return false;
+    }
+    x = static_cast<float>(sumX) / static_cast<float>(count) / static_cast<float>(w);
+    y = static_cast<float>(sumY) / static_cast<float>(count) / static_cast<float>(h);
+    return true;
+}
+
+// A player who has finished every level finds their own farm on the planet; a click on it flies
+// the hub there and opens the farm.
+TEST(RoadTest, APlayerPastTheLastLevelFliesFromTheHubToTheirFarm) {
+    tesk::test::PrivateXServer server;
+    if (!server.running()) {
+        GTEST_SKIP() << "no Xvfb to run an X server";
+    }
+    const std::map<std::string, std::string> onX11{{"SDL_VIDEODRIVER", "x11"}};
+    tesk::test::TempDir runtime("runtime");
+    GameProcess game(runtime.path());
+    {
+        vek::ProfileManager profile;
+        profile.initialize(game.profileFolder());
+        ASSERT_TRUE(profile.createProfile(u"cal"));
+        for (const char* level : {"1_warm_welcome", "2_fresh_eggs", "3_milk_for_the_village", "4_market_day",
+                                  "5_wool_and_wings", "6_bakers_morning", "7_sugar_by_air"}) {
+            profile.setCurrentLevel(level);
+            profile.levelCompleted(60000, 2);
+        }
+        profile.setTutorialOff(1);
+        profile.save();
+    }
+    ASSERT_TRUE(game.start({}, onX11));
+    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.log();
+    settle(1500);
+    PictureDriver driver(server, server.findWindow("TeskWnd"));
+    std::filesystem::create_directories("screenshots");
+    driver.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
+    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub\n" << game.log();
+    settle(1500);
+    EXPECT_TRUE(driver.savePng("screenshots/road_last_hub.png"));
+    float roofX = 0.0f, roofY = 0.0f;
+    ASSERT_TRUE(farmRoof(driver, roofX, roofY)) << "the farm is not on the planet";
+    driver.hover(roofX, roofY);
+    settle(300);
+    driver.hover(roofX + 0.002f, roofY + 0.002f);
+    settle(300);
+    driver.click(roofX + 0.002f, roofY + 0.002f);
+    settle(500);
+    EXPECT_TRUE(driver.savePng("screenshots/road_last_flight.png"));
+    ASSERT_TRUE(game.waitForLog(screen(3), kStepMs)) << "the flight did not end at the farm\n" << game.log();
+    // The loaded farm waits for a key, as after every story's loading.
+    ASSERT_TRUE(game.waitForLog(screen(5), kStepMs)) << "the farm did not load\n" << game.log();
+    driver.key("space");
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 1, kStepMs)) << "the farm did not show\n" << game.log();
+    settle(4000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_last_farm.png"));
+    driver.key("Escape");
+    if (!game.waitForLogCount(screen(9), 2, 5000)) {
+        driver.click(0.735f, 0.8125f);  // the farm's note's "cutscene-next"
+        settle(1000);
+        driver.key("Escape");
+    }
+    ASSERT_TRUE(game.waitForLogCount(screen(9), 2, kStepMs)) << "Esc on the farm did not reach the hub\n" << game.log();
+    ASSERT_TRUE(game.signal(SIGTERM));
+    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.log();
+    EXPECT_EQ("", complaints(game.log()));
+}
+
 // The green "Next" of the guide's note over a book, whose panel shows warmer than the level's.
 const std::initializer_list<Spot> kBookNext = {{0.752f, 0.80f, Spot::kGreen}, {0.703f, 0.833f, Spot::kGreen}};
 
