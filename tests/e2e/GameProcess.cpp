@@ -118,6 +118,31 @@ std::string GameProcess::log() const {
     return text.str();
 }
 
+std::string GameProcess::logTail(size_t entries) const {
+    const std::string page = log();
+    std::vector<std::string> lines;
+    const std::string marker = "<li class=\"";
+    for (size_t at = page.find(marker); at != std::string::npos; at = page.find(marker, at + 1)) {
+        const size_t kindStart = at + marker.size();
+        const size_t kindEnd = page.find('"', kindStart);
+        const size_t textStart = page.find('>', kindEnd);
+        const size_t textEnd = page.find("</li>", textStart);
+        if (kindEnd == std::string::npos || textStart == std::string::npos || textEnd == std::string::npos) {
+            break;
+        }
+        std::string text = page.substr(textStart + 1, textEnd - textStart - 1);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+            text.pop_back();
+        }
+        lines.push_back(page.substr(kindStart, kindEnd - kindStart) + ": " + text);
+    }
+    std::string tail = "last log entries:\n";
+    for (size_t n = lines.size() > entries ? lines.size() - entries : 0; n < lines.size(); ++n) {
+        tail += lines[n] + "\n";
+    }
+    return tail;
+}
+
 std::string logEntries(const std::string& log, const std::string& kind) {
     static const char* const kByDesign[] = {"Creature::init() AI initialization", "Creature::~Creature()",
                                             "Scheme::~Scheme() "};

@@ -35,6 +35,8 @@ public:
     int countInLog(const std::string& text) const;
     // The log page "game.html" of this copy's profile folder ("" while there is none).
     std::string log() const;
+    // The last entries of that log page, one a line as "kind: text", for a failure's message.
+    std::string logTail(size_t entries = 30) const;
     // This copy's profile folder (it may not exist before the first start).
     std::string profileFolder() const;
     // The APPDATA this copy starts with; another copy given it shares the profile folder.

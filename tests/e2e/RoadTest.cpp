@@ -302,13 +302,13 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     ProgramFolder program;
     game.setProgram(program.program());
     ASSERT_TRUE(game.start({}, onX11));
-    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.logTail();
     settle(1500);
     PictureDriver driver(server, server.findWindow("TeskWnd"));
     std::filesystem::create_directories("screenshots");
 
     driver.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
-    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub\n" << game.logTail();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_hub.png"));
 
@@ -324,25 +324,25 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     EXPECT_TRUE(driver.savePng("screenshots/road_hub_turned.png"));
 
     driver.click(0.03f + 0.075f, 0.8f + 0.05f);  // "map"
-    ASSERT_TRUE(game.waitForLog(screen(14), kStepMs)) << "the clouds did not close\n" << game.log();
-    ASSERT_TRUE(game.waitForLog(screen(13), kStepMs)) << "the map did not open\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(14), kStepMs)) << "the clouds did not close\n" << game.logTail();
+    ASSERT_TRUE(game.waitForLog(screen(13), kStepMs)) << "the map did not open\n" << game.logTail();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_map.png"));
 
     driver.key("Escape");
     ASSERT_TRUE(game.waitForLogCount(screen(9), 2, kStepMs)) << "Esc on the map did not reach the hub\n"
-                                                              << game.log();
+                                                              << game.logTail();
     settle(1000);
     driver.click(0.03f + 0.075f, 0.8f + 0.05f);  // "map"
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 2, kStepMs)) << "the map did not open again\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 2, kStepMs)) << "the map did not open again\n" << game.logTail();
     settle(1500);
 
     // The player's own farm from the map: its first note, then the gallery's trophies with their
     // own note; Esc closes the book, a second Esc leaves the farm for the hub.
     driver.click(0.02f + 0.08f, 0.87f + 0.05f);  // "farm"
-    ASSERT_TRUE(game.waitForLog(screen(5), kStepMs)) << "the farm did not load\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(5), kStepMs)) << "the farm did not load\n" << game.logTail();
     driver.key("space");
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 3, kStepMs)) << "the farm did not show\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 3, kStepMs)) << "the farm did not show\n" << game.logTail();
     // The first note comes after two seconds of the farm's clock, which a slow machine runs slow.
     settle(6000);
     driver.click(0.735f, 0.8125f);  // the first note's "cutscene-next"
@@ -360,20 +360,20 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     settle(1000);
     driver.key("Escape");
     ASSERT_TRUE(game.waitForLogCount(screen(9), 3, kStepMs)) << "Esc twice on the farm did not reach the hub\n"
-                                                              << game.log();
+                                                              << game.logTail();
     settle(1000);
 
     // The quest giver starts the current level: its goals first, then play.
     driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 4, kStepMs)) << "the quest giver's level did not start\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 4, kStepMs)) << "the quest giver's level did not start\n" << game.logTail();
     settle(5000);
     EXPECT_TRUE(driver.savePng("screenshots/road_goals.png"));
     driver.click(0.5f, 0.79f);  // the goals' "OK"
     // This player meets cows for the first time: their help note comes first; its next closes it.
-    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the cows' note did not come\n" << game.log();
+    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the cows' note did not come\n" << game.logTail();
     EXPECT_TRUE(driver.savePng("screenshots/road_note.png"));
     driver.click(0.735f, 0.8125f);  // the note's "cutscene-next"
-    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs, false)) << "the cows' note stayed\n" << game.log();
+    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs, false)) << "the cows' note stayed\n" << game.logTail();
     settle(2000);
     EXPECT_TRUE(driver.savePng("screenshots/road_level.png"));
     // The developer panel's "skip level" reaches every goal: fireworks, then the results. The
@@ -386,27 +386,27 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     EXPECT_TRUE(driver.savePng("screenshots/road_achievements.png"));
     driver.click(0.5f, 0.773f);  // the achievements' "Continue"
     ASSERT_TRUE(game.waitForLogCount(screen(9), 4, kStepMs)) << "the finished level did not return to the hub\n"
-                                                              << game.log();
+                                                              << game.logTail();
     settle(1000);
 
     // The map starts the next level from its giver's panel, newly open.
     driver.click(0.03f + 0.075f, 0.8f + 0.05f);  // "map"
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 5, kStepMs)) << "the map did not open after the level\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 5, kStepMs)) << "the map did not open after the level\n" << game.logTail();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_map_next.png"));
     driver.click(523.0f / 1024.0f, 422.0f / 768.0f);  // the market day's button
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 6, kStepMs)) << "the map's level did not start\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 6, kStepMs)) << "the map's level did not start\n" << game.logTail();
     settle(5000);
     EXPECT_TRUE(driver.savePng("screenshots/road_map_goals.png"));
     driver.click(0.5f, 0.79f);  // the goals' "OK"
     // The town's buildings are new to this player: their notes come first, one "next" each.
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the market's first note did not come\n"
-                                                                << game.log();
+                                                                << game.logTail();
     for (int note = 0; note < 5 && waitForPicture(driver, kDialogueNext, 3000); ++note) {
         driver.click(0.735f, 0.8125f);  // the note's "cutscene-next"
         settle(1500);
     }
-    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs, false)) << "the market's notes stayed\n" << game.log();
+    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs, false)) << "the market's notes stayed\n" << game.logTail();
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_map_level.png"));
     skipLevel(driver, "screenshots/road_map_results.png");
@@ -417,31 +417,31 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
         driver.click(0.5f, 0.773f);  // the achievements' "Continue"
     }
     ASSERT_TRUE(game.waitForLogCount(screen(9), 5, kStepMs)) << "the map's level did not return to the hub\n"
-                                                              << game.log();
+                                                              << game.logTail();
     settle(1000);
 
     driver.click(0.02f + 0.065f, 0.03f + 0.0375f);  // "menu"
-    ASSERT_TRUE(game.waitForLogCount(screen(8), 2, kStepMs)) << "the hub's menu button\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(8), 2, kStepMs)) << "the hub's menu button\n" << game.logTail();
     settle(1000);
 
     // The credits from the main menu's options roll to their end by themselves and come back.
     driver.click(0.85f + 0.065f, 0.03f + 0.0375f);  // "options"
-    ASSERT_TRUE(game.waitForLog(screen(10), kStepMs)) << "the options did not open\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(10), kStepMs)) << "the options did not open\n" << game.logTail();
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_options.png"));
     driver.click(0.3f + 0.4f * 0.26f, 0.14f + 0.72f * 0.86f);  // "options-button-credits"
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 7, kStepMs)) << "the credits did not start\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 7, kStepMs)) << "the credits did not start\n" << game.logTail();
     settle(6000);
     EXPECT_TRUE(driver.savePng("screenshots/road_credits.png"));
     ASSERT_TRUE(game.waitForLogCount(screen(8), 3, kMainMenuMs)) << "the credits did not end by themselves\n"
-                                                                  << game.log();
+                                                                  << game.logTail();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_after_credits.png"));
     driver.click(0.3f + 0.4f * 0.74f, 0.14f + 0.72f * 0.86f);  // the options' "OK"
     settle(1000);
     driver.key("Escape");
     driver.click(0.3f + 0.4f * 0.275f, 0.3f + 0.4f * 0.79f);  // "button-ok-confirmation"
-    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.log();
+    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.logTail();
     EXPECT_EQ("", complaints(game.log()));
 
     vek::ProfileManager again;
@@ -459,19 +459,19 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     // The next start offers to continue: the same player reaches the hub nextStart.
     std::filesystem::remove(std::filesystem::path(game.profileFolder()) / "game.html");
     ASSERT_TRUE(game.start({}, onX11));
-    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu at the next start\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu at the next start\n" << game.logTail();
     settle(1500);
     PictureDriver nextStart(server, server.findWindow("TeskWnd"));
     nextStart.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
     ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub at the next start\n"
-                                                     << game.log();
+                                                     << game.logTail();
     settle(1000);
     nextStart.click(0.02f + 0.065f, 0.03f + 0.0375f);  // "menu"
-    ASSERT_TRUE(game.waitForLogCount(screen(8), 2, kStepMs)) << "the hub's menu button\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(8), 2, kStepMs)) << "the hub's menu button\n" << game.logTail();
     settle(1000);
     nextStart.key("Escape");
     nextStart.click(0.3f + 0.4f * 0.275f, 0.3f + 0.4f * 0.79f);  // "button-ok-confirmation"
-    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.log();
+    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.logTail();
     EXPECT_EQ("", complaints(game.log()));
 }
 
@@ -489,7 +489,7 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal) {
     tesk::test::TempDir runtime("runtime");
     GameProcess game(runtime.path());
     ASSERT_TRUE(game.start({}, onX11));
-    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.logTail();
     settle(1500);
     PictureDriver driver(server, server.findWindow("TeskWnd"));
     std::filesystem::create_directories("screenshots");
@@ -506,9 +506,9 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal) {
     driver.click(0.3f + 0.4f * 0.5f, 0.22f + 0.52f * 0.885f);   // "button-player-gender-ok"
     driver.click(0.22f + 0.56f * 0.5f, 0.22f + 0.52f * 0.47f);  // "button-custom-2"
     driver.click(0.22f + 0.56f * 0.5f, 0.22f + 0.52f * 0.885f); // "button-player-custom-ok"
-    ASSERT_TRUE(game.waitForLog(screen(5), kStepMs)) << "the first cut scene did not load\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(5), kStepMs)) << "the first cut scene did not load\n" << game.logTail();
     driver.key("space");
-    ASSERT_TRUE(game.waitForLog(screen(13), kStepMs)) << "the first cut scene did not show\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(13), kStepMs)) << "the first cut scene did not show\n" << game.logTail();
 
     // Every line waits for "next"; a click between lines changes nothing.
     bool levelShown = false;
@@ -521,18 +521,18 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal) {
         levelShown = game.countInLog(screen(13)) >= 2;
     }
     ASSERT_TRUE(levelShown || game.waitForLogCount(screen(13), 2, kStepMs))
-        << "the cut scene did not hand over to the first level\n" << game.log();
+        << "the cut scene did not hand over to the first level\n" << game.logTail();
     settle(3000);
     EXPECT_TRUE(driver.savePng("screenshots/road_first_level.png"));
 
     // The tutorial's first lessons, followed at the window: the hen's text waits for its next.
     driver.click(0.5f, 0.79f);  // the goals' "OK"
-    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the first lesson did not come\n" << game.log();
+    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the first lesson did not come\n" << game.logTail();
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_hen.png"));
     driver.click(0.735f, 0.8125f);  // "cutscene-next"
     // Grass: the text stays without its button until the player has planted.
-    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs, false)) << "the first lesson stayed\n" << game.log();
-    ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs)) << "the grass lesson did not come\n" << game.log();
+    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs, false)) << "the first lesson stayed\n" << game.logTail();
+    ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs)) << "the grass lesson did not come\n" << game.logTail();
     settle(1000);
     const std::vector<uint8_t> grassText = inkWithin(driver, kLessonText);
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_grass.png"));
@@ -540,17 +540,17 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal) {
     driver.click(0.5f, 0.467f);  // the field's middle, where the arrow points
     const bool wellLesson = waitForChange(driver, kLessonText, grassText, kStepMs);
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_well.png"));
-    ASSERT_TRUE(wellLesson) << "the well lesson did not come\n" << game.log();
+    ASSERT_TRUE(wellLesson) << "the well lesson did not come\n" << game.logTail();
     // The well lies under the lesson's panel, which leaves the field to the player.
     const std::vector<uint8_t> wellText = inkWithin(driver, kLessonText);
     driver.hover(0.289f, 0.718f);
     driver.click(0.289f, 0.718f);  // the well
-    ASSERT_TRUE(waitForChange(driver, kLessonText, wellText, kStepMs)) << "the egg lesson did not come\n" << game.log();
+    ASSERT_TRUE(waitForChange(driver, kLessonText, wellText, kStepMs)) << "the egg lesson did not come\n" << game.logTail();
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_egg.png"));
     // The egg lies where the red arrow points, just below its tip; the arrow goes with the egg.
     const std::vector<uint8_t> eggText = inkWithin(driver, kLessonText);
     float tipX = 0.0f, tipY = 0.0f;
-    ASSERT_TRUE(waitForArrow(driver, true, tipX, tipY, kStepMs)) << "no arrow points at the egg\n" << game.log();
+    ASSERT_TRUE(waitForArrow(driver, true, tipX, tipY, kStepMs)) << "no arrow points at the egg\n" << game.logTail();
     for (const float pixelsBelow : {38.0f, 30.0f, 46.0f, 22.0f, 54.0f, 14.0f}) {
         driver.hover(tipX, tipY + pixelsBelow / 768.0f);
         driver.click(tipX, tipY + pixelsBelow / 768.0f);
@@ -558,20 +558,20 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal) {
             break;
         }
     }
-    ASSERT_TRUE(waitForChange(driver, kLessonText, eggText, kStepMs)) << "the hen lesson did not come\n" << game.log();
+    ASSERT_TRUE(waitForChange(driver, kLessonText, eggText, kStepMs)) << "the hen lesson did not come\n" << game.logTail();
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_chicken.png"));
     driver.click(0.0375f, 0.2175f);  // "buy-chicken"
     // Two texts that wait for their next: well done, and the goals.
     const bool praised = waitForPicture(driver, kDialogueNext, kStepMs);
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_praise.png"));
-    ASSERT_TRUE(praised) << "the praise did not come\n" << game.log();
+    ASSERT_TRUE(praised) << "the praise did not come\n" << game.logTail();
     const std::vector<uint8_t> praise = inkWithin(driver, kLessonText);
     driver.click(0.735f, 0.8125f);  // "cutscene-next"
-    ASSERT_TRUE(waitForChange(driver, kLessonText, praise, kStepMs)) << "the last lesson did not come\n" << game.log();
-    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the last lesson's next\n" << game.log();
+    ASSERT_TRUE(waitForChange(driver, kLessonText, praise, kStepMs)) << "the last lesson did not come\n" << game.logTail();
+    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the last lesson's next\n" << game.logTail();
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_last.png"));
     driver.click(0.735f, 0.8125f);  // "cutscene-next"
-    ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs, false)) << "the tutorial did not end\n" << game.log();
+    ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs, false)) << "the tutorial did not end\n" << game.logTail();
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_tutorial_done.png"));
     // The rest of the level, played from what the window shows: two more hens, grass where it
@@ -582,15 +582,15 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal) {
     EXPECT_TRUE(driver.savePng("screenshots/road_first_results.png"));
     ASSERT_TRUE(finished) << "no results after " << player.collected() << " eggs clicked and " << player.sales()
                           << " trips of the truck\n"
-                          << game.log();
+                          << game.logTail();
     EXPECT_GE(player.sales(), 1) << "the coins came from the truck";
     // The first level earns no trophy: its results lead straight to the hub.
     driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
-    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "the first level did not return to the hub\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "the first level did not return to the hub\n" << game.logTail();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_first_hub.png"));
     ASSERT_TRUE(game.signal(SIGTERM));
-    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.log();
+    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.logTail();
     EXPECT_EQ("", complaints(game.log()));
 
     vek::ProfileManager again;
@@ -659,12 +659,12 @@ TEST(RoadTest, APlayerPastTheLastLevelFliesFromTheHubToTheirFarm) {
         profile.save();
     }
     ASSERT_TRUE(game.start({}, onX11));
-    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.logTail();
     settle(1500);
     PictureDriver driver(server, server.findWindow("TeskWnd"));
     std::filesystem::create_directories("screenshots");
     driver.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
-    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub\n" << game.logTail();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_last_hub.png"));
     float roofX = 0.0f, roofY = 0.0f;
@@ -676,11 +676,11 @@ TEST(RoadTest, APlayerPastTheLastLevelFliesFromTheHubToTheirFarm) {
     driver.click(roofX + 0.002f, roofY + 0.002f);
     settle(500);
     EXPECT_TRUE(driver.savePng("screenshots/road_last_flight.png"));
-    ASSERT_TRUE(game.waitForLog(screen(3), kStepMs)) << "the flight did not end at the farm\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(3), kStepMs)) << "the flight did not end at the farm\n" << game.logTail();
     // The loaded farm waits for a key, as after every story's loading.
-    ASSERT_TRUE(game.waitForLog(screen(5), kStepMs)) << "the farm did not load\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(5), kStepMs)) << "the farm did not load\n" << game.logTail();
     driver.key("space");
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 1, kStepMs)) << "the farm did not show\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 1, kStepMs)) << "the farm did not show\n" << game.logTail();
     settle(4000);
     EXPECT_TRUE(driver.savePng("screenshots/road_last_farm.png"));
     driver.key("Escape");
@@ -689,9 +689,9 @@ TEST(RoadTest, APlayerPastTheLastLevelFliesFromTheHubToTheirFarm) {
         settle(1000);
         driver.key("Escape");
     }
-    ASSERT_TRUE(game.waitForLogCount(screen(9), 2, kStepMs)) << "Esc on the farm did not reach the hub\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(9), 2, kStepMs)) << "Esc on the farm did not reach the hub\n" << game.logTail();
     ASSERT_TRUE(game.signal(SIGTERM));
-    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.log();
+    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.logTail();
     EXPECT_EQ("", complaints(game.log()));
 }
 
@@ -749,41 +749,41 @@ TEST(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTuto
         profile.save();
     }
     ASSERT_TRUE(game.start({}, onX11));
-    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.logTail();
     settle(1500);
     PictureDriver driver(server, server.findWindow("TeskWnd"));
     std::filesystem::create_directories("screenshots");
 
     driver.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
-    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub\n" << game.log();
+    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub\n" << game.logTail();
     settle(1500);
     // The hub guides a player new to it: the animal book, then the trophies, then the giver.
     driver.click(0.83f + 0.075f, 0.3f + 0.045f);  // "help-animals"
-    ASSERT_TRUE(waitForPicture(driver, kBookNext, kStepMs)) << "the animal book's note did not come\n" << game.log();
+    ASSERT_TRUE(waitForPicture(driver, kBookNext, kStepMs)) << "the animal book's note did not come\n" << game.logTail();
     driver.savePng("screenshots/road_second_animals.png");
     for (int note = 0; note < 6 && waitForPicture(driver, kBookNext, 3000); ++note) {
         driver.click(0.735f, 0.8125f);  // the guide's "Next"
         settle(1500);
     }
     driver.click(0.5f, 0.874f);  // the animal book's "OK"
-    ASSERT_TRUE(game.waitForLogCount(screen(9), 2, kStepMs)) << "the animal book did not close\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(9), 2, kStepMs)) << "the animal book did not close\n" << game.logTail();
     settle(1500);
     driver.click(0.83f + 0.075f, 0.42f + 0.045f);  // "help-achieve"
-    ASSERT_TRUE(waitForPicture(driver, kBookNext, kStepMs)) << "the trophies' note did not come\n" << game.log();
+    ASSERT_TRUE(waitForPicture(driver, kBookNext, kStepMs)) << "the trophies' note did not come\n" << game.logTail();
     driver.savePng("screenshots/road_second_achieve.png");
     for (int note = 0; note < 6 && waitForPicture(driver, kBookNext, 3000); ++note) {
         driver.click(0.735f, 0.8125f);  // the guide's "Next"
         settle(1500);
     }
     driver.click(799.0f / 1024.0f, 635.0f / 768.0f);  // the trophies' "OK"
-    ASSERT_TRUE(game.waitForLogCount(screen(9), 3, kStepMs)) << "the trophies did not close\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(9), 3, kStepMs)) << "the trophies did not close\n" << game.logTail();
     settle(1500);
     driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 1, kStepMs)) << "the level did not start\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 1, kStepMs)) << "the level did not start\n" << game.logTail();
     settle(4000);
     EXPECT_TRUE(driver.savePng("screenshots/road_second_goals.png"));
     driver.click(0.5f, 0.79f);  // the goals' "OK"
-    ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs)) << "the mixer lesson did not come\n" << game.log();
+    ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs)) << "the mixer lesson did not come\n" << game.logTail();
     settle(1500);
     // The mixer's board stands over its plot behind the field; no arrow shows there.
     driver.hover(592.0f / 1024.0f, 272.0f / 768.0f);
@@ -791,7 +791,7 @@ TEST(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTuto
     settle(1500);
     driver.savePng("screenshots/road_second_board.png");
     driver.click(563.0f / 1024.0f, 297.0f / 768.0f);  // the board's "OK"
-    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the mixer's text did not come\n" << game.log();
+    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the mixer's text did not come\n" << game.logTail();
     driver.click(0.735f, 0.8125f);  // "cutscene-next"
     // The rest of the lessons point with the red arrow; a click just below its tip follows it.
     auto follow = [&](const std::string& what) {
@@ -818,7 +818,7 @@ TEST(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTuto
         }
         return false;
     };
-    ASSERT_TRUE(follow("egg")) << game.log();
+    ASSERT_TRUE(follow("egg")) << game.logTail();
     // The arrow at the storage comes from the right.
     float tipX = 0.0f, tipY = 0.0f;
     EXPECT_TRUE(waitForArrow(driver, true, tipX, tipY, kStepMs, 0.75f, 0.6f, 0.95f, 0.75f)) << "no arrow at the storage";
@@ -834,14 +834,14 @@ TEST(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTuto
     driver.hover(600.0f / 1024.0f, 280.0f / 768.0f);
     driver.click(600.0f / 1024.0f, 280.0f / 768.0f);  // the mixer
     settle(1500);
-    ASSERT_TRUE(follow("feed")) << game.log();
+    ASSERT_TRUE(follow("feed")) << game.logTail();
     settle(2000);
     driver.savePng("screenshots/road_second_truck.png");
     driver.hover(985.0f / 1024.0f, 568.0f / 768.0f);
     driver.click(985.0f / 1024.0f, 568.0f / 768.0f);  // the truck
     const bool loadText = waitForPicture(driver, kDialogueNext, kStepMs);
     driver.savePng("screenshots/road_second_load.png");
-    ASSERT_TRUE(loadText) << "the truck's text did not come\n" << game.log();
+    ASSERT_TRUE(loadText) << "the truck's text did not come\n" << game.logTail();
     driver.click(0.735f, 0.8125f);  // "cutscene-next"
     settle(2000);
     driver.click(400.0f / 1024.0f, 197.0f / 768.0f);  // the feed's row, where the arrow points
@@ -850,7 +850,7 @@ TEST(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTuto
     // A mole thief comes for an egg: its text, then the arrow at it until it runs.
     const bool moleText = waitForPicture(driver, kDialogueNext, kStepMs);
     driver.savePng("screenshots/road_second_mole.png");
-    ASSERT_TRUE(moleText) << "the mole's text did not come\n" << game.log();
+    ASSERT_TRUE(moleText) << "the mole's text did not come\n" << game.logTail();
     driver.click(0.735f, 0.8125f);  // "cutscene-next"
     // The arrow points at the mole from one side; the mole runs about, the arrow with it.
     auto hitMole = [&] {
@@ -871,29 +871,29 @@ TEST(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTuto
                 driver.savePng("screenshots/road_second_mole_hit" + std::to_string(text) + ".png");
             }
         }
-        ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the mole's lesson " << text << "\n" << game.log();
+        ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the mole's lesson " << text << "\n" << game.logTail();
         driver.savePng("screenshots/road_second_mole_text" + std::to_string(text) + ".png");
         driver.click(0.735f, 0.8125f);  // "cutscene-next"
         settle(1500);
     }
-    ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs, false)) << "the tutorial did not end\n" << game.log();
+    ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs, false)) << "the tutorial did not end\n" << game.logTail();
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_second_tutorial_done.png"));
     FieldPlayer player(driver);
     player.addWorkshop(600, 280);  // the mixer
     const bool finished = player.playToResults(1, kLevelPlayMs);
     EXPECT_TRUE(driver.savePng("screenshots/road_second_results.png"));
-    ASSERT_TRUE(finished) << "no results after " << player.collected() << " items clicked\n" << game.log();
+    ASSERT_TRUE(finished) << "no results after " << player.collected() << " items clicked\n" << game.logTail();
     driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
     if (!game.waitForLogCount(screen(9), 4, 5000)) {
         EXPECT_TRUE(driver.savePng("screenshots/road_second_achievements.png"));
         driver.click(0.5f, 0.773f);  // the achievements' "Continue"
     }
-    ASSERT_TRUE(game.waitForLogCount(screen(9), 4, kStepMs)) << "the level did not return to the hub\n" << game.log();
+    ASSERT_TRUE(game.waitForLogCount(screen(9), 4, kStepMs)) << "the level did not return to the hub\n" << game.logTail();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_second_hub_after.png"));
     ASSERT_TRUE(game.signal(SIGTERM));
-    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.log();
+    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.logTail();
     EXPECT_EQ("", complaints(game.log()));
 
     vek::ProfileManager again;
