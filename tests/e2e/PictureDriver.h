@@ -1,6 +1,8 @@
 #pragma once
 // The game window driven as a player would, with its pictures saved for a person to look at.
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,41 @@ namespace quorlund::test {
 // Where pixel (x, y) starts in RGBA rows that are width pixels wide.
 inline size_t pixelOffset(int width, int x, int y) {
     return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+}
+
+// The pixels of one kind within a part of a picture: how many, and where their middle lies as
+// fractions of the picture's width and height.
+struct Patch {
+    int pixels = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// Finds the pixels of RGBA rows (width w, height h) inside columns [left, right) and rows
+// [top, bottom), clipped to the picture, for which is(r, g, b) holds.
+template <typename Is>
+Patch patchOf(const std::vector<uint8_t>& pixels, int w, int h, int left, int top, int right, int bottom, Is is) {
+    Patch patch;
+    if (pixels.size() < pixelOffset(w, 0, h)) {
+        return patch;
+    }
+    long sumX = 0;
+    long sumY = 0;
+    for (int py = std::max(0, top); py < std::min(h, bottom); ++py) {
+        for (int px = std::max(0, left); px < std::min(w, right); ++px) {
+            const size_t at = pixelOffset(w, px, py);
+            if (is(pixels[at], pixels[at + 1], pixels[at + 2])) {
+                ++patch.pixels;
+                sumX += px;
+                sumY += py;
+            }
+        }
+    }
+    if (patch.pixels > 0) {
+        patch.x = static_cast<float>(sumX) / static_cast<float>(patch.pixels) / static_cast<float>(w);
+        patch.y = static_cast<float>(sumY) / static_cast<float>(patch.pixels) / static_cast<float>(h);
+    }
+    return patch;
 }
 
 class PictureDriver : public platform::XWindowDriver {

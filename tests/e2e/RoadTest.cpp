@@ -1,14 +1,18 @@
-// The real game on a private X server along the player's road: a returning player continues
-// into the planet hub, turns the planet with a drag, flies through the clouds to the level map and back, visits the own farm
-// from the map (its trophies and notes, Esc twice to the hub), finishes the quest giver's level
-// with gold, starts the next level from its giver's panel on the map and finishes it, watches
-// the credits from the main menu's options and ends the game, then starts it again and
-// continues to the hub; a player past the first level is guided through the hub's books to the
-// giver and follows the second level's tutorial to a medal; a new player clicks through the first cut scene into the first level,
-// follows its tutorial's lessons and plays on to a medal. Input goes in through the window as a
-// player's would; the tests wait on the screens the game reports in its log and, inside a
-// level, which logs nothing, on what its pictures show (the dialogue's panel and button, the
-// lesson's text, the tutorial's red arrow, the eggs' rings, the grass, the well's water).
+// The real game on a private X server along the player's road:
+// - a returning player continues into the planet hub, turns the planet with a drag, flies
+//   through the clouds to the level map and back, visits the own farm from the map (its trophies
+//   and notes, Esc twice to the hub), finishes the quest giver's level with gold, starts the next
+//   level from its giver's panel on the map and finishes it, watches the credits from the main
+//   menu's options and ends the game, then starts it again and continues to the hub;
+// - a new player clicks through the first cut scene into the first level, follows its
+//   tutorial's lessons and plays on to a medal;
+// - a player past the first level is guided through the hub's books to the giver and follows the
+//   second level's tutorial (a building, the storage, the truck, a mole) to a medal;
+// - a player past the last level flies the hub to the own farm.
+// Input goes in through the window as a player's would; the tests wait on the screens the game
+// reports in its log and, inside a level, which logs nothing, on what its pictures show (the
+// dialogue's panel and button, the lesson's text, the tutorial's red arrows, the eggs' rings, the
+// grass, the well's water).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -233,39 +238,14 @@ bool waitForArrow(const PictureDriver& driver, bool shown, float& x, float& y, i
     }
     return false;
 }
-// The planet's lake in the hub: how many pixels show its blue and where their middle lies (in
-// pixels of a 1024x768 window).
-struct Lake {
-    int pixels = 0;
-    float x = 0.0f;
-    float y = 0.0f;
-};
-Lake lakeOnPlanet(const PictureDriver& driver) {
-    const std::vector<uint8_t> pixels = driver.rgba();
-    Lake lake;
-    if (pixels.empty()) {
-        return lake;
-    }
+// The planet's lake in the hub: how many pixels show its blue and where their middle lies.
+Patch lakeOnPlanet(const PictureDriver& driver) {
     const int w = driver.width();
     const int h = driver.height();
-    long sumX = 0;
-    long sumY = 0;
-    for (int y = static_cast<int>(0.13f * h); y < static_cast<int>(0.88f * h); ++y) {
-        for (int x = static_cast<int>(0.22f * w); x < static_cast<int>(0.78f * w); ++x) {
-            const size_t at = pixelOffset(w, x, y);
-            const int r = pixels[at], g = pixels[at + 1], b = pixels[at + 2];
-            if (r >= 60 && r <= 100 && g >= 150 && g <= 176 && b >= 205 && b <= 230) {
-                ++lake.pixels;
-                sumX += x;
-                sumY += y;
-            }
-        }
-    }
-    if (lake.pixels > 0) {
-        lake.x = static_cast<float>(sumX) / static_cast<float>(lake.pixels) / static_cast<float>(w) * 1024.0f;
-        lake.y = static_cast<float>(sumY) / static_cast<float>(lake.pixels) / static_cast<float>(h) * 768.0f;
-    }
-    return lake;
+    return patchOf(driver.rgba(), w, h, static_cast<int>(0.22f * w), static_cast<int>(0.13f * h),
+                   static_cast<int>(0.78f * w), static_cast<int>(0.88f * h), [](int r, int g, int b) {
+                       return r >= 60 && r <= 100 && g >= 150 && g <= 176 && b >= 205 && b <= 230;
+                   });
 }
 // The lesson's text line in the dialogue's panel.
 constexpr Area kLessonText{0.24f, 0.73f, 0.68f, 0.79f};
@@ -278,46 +258,83 @@ const std::initializer_list<Spot> kDialogueNext = {{0.39f, 0.82f, Spot::kCream},
                                                    {0.752f, 0.80f, Spot::kGreen},
                                                    {0.703f, 0.833f, Spot::kGreen}};
 
-TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
-    tesk::test::PrivateXServer server;
-    if (!server.running()) {
-        GTEST_SKIP() << "no Xvfb to run an X server";
+// Each road runs the game on a private X server, with a profile folder of its own.
+class RoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!server.running()) {
+            GTEST_SKIP() << "no Xvfb to run an X server";
+        }
     }
-    const std::map<std::string, std::string> onX11{{"SDL_VIDEODRIVER", "x11"}};
-    tesk::test::TempDir runtime("runtime");
-    GameProcess game(runtime.path());
-    {
+    // A saved player who has finished the given levels (gold each) and stands at the current one.
+    bool savePlayer(const std::u16string& name, std::initializer_list<const char*> finished, const char* current,
+                    bool tutorialOff) {
         vek::ProfileManager profile;
         profile.initialize(game.profileFolder());
-        ASSERT_TRUE(profile.createProfile(u"bea"));
-        for (const char* level : {"1_warm_welcome", "2_fresh_eggs"}) {
+        if (!profile.createProfile(name)) {
+            return false;
+        }
+        for (const char* level : finished) {
             profile.setCurrentLevel(level);
             profile.levelCompleted(60000, 2);
         }
-        profile.setCurrentLevel("3_milk_for_the_village");
-        // A returning player who has switched the tutorial off.
-        profile.setTutorialOff(1);
-        profile.save();
+        if (current != nullptr) {
+            profile.setCurrentLevel(current);
+        }
+        if (tutorialOff) {
+            profile.setTutorialOff(1);
+        }
+        return profile.save();
     }
+
+    // Starts the game and continues the saved player into the hub: the window's driver, or none
+    // (with the failure recorded) when a step did not come.
+    std::unique_ptr<PictureDriver> continueIntoHub() {
+        if (!game.start({}, onX11) || !game.waitForLog(screen(8), kMainMenuMs)) {
+            ADD_FAILURE() << "no main menu\n" << game.logTail();
+            return nullptr;
+        }
+        settle(1500);
+        auto driver = std::make_unique<PictureDriver>(server, server.findWindow("TeskWnd"));
+        driver->click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
+        if (!game.waitForLog(screen(9), kStepMs)) {
+            ADD_FAILURE() << "continue did not reach the hub\n" << game.logTail();
+            return nullptr;
+        }
+        settle(1500);
+        return driver;
+    }
+
+    // Ends the game as closing its window does, and checks that it went quietly.
+    void endGame() {
+        ASSERT_TRUE(game.signal(SIGTERM));
+        EXPECT_EQ(0, game.waitExit(kStepMs)) << game.logTail();
+        EXPECT_EQ("", complaints(game.log()));
+    }
+
+    tesk::test::PrivateXServer server;
+    const std::map<std::string, std::string> onX11{{"SDL_VIDEODRIVER", "x11"}};
+    tesk::test::TempDir runtime{"runtime"};
+    GameProcess game{runtime.path()};
+};
+
+TEST_F(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
+    // A returning player who has switched the tutorial off.
+    ASSERT_TRUE(savePlayer(u"bea", {"1_warm_welcome", "2_fresh_eggs"}, "3_milk_for_the_village", true));
     ProgramFolder program;
     game.setProgram(program.program());
-    ASSERT_TRUE(game.start({}, onX11));
-    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.logTail();
-    settle(1500);
-    PictureDriver driver(server, server.findWindow("TeskWnd"));
+    const std::unique_ptr<PictureDriver> window = continueIntoHub();
+    ASSERT_NE(nullptr, window);
+    PictureDriver& driver = *window;
     std::filesystem::create_directories("screenshots");
-
-    driver.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
-    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub\n" << game.logTail();
-    settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_hub.png"));
 
     // A drag down the planet turns it: its lake, near the top, goes with the drag.
-    const Lake before = lakeOnPlanet(driver);
+    const Patch before = lakeOnPlanet(driver);
     ASSERT_GT(before.pixels, 500) << "the planet shows its lake";
     driver.drag(0.5f, 0.3f, 0.5f, 0.55f);
-    const Lake after = lakeOnPlanet(driver);
-    EXPECT_TRUE(after.pixels < before.pixels / 2 || after.y > before.y + 30.0f)
+    const Patch after = lakeOnPlanet(driver);
+    EXPECT_TRUE(after.pixels < before.pixels / 2 || after.y > before.y + 30.0f / 768.0f)
         << "the lake stayed at " << before.y << " with " << before.pixels << " pixels, now " << after.y << " with "
         << after.pixels;
     settle(1500);
@@ -458,14 +475,9 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
 
     // The next start offers to continue: the same player reaches the hub nextStart.
     std::filesystem::remove(std::filesystem::path(game.profileFolder()) / "game.html");
-    ASSERT_TRUE(game.start({}, onX11));
-    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu at the next start\n" << game.logTail();
-    settle(1500);
-    PictureDriver nextStart(server, server.findWindow("TeskWnd"));
-    nextStart.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
-    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub at the next start\n"
-                                                     << game.logTail();
-    settle(1000);
+    const std::unique_ptr<PictureDriver> nextWindow = continueIntoHub();
+    ASSERT_NE(nullptr, nextWindow) << "at the next start";
+    PictureDriver& nextStart = *nextWindow;
     nextStart.click(0.02f + 0.065f, 0.03f + 0.0375f);  // "menu"
     ASSERT_TRUE(game.waitForLogCount(screen(8), 2, kStepMs)) << "the hub's menu button\n" << game.logTail();
     settle(1000);
@@ -480,14 +492,7 @@ TEST(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
 // next under the hen's text, grass on the field, the dry well, the egg the arrow points at, a
 // second hen from the HUD, next under the last two texts; then the level played on from what the
 // window shows to its medal, and the player arrives at the hub.
-TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal) {
-    tesk::test::PrivateXServer server;
-    if (!server.running()) {
-        GTEST_SKIP() << "no Xvfb to run an X server";
-    }
-    const std::map<std::string, std::string> onX11{{"SDL_VIDEODRIVER", "x11"}};
-    tesk::test::TempDir runtime("runtime");
-    GameProcess game(runtime.path());
+TEST_F(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal) {
     ASSERT_TRUE(game.start({}, onX11));
     ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.logTail();
     settle(1500);
@@ -589,9 +594,7 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal) {
     ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "the first level did not return to the hub\n" << game.logTail();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_first_hub.png"));
-    ASSERT_TRUE(game.signal(SIGTERM));
-    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.logTail();
-    EXPECT_EQ("", complaints(game.log()));
+    endGame();
 
     vek::ProfileManager again;
     again.initialize(game.profileFolder());
@@ -608,64 +611,28 @@ TEST(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal) {
 // The middle of the player's farm's red roof on the planet (fractions); false when it does not
 // show there.
 bool farmRoof(const PictureDriver& driver, float& x, float& y) {
-    const std::vector<uint8_t> pixels = driver.rgba();
-    if (pixels.empty()) {
-        return false;
-    }
     const int w = driver.width();
     const int h = driver.height();
-    int count = 0;
-    long sumX = 0;
-    long sumY = 0;
     // The planet's disc; nothing else on it is as red.
-    for (int py = static_cast<int>(0.14f * h); py < static_cast<int>(0.86f * h); ++py) {
-        for (int px = static_cast<int>(0.23f * w); px < static_cast<int>(0.77f * w); ++px) {
-            const size_t at = pixelOffset(w, px, py);
-            if (pixels[at] > 180 && pixels[at + 1] < 80 && pixels[at + 2] < 80) {
-                ++count;
-                sumX += px;
-                sumY += py;
-            }
-        }
-    }
-    if (count < 400) {
-        return false;
-    }
-    x = static_cast<float>(sumX) / static_cast<float>(count) / static_cast<float>(w);
-    y = static_cast<float>(sumY) / static_cast<float>(count) / static_cast<float>(h);
-    return true;
+    const Patch roof = patchOf(driver.rgba(), w, h, static_cast<int>(0.23f * w), static_cast<int>(0.14f * h),
+                               static_cast<int>(0.77f * w), static_cast<int>(0.86f * h),
+                               [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; });
+    x = roof.x;
+    y = roof.y;
+    return roof.pixels >= 400;
 }
 
 // A player who has finished every level finds their own farm on the planet; a click on it flies
 // the hub there and opens the farm.
-TEST(RoadTest, APlayerPastTheLastLevelFliesFromTheHubToTheirFarm) {
-    tesk::test::PrivateXServer server;
-    if (!server.running()) {
-        GTEST_SKIP() << "no Xvfb to run an X server";
-    }
-    const std::map<std::string, std::string> onX11{{"SDL_VIDEODRIVER", "x11"}};
-    tesk::test::TempDir runtime("runtime");
-    GameProcess game(runtime.path());
-    {
-        vek::ProfileManager profile;
-        profile.initialize(game.profileFolder());
-        ASSERT_TRUE(profile.createProfile(u"cal"));
-        for (const char* level : {"1_warm_welcome", "2_fresh_eggs", "3_milk_for_the_village", "4_market_day",
-                                  "5_wool_and_wings", "6_bakers_morning", "7_sugar_by_air"}) {
-            profile.setCurrentLevel(level);
-            profile.levelCompleted(60000, 2);
-        }
-        profile.setTutorialOff(1);
-        profile.save();
-    }
-    ASSERT_TRUE(game.start({}, onX11));
-    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.logTail();
-    settle(1500);
-    PictureDriver driver(server, server.findWindow("TeskWnd"));
+TEST_F(RoadTest, APlayerPastTheLastLevelFliesFromTheHubToTheirFarm) {
+    ASSERT_TRUE(savePlayer(u"cal",
+                           {"1_warm_welcome", "2_fresh_eggs", "3_milk_for_the_village", "4_market_day",
+                            "5_wool_and_wings", "6_bakers_morning", "7_sugar_by_air"},
+                           nullptr, true));
+    const std::unique_ptr<PictureDriver> window = continueIntoHub();
+    ASSERT_NE(nullptr, window);
+    PictureDriver& driver = *window;
     std::filesystem::create_directories("screenshots");
-    driver.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
-    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub\n" << game.logTail();
-    settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_last_hub.png"));
     float roofX = 0.0f, roofY = 0.0f;
     ASSERT_TRUE(farmRoof(driver, roofX, roofY)) << "the farm is not on the planet";
@@ -690,9 +657,7 @@ TEST(RoadTest, APlayerPastTheLastLevelFliesFromTheHubToTheirFarm) {
         driver.key("Escape");
     }
     ASSERT_TRUE(game.waitForLogCount(screen(9), 2, kStepMs)) << "Esc on the farm did not reach the hub\n" << game.logTail();
-    ASSERT_TRUE(game.signal(SIGTERM));
-    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.logTail();
-    EXPECT_EQ("", complaints(game.log()));
+    endGame();
 }
 
 // The green "Next" of the guide's note over a book, whose panel shows warmer than the level's.
@@ -701,62 +666,50 @@ const std::initializer_list<Spot> kBookNext = {{0.752f, 0.80f, Spot::kGreen}, {0
 // The middle of the yellow ring of an item lying under the arrow's tip (fractions); false when
 // none shows there.
 bool ringBelow(const PictureDriver& driver, float tipX, float tipY, float& x, float& y) {
-    const std::vector<uint8_t> pixels = driver.rgba();
-    if (pixels.empty()) {
-        return false;
-    }
     const int w = driver.width();
     const int h = driver.height();
-    const int cx = static_cast<int>(tipX * w);
-    const int top = static_cast<int>(tipY * h) + 8;
-    int count = 0;
-    long sumX = 0;
-    long sumY = 0;
-    for (int py = top; py < std::min(h, top + 90); ++py) {
-        for (int px = std::max(0, cx - 20); px < std::min(w, cx + 20); ++px) {
-            const size_t at = pixelOffset(w, px, py);
-            const int r = pixels[at], g = pixels[at + 1], b = pixels[at + 2];
-            if (r > 170 && g > 150 && std::abs(r - g) < 40 && b < 70) {
-                ++count;
-                sumX += px;
-                sumY += py;
-            }
-        }
-    }
-    if (count < 12) {
+    const int cx = static_cast<int>(tipX * static_cast<float>(w));
+    const int top = static_cast<int>(tipY * static_cast<float>(h)) + 8;
+    const Patch ring = patchOf(driver.rgba(), w, h, cx - 20, top, cx + 20, top + 90, [](int r, int g, int b) {
+        return r > 170 && g > 150 && std::abs(r - g) < 40 && b < 70;
+    });
+    if (ring.pixels < 12) {
         return false;
     }
-    x = static_cast<float>(sumX) / static_cast<float>(count) / static_cast<float>(w);
-    y = static_cast<float>(sumY) / static_cast<float>(count) / static_cast<float>(h);
+    x = ring.x;
+    y = ring.y;
     return true;
 }
 
-TEST(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTutorialToAMedal) {
-    tesk::test::PrivateXServer server;
-    if (!server.running()) {
-        GTEST_SKIP() << "no Xvfb to run an X server";
+// The cell of the truck's goods that shows the feed's bag (fractions); false when none does.
+bool feedCell(const PictureDriver& driver, float& x, float& y) {
+    const std::vector<uint8_t> pixels = driver.rgba();
+    const int w = driver.width();
+    const int h = driver.height();
+    int best = 0;
+    for (const int row : {197, 302, 407}) {
+        for (const int column : {400, 528, 656, 784}) {
+            const int cx = column * w / 1024;
+            const int cy = row * h / 768;
+            const Patch bag = patchOf(pixels, w, h, cx - 45, cy - 35, cx + 45, cy + 35, [](int r, int g, int b) {
+                return r >= 200 && r < 232 && g >= 184 && g < 212 && b >= 120 && b < 150;
+            });
+            if (bag.pixels > best) {
+                best = bag.pixels;
+                x = static_cast<float>(column) / 1024.0f;
+                y = static_cast<float>(row) / 768.0f;
+            }
+        }
     }
-    const std::map<std::string, std::string> onX11{{"SDL_VIDEODRIVER", "x11"}};
-    tesk::test::TempDir runtime("runtime");
-    GameProcess game(runtime.path());
-    {
-        vek::ProfileManager profile;
-        profile.initialize(game.profileFolder());
-        ASSERT_TRUE(profile.createProfile(u"dan"));
-        profile.setCurrentLevel("1_warm_welcome");
-        profile.levelCompleted(60000, 2);
-        profile.setCurrentLevel("2_fresh_eggs");
-        profile.save();
-    }
-    ASSERT_TRUE(game.start({}, onX11));
-    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.logTail();
-    settle(1500);
-    PictureDriver driver(server, server.findWindow("TeskWnd"));
-    std::filesystem::create_directories("screenshots");
+    return best >= 300;
+}
 
-    driver.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
-    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub\n" << game.logTail();
-    settle(1500);
+TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTutorialToAMedal) {
+    ASSERT_TRUE(savePlayer(u"dan", {"1_warm_welcome"}, "2_fresh_eggs", false));
+    const std::unique_ptr<PictureDriver> window = continueIntoHub();
+    ASSERT_NE(nullptr, window);
+    PictureDriver& driver = *window;
+    std::filesystem::create_directories("screenshots");
     // The hub guides a player new to it: the animal book, then the trophies, then the giver.
     driver.click(0.83f + 0.075f, 0.3f + 0.045f);  // "help-animals"
     ASSERT_TRUE(waitForPicture(driver, kBookNext, kStepMs)) << "the animal book's note did not come\n" << game.logTail();
@@ -844,7 +797,10 @@ TEST(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTuto
     ASSERT_TRUE(loadText) << "the truck's text did not come\n" << game.logTail();
     driver.click(0.735f, 0.8125f);  // "cutscene-next"
     settle(2000);
-    driver.click(400.0f / 1024.0f, 197.0f / 768.0f);  // the feed's row, where the arrow points
+    // The feed, where the arrow points: first in the goods unless an egg is still in the storage.
+    float feedX = 0.0f, feedY = 0.0f;
+    ASSERT_TRUE(feedCell(driver, feedX, feedY)) << "no feed in the truck's shop\n" << game.logTail();
+    driver.click(feedX, feedY);
     settle(1000);
     driver.click(773.0f / 1024.0f, 637.0f / 768.0f);  // "button_shop_buy"
     // A mole thief comes for an egg: its text, then the arrow at it until it runs.
@@ -853,12 +809,14 @@ TEST(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTuto
     ASSERT_TRUE(moleText) << "the mole's text did not come\n" << game.logTail();
     driver.click(0.735f, 0.8125f);  // "cutscene-next"
     // The arrow points at the mole from one side; the mole runs about, the arrow with it.
-    auto hitMole = [&] {
+    auto hitMole = [&](int attempt) {
         SideArrow arrow;
         if (findSideArrow(driver.rgba(), driver.width(), driver.height(), arrow)) {
-            // Just past the tip, on the side it points to; the game finds the mole under the
-            // pointer on its next frame.
-            const float moleX = arrow.x + static_cast<float>(arrow.direction) * 12.0f / 1024.0f;
+            // Past the tip, on the side it points to, a little further at each attempt (the mole
+            // runs and the arrow follows it late); the game finds the mole under the pointer on
+            // its next frame.
+            const float past = static_cast<float>(12 + 8 * (attempt % 4));
+            const float moleX = arrow.x + static_cast<float>(arrow.direction) * past / 1024.0f;
             driver.hover(moleX, arrow.y);
             settle(300);
             driver.click(moleX, arrow.y);
@@ -866,7 +824,7 @@ TEST(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTuto
     };
     for (int text = 0; text < 2; ++text) {
         for (int hit = 0; hit < 40 && !waitForPicture(driver, kDialogueNext, 500); ++hit) {
-            hitMole();
+            hitMole(hit);
             if (hit == 0) {
                 driver.savePng("screenshots/road_second_mole_hit" + std::to_string(text) + ".png");
             }
@@ -892,9 +850,7 @@ TEST(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTuto
     ASSERT_TRUE(game.waitForLogCount(screen(9), 4, kStepMs)) << "the level did not return to the hub\n" << game.logTail();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_second_hub_after.png"));
-    ASSERT_TRUE(game.signal(SIGTERM));
-    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.logTail();
-    EXPECT_EQ("", complaints(game.log()));
+    endGame();
 
     vek::ProfileManager again;
     again.initialize(game.profileFolder());
