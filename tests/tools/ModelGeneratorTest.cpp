@@ -4,13 +4,18 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <numbers>
+#include <set>
 #include <sstream>
 
+#include "BuildingModels.h"
+#include "LocationModels.h"
 #include "MaterialWriter.h"
 #include "ModelBuilder.h"
 #include "ModelCatalogue.h"
 #include "Palette.h"
+#include "SceneryModels.h"
 #include "resource/MOMaterial.h"
 #include "resource/MOMesh.h"
 #include "resource/MOModel.h"
@@ -205,6 +210,41 @@ TEST(ModelGenerator, CatalogueModelsAreValid) {
         for (const PervertexAnimation& animation : description.morphs) {
             auto built = builder.pervertex(animation);
             EXPECT_TRUE(model.AddAnimation(built.get())) << animation.name;
+        }
+    }
+}
+
+// A model naming a material the tool does not write is drawn without its colours; a material
+// naming a picture no one writes loads a missing texture. The light rays are the see-through case.
+TEST(ModelGenerator, EveryModelsMaterialAndItsPictureAreWritten) {
+    std::map<std::string, MaterialWriter> materials;
+    for (const auto& [file, material] : ModelCatalogue::materials()) {
+        materials[file] = material;
+    }
+    std::set<std::string> pictures{ModelCatalogue::kPaletteFile};
+    for (const std::string& picture : buildingPictures()) {
+        pictures.insert(picture);
+    }
+    for (const auto& [file, cells] : seasonalPalettes()) {
+        pictures.insert(file);
+    }
+    for (const auto& [file, alpha] : translucentPalettes()) {
+        EXPECT_LT(alpha, 255) << file;
+        pictures.insert(file);
+    }
+    for (const auto& [file, material] : materials) {
+        for (const MaterialWriter::Texture& texture : material.textures) {
+            EXPECT_TRUE(pictures.contains(texture.source)) << file << " reads " << texture.source;
+        }
+    }
+    for (const ModelDescription& description : ModelCatalogue::models()) {
+        if (!description.material.empty()) {
+            EXPECT_TRUE(materials.contains(description.material)) << description.file << " names " << description.material;
+        }
+        if (description.file == "godrays.mob") {
+            ASSERT_TRUE(materials.contains(description.material));
+            const MaterialWriter& rays = materials[description.material];
+            EXPECT_TRUE(rays.blend && !rays.depthWrite) << "the rays are light, not poles";
         }
     }
 }

@@ -74,6 +74,7 @@ std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() 
     std::vector<std::pair<std::string, MaterialWriter>> all{{"default.mom", palette}, {kSkinnedMaterial, skinned}};
     std::ranges::move(locationMaterials(), std::back_inserter(all));
     std::ranges::move(buildingMaterials(), std::back_inserter(all));
+    std::ranges::move(sceneryMaterials(), std::back_inserter(all));
     return all;
 }
 

@@ -10,6 +10,9 @@ namespace quorlund::models {
 
 namespace {
 
+constexpr const char* kRaysMaterial = "godrays.mom";
+constexpr const char* kRaysPalette = "store/textures/models/palette_light.png";
+
 Part part(Shape shape, Vector3f size, Vector3f position, int colour, Vector3f rotation = {}, int segments = 8,
           int joint = -1) {
     Part value;
@@ -98,14 +101,18 @@ ModelDescription clouds(int layer) {
     return model;
 }
 
+// Soft shafts of sunlight slanting down from the sky behind the scene, a little swaying; wide
+// and see-through, so that they read as light and not as poles.
 ModelDescription godrays() {
     ModelDescription model;
     model.file = "godrays.mob";
     model.mesh = "rays";
+    model.material = kRaysMaterial;
     std::vector<PartTrack> tracks;
-    for (int i = 0; i < 4; ++i) {
-        model.parts.push_back(part(Shape::Box, {30, 6, 1400}, {-900.0f + i * 260.0f, 2300, 700},
-                                   Palette::kCream, {0, 25.0f - i * 4.0f, 0}));
+    const float widths[5] = {150.0f, 90.0f, 190.0f, 110.0f, 140.0f};
+    for (int i = 0; i < 5; ++i) {
+        model.parts.push_back(part(Shape::Box, {widths[i], 2, 1500}, {-1000.0f + static_cast<float>(i) * 230.0f, 2300, 650},
+                                   Palette::kCream, {0, 25.0f - static_cast<float>(i) * 4.0f, 0}));
         tracks.push_back({i, {key(0, {}), key(3, {0, 3, 0}), key(6, {})}});
     }
     model.morphs = {morph("godrays.mobva", 6.0f, true, tracks, 6)};
@@ -435,5 +442,15 @@ std::vector<std::pair<std::string, std::string>> tripAnimations() {
         {"transport_finish_plane.moxva", effectAnimation("tag_plane", false)},
     };
 }
+
+std::vector<std::pair<std::string, MaterialWriter>> sceneryMaterials() {
+    MaterialWriter rays;
+    rays.textures.push_back({"diffuse", kRaysPalette, "clamp", false});
+    rays.blend = true;
+    rays.depthWrite = false;
+    return {{kRaysMaterial, rays}};
+}
+
+std::vector<std::pair<std::string, uint8_t>> translucentPalettes() { return {{kRaysPalette, 56}}; }
 
 }  // namespace quorlund::models
