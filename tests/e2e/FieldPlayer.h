@@ -79,6 +79,18 @@ public:
     int sales() const { return sales_; }
     int collected() const { return collected_; }
 
+    // A shop (the truck's, the storage's): its red close button and its cream page.
+    bool showsShop() const {
+        const Picture picture = look();
+        if (picture.pixels.empty()) {
+            return false;
+        }
+        int r = 0, g = 0, b = 0;
+        picture.at(917, 55, r, g, b);
+        const bool close = r > 170 && g < 120 && b < 120;
+        picture.at(220, 400, r, g, b);
+        return close && r > 220 && g > 210 && b > 170 && b < r;
+    }
 private:
     using clock = std::chrono::steady_clock;
     struct Point {
@@ -205,18 +217,6 @@ private:
     void collect(const Point& ring) {
         clickPixel(Point{ring.x, ring.y - 4});
         ++collected_;
-    }
-    // The truck's shop: its red close button and its cream page.
-    bool showsShop() const {
-        const Picture picture = look();
-        if (picture.pixels.empty()) {
-            return false;
-        }
-        int r = 0, g = 0, b = 0;
-        picture.at(917, 55, r, g, b);
-        const bool close = r > 170 && g < 120 && b < 120;
-        picture.at(220, 400, r, g, b);
-        return close && r > 220 && g > 210 && b > 170 && b < r;
     }
     // The truck beside the road opens its shop; the first row of goods (what the storage holds,
     // eggs here) goes into the load, and the send button starts the trip. A shop with nothing to

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -121,6 +122,17 @@ bool shows(const PictureDriver& driver, std::initializer_list<Spot> spots) {
         }
     }
     return true;
+}
+// Polls until the condition holds; false after the timeout.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) {
+            return true;
+        }
+        settle(250);
+    }
+    return false;
 }
 // Polls the window until it shows the spots (or, with shown false, until it no longer does).
 bool waitForPicture(const PictureDriver& driver, std::initializer_list<Spot> spots, int timeoutMs, bool shown = true) {
@@ -741,7 +753,10 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     // The mixer's board stands over its plot behind the field; no arrow shows there.
     driver.hover(592.0f / 1024.0f, 272.0f / 768.0f);
     driver.click(592.0f / 1024.0f, 272.0f / 768.0f);  // the plot's board
-    settle(1500);
+    // Its green "OK" (beside the word) and "X" show while the board is open.
+    ASSERT_TRUE(waitForPicture(driver, {{547.0f / 1024.0f, 297.0f / 768.0f, Spot::kGreen}}, kStepMs))
+        << "the plot's board did not open\n" << game.logTail();
+    settle(500);
     driver.savePng("screenshots/road_second_board.png");
     driver.click(563.0f / 1024.0f, 297.0f / 768.0f);  // the board's "OK"
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the mixer's text did not come\n" << game.logTail();
@@ -779,10 +794,15 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     driver.savePng("screenshots/road_second_storage.png");
     driver.hover(735.0f / 1024.0f, 525.0f / 768.0f);
     driver.click(735.0f / 1024.0f, 525.0f / 768.0f);  // the storage
-    settle(2000);
+    FieldPlayer player(driver);
+    ASSERT_TRUE(waitUntil([&] { return player.showsShop(); }, kStepMs)) << "the storage did not open\n"
+                                                                        << game.logTail();
+    settle(1000);
     driver.savePng("screenshots/road_second_storage_open.png");
     driver.click(917.0f / 1024.0f, 84.0f / 768.0f);  // the storage's close button, where the arrow points
-    settle(2000);
+    ASSERT_TRUE(waitUntil([&] { return !player.showsShop(); }, kStepMs)) << "the storage did not close\n"
+                                                                         << game.logTail();
+    settle(1000);
     driver.savePng("screenshots/road_second_mixer.png");
     driver.hover(600.0f / 1024.0f, 280.0f / 768.0f);
     driver.click(600.0f / 1024.0f, 280.0f / 768.0f);  // the mixer
@@ -796,10 +816,11 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     driver.savePng("screenshots/road_second_load.png");
     ASSERT_TRUE(loadText) << "the truck's text did not come\n" << game.logTail();
     driver.click(0.735f, 0.8125f);  // "cutscene-next"
-    settle(2000);
     // The feed, where the arrow points: first in the goods unless an egg is still in the storage.
     float feedX = 0.0f, feedY = 0.0f;
-    ASSERT_TRUE(feedCell(driver, feedX, feedY)) << "no feed in the truck's shop\n" << game.logTail();
+    ASSERT_TRUE(waitUntil([&] { return feedCell(driver, feedX, feedY); }, kStepMs)) << "no feed in the truck's shop\n"
+                                                                                    << game.logTail();
+    settle(1000);
     driver.click(feedX, feedY);
     settle(1000);
     driver.click(773.0f / 1024.0f, 637.0f / 768.0f);  // "button_shop_buy"
@@ -837,7 +858,6 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs, false)) << "the tutorial did not end\n" << game.logTail();
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_second_tutorial_done.png"));
-    FieldPlayer player(driver);
     player.addWorkshop(600, 280);  // the mixer
     const bool finished = player.playToResults(1, kLevelPlayMs);
     EXPECT_TRUE(driver.savePng("screenshots/road_second_results.png"));
