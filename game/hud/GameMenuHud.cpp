@@ -599,13 +599,14 @@ Control* GameMenu::findTargetControl(int32_t target) const {
     if (control == nullptr || entry->row == 0) {
         return control;
     }
-    const auto* list = dynamic_cast<tesk::GUI::Container*>(control);
-    if (list == nullptr) {
+    // A shop list keeps its rows in a container of its own.
+    tesk::GUI::Container* rows = control->GetContainer();
+    if (rows == nullptr) {
         return nullptr;
     }
     char row[32];
     std::snprintf(row, sizeof(row), "item_%d", entry->row);
-    return list->findControl(row);
+    return rows->findControl(row);
 }
 
 void GameMenu::showTutorialDialog(const std::string& key, bool freeze) {
