@@ -6,6 +6,8 @@
 // 50 ms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -414,6 +416,50 @@ TEST_F(TutorialRunTest, TheFourthLevelsPigIsBoughtByTheHudsButton) {
         frame();
     }
     EXPECT_GT(tutorial.getStep(), 5) << "the pig was not bought";
+}
+
+// In the seventh level's shop a click on the locked close button points at the sugar's row
+// while the plane is empty, and at the send button once sugar is loaded.
+TEST_F(TutorialRunTest, TheSeventhLevelsShopPointsAtTheSugarThenAtTheSendButton) {
+    open(TutorialLevel{"7_sugar_by_air", 6, 17});
+    GameTutorial& tutorial = *scene->getTutorial();
+    for (int i = 0; i < kFrameLimit && tutorial.getStep() < 9; ++i) {
+        if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
+            continuePastGoals();
+        } else {
+            scene->menu().nextClicks = tutorial.getStep() == 9 ? 0 : 1;
+        }
+        frame();
+    }
+    ASSERT_EQ(tutorial.getStep(), 9);
+    scene->menu().nextClicks = 0;
+    frame();
+    auto pointsAt = [&](const char* arrowName, const char* control) {
+        const NotifyControl* arrow = scene->menu().findNotification(arrowName);
+        ASSERT_NE(arrow, nullptr) << arrowName;
+        ASSERT_NE(arrow->getArrow(), nullptr);
+        EXPECT_TRUE(arrow->getArrow()->isVisible());
+        tesk::GUI::Control* target = scene->menu().find("shop", control);
+        ASSERT_NE(target, nullptr) << control;
+        const tesk::Rect at = target->GetAbsoluteRect();
+        const tesk::Rect pointer = arrow->getArrow()->GetAbsoluteRect();
+        const float middle = (pointer.top + pointer.bottom) / 2.0f;
+        EXPECT_GT(middle, at.top) << arrowName;
+        EXPECT_LT(middle, at.bottom) << arrowName;
+        EXPECT_LE(std::min(std::abs(pointer.left - at.right), std::abs(pointer.right - at.left)), 51.0f)
+            << arrowName << " beside " << control;
+    };
+    clickControl(scene->menu().find("shop", "shop_window-close"));
+    frame();
+    EXPECT_EQ(tutorial.getStep(), 9) << "the shop stays open";
+    pointsAt("tut2_arrow35x", "item_308");
+    // A bag of sugar into the plane, as the row's click puts it there.
+    scene->loadTransport(2, 308, 1);
+    frame();
+    clickControl(scene->menu().find("shop", "shop_window-close"));
+    frame();
+    EXPECT_FALSE(scene->isArrowShown("tut2_arrow35x"));
+    pointsAt("tut2_arrow36x", "button_shop_buy");
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedTutorials, WholeLevelsTest,
