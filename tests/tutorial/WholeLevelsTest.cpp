@@ -18,8 +18,10 @@
 #include "core/Timer.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "gui/Image.h"
+#include "gui/Label.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
+#include "hud/Hint.h"
 #include "hud/NotifyControl.h"
 #include "level/GameTutorial.h"
 #include "level/PlaySceneFixture.h"
@@ -378,7 +380,7 @@ TEST_F(TutorialRunTest, TheSecondLevelPointsAtTheMixersSiteBoard) {
 
 // The fourth level's lesson on pigs is done by the player's own click on the HUD's pig
 // button, which the dialogue's portrait beside the text must leave free, with the arrow that
-// points at it.
+// points at it and the arrow's words.
 TEST_F(TutorialRunTest, TheFourthLevelsPigIsBoughtByTheHudsButton) {
     open(TutorialLevel{"4_market_day", 3, 15});
     GameTutorial& tutorial = *scene->getTutorial();
@@ -404,8 +406,16 @@ TEST_F(TutorialRunTest, TheFourthLevelsPigIsBoughtByTheHudsButton) {
     const NotifyControl* arrow = scene->menu().findNotification("tut4_arrow10");
     ASSERT_NE(arrow, nullptr);
     ASSERT_NE(arrow->getArrow(), nullptr);
+    // The lesson's own words stand beside the arrow.
+    Hint* words = arrow->getHint();
+    ASSERT_NE(words, nullptr) << "the arrow's text";
+    ASSERT_NE(words->getTitle(), nullptr);
+    EXPECT_FALSE(std::u16string(words->getTitle()->get_text()).empty());
+    EXPECT_TRUE(words->isVisible());
+    const tesk::Rect bubble = words->getContentRect();
+    EXPECT_GT(bubble.left, pig.right);
     const tesk::Rect face = portrait->GetAbsoluteRect();
-    for (const tesk::Rect& kept : {pig, arrow->getArrow()->GetAbsoluteRect()}) {
+    for (const tesk::Rect& kept : {pig, arrow->getArrow()->GetAbsoluteRect(), bubble}) {
         const bool apart = kept.bottom <= face.top || kept.top >= face.bottom || kept.right <= face.left ||
                            kept.left >= face.right;
         EXPECT_TRUE(apart) << "under the portrait: " << kept.left << "," << kept.top << " " << kept.right << ","
