@@ -599,13 +599,14 @@ Control* GameMenu::findTargetControl(int32_t target) const {
     if (control == nullptr || entry->row == 0) {
         return control;
     }
-    const auto* list = dynamic_cast<tesk::GUI::Container*>(control);
-    if (list == nullptr) {
+    // A shop list keeps its rows in a container of its own.
+    tesk::GUI::Container* rows = control->GetContainer();
+    if (rows == nullptr) {
         return nullptr;
     }
     char row[32];
     std::snprintf(row, sizeof(row), "item_%d", entry->row);
-    return list->findControl(row);
+    return rows->findControl(row);
 }
 
 void GameMenu::showTutorialDialog(const std::string& key, bool freeze) {
@@ -666,6 +667,19 @@ void GameMenu::addControlArrow(const std::string& name, const std::string& text,
                                                target == 1030 ? rect.top : rect.top - 30.0f);
     } else {
         arrow = UINotifications::addControlArrow(entry->window, name, words, control, entry->side);
+        // A lesson's text stands beside its arrow; the boards' arrows come without one.
+        const bool board = target >= 1300;
+        if (arrow != nullptr && words != nullptr && !board && arrow->getWindow() == nullptr) {
+            tesk::GUI::Window* owner = getWindow(entry->window);
+            auto* hint = new Hint(owner);
+            hint->setKind(kHintBubble);
+            hint->setTitle(words);
+            hint->set_positioning(tesk::GUI::kAbsolute);
+            hint->show(true);
+            owner->addChild(hint);
+            arrow->setWindow(hint, hint);
+            arrow->update(false);
+        }
     }
     if (arrow != nullptr) {
         arrow->setBubbleSize(width, height);

@@ -6,7 +6,10 @@
 // 50 ms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,8 +18,10 @@
 #include "core/Timer.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "gui/Image.h"
+#include "gui/Label.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
+#include "hud/Hint.h"
 #include "hud/NotifyControl.h"
 #include "level/GameTutorial.h"
 #include "level/PlaySceneFixture.h"
@@ -87,6 +92,21 @@ public:
               return std::make_unique<DrawnHud>(callback, scene);
           }) {}
     DrawnHud& menu() { return *static_cast<DrawnHud*>(getMenu()); }
+
+    // Every arrow a step asked for, by name with its target, and those that then stood on the
+    // screen: the arrow image of a control arrow visible, the others at least listed.
+    void showArrow(const std::string& name, const std::string& text, int32_t target, int32_t amplitude,
+                   int32_t period) override {
+        SceneGamePlay::showArrow(name, text, target, amplitude, period);
+        const std::string asked = name + " at " + std::to_string(target);
+        arrowsAsked.insert(asked);
+        const NotifyControl* shown = menu().findNotification(name);
+        if (shown != nullptr && (shown->getArrow() == nullptr || shown->getArrow()->isVisible())) {
+            arrowsShown.insert(asked);
+        }
+    }
+    std::set<std::string> arrowsAsked;
+    std::set<std::string> arrowsShown;
 
 protected:
     tesk::Renderer* renderer() const override { return PlayEnvironment::get().renderer.get(); }
@@ -193,6 +213,26 @@ protected:
             }
         }
     }
+    // The level from its goals screen until the tutorial ends: the player answers each step
+    // with the dialogue's next button after looking at it for the given number of frames.
+    void playThrough(int patience) {
+        GameTutorial& tutorial = *scene->getTutorial();
+        int32_t step = tutorial.getStep();
+        int idle = 0;
+        for (int i = 0; i < kFrameLimit && tutorial.isActive(); ++i) {
+            if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
+                continuePastGoals();
+            } else if (++idle % patience == 0) {
+                scene->menu().nextClicks = 1;
+            }
+            frame();
+            if (tutorial.getStep() != step) {
+                step = tutorial.getStep();
+                idle = 0;
+                scene->menu().nextClicks = 0;
+            }
+        }
+    }
     // What the end of a tutorial leaves: nothing locked and the whole field open.
     void expectEnded(float bandedTop) {
         EXPECT_FALSE(scene->getTutorial()->isActive());
@@ -220,21 +260,7 @@ TEST_P(WholeLevelsTest, RunsFromLoadThroughEveryStepToItsEnd) {
     ASSERT_TRUE(tutorial.isActive());
     const float bandedTop = scene->getFieldRect().top;
 
-    int32_t step = tutorial.getStep();
-    int idle = 0;
-    for (int i = 0; i < kFrameLimit && tutorial.isActive(); ++i) {
-        if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
-            continuePastGoals();
-        } else if (++idle % patience == 0) {
-            scene->menu().nextClicks = 1;
-        }
-        frame();
-        if (tutorial.getStep() != step) {
-            step = tutorial.getStep();
-            idle = 0;
-            scene->menu().nextClicks = 0;
-        }
-    }
+    playThrough(patience);
     std::vector<int32_t> expected;
     for (int32_t s = 1; s <= level.lastStep + 1; ++s) {
         expected.push_back(s);
@@ -242,6 +268,26 @@ TEST_P(WholeLevelsTest, RunsFromLoadThroughEveryStepToItsEnd) {
     EXPECT_EQ(reached, expected) << "stuck at step " << tutorial.getStep() << " in status "
                                  << scene->getStatus();
     expectEnded(bandedTop);
+}
+
+// Every arrow the level's lessons ask for points at something the scene or the HUD really
+// built for that level: a control of the HUD or the shop by its name, an entity, a world point.
+// An arrow whose target is missing shows nothing, and the lesson has nothing to point the
+// player at.
+TEST_P(WholeLevelsTest, EveryArrowOfTheLessonsFindsItsTarget) {
+    const auto& [level, patience] = GetParam();
+    open(level);
+    GameTutorial& tutorial = *scene->getTutorial();
+    playThrough(patience);
+    EXPECT_FALSE(tutorial.isActive());
+    EXPECT_FALSE(scene->arrowsAsked.empty());
+    std::vector<std::string> missing;
+    for (const std::string& asked : scene->arrowsAsked) {
+        if (scene->arrowsShown.count(asked) == 0) {
+            missing.push_back(asked);
+        }
+    }
+    EXPECT_TRUE(missing.empty()) << "never shown: " << ::testing::PrintToString(missing);
 }
 
 // The first level as the player plays it, every thing by a click where it stands on the
@@ -330,6 +376,100 @@ TEST_F(TutorialRunTest, TheSecondLevelPointsAtTheMixersSiteBoard) {
     const float middle = (pointer.top + pointer.bottom) / 2.0f;
     EXPECT_GT(middle, site.top);
     EXPECT_LT(middle, site.bottom);
+}
+
+// The fourth level's lesson on pigs is done by the player's own click on the HUD's pig
+// button, which the dialogue's portrait beside the text must leave free, with the arrow that
+// points at it and the arrow's words.
+TEST_F(TutorialRunTest, TheFourthLevelsPigIsBoughtByTheHudsButton) {
+    open(TutorialLevel{"4_market_day", 3, 15});
+    GameTutorial& tutorial = *scene->getTutorial();
+    for (int i = 0; i < kFrameLimit && tutorial.getStep() < 5; ++i) {
+        if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
+            continuePastGoals();
+        } else if (tutorial.getStep() == 3) {
+            scene->menu().nextClicks = 1;
+        }
+        frame();
+    }
+    ASSERT_EQ(tutorial.getStep(), 5);
+    scene->menu().nextClicks = 0;
+    for (int i = 0; i < 40; ++i) {
+        frame();
+    }
+    tesk::GUI::Control* button = scene->menu().hud("buy-pig");
+    ASSERT_NE(button, nullptr);
+    const tesk::Rect pig = button->GetAbsoluteRect();
+    tesk::GUI::Control* portrait = findIn(scene->menu().menus().getWindow("cutscene"), "cutscene-icon");
+    ASSERT_NE(portrait, nullptr);
+    ASSERT_TRUE(portrait->isVisible()) << "the robot speaks the lesson";
+    const NotifyControl* arrow = scene->menu().findNotification("tut4_arrow10");
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(arrow->getArrow(), nullptr);
+    // The lesson's own words stand beside the arrow.
+    Hint* words = arrow->getHint();
+    ASSERT_NE(words, nullptr) << "the arrow's text";
+    ASSERT_NE(words->getTitle(), nullptr);
+    EXPECT_FALSE(std::u16string(words->getTitle()->get_text()).empty());
+    EXPECT_TRUE(words->isVisible());
+    const tesk::Rect bubble = words->getContentRect();
+    EXPECT_GT(bubble.left, pig.right);
+    const tesk::Rect face = portrait->GetAbsoluteRect();
+    for (const tesk::Rect& kept : {pig, arrow->getArrow()->GetAbsoluteRect(), bubble}) {
+        const bool apart = kept.bottom <= face.top || kept.top >= face.bottom || kept.right <= face.left ||
+                           kept.left >= face.right;
+        EXPECT_TRUE(apart) << "under the portrait: " << kept.left << "," << kept.top << " " << kept.right << ","
+                           << kept.bottom;
+    }
+    clickControl(button);
+    for (int i = 0; i < 40 && tutorial.getStep() == 5; ++i) {
+        frame();
+    }
+    EXPECT_GT(tutorial.getStep(), 5) << "the pig was not bought";
+}
+
+// In the seventh level's shop a click on the locked close button points at the sugar's row
+// while the plane is empty, and at the send button once sugar is loaded.
+TEST_F(TutorialRunTest, TheSeventhLevelsShopPointsAtTheSugarThenAtTheSendButton) {
+    open(TutorialLevel{"7_sugar_by_air", 6, 17});
+    GameTutorial& tutorial = *scene->getTutorial();
+    for (int i = 0; i < kFrameLimit && tutorial.getStep() < 9; ++i) {
+        if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
+            continuePastGoals();
+        } else {
+            scene->menu().nextClicks = tutorial.getStep() == 9 ? 0 : 1;
+        }
+        frame();
+    }
+    ASSERT_EQ(tutorial.getStep(), 9);
+    scene->menu().nextClicks = 0;
+    frame();
+    auto pointsAt = [&](const char* arrowName, const char* control) {
+        const NotifyControl* arrow = scene->menu().findNotification(arrowName);
+        ASSERT_NE(arrow, nullptr) << arrowName;
+        ASSERT_NE(arrow->getArrow(), nullptr);
+        EXPECT_TRUE(arrow->getArrow()->isVisible());
+        tesk::GUI::Control* target = scene->menu().find("shop", control);
+        ASSERT_NE(target, nullptr) << control;
+        const tesk::Rect at = target->GetAbsoluteRect();
+        const tesk::Rect pointer = arrow->getArrow()->GetAbsoluteRect();
+        const float middle = (pointer.top + pointer.bottom) / 2.0f;
+        EXPECT_GT(middle, at.top) << arrowName;
+        EXPECT_LT(middle, at.bottom) << arrowName;
+        EXPECT_LE(std::min(std::abs(pointer.left - at.right), std::abs(pointer.right - at.left)), 51.0f)
+            << arrowName << " beside " << control;
+    };
+    clickControl(scene->menu().find("shop", "shop_window-close"));
+    frame();
+    EXPECT_EQ(tutorial.getStep(), 9) << "the shop stays open";
+    pointsAt("tut2_arrow35x", "item_308");
+    // A bag of sugar into the plane, as the row's click puts it there.
+    scene->loadTransport(2, 308, 1);
+    frame();
+    clickControl(scene->menu().find("shop", "shop_window-close"));
+    frame();
+    EXPECT_FALSE(scene->isArrowShown("tut2_arrow35x"));
+    pointsAt("tut2_arrow36x", "button_shop_buy");
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedTutorials, WholeLevelsTest,
