@@ -834,23 +834,32 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
         SideArrow arrow;
         if (findSideArrow(driver.rgba(), driver.width(), driver.height(), arrow)) {
             // Past the tip, on the side it points to, a little further at each attempt (the mole
-            // runs and the arrow follows it late); the game finds the mole under the pointer on
-            // its next frame.
-            const float past = static_cast<float>(12 + 8 * (attempt % 4));
+            // runs and the arrow follows it late). A click hits what the game found under the
+            // pointer on its last frame, so the pointer rests there first for a frame or more of
+            // a loaded machine.
+            const float past = static_cast<float>(4 + 8 * (attempt % 5));
             const float moleX = arrow.x + static_cast<float>(arrow.direction) * past / 1024.0f;
             driver.hover(moleX, arrow.y);
-            settle(300);
+            settle(700);
             driver.click(moleX, arrow.y);
         }
     };
     for (int text = 0; text < 2; ++text) {
-        for (int hit = 0; hit < 40 && !waitForPicture(driver, kDialogueNext, 500); ++hit) {
+        // The mole can be under ground for a while, and a loaded machine draws slowly: the hits
+        // go on for a while rather than a number of times.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * kStepMs);
+        for (int hit = 0; !shows(driver, kDialogueNext) && std::chrono::steady_clock::now() < giveUp; ++hit) {
             hitMole(hit);
             if (hit == 0) {
                 driver.savePng("screenshots/road_second_mole_hit" + std::to_string(text) + ".png");
             }
+            settle(200);
         }
-        ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the mole's lesson " << text << "\n" << game.logTail();
+        const bool lesson = waitForPicture(driver, kDialogueNext, 5000);
+        if (!lesson) {
+            driver.savePng("screenshots/road_second_mole_missed" + std::to_string(text) + ".png");
+        }
+        ASSERT_TRUE(lesson) << "the mole's lesson " << text << "\n" << game.logTail();
         driver.savePng("screenshots/road_second_mole_text" + std::to_string(text) + ".png");
         driver.click(0.735f, 0.8125f);  // "cutscene-next"
         settle(1500);
