@@ -845,15 +845,16 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
         }
     };
     for (int text = 0; text < 2; ++text) {
-        // The mole can be under ground for a while, and a loaded machine draws slowly: the hits
-        // go on for a while rather than a number of times.
+        // A loaded machine draws slowly: the hits go on for a while rather than a number of
+        // times. After each, the lesson's text gets time to come: where a frame takes seconds, a
+        // quick second hit knocks the mole out before the next lesson starts watching for that.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * kStepMs);
         for (int hit = 0; !shows(driver, kDialogueNext) && std::chrono::steady_clock::now() < giveUp; ++hit) {
             hitMole(hit);
             if (hit == 0) {
                 driver.savePng("screenshots/road_second_mole_hit" + std::to_string(text) + ".png");
             }
-            settle(200);
+            waitForPicture(driver, kDialogueNext, 4000);
         }
         const bool lesson = waitForPicture(driver, kDialogueNext, 5000);
         if (!lesson) {
