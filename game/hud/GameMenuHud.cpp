@@ -666,20 +666,9 @@ void GameMenu::addControlArrow(const std::string& name, const std::string& text,
         arrow = UINotifications::addPointArrow(1, name, words, 0, width, height, rect.left - 514.0f,
                                                target == 1030 ? rect.top : rect.top - 30.0f);
     } else {
-        arrow = UINotifications::addControlArrow(entry->window, name, words, control, entry->side);
         // A lesson's text stands beside its arrow; the boards' arrows come without one.
         const bool board = target >= 1300;
-        if (arrow != nullptr && words != nullptr && !board && arrow->getWindow() == nullptr) {
-            tesk::GUI::Window* owner = getWindow(entry->window);
-            auto* hint = new Hint(owner);
-            hint->setKind(kHintBubble);
-            hint->setTitle(words);
-            hint->set_positioning(tesk::GUI::kAbsolute);
-            hint->show(true);
-            owner->addChild(hint);
-            arrow->setWindow(hint, hint);
-            arrow->update(false);
-        }
+        arrow = UINotifications::addControlArrow(entry->window, name, words, control, entry->side, !board);
     }
     if (arrow != nullptr) {
         arrow->setBubbleSize(width, height);

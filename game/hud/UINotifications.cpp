@@ -399,7 +399,7 @@ NotifyControl* UINotifications::addEntityArrow(const std::string& name, const ch
 }
 
 NotifyControl* UINotifications::addControlArrow(int32_t window, const std::string& name, const char16_t* text,
-                                                tesk::GUI::Control* target, int32_t screenSide) {
+                                                tesk::GUI::Control* target, int32_t screenSide, bool bubble) {
     if (window < 0 || window >= kWindowCount) {
         tesk::Log::error("UINotifications::addControlArrow() No window of index %d\n", window);
         return nullptr;
@@ -424,7 +424,7 @@ NotifyControl* UINotifications::addControlArrow(int32_t window, const std::strin
     n->setTarget(target);
     n->setScreenSide(screenSide);
     n->setBubbleSize(330, 150);
-    if (text != nullptr && window == kPlanetWindow) {
+    if (text != nullptr && (window == kPlanetWindow || bubble)) {
         auto* hint = new Hint(owner);
         hint->setKind(kHintBubble);
         hint->setTitle(text);

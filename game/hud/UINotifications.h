@@ -59,9 +59,10 @@ public:
                                  int32_t worldSide);
     NotifyControl* addEntityArrow(const std::string& name, const char16_t* text, Entity* entity,
                                   int32_t worldSide, int32_t bubbleWidth, int32_t bubbleHeight);
-    // Null (logged) for a window index outside 0 to 4.
+    // Null (logged) for a window index outside 0 to 4. The text stands in a bubble beside the
+    // arrow in the planet's window, elsewhere only when bubble is true (a lesson's words).
     NotifyControl* addControlArrow(int32_t window, const std::string& name, const char16_t* text,
-                                   tesk::GUI::Control* target, int32_t screenSide);
+                                   tesk::GUI::Control* target, int32_t screenSide, bool bubble = false);
     // Null (logged) for window 3, which has no room for arrows, and indices outside 0 to 4.
     NotifyControl* addPointArrow(int32_t window, const std::string& name, const char16_t* text, int32_t screenSide,
                                  int32_t bubbleWidth, int32_t bubbleHeight, float x, float y);
