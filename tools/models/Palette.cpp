@@ -105,7 +105,7 @@ std::vector<uint8_t> Palette::pixels() {
     return pixels({});
 }
 
-std::vector<uint8_t> Palette::pixels(const std::vector<std::pair<int, uint32_t>>& overrides) {
+std::vector<uint8_t> Palette::pixels(const std::vector<std::pair<int, uint32_t>>& overrides, uint8_t alpha) {
     std::vector<uint8_t> out(static_cast<size_t>(kSize * kSize * 4));
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
@@ -120,7 +120,7 @@ std::vector<uint8_t> Palette::pixels(const std::vector<std::pair<int, uint32_t>>
             pixel[0] = static_cast<uint8_t>(rgb >> 16);
             pixel[1] = static_cast<uint8_t>(rgb >> 8);
             pixel[2] = static_cast<uint8_t>(rgb);
-            pixel[3] = 0xFF;
+            pixel[3] = alpha;
         }
     }
     return out;

@@ -82,8 +82,9 @@ public:
     static uint32_t rgbOf(int colour);
     // The picture as rows of RGBA bytes, top row first.
     static std::vector<uint8_t> pixels();
-    // The same with some cells painted over (cell, 0xRRGGBB): the seasonal palettes.
-    static std::vector<uint8_t> pixels(const std::vector<std::pair<int, uint32_t>>& overrides);
+    // The same with some cells painted over (cell, 0xRRGGBB): the seasonal palettes; and with
+    // every cell at one opacity: the see-through copies.
+    static std::vector<uint8_t> pixels(const std::vector<std::pair<int, uint32_t>>& overrides, uint8_t alpha = 0xFF);
 };
 
 }  // namespace quorlund::models

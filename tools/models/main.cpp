@@ -1,11 +1,9 @@
 // The model generator: writes every model, animation, material and the palette picture that
 // the catalogue describes below the given content folder (the build's store/ parent).
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "BuildingModels.h"
 #include "LocationModels.h"
@@ -66,12 +64,8 @@ int main(int argc, char** argv) {
         ok &= report(PngWriter::write(path, Palette::kSize, Palette::kSize, Palette::pixels()), path);
     }
     for (const auto& [file, alpha] : translucentPalettes()) {
-        std::vector<uint8_t> pixels = Palette::pixels();
-        for (size_t at = 3; at < pixels.size(); at += 4) {
-            pixels[at] = alpha;
-        }
         const std::string path = root + "/" + file;
-        ok &= report(PngWriter::write(path, Palette::kSize, Palette::kSize, pixels), path);
+        ok &= report(PngWriter::write(path, Palette::kSize, Palette::kSize, Palette::pixels({}, alpha)), path);
     }
     for (const auto& [file, cells] : seasonalPalettes()) {
         const std::string path = root + "/" + file;
