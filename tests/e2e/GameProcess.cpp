@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "core/AppData.h"
 
@@ -19,6 +20,33 @@ namespace quorlund::test {
 namespace {
 
 constexpr int kPollMs = 20;
+
+struct LogEntry {
+    std::string kind;  // "info", "warning" or "error"
+    std::string text;  // without its closing line break
+};
+
+// The entries of a log page (or of a part of one) in order; an entry cut off by the page's end
+// ends the list.
+std::vector<LogEntry> entriesOf(const std::string& page) {
+    std::vector<LogEntry> entries;
+    const std::string marker = "<li class=\"";
+    for (size_t at = page.find(marker); at != std::string::npos; at = page.find(marker, at + 1)) {
+        const size_t kindStart = at + marker.size();
+        const size_t kindEnd = page.find('"', kindStart);
+        const size_t textStart = page.find('>', kindEnd);
+        const size_t textEnd = page.find("</li>", textStart);
+        if (kindEnd == std::string::npos || textStart == std::string::npos || textEnd == std::string::npos) {
+            break;
+        }
+        std::string text = page.substr(textStart + 1, textEnd - textStart - 1);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+            text.pop_back();
+        }
+        entries.push_back({page.substr(kindStart, kindEnd - kindStart), std::move(text)});
+    }
+    return entries;
+}
 
 }  // namespace
 
@@ -119,26 +147,10 @@ std::string GameProcess::log() const {
 }
 
 std::string GameProcess::logTail(size_t entries) const {
-    const std::string page = log();
-    std::vector<std::string> lines;
-    const std::string marker = "<li class=\"";
-    for (size_t at = page.find(marker); at != std::string::npos; at = page.find(marker, at + 1)) {
-        const size_t kindStart = at + marker.size();
-        const size_t kindEnd = page.find('"', kindStart);
-        const size_t textStart = page.find('>', kindEnd);
-        const size_t textEnd = page.find("</li>", textStart);
-        if (kindEnd == std::string::npos || textStart == std::string::npos || textEnd == std::string::npos) {
-            break;
-        }
-        std::string text = page.substr(textStart + 1, textEnd - textStart - 1);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-            text.pop_back();
-        }
-        lines.push_back(page.substr(kindStart, kindEnd - kindStart) + ": " + text);
-    }
+    const std::vector<LogEntry> all = entriesOf(log());
     std::string tail = "last log entries:\n";
-    for (size_t n = lines.size() > entries ? lines.size() - entries : 0; n < lines.size(); ++n) {
-        tail += lines[n] + "\n";
+    for (size_t n = all.size() > entries ? all.size() - entries : 0; n < all.size(); ++n) {
+        tail += all[n].kind + ": " + all[n].text + "\n";
     }
     return tail;
 }
@@ -147,14 +159,12 @@ std::string logEntries(const std::string& log, const std::string& kind) {
     static const char* const kByDesign[] = {"Creature::init() AI initialization", "Creature::~Creature()",
                                             "Scheme::~Scheme() "};
     std::string found;
-    const std::string marker = "<li class=\"" + kind + "\">";
-    for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
-        const std::string entry = log.substr(at, log.find("</li>", at) - at);
+    for (const LogEntry& entry : entriesOf(log)) {
         const bool byDesign = std::any_of(std::begin(kByDesign), std::end(kByDesign), [&entry](const char* text) {
-            return entry.find(text) != std::string::npos;
+            return entry.text.find(text) != std::string::npos;
         });
-        if (!byDesign) {
-            found += entry + "\n";
+        if (entry.kind == kind && !byDesign) {
+            found += entry.text + "\n";
         }
     }
     return found;

@@ -17,6 +17,9 @@ inline size_t pixelOffset(int width, int x, int y) {
     return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
 }
 
+// The strong red of the tutorial's arrows (and of the palette's red roofs).
+inline bool isStrongRed(int r, int g, int b) { return r > 180 && g < 80 && b < 80; }
+
 // The pixels of one kind within a part of a picture: how many, and where their middle lies as
 // fractions of the picture's width and height.
 struct Patch {

@@ -136,14 +136,7 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
 }
 // Polls the window until it shows the spots (or, with shown false, until it no longer does).
 bool waitForPicture(const PictureDriver& driver, std::initializer_list<Spot> spots, int timeoutMs, bool shown = true) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        if (shows(driver, spots) == shown) {
-            return true;
-        }
-        settle(250);
-    }
-    return false;
+    return waitUntil([&] { return shows(driver, spots) == shown; }, timeoutMs);
 }
 // The dark (ink) pixels of the window within a rectangle (fractions: left, top, right,
 // bottom), one flag a pixel, row by row: what a text shows over a panel the field shines
@@ -200,7 +193,7 @@ bool arrowTip(const PictureDriver& driver, float& x, float& y, float left = 0.2f
     for (int py = static_cast<int>(top * h); py < static_cast<int>(bottom * h); ++py) {
         for (int px = static_cast<int>(left * w); px < static_cast<int>(right * w); ++px) {
             const size_t at = pixelOffset(w, px, py);
-            if (pixels[at] > 180 && pixels[at + 1] < 80 && pixels[at + 2] < 80) {
+            if (isStrongRed(pixels[at], pixels[at + 1], pixels[at + 2])) {
                 red.emplace_back(px, py);
             }
         }
@@ -241,14 +234,7 @@ bool arrowTip(const PictureDriver& driver, float& x, float& y, float left = 0.2f
 // Polls until the arrow shows (or, with shown false, until it has gone); its tip when shown.
 bool waitForArrow(const PictureDriver& driver, bool shown, float& x, float& y, int timeoutMs, float left = 0.2f,
                   float top = 0.3f, float right = 0.8f, float bottom = 0.59f) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        if (arrowTip(driver, x, y, left, top, right, bottom) == shown) {
-            return true;
-        }
-        settle(250);
-    }
-    return false;
+    return waitUntil([&] { return arrowTip(driver, x, y, left, top, right, bottom) == shown; }, timeoutMs);
 }
 // The planet's lake in the hub: how many pixels show its blue and where their middle lies.
 Patch lakeOnPlanet(const PictureDriver& driver) {
@@ -315,6 +301,18 @@ protected:
         }
         settle(1500);
         return driver;
+    }
+
+    // A level started by a click: waits for its screen (the count-th screen 13 of the run), shows
+    // its goals a while for the picture, then closes them with their "OK".
+    bool passGoals(PictureDriver& driver, int count, const std::string& picture) {
+        if (!game.waitForLogCount(screen(13), count, kStepMs)) {
+            return false;
+        }
+        settle(5000);
+        EXPECT_TRUE(driver.savePng(picture));
+        driver.click(0.5f, 0.79f);  // the goals' "OK"
+        return true;
     }
 
     // Ends the game as closing its window does, and checks that it went quietly.
@@ -394,10 +392,8 @@ TEST_F(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
 
     // The quest giver starts the current level: its goals first, then play.
     driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 4, kStepMs)) << "the quest giver's level did not start\n" << game.logTail();
-    settle(5000);
-    EXPECT_TRUE(driver.savePng("screenshots/road_goals.png"));
-    driver.click(0.5f, 0.79f);  // the goals' "OK"
+    ASSERT_TRUE(passGoals(driver, 4, "screenshots/road_goals.png")) << "the quest giver's level did not start\n"
+                                                                     << game.logTail();
     // This player meets cows for the first time: their help note comes first; its next closes it.
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the cows' note did not come\n" << game.logTail();
     EXPECT_TRUE(driver.savePng("screenshots/road_note.png"));
@@ -424,10 +420,8 @@ TEST_F(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_map_next.png"));
     driver.click(523.0f / 1024.0f, 422.0f / 768.0f);  // the market day's button
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 6, kStepMs)) << "the map's level did not start\n" << game.logTail();
-    settle(5000);
-    EXPECT_TRUE(driver.savePng("screenshots/road_map_goals.png"));
-    driver.click(0.5f, 0.79f);  // the goals' "OK"
+    ASSERT_TRUE(passGoals(driver, 6, "screenshots/road_map_goals.png")) << "the map's level did not start\n"
+                                                                         << game.logTail();
     // The town's buildings are new to this player: their notes come first, one "next" each.
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the market's first note did not come\n"
                                                                 << game.logTail();
@@ -628,7 +622,7 @@ bool farmRoof(const PictureDriver& driver, float& x, float& y) {
     // The planet's disc; nothing else on it is as red.
     const Patch roof = patchOf(driver.rgba(), w, h, static_cast<int>(0.23f * w), static_cast<int>(0.14f * h),
                                static_cast<int>(0.77f * w), static_cast<int>(0.86f * h),
-                               [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; });
+                               isStrongRed);
     x = roof.x;
     y = roof.y;
     return roof.pixels >= 400;
@@ -744,10 +738,8 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     ASSERT_TRUE(game.waitForLogCount(screen(9), 3, kStepMs)) << "the trophies did not close\n" << game.logTail();
     settle(1500);
     driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 1, kStepMs)) << "the level did not start\n" << game.logTail();
-    settle(4000);
-    EXPECT_TRUE(driver.savePng("screenshots/road_second_goals.png"));
-    driver.click(0.5f, 0.79f);  // the goals' "OK"
+    ASSERT_TRUE(passGoals(driver, 1, "screenshots/road_second_goals.png")) << "the level did not start\n"
+                                                                            << game.logTail();
     ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs)) << "the mixer lesson did not come\n" << game.logTail();
     settle(1500);
     // The mixer's board stands over its plot behind the field; no arrow shows there.

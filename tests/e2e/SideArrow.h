@@ -20,10 +20,6 @@ struct SideArrow {
 
 namespace sidearrow {
 
-inline bool isRed(const std::vector<uint8_t>& pixels, size_t at) {
-    return pixels[at] > 180 && pixels[at + 1] < 80 && pixels[at + 2] < 80;
-}
-
 // The median of a run of column heights.
 inline int median(std::vector<int> heights) {
     std::nth_element(heights.begin(), heights.begin() + static_cast<long>(heights.size() / 2), heights.end());
@@ -47,8 +43,9 @@ inline bool findSideArrow(const std::vector<uint8_t>& pixels, int w, int h, Side
     std::vector<uint8_t> red(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
     for (int py = top; py < bottom; ++py) {
         for (int px = left; px < right; ++px) {
+            const size_t at = pixelOffset(w, px, py);
             red[static_cast<size_t>((py - top) * columns + px - left)] =
-                sidearrow::isRed(pixels, pixelOffset(w, px, py)) ? 1 : 0;
+                isStrongRed(pixels[at], pixels[at + 1], pixels[at + 2]) ? 1 : 0;
         }
     }
     for (size_t seed = 0; seed < red.size(); ++seed) {

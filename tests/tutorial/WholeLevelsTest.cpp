@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -166,6 +167,21 @@ protected:
     }
     // The opening goals screen's button, clicked where it stands.
     void continuePastGoals() { clickControl(scene->menu().hud("goals-button-ok")); }
+    // Plays past the goals until the tutorial reaches the step; at the steps answers says yes
+    // to, the player clicks a text's next.
+    void reachStep(int32_t target, const std::function<bool(int32_t)>& answers = nullptr) {
+        GameTutorial& tutorial = *scene->getTutorial();
+        for (int i = 0; i < kFrameLimit && tutorial.getStep() < target; ++i) {
+            if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
+                continuePastGoals();
+            } else if (answers) {
+                scene->menu().nextClicks = answers(tutorial.getStep()) ? 1 : 0;
+            }
+            frame();
+        }
+        scene->menu().nextClicks = 0;
+        ASSERT_EQ(tutorial.getStep(), target);
+    }
     void clickControl(tesk::GUI::Control* control) {
         ASSERT_NE(control, nullptr);
         ASSERT_TRUE(control->isVisible());
@@ -354,14 +370,7 @@ TEST_F(TutorialRunTest, TheFirstLevelByThePlayersOwnClicks) {
 // The second level's first lesson points at the board of the mixer's site, from its left.
 TEST_F(TutorialRunTest, TheSecondLevelPointsAtTheMixersSiteBoard) {
     open(TutorialLevel{"2_fresh_eggs", 1, 41});
-    GameTutorial& tutorial = *scene->getTutorial();
-    for (int i = 0; i < kFrameLimit && tutorial.getStep() < 3; ++i) {
-        if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
-            continuePastGoals();
-        }
-        frame();
-    }
-    ASSERT_EQ(tutorial.getStep(), 3);
+    ASSERT_NO_FATAL_FAILURE(reachStep(3));
     frame();
     ASSERT_TRUE(scene->isArrowShown("tut2_arrow5"));
     const NotifyControl* arrow = scene->menu().findNotification("tut2_arrow5");
@@ -384,16 +393,7 @@ TEST_F(TutorialRunTest, TheSecondLevelPointsAtTheMixersSiteBoard) {
 TEST_F(TutorialRunTest, TheFourthLevelsPigIsBoughtByTheHudsButton) {
     open(TutorialLevel{"4_market_day", 3, 15});
     GameTutorial& tutorial = *scene->getTutorial();
-    for (int i = 0; i < kFrameLimit && tutorial.getStep() < 5; ++i) {
-        if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
-            continuePastGoals();
-        } else if (tutorial.getStep() == 3) {
-            scene->menu().nextClicks = 1;
-        }
-        frame();
-    }
-    ASSERT_EQ(tutorial.getStep(), 5);
-    scene->menu().nextClicks = 0;
+    ASSERT_NO_FATAL_FAILURE(reachStep(5, [](int32_t step) { return step == 3; }));
     for (int i = 0; i < 40; ++i) {
         frame();
     }
@@ -433,16 +433,7 @@ TEST_F(TutorialRunTest, TheFourthLevelsPigIsBoughtByTheHudsButton) {
 TEST_F(TutorialRunTest, TheSeventhLevelsShopPointsAtTheSugarThenAtTheSendButton) {
     open(TutorialLevel{"7_sugar_by_air", 6, 17});
     GameTutorial& tutorial = *scene->getTutorial();
-    for (int i = 0; i < kFrameLimit && tutorial.getStep() < 9; ++i) {
-        if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
-            continuePastGoals();
-        } else {
-            scene->menu().nextClicks = tutorial.getStep() == 9 ? 0 : 1;
-        }
-        frame();
-    }
-    ASSERT_EQ(tutorial.getStep(), 9);
-    scene->menu().nextClicks = 0;
+    ASSERT_NO_FATAL_FAILURE(reachStep(9, [](int32_t) { return true; }));
     frame();
     auto pointsAt = [&](const char* arrowName, const char* control) {
         const NotifyControl* arrow = scene->menu().findNotification(arrowName);
