@@ -40,6 +40,7 @@ public:
 
     // Scripted game actions.
     virtual void forceProduce(int32_t creatureType) = 0;
+    // The lesson's thief: it waits for the player's hits and never leaves on its own.
     virtual void spawnMoleThief(int32_t creatureType, int32_t moleKind) = 0;
     virtual void spawnOwl() = 0;
     virtual void spawnAshberry() = 0;

@@ -1,4 +1,6 @@
 // The play scene's side of the tutorial: the operations the tutorial drives it through.
+#include <limits>
+
 #include "core/Log.h"
 #include "core/Variable.h"
 #include "graphics/Renderer.h"
@@ -247,6 +249,9 @@ void SceneGamePlay::spawnMoleThief(int32_t creatureType, int32_t moleKind) {
         return;
     }
     auto mole = std::make_unique<Mole>(moleKind);
+    // The lessons wait for the player's hits on this mole and nothing else: a thief that left
+    // with its product after the usual stay would leave them waiting for ever.
+    mole->setStay(std::numeric_limits<uint32_t>::max());
     mole->setPickId(true, nextPickId());
     mole->attachProduct(items_.front().get());
     molesAndTargets_.push_back(std::move(mole));

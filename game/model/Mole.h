@@ -49,6 +49,8 @@ public:
     // a held item is let go and put back where it lay.
     void attachProduct(Item* item);
     bool isHittable() const;
+    // How long the mole idles before it leaves with the product; kStayMs unless set.
+    void setStay(uint32_t ms) { stay_ = ms; }
 
     void update() override;
     void draw(bool flag) override;

@@ -1,9 +1,12 @@
 #pragma once
 // The game window driven as a player would, with its pictures saved for a person to look at.
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/ByteFile.h"
@@ -58,6 +61,26 @@ Patch patchOf(const std::vector<uint8_t>& pixels, int w, int h, int left, int to
 class PictureDriver : public platform::XWindowDriver {
 public:
     using XWindowDriver::XWindowDriver;
+
+    // The pointer moves to a point (fractions of the window) and rests there until the window
+    // has shown three new pictures, at most limitMs: the game picks what lies under the pointer
+    // as it draws a frame and a click takes what its last frame picked, so on a machine that
+    // draws slowly a click sent at once would hit what lay under the pointer before it moved.
+    // The first new picture may be a frame begun before the move, and a read may catch a
+    // picture half put, hence three.
+    void restAt(float fx, float fy, int limitMs = 8000) {
+        hover(fx, fy);
+        std::vector<uint8_t> last = rgba();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        for (int pictures = 0; pictures < 3 && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            std::vector<uint8_t> now = rgba();
+            if (now != last) {
+                ++pictures;
+                last = std::move(now);
+            }
+        }
+    }
 
     bool savePng(const std::string& path) const {
         const std::vector<uint8_t> pixels = rgba();

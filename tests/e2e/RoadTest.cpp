@@ -547,14 +547,14 @@ TEST_F(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal)
     settle(1000);
     const std::vector<uint8_t> grassText = inkWithin(driver, kLessonText);
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_grass.png"));
-    driver.hover(0.5f, 0.467f);
+    driver.restAt(0.5f, 0.467f);
     driver.click(0.5f, 0.467f);  // the field's middle, where the arrow points
     const bool wellLesson = waitForChange(driver, kLessonText, grassText, kStepMs);
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_well.png"));
     ASSERT_TRUE(wellLesson) << "the well lesson did not come\n" << game.logTail();
     // The well lies under the lesson's panel, which leaves the field to the player.
     const std::vector<uint8_t> wellText = inkWithin(driver, kLessonText);
-    driver.hover(0.289f, 0.718f);
+    driver.restAt(0.289f, 0.718f);
     driver.click(0.289f, 0.718f);  // the well
     ASSERT_TRUE(waitForChange(driver, kLessonText, wellText, kStepMs)) << "the egg lesson did not come\n" << game.logTail();
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_egg.png"));
@@ -563,7 +563,7 @@ TEST_F(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal)
     float tipX = 0.0f, tipY = 0.0f;
     ASSERT_TRUE(waitForArrow(driver, true, tipX, tipY, kStepMs)) << "no arrow points at the egg\n" << game.logTail();
     for (const float pixelsBelow : {38.0f, 30.0f, 46.0f, 22.0f, 54.0f, 14.0f}) {
-        driver.hover(tipX, tipY + pixelsBelow / 768.0f);
+        driver.restAt(tipX, tipY + pixelsBelow / 768.0f);
         driver.click(tipX, tipY + pixelsBelow / 768.0f);
         if (waitForArrow(driver, false, tipX, tipY, 5000) || !waitForArrow(driver, true, tipX, tipY, 5000)) {
             break;
@@ -743,7 +743,7 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs)) << "the mixer lesson did not come\n" << game.logTail();
     settle(1500);
     // The mixer's board stands over its plot behind the field; no arrow shows there.
-    driver.hover(592.0f / 1024.0f, 272.0f / 768.0f);
+    driver.restAt(592.0f / 1024.0f, 272.0f / 768.0f);
     driver.click(592.0f / 1024.0f, 272.0f / 768.0f);  // the plot's board
     // Its green "OK" (beside the word) and "X" show while the board is open.
     ASSERT_TRUE(waitForPicture(driver, {{547.0f / 1024.0f, 297.0f / 768.0f, Spot::kGreen}}, kStepMs))
@@ -769,7 +769,7 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
             if (ringBelow(driver, tipX, tipY, atX, atY)) {
                 atY += (pixelsBelow - 30.0f) / 768.0f;
             }
-            driver.hover(atX, atY);
+            driver.restAt(atX, atY);
             driver.click(atX, atY);
             float x = 0.0f, y = 0.0f;
             if (waitForArrow(driver, false, x, y, 4000)) {
@@ -784,7 +784,7 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     EXPECT_TRUE(waitForArrow(driver, true, tipX, tipY, kStepMs, 0.75f, 0.6f, 0.95f, 0.75f)) << "no arrow at the storage";
     settle(500);
     driver.savePng("screenshots/road_second_storage.png");
-    driver.hover(735.0f / 1024.0f, 525.0f / 768.0f);
+    driver.restAt(735.0f / 1024.0f, 525.0f / 768.0f);
     driver.click(735.0f / 1024.0f, 525.0f / 768.0f);  // the storage
     FieldPlayer player(driver);
     ASSERT_TRUE(waitUntil([&] { return player.showsShop(); }, kStepMs)) << "the storage did not open\n"
@@ -796,13 +796,13 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
                                                                          << game.logTail();
     settle(1000);
     driver.savePng("screenshots/road_second_mixer.png");
-    driver.hover(600.0f / 1024.0f, 280.0f / 768.0f);
+    driver.restAt(600.0f / 1024.0f, 280.0f / 768.0f);
     driver.click(600.0f / 1024.0f, 280.0f / 768.0f);  // the mixer
     settle(1500);
     ASSERT_TRUE(follow("feed")) << game.logTail();
     settle(2000);
     driver.savePng("screenshots/road_second_truck.png");
-    driver.hover(985.0f / 1024.0f, 568.0f / 768.0f);
+    driver.restAt(985.0f / 1024.0f, 568.0f / 768.0f);
     driver.click(985.0f / 1024.0f, 568.0f / 768.0f);  // the truck
     const bool loadText = waitForPicture(driver, kDialogueNext, kStepMs);
     driver.savePng("screenshots/road_second_load.png");
@@ -825,14 +825,11 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     auto hitMole = [&](int attempt) {
         SideArrow arrow;
         if (findSideArrow(driver.rgba(), driver.width(), driver.height(), arrow)) {
-            // Past the tip, on the side it points to, a little further at each attempt (the mole
-            // runs and the arrow follows it late). A click hits what the game found under the
-            // pointer on its last frame, so the pointer rests there first for a frame or more of
-            // a loaded machine.
+            // Past the tip, on the side it points to, a little further at each attempt (the
+            // arrow bobs).
             const float past = static_cast<float>(4 + 8 * (attempt % 5));
             const float moleX = arrow.x + static_cast<float>(arrow.direction) * past / 1024.0f;
-            driver.hover(moleX, arrow.y);
-            settle(700);
+            driver.restAt(moleX, arrow.y);
             driver.click(moleX, arrow.y);
         }
     };

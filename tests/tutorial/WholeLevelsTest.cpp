@@ -387,6 +387,28 @@ TEST_F(TutorialRunTest, TheSecondLevelPointsAtTheMixersSiteBoard) {
     EXPECT_LT(middle, site.bottom);
 }
 
+// The second level's two lessons on the mole thief wait for hits however long the player
+// takes: the thief stays for them, where any other mole leaves with its product after five
+// seconds, and a lesson would then wait for a hit that can't come. The hits are the
+// dialogue's next button's, which hit as the player's do.
+TEST_F(TutorialRunTest, TheSecondLevelsMoleWaitsForItsHits) {
+    open(TutorialLevel{"2_fresh_eggs", 1, 41});
+    GameTutorial& tutorial = *scene->getTutorial();
+    ASSERT_NO_FATAL_FAILURE(reachStep(33, [](int32_t) { return true; }));
+    for (const int32_t lesson : {33, 37}) {
+        for (int i = 0; i < 200; ++i) {  // ten seconds without a hit
+            frame();
+        }
+        ASSERT_EQ(tutorial.getStep(), lesson);
+        const auto moles = std::count_if(scene->getMolesAndTargets().begin(), scene->getMolesAndTargets().end(),
+                                         [](const auto& entity) { return entity->getKind() == Entity::kMole; });
+        ASSERT_EQ(moles, 1) << "the thief left before the lesson at step " << lesson;
+        // The hit (or the knock-out), its text, and the player reads it and goes on.
+        ASSERT_NO_FATAL_FAILURE(reachStep(lesson + 3, [](int32_t) { return true; }));
+    }
+    EXPECT_TRUE(scene->getMolesAndTargets().empty()) << "knocked out";
+}
+
 // The fourth level's lesson on pigs is done by the player's own click on the HUD's pig
 // button, which the dialogue's portrait beside the text must leave free, with the arrow that
 // points at it and the arrow's words.
