@@ -159,10 +159,13 @@ bool ParticleTextures::writeAll(const std::string& folder) {
 }
 
 bool ParticleTextures::writeGroundTextures(const std::string& folder) {
-    // Dark, opaque in the middle, fading to nothing at half the picture's width.
+    // Half dark in the middle, fading softly to nothing at half the picture's width: a wide
+    // shadow (the hub's animals wear one three times their size) reads as light falling on the
+    // grass, not as a hole in it.
     const auto shadow = [](float dx, float dy) {
         const float r = std::sqrt(dx * dx + dy * dy) * 2.0f;
-        return r >= 1.0f ? 0.0f : 0.7f * (1.0f - r * r);
+        const float fade = 1.0f - r * r;
+        return r >= 1.0f ? 0.0f : 0.55f * fade * fade;
     };
     // A ring with rays between two circles; the rays make a turn visible.
     const auto aura = [](int rays, float inner, float outer) {
