@@ -62,13 +62,13 @@ class PictureDriver : public platform::XWindowDriver {
 public:
     using XWindowDriver::XWindowDriver;
 
-    // The pointer moves to a point (fractions of the window) and rests there until the window
-    // has shown three new pictures, at most limitMs: the game picks what lies under the pointer
-    // as it draws a frame and a click takes what its last frame picked, so on a machine that
-    // draws slowly a click sent at once would hit what lay under the pointer before it moved.
-    // The first new picture may be a frame begun before the move, and a read may catch a
-    // picture half put, hence three.
-    void restAt(float fx, float fy, int limitMs = 8000) {
+    // A click at a point (fractions of the window) after the pointer has rested there until
+    // the window has shown three new pictures, at most limitMs: the game picks what lies under
+    // the pointer as it draws a frame and a click takes what its last frame picked, so on a
+    // machine that draws slowly a click sent at once would hit what lay under the pointer before
+    // it moved. The first new picture may be a frame begun before the move, and a read may
+    // catch a picture half put, hence three.
+    void clickAfterRest(float fx, float fy, int limitMs = 8000) {
         hover(fx, fy);
         std::vector<uint8_t> last = rgba();
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
@@ -80,6 +80,7 @@ public:
                 last = std::move(now);
             }
         }
+        click(fx, fy);
     }
 
     bool savePng(const std::string& path) const {

@@ -123,20 +123,27 @@ bool shows(const PictureDriver& driver, std::initializer_list<Spot> spots) {
     }
     return true;
 }
-// Polls until the condition holds; false after the timeout.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+// Polls until the condition holds, every intervalMs; false after the timeout.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs, int intervalMs = 250) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) {
             return true;
         }
-        settle(250);
+        settle(intervalMs);
     }
     return false;
 }
 // Polls the window until it shows the spots (or, with shown false, until it no longer does).
 bool waitForPicture(const PictureDriver& driver, std::initializer_list<Spot> spots, int timeoutMs, bool shown = true) {
     return waitUntil([&] { return shows(driver, spots) == shown; }, timeoutMs);
+}
+// Clicks the "Next" of each note of a run, at most the given number, until none shows.
+void clickThroughNotes(PictureDriver& driver, std::initializer_list<Spot> next, int most) {
+    for (int note = 0; note < most && waitForPicture(driver, next, 3000); ++note) {
+        driver.click(0.735f, 0.8125f);  // the note's "cutscene-next"
+        settle(1500);
+    }
 }
 // The dark (ink) pixels of the window within a rectangle (fractions: left, top, right,
 // bottom), one flag a pixel, row by row: what a text shows over a panel the field shines
@@ -165,17 +172,15 @@ std::vector<uint8_t> inkWithin(const PictureDriver& driver, const Area& area) {
 }
 // Polls until the area shows something other than before and holds still (a text typed out).
 bool waitForChange(const PictureDriver& driver, const Area& area, const std::vector<uint8_t>& before, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::vector<uint8_t> last;
-    while (std::chrono::steady_clock::now() < end) {
-        std::vector<uint8_t> now = inkWithin(driver, area);
-        if (!now.empty() && now != before && now == last) {
-            return true;
-        }
-        last = std::move(now);
-        settle(500);
-    }
-    return false;
+    return waitUntil(
+        [&] {
+            std::vector<uint8_t> now = inkWithin(driver, area);
+            const bool still = !now.empty() && now != before && now == last;
+            last = std::move(now);
+            return still;
+        },
+        timeoutMs, 500);
 }
 // The tip of the tutorial's red arrow over the field, pointing down (fractions); false when
 // none shows there.
@@ -315,6 +320,17 @@ protected:
         return true;
     }
 
+    // Leaves a level's results through their "OK" for the hub, its count-th screen 9 of the run;
+    // new achievements, when the level earned any, come first and are saved as the picture.
+    bool leaveResults(PictureDriver& driver, int count, const std::string& achievements) {
+        driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
+        if (!game.waitForLogCount(screen(9), count, 5000)) {
+            EXPECT_TRUE(driver.savePng(achievements));
+            driver.click(0.5f, 0.773f);  // the achievements' "Continue"
+        }
+        return game.waitForLogCount(screen(9), count, kStepMs);
+    }
+
     // Ends the game as closing its window does, and checks that it went quietly.
     void endGame() {
         ASSERT_TRUE(game.signal(SIGTERM));
@@ -405,13 +421,9 @@ TEST_F(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     // marker comes only now, so the level's menus show no developer overlay in the pictures.
     program.allowDeveloperPanel();
     skipLevel(driver, "screenshots/road_results.png", "screenshots/road_cheats.png");
-    driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
-    settle(2000);
     // The skipped level earns this player its first achievements.
-    EXPECT_TRUE(driver.savePng("screenshots/road_achievements.png"));
-    driver.click(0.5f, 0.773f);  // the achievements' "Continue"
-    ASSERT_TRUE(game.waitForLogCount(screen(9), 4, kStepMs)) << "the finished level did not return to the hub\n"
-                                                              << game.logTail();
+    ASSERT_TRUE(leaveResults(driver, 4, "screenshots/road_achievements.png"))
+        << "the finished level did not return to the hub\n" << game.logTail();
     settle(1000);
 
     // The map starts the next level from its giver's panel, newly open.
@@ -425,22 +437,13 @@ TEST_F(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     // The town's buildings are new to this player: their notes come first, one "next" each.
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the market's first note did not come\n"
                                                                 << game.logTail();
-    for (int note = 0; note < 5 && waitForPicture(driver, kDialogueNext, 3000); ++note) {
-        driver.click(0.735f, 0.8125f);  // the note's "cutscene-next"
-        settle(1500);
-    }
+    clickThroughNotes(driver, kDialogueNext, 5);
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs, false)) << "the market's notes stayed\n" << game.logTail();
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_map_level.png"));
     skipLevel(driver, "screenshots/road_map_results.png");
-    driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
-    // New achievements, when the level earned any, come before the hub.
-    if (!game.waitForLogCount(screen(9), 5, 5000)) {
-        EXPECT_TRUE(driver.savePng("screenshots/road_map_achievements.png"));
-        driver.click(0.5f, 0.773f);  // the achievements' "Continue"
-    }
-    ASSERT_TRUE(game.waitForLogCount(screen(9), 5, kStepMs)) << "the map's level did not return to the hub\n"
-                                                              << game.logTail();
+    ASSERT_TRUE(leaveResults(driver, 5, "screenshots/road_map_achievements.png"))
+        << "the map's level did not return to the hub\n" << game.logTail();
     settle(1000);
 
     driver.click(0.02f + 0.065f, 0.03f + 0.0375f);  // "menu"
@@ -547,15 +550,13 @@ TEST_F(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal)
     settle(1000);
     const std::vector<uint8_t> grassText = inkWithin(driver, kLessonText);
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_grass.png"));
-    driver.restAt(0.5f, 0.467f);
-    driver.click(0.5f, 0.467f);  // the field's middle, where the arrow points
+    driver.clickAfterRest(0.5f, 0.467f);  // the field's middle, where the arrow points
     const bool wellLesson = waitForChange(driver, kLessonText, grassText, kStepMs);
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_well.png"));
     ASSERT_TRUE(wellLesson) << "the well lesson did not come\n" << game.logTail();
     // The well lies under the lesson's panel, which leaves the field to the player.
     const std::vector<uint8_t> wellText = inkWithin(driver, kLessonText);
-    driver.restAt(0.289f, 0.718f);
-    driver.click(0.289f, 0.718f);  // the well
+    driver.clickAfterRest(0.289f, 0.718f);  // the well
     ASSERT_TRUE(waitForChange(driver, kLessonText, wellText, kStepMs)) << "the egg lesson did not come\n" << game.logTail();
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_egg.png"));
     // The egg lies where the red arrow points, just below its tip; the arrow goes with the egg.
@@ -563,8 +564,7 @@ TEST_F(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal)
     float tipX = 0.0f, tipY = 0.0f;
     ASSERT_TRUE(waitForArrow(driver, true, tipX, tipY, kStepMs)) << "no arrow points at the egg\n" << game.logTail();
     for (const float pixelsBelow : {38.0f, 30.0f, 46.0f, 22.0f, 54.0f, 14.0f}) {
-        driver.restAt(tipX, tipY + pixelsBelow / 768.0f);
-        driver.click(tipX, tipY + pixelsBelow / 768.0f);
+        driver.clickAfterRest(tipX, tipY + pixelsBelow / 768.0f);
         if (waitForArrow(driver, false, tipX, tipY, 5000) || !waitForArrow(driver, true, tipX, tipY, 5000)) {
             break;
         }
@@ -642,11 +642,7 @@ TEST_F(RoadTest, APlayerPastTheLastLevelFliesFromTheHubToTheirFarm) {
     EXPECT_TRUE(driver.savePng("screenshots/road_last_hub.png"));
     float roofX = 0.0f, roofY = 0.0f;
     ASSERT_TRUE(farmRoof(driver, roofX, roofY)) << "the farm is not on the planet";
-    driver.hover(roofX, roofY);
-    settle(300);
-    driver.hover(roofX + 0.002f, roofY + 0.002f);
-    settle(300);
-    driver.click(roofX + 0.002f, roofY + 0.002f);
+    driver.clickAfterRest(roofX, roofY);
     settle(500);
     EXPECT_TRUE(driver.savePng("screenshots/road_last_flight.png"));
     ASSERT_TRUE(game.waitForLog(screen(3), kStepMs)) << "the flight did not end at the farm\n" << game.logTail();
@@ -720,20 +716,14 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     driver.click(0.83f + 0.075f, 0.3f + 0.045f);  // "help-animals"
     ASSERT_TRUE(waitForPicture(driver, kBookNext, kStepMs)) << "the animal book's note did not come\n" << game.logTail();
     driver.savePng("screenshots/road_second_animals.png");
-    for (int note = 0; note < 6 && waitForPicture(driver, kBookNext, 3000); ++note) {
-        driver.click(0.735f, 0.8125f);  // the guide's "Next"
-        settle(1500);
-    }
+    clickThroughNotes(driver, kBookNext, 6);
     driver.click(0.5f, 0.874f);  // the animal book's "OK"
     ASSERT_TRUE(game.waitForLogCount(screen(9), 2, kStepMs)) << "the animal book did not close\n" << game.logTail();
     settle(1500);
     driver.click(0.83f + 0.075f, 0.42f + 0.045f);  // "help-achieve"
     ASSERT_TRUE(waitForPicture(driver, kBookNext, kStepMs)) << "the trophies' note did not come\n" << game.logTail();
     driver.savePng("screenshots/road_second_achieve.png");
-    for (int note = 0; note < 6 && waitForPicture(driver, kBookNext, 3000); ++note) {
-        driver.click(0.735f, 0.8125f);  // the guide's "Next"
-        settle(1500);
-    }
+    clickThroughNotes(driver, kBookNext, 6);
     driver.click(799.0f / 1024.0f, 635.0f / 768.0f);  // the trophies' "OK"
     ASSERT_TRUE(game.waitForLogCount(screen(9), 3, kStepMs)) << "the trophies did not close\n" << game.logTail();
     settle(1500);
@@ -743,8 +733,7 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs)) << "the mixer lesson did not come\n" << game.logTail();
     settle(1500);
     // The mixer's board stands over its plot behind the field; no arrow shows there.
-    driver.restAt(592.0f / 1024.0f, 272.0f / 768.0f);
-    driver.click(592.0f / 1024.0f, 272.0f / 768.0f);  // the plot's board
+    driver.clickAfterRest(592.0f / 1024.0f, 272.0f / 768.0f);  // the plot's board
     // Its green "OK" (beside the word) and "X" show while the board is open.
     ASSERT_TRUE(waitForPicture(driver, {{547.0f / 1024.0f, 297.0f / 768.0f, Spot::kGreen}}, kStepMs))
         << "the plot's board did not open\n" << game.logTail();
@@ -769,8 +758,7 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
             if (ringBelow(driver, tipX, tipY, atX, atY)) {
                 atY += (pixelsBelow - 30.0f) / 768.0f;
             }
-            driver.restAt(atX, atY);
-            driver.click(atX, atY);
+            driver.clickAfterRest(atX, atY);
             float x = 0.0f, y = 0.0f;
             if (waitForArrow(driver, false, x, y, 4000)) {
                 return true;
@@ -784,8 +772,7 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     EXPECT_TRUE(waitForArrow(driver, true, tipX, tipY, kStepMs, 0.75f, 0.6f, 0.95f, 0.75f)) << "no arrow at the storage";
     settle(500);
     driver.savePng("screenshots/road_second_storage.png");
-    driver.restAt(735.0f / 1024.0f, 525.0f / 768.0f);
-    driver.click(735.0f / 1024.0f, 525.0f / 768.0f);  // the storage
+    driver.clickAfterRest(735.0f / 1024.0f, 525.0f / 768.0f);  // the storage
     FieldPlayer player(driver);
     ASSERT_TRUE(waitUntil([&] { return player.showsShop(); }, kStepMs)) << "the storage did not open\n"
                                                                         << game.logTail();
@@ -796,14 +783,12 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
                                                                          << game.logTail();
     settle(1000);
     driver.savePng("screenshots/road_second_mixer.png");
-    driver.restAt(600.0f / 1024.0f, 280.0f / 768.0f);
-    driver.click(600.0f / 1024.0f, 280.0f / 768.0f);  // the mixer
+    driver.clickAfterRest(600.0f / 1024.0f, 280.0f / 768.0f);  // the mixer
     settle(1500);
     ASSERT_TRUE(follow("feed")) << game.logTail();
     settle(2000);
     driver.savePng("screenshots/road_second_truck.png");
-    driver.restAt(985.0f / 1024.0f, 568.0f / 768.0f);
-    driver.click(985.0f / 1024.0f, 568.0f / 768.0f);  // the truck
+    driver.clickAfterRest(985.0f / 1024.0f, 568.0f / 768.0f);  // the truck
     const bool loadText = waitForPicture(driver, kDialogueNext, kStepMs);
     driver.savePng("screenshots/road_second_load.png");
     ASSERT_TRUE(loadText) << "the truck's text did not come\n" << game.logTail();
@@ -829,8 +814,7 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
             // arrow bobs).
             const float past = static_cast<float>(4 + 8 * (attempt % 5));
             const float moleX = arrow.x + static_cast<float>(arrow.direction) * past / 1024.0f;
-            driver.restAt(moleX, arrow.y);
-            driver.click(moleX, arrow.y);
+            driver.clickAfterRest(moleX, arrow.y);
         }
     };
     for (int text = 0; text < 2; ++text) {
@@ -861,12 +845,8 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     const bool finished = player.playToResults(1, kLevelPlayMs);
     EXPECT_TRUE(driver.savePng("screenshots/road_second_results.png"));
     ASSERT_TRUE(finished) << "no results after " << player.collected() << " items clicked\n" << game.logTail();
-    driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
-    if (!game.waitForLogCount(screen(9), 4, 5000)) {
-        EXPECT_TRUE(driver.savePng("screenshots/road_second_achievements.png"));
-        driver.click(0.5f, 0.773f);  // the achievements' "Continue"
-    }
-    ASSERT_TRUE(game.waitForLogCount(screen(9), 4, kStepMs)) << "the level did not return to the hub\n" << game.logTail();
+    ASSERT_TRUE(leaveResults(driver, 4, "screenshots/road_second_achievements.png"))
+        << "the level did not return to the hub\n" << game.logTail();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_second_hub_after.png"));
     endGame();
