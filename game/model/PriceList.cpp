@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/Log.h"
+#include "platform/TerminationWatch.h"
 #include "resource/ContentManager.h"
 #include "resource/ResourceData.h"
 #include "script/Script.h"
@@ -20,6 +21,8 @@ void PriceList::setPrice(int uid, int price) {
 
 bool PriceList::read(tesk::ContentManager& content, const char* scriptName) {
     prices_.fill(0);
+    // A script that never returns keeps the game from starting; the watch names it.
+    const platform::TerminationWatch::Activity activity(std::string("the prices script '") + scriptName + "'");
     std::unique_ptr<tesk::ResourceData> resource = content.FindResource(scriptName);
     std::unique_ptr<tesk::Script> script = tesk::Script::createFromResource(*resource, &content);
     if (!script || !script->Execute()) {

@@ -64,6 +64,13 @@ void Log::openDefaultLocked() {
     openLocked(folder + "/game.html");
 }
 
+void Log::openPage() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (state_ == State::Pending) {
+        openDefaultLocked();
+    }
+}
+
 void Log::keepFileClosed() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (state_ == State::Pending) {

@@ -38,6 +38,9 @@ public:
     static void writeWarning(std::string_view text);
     static void writeError(std::string_view text);
 
+    // Creates the page now unless one was already opened, refused or kept closed: start-up calls
+    // it once it knows it is the only copy, so that a start that stops early still leaves a page.
+    void openPage();
     // Writes the page's tail and closes the file; later lines go nowhere.
     void close();
     // Lines go to no file from now on unless reopen is called; the page of another running
