@@ -61,6 +61,14 @@ ResourceData::ResourceData(std::string name, int fileDescriptor)
 
 ResourceData::ResourceData(std::string name, PackageHandle package)
     : kind_(kindOfName(name)), name_(std::move(name)) {
+    // Such an entry would otherwise be read as it is stored and fail its check as damaged.
+    if (const std::string why = package ? ZipEntry::unsupportedReason(package) : ""; !why.empty()) {
+        Log::error(
+            "ResourceData::ResourceData() Package entry '%s' is %s, which is not supported: only stored or "
+            "deflated entries without encryption are read\n",
+            name_, why);
+        return;
+    }
     if (!package || unzOpenCurrentFile(package) != UNZ_OK) {
         Log::error("ResourceData::ResourceData() Can't open package entry '%s'\n", name_);
         return;
