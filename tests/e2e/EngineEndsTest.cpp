@@ -39,7 +39,8 @@ TEST(EngineEndsTest, APricesScriptThatNeverReturnsStillEndsOnATerminationRequest
         EXPECT_EQ(0, game.waitExit(10000)) << "signal " << number << "\n" << game.logTail();
         EXPECT_NE(std::string::npos,
                   game.log().find("the prices script 'store/scripts/prices.lua' had not returned"))
-            << "signal " << number << "\n" << game.logTail();
+            << "signal " << number << "\n"
+            << game.logTail();
     }
 }
 

@@ -114,7 +114,8 @@ TEST_F(ResourcePackageTest, EntriesWithNamesOfAnyLengthAreFound) {
         EXPECT_EQ(content, std::string(record->data(), size_t(record->getSize())));
     }
     EXPECT_EQ("", log.entries());
-    EXPECT_FALSE(package.openEntry(longName('d').substr(0, 263))->isOpen()) << "a name's beginning is not the name";
+    EXPECT_FALSE(package.openEntry(longName('d').substr(0, 263))->isOpen())
+        << "a name's beginning is not the name";
     EXPECT_FALSE(package.openEntry(longName('d') + "x")->isOpen());
 }
 
@@ -133,7 +134,8 @@ TEST_F(ResourcePackageTest, AnArchiveOfNoEntriesOpensAndHoldsNothing) {
         EXPECT_TRUE(package.isOpen());
         EXPECT_TRUE(package.list());
         EXPECT_FALSE(package.openEntry("store/a.txt")->isOpen());
-        EXPECT_NE(std::string::npos, log.entries().find("Element 'store/a.txt' not found in resource package"));
+        EXPECT_NE(std::string::npos,
+                  log.entries().find("Element 'store/a.txt' not found in resource package"));
         EXPECT_EQ(std::string::npos, log.entries().find("Can't open resource file"));
     }
     // A record that claims entries, or a comment longer than the file, is no empty archive.
@@ -186,7 +188,8 @@ TEST_F(ResourcePackageTest, EntriesThisBuildCannotReadAreNamedUnsupportedNotDama
     } cases[] = {
         {bzip2Path, "store/bzip2.txt",
          "Package entry 'store/bzip2.txt' is compressed with bzip2 (method 12), which is not supported"},
-        {secretPath, "store/secret.txt", "Package entry 'store/secret.txt' is encrypted, which is not supported"},
+        {secretPath, "store/secret.txt",
+         "Package entry 'store/secret.txt' is encrypted, which is not supported"},
     };
     for (const auto& c : cases) {
         ResourcePackage package;

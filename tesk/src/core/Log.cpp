@@ -60,7 +60,8 @@ void appendEscaped(std::string& out, std::string_view text) {
 // Where text of at most limit bytes ends without cutting a UTF-8 sequence in two.
 size_t cutAtCharacter(std::string_view text, size_t limit) {
     size_t cut = limit;
-    for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back) {
+    for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80;
+         ++back) {
         --cut;
     }
     return (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80 ? limit : cut;

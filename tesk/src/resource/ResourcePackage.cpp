@@ -22,7 +22,8 @@ constexpr size_t kMaxComment = 0xFFFF;
 bool isEmptyArchive(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-    if (size < std::streamoff(kEndOfDirectorySize) || size > std::streamoff(kEndOfDirectorySize + kMaxComment)) {
+    if (size < std::streamoff(kEndOfDirectorySize) ||
+        size > std::streamoff(kEndOfDirectorySize + kMaxComment)) {
         return false;
     }
     in.seekg(0);
@@ -32,8 +33,9 @@ bool isEmptyArchive(const std::string& path) {
     }
     const auto* at = reinterpret_cast<const uint8_t*>(bytes.data());
     // Signature, both disk numbers, both entry counts, directory size and offset, comment length.
-    return le::loadU32(at) == kEndOfDirectorySignature && le::loadU16(at + 4) == 0 && le::loadU16(at + 6) == 0 &&
-           le::loadU16(at + 8) == 0 && le::loadU16(at + 10) == 0 && le::loadU32(at + 12) == 0 && le::loadU32(at + 16) == 0 &&
+    return le::loadU32(at) == kEndOfDirectorySignature && le::loadU16(at + 4) == 0 &&
+           le::loadU16(at + 6) == 0 && le::loadU16(at + 8) == 0 && le::loadU16(at + 10) == 0 &&
+           le::loadU32(at + 12) == 0 && le::loadU32(at + 16) == 0 &&
            le::loadU16(at + 20) == bytes.size() - kEndOfDirectorySize;
 }
 

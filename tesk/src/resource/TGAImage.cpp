@@ -66,7 +66,8 @@ TGAImage::TGAImage(ResourceData& record) {
     }
     if (bytes != 3 && bytes != 4) {
         Log::error(
-            "TGAImage::TGAImage() Wrong TGA file '%s' of %u bits per pixel, only 24 and 32 bit images, plain or "
+            "TGAImage::TGAImage() Wrong TGA file '%s' of %u bits per pixel, only 24 and 32 bit images, plain "
+            "or "
             "RLE compressed, are supported.\n",
             name, uint32_t(header[16]));
         return;
