@@ -347,7 +347,12 @@ TEST(ImageDecoder, CorruptFilesLogAndGiveNoImage) {
              s.fourCC = "DXT1";
              return ddsWith(s, Bytes(8));
          },
-         "a.dds", "Invalid DDS file"},
+         "a.dds", "DDS file 'a.dds' is too large (4294967295 x 4294967295, at most 8192 on a side)."},
+        {"dds zero height",
+         [] {
+             return ddsWith({4, 0}, Bytes(16));
+         },
+         "a.dds", "Invalid DDS file 'a.dds'."},
         {"dds huge depth",
          [] {
              DdsSpec s{4, 4};

@@ -49,8 +49,14 @@ ResourceData::ResourceData(std::string name, int fileDescriptor)
         return;
     }
     struct stat info {};
-    if (fstat(fileDescriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size >= INT_MAX) {
+    if (fstat(fileDescriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         Log::error("ResourceData::ResourceData() '%s' is not a readable file\n", name_);
+        ::close(fileDescriptor);
+        return;
+    }
+    if (info.st_size >= INT_MAX) {
+        Log::error("ResourceData::ResourceData() '%s' is too large (%lld bytes, at most %d)\n", name_,
+                   static_cast<long long>(info.st_size), INT_MAX - 1);
         ::close(fileDescriptor);
         return;
     }
