@@ -33,10 +33,12 @@ struct Spot {
 };
 
 // Where the nine level givers stand: their portraits and level grids are placed over these.
+// Three rows, so that the grids of full rows (five columns of three rows for the town's and the
+// village's givers) stay on a 4:3 screen and apart.
 constexpr Spot kSpots[] = {
-    {"tag_grandpa", -195, 203}, {"tag_grandma", -73, 204},  {"tag_helper_1", 219, 176},
-    {"tag_elder", -287, 7},     {"tag_confect", -60, 9},    {"tag_mayor", 102, 17},
-    {"tag_chef", 231, -4},      {"tag_trader", -154, -184}, {"tag_alien", 143, -189},
+    {"tag_grandpa", -196, 203}, {"tag_grandma", -74, 204}, {"tag_helper_1", 168, 183},
+    {"tag_elder", -290, 5},     {"tag_confect", -14, -5},  {"tag_mayor", 174, 5},
+    {"tag_chef", 128, -200},    {"tag_trader", -173, -200}, {"tag_alien", 6, -190},
 };
 
 std::vector<Part> landmark(int icon) {
