@@ -31,7 +31,6 @@ struct Block {
     int base = 0;
     int level = 0;  // after the plan's upgrades; 0 while only a site or a replacement
     int count = 0;  // standing buildings of the block
-    bool buildable = false;
     int slot = 0;
 };
 
@@ -97,8 +96,6 @@ private:
             if (b.level > 0) {
                 block.level = std::max(block.level, b.level);
                 ++block.count;
-            } else {
-                block.buildable = true;
             }
             if (b.base == 100) {
                 well_ = b.level;
@@ -109,7 +106,6 @@ private:
                 Block& alternative = blocks_[other];
                 alternative.base = other;
                 alternative.slot = b.slot;
-                alternative.buildable = true;
                 replaces_[other] = b.level > 0 ? b.base : 0;
             }
         }
@@ -144,7 +140,6 @@ private:
                 if (block.count == 0) {  // a site built and raised at once
                     upgrades_ += facts_.price(step.uid + 1);
                     block.count = 1;
-                    block.buildable = false;
                 }
                 for (int l = std::max(block.level, 1) + 1; l <= step.count; ++l) {
                     upgrades_ += facts_.price(step.uid + l);
