@@ -73,9 +73,15 @@ bool SceneGamePlay::watchHolds(const GameTrigger& trigger) {
     const int32_t code = trigger.value;
     const auto anyOf = [](const auto& list, const auto& test) { return std::any_of(list.begin(), list.end(), test); };
     switch (trigger.event) {
-        case GameTriggers::kEventItemCount:
-            return GameTriggers::compare(trigger.op, tesk::Variable(static_cast<int32_t>(player.getItemCount(code))),
-                                         trigger.argument);
+        case GameTriggers::kEventItemCount: {
+            // Buildings count by the level they stand at on the farm.
+            const auto count =
+                entityKindById(code) == 1
+                    ? std::count_if(buildings_.begin(), buildings_.end(),
+                                    [code](const auto& building) { return building->getLevelCode() == code; })
+                    : player.getItemCount(code);
+            return GameTriggers::compare(trigger.op, tesk::Variable(static_cast<int32_t>(count)), trigger.argument);
+        }
         case GameTriggers::kEventLoad: {
             const int32_t loaded = std::max(player.getTransportLoadCount(ProfileManager::kTruck, code),
                                             player.getTransportLoadCount(ProfileManager::kPlane, code));
