@@ -136,6 +136,8 @@ protected:
         const LevelInfo* record = profile->getLevelByName(level.name);
         ASSERT_NE(record, nullptr);
         ASSERT_EQ(record->index, level.index);
+        // One scene at a time: a level's content group goes with its scene.
+        scene.reset();
         scene = std::make_unique<TutorialScene>(locationOfScene(record->scene), gameHud);
         scene->load();
     }
@@ -234,6 +236,20 @@ protected:
                 scene->menu().nextClicks = 0;
             }
         }
+    }
+    // The player follows the lessons at the game's HUD, acting at most once per patience
+    // frames, until the tutorial stands at the step (or ends).
+    void followTo(LessonFollower& player, int patience, int32_t step) {
+        GameTutorial& tutorial = *scene->getTutorial();
+        scene->follower = &player;
+        int idle = patience;
+        for (int i = 0; i < kFrameLimit && tutorial.isActive() && tutorial.getStep() < step; ++i) {
+            if (++idle >= patience && player.act()) {
+                idle = 0;
+            }
+            frame();
+        }
+        scene->follower = nullptr;
     }
     // What the end of a tutorial leaves: nothing locked and the whole field open.
     void expectEnded(float bandedTop) {

@@ -163,6 +163,64 @@ TEST_F(TutorialRunTest, TheSecondLevelsMoleWaitsForItsHits) {
     EXPECT_TRUE(scene->getMolesAndTargets().empty()) << "knocked out";
 }
 
+// In the second level's sale, the feed's row stays chosen when the shop opens again after a
+// pause: the sale chooses it at each opening for its first few steps.
+TEST_F(TutorialRunTest, TheSecondLevelsSaleChoosesTheFeedAgainAfterAPause) {
+    open(TutorialLevel{"2_fresh_eggs", 1, 41});
+    ASSERT_NO_FATAL_FAILURE(reachStep(23, [](int32_t) { return true; }));
+    const auto chosen = [this] {
+        return std::count(scene->menu().calls.begin(), scene->menu().calls.end(), "selectShopItem 302");
+    };
+    for (int i = 0; i < 20; ++i) {
+        frame();
+    }
+    ASSERT_EQ(scene->getStatus(), GAME_STATUS_SHOP_SELL);
+    const auto before = chosen();
+    for (int i = 0; i < 2; ++i) {  // Esc pauses the lesson's shop; Esc again goes back to it
+        scene->onKeyUp(27u << 16, 0, 0);
+        frame();
+    }
+    ASSERT_EQ(scene->getStatus(), GAME_STATUS_SHOP_SELL);
+    for (int i = 0; i < 20; ++i) {
+        frame();
+    }
+    EXPECT_EQ(chosen() - before, 5);
+    EXPECT_EQ(scene->getTutorial()->getStep(), 23);
+}
+
+// The mole lessons never wait on a thief that is gone: knocked out before the second lesson
+// watched for it, or off the field some other way, at either lesson.
+TEST_F(TutorialRunTest, TheSecondLevelsMoleLessonsGoOnWhenTheThiefIsGone) {
+    for (const int32_t gone : {33, 35}) {
+        SCOPED_TRACE(gone);
+        reached.clear();
+        open(TutorialLevel{"2_fresh_eggs", 1, 41});
+        GameTutorial& tutorial = *scene->getTutorial();
+        ASSERT_NO_FATAL_FAILURE(reachStep(gone, [gone](int32_t step) { return step != gone; }));
+        ASSERT_EQ(scene->getMolesAndTargets().size(), 1u);
+        scene->getMolesAndTargets().front()->Die();
+        ASSERT_NO_FATAL_FAILURE(reachStep(40, [](int32_t step) { return step == 35 || step == 39; }));
+        EXPECT_TRUE(tutorial.isActive());
+        EXPECT_TRUE(scene->getMolesAndTargets().empty());
+    }
+}
+
+// The third level's lesson on the mixer's upgrade gives what the upgrade costs: with less money
+// than that when the lesson comes, the player still buys it where the arrow points.
+TEST_F(TutorialRunTest, TheThirdLevelsUpgradeLessonGivesWhatTheUpgradeCosts) {
+    open(TutorialLevel{"3_milk_for_the_village", 2, 34}, true);
+    LessonFollower player(*scene, *PlayEnvironment::get().renderer, [this] { frame(); });
+    followTo(player, kQuickFrames, 27);
+    ASSERT_EQ(scene->getTutorial()->getStep(), 27);
+    profile->addMoney(150 - profile->getMoney(), 6, 0);
+    ASSERT_EQ(profile->getMoney(), 150);
+    followTo(player, kQuickFrames, 35);
+    EXPECT_FALSE(scene->getTutorial()->isActive()) << "stuck at step " << scene->getTutorial()->getStep();
+    EXPECT_TRUE(std::any_of(scene->getBuildings().begin(), scene->getBuildings().end(),
+                            [](const auto& building) { return building->getLevelCode() == 112; }))
+        << "the mixer's second level";
+}
+
 // The fourth level's lesson on pigs is done by the player's own click on the HUD's pig
 // button, which the dialogue's portrait beside the text must leave free, with the arrow that
 // points at it and the arrow's words.
@@ -252,15 +310,7 @@ TEST_P(FollowedLessonsTest, APlayerWhoFollowsTheLessonsFinishesEveryOne) {
     GameTutorial& tutorial = *scene->getTutorial();
     const float bandedTop = scene->getFieldRect().top;
     LessonFollower player(*scene, *PlayEnvironment::get().renderer, [this] { frame(); });
-    scene->follower = &player;
-    int idle = patience;
-    for (int i = 0; i < kFrameLimit && tutorial.isActive(); ++i) {
-        if (++idle >= patience && player.act()) {
-            idle = 0;
-        }
-        frame();
-    }
-    scene->follower = nullptr;
+    followTo(player, patience, level.lastStep + 1);
     std::vector<int32_t> expected;
     for (int32_t s = 1; s <= level.lastStep + 1; ++s) {
         expected.push_back(s);
