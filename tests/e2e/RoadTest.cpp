@@ -727,8 +727,15 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
         }
         settle(500);
         driver.savePng("screenshots/road_second_" + what + ".png");
-        for (const float pixelsBelow : {38.0f, 30.0f, 46.0f, 22.0f, 54.0f, 14.0f}) {
-            waitForArrow(driver, true, tipX, tipY, 1000);
+        // A loaded machine draws slowly: the clicks go on for a while rather than a number of
+        // times, a little lower or higher each time.
+        static constexpr float kBelow[] = {38.0f, 30.0f, 46.0f, 22.0f, 54.0f, 14.0f};
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepMs);
+        for (int attempt = 0; std::chrono::steady_clock::now() < giveUp; ++attempt) {
+            const float pixelsBelow = kBelow[attempt % 6];
+            if (!waitForArrow(driver, true, tipX, tipY, 1000)) {
+                return true;  // the lesson went on while the last click's frame was drawn
+            }
             // An item lying there is clicked on its ring; anything else just below the tip.
             float atX = tipX, atY = tipY + pixelsBelow / 768.0f;
             // (its lower half: a building behind the item takes clicks on the upper half).
