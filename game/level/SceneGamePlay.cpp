@@ -105,6 +105,7 @@ SceneGamePlay::SceneGamePlay(ISceneMessage* message, int32_t location, MenuFacto
     clearEntities();
     bearChance_ = 0.1f;
     moleChance_ = 0.3f;
+    lastBearCheck_ = tesk::Timer::getInstance()->clock(tesk::Timer::kLevelClock).total;
     achieve_ = std::make_unique<Achieve>(triggers_, profile());
     tutorial_ = std::make_unique<GameTutorial>(*this, profile());
     profile().setHandler(this);
@@ -715,6 +716,7 @@ void SceneGamePlay::drawGroundEffects() {
         }
         if (creature->getType() == Creature::kBear) {
             triggers_.fireEvent(6, 1, tesk::Variable());
+            --bearsOnField_;
         } else {
             profile().removeItem(creature->getType());
         }
@@ -1052,15 +1054,26 @@ void SceneGamePlay::pickupItem(const Item& wanted) {
         }
         const int32_t type = item->getType();
         if (!profile().addItem(type)) {
+            notifyRefusal(kRefusalStorage);
             return;
         }
         ++collectedCount_;
-        item->pickUp(1, false);
+        item->pickUp(Item::kCollectedByPlayer, false);
         if (Building* storage = findStorage()) {
             item->setTarget(storage->getPosition());
         }
+        gainCombo(1.0f);
+        startFirstProductEffect(type);
         triggers_.fireEvent(1, type, tesk::Variable(static_cast<int32_t>(profile().getItemCount(type))));
         return;
+    }
+}
+
+void SceneGamePlay::startFirstProductEffect(int32_t type) {
+    if (type == 327) {
+        combo_.startRush();
+    } else if (type == kFirstProductDrop || type == kFirstProductSpeedUp) {
+        firstProductEffect_ = type;
     }
 }
 
@@ -1141,7 +1154,7 @@ bool SceneGamePlay::eatFood(uint32_t id) {
 
 void SceneGamePlay::layProduct(int type, const tesk::Vector3f& position) {
     Item* item = registerItem(std::make_unique<Item>(type, &profile()));
-    item->startDrop(position.x, position.y, position.z);
+    item->setPosition(position.x, position.y, position.z);
 }
 
 void SceneGamePlay::registerScriptApi(Diluculum::LuaState& state) {

@@ -188,7 +188,8 @@ public:
     Item* findNearestFood(const tesk::Vector3f& point, float radius = kSearchRadius);
     // Takes the building: pick ids, the building list, trigger event 1.
     Building* registerBuilding(std::unique_ptr<Building> building);
-    // An animal collects the product with that pick id for the player.
+    // An animal collects the product with that pick id for the player, as a click would: the
+    // storage-full notice when it has no room, else the combo point and a first product's effect.
     void pickupItem(const Item& item);
     // Creates the animal and places it as every new animal is (placeCreature): the level
     // script's animals and the tutorial's bear count as the profile's like bought ones.
@@ -671,6 +672,8 @@ private:
     static constexpr int32_t kFirstProductSpeedUp = 328;
     // The first products' effects of one frame of seconds (clamped).
     void updateFirstProductEffects(float seconds);
+    // A first product (326 to 328) was collected: its effect starts; other types start none.
+    void startFirstProductEffect(int32_t type);
     void payComboBonus(int32_t bonus);
     void lockCameraForMenu();
     // The menu's camera lock ends unless the tutorial holds the camera.

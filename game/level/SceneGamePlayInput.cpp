@@ -276,11 +276,7 @@ void SceneGamePlay::collectItem(Item& item) {
     if (isFirstProduct(type)) {
         item.pickUp(Item::kCollectedByPlayer, false);
         item.setTarget(item.getPosition());
-        if (type == 327) {
-            combo_.startRush();
-        } else {
-            firstProductEffect_ = type;
-        }
+        startFirstProductEffect(type);
         player.addItem(type);
         playSound("click");
     } else {

@@ -48,6 +48,19 @@ TEST_F(PopulationTest, BearChanceOfOneEveryFiveSecondsAndOfZeroNever) {
     EXPECT_EQ(bears(), 0);
 }
 
+TEST_F(PopulationTest, TheFirstBearCheckWaitsFiveSecondsFromTheScenesStart) {
+    profile->setPurchaseUnlocked(Creature::kBear, true);
+    tick(60000);  // a level clock far from 0, as after the level before
+    newScene();
+    scene->setBearChance(1.0f);
+    tick(4900);
+    scene->spawnRandomBear();
+    EXPECT_EQ(bears(), 0);
+    tick(200);
+    scene->spawnRandomBear();
+    EXPECT_EQ(bears(), 1);
+}
+
 TEST_F(PopulationTest, AFreshProductDrawsAMoleOfAKindThatIsLeft) {
     scene->setMoleChance(1.0f);
     scene->setMoleCounts({0, 0, 2});
