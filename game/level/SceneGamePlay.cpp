@@ -414,6 +414,7 @@ void SceneGamePlay::addLocationEmitter() {
     vaneTag_ = location->getTag("tag_vane");
     carTag_ = location->getTag("tag_car");
     planeTag_ = location->getTag("tag_plane");
+    farmTags_ = {carTag_, planeTag_};
     if (carTag_ != nullptr) {
         carHome_ = carTag_->position;
     }

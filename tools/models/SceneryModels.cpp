@@ -1,5 +1,6 @@
 #include "SceneryModels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -332,24 +333,27 @@ std::vector<std::string> panelTags(const char* vehicle) {
     return tags;
 }
 
-std::string tagXml(const std::string& name, const Vector3f& p) {
+// turn: the tag's rotation about z, in radians.
+std::string tagXml(const std::string& name, const Vector3f& p, float turn = 0.0f) {
     char line[256];
     std::snprintf(line, sizeof line,
-                  "        <tag name=\"%s\" position=\"(%.2f;%.2f;%.2f)\" rotation=\"(0;0;0;1)\" scale=\"(1;1;1)\" "
-                  "parent_bone=\"255\" enabled=\"true\"/>\n",
-                  name.c_str(), p.x, p.y, p.z);
+                  "        <tag name=\"%s\" position=\"(%.2f;%.2f;%.2f)\" rotation=\"(0;0;%.5f;%.5f)\" "
+                  "scale=\"(1;1;1)\" parent_bone=\"255\" enabled=\"true\"/>\n",
+                  name.c_str(), p.x, p.y, p.z, std::sin(turn * 0.5f), std::cos(turn * 0.5f));
     return line;
 }
 
-// Frames of tags only: where[f][i] is tag i's place in frame f.
+// Frames of tags only: where[f][i] is tag i's place in frame f, turns[f][i] (when given) its
+// rotation about z.
 std::string tagAnimation(const std::string& name, int frameRate, const std::vector<std::string>& tags,
-                         const std::vector<std::vector<Vector3f>>& where) {
+                         const std::vector<std::vector<Vector3f>>& where,
+                         const std::vector<std::vector<float>>& turns = {}) {
     std::string text = "<root>\n  <animation name=\"" + name + "\" frames=\"" + std::to_string(where.size()) +
                        "\" frameRate=\"" + std::to_string(frameRate) + "\">\n";
-    for (const std::vector<Vector3f>& frame : where) {
+    for (size_t f = 0; f < where.size(); ++f) {
         text += "    <frame>\n      <tags count=\"" + std::to_string(tags.size()) + "\">\n";
         for (size_t i = 0; i < tags.size(); ++i) {
-            text += tagXml(tags[i], frame[i]);
+            text += tagXml(tags[i], where[f][i], f < turns.size() ? turns[f][i] : 0.0f);
         }
         text += "      </tags>\n    </frame>\n";
     }
@@ -378,14 +382,36 @@ std::string panelAnimation(const std::string& name, bool reverse) {
     return tagAnimation(name, 10, tags, frames);
 }
 
-// A trip effect: the vehicle's tag rises or settles over a second.
+// A trip effect: the vehicle's way between its place on the farm (the locations' "tag_car" and
+// "tag_plane") and the far end of the road, or of the sky, in four seconds. Both vehicles face
+// -y at home: leaving, they turn about and go off up the road (the plane climbing); coming
+// back, they come down it nose first and stop at home.
 std::string effectAnimation(const char* tag, bool start) {
+    const bool plane = std::string(tag) == "tag_plane";
+    const Vector3f home = plane ? Vector3f(-760, 420, 0) : Vector3f(760, -560, 0);
+    const Vector3f away = plane ? Vector3f(-760, 2600, 1100) : Vector3f(760, 2500, 0);
+    constexpr int kFrames = 40;
+    constexpr float kTurnPart = 0.25f;
+    constexpr float kPi = 3.14159265f;
     std::vector<std::vector<Vector3f>> frames;
-    for (int f = 0; f <= 10; ++f) {
-        const float t = static_cast<float>(start ? f : 10 - f) / 10.0f;
-        frames.push_back({{0, 0, 60.0f * t}});
+    std::vector<std::vector<float>> turns;
+    for (int f = 0; f <= kFrames; ++f) {
+        const float t = static_cast<float>(f) / kFrames;
+        if (start) {
+            // About turn on the spot, then away, slowly at first.
+            const float turn = std::min(t / kTurnPart, 1.0f);
+            const float go = std::max(t - kTurnPart, 0.0f) / (1.0f - kTurnPart);
+            const float way = go * go;
+            frames.push_back({{home.x, home.y + (away.y - home.y) * way, away.z * way * way}});
+            turns.push_back({kPi * turn});
+        } else {
+            // Nose first down the road, slowing to a stop at home.
+            const float way = 1.0f - (1.0f - t) * (1.0f - t);
+            frames.push_back({{away.x, away.y + (home.y - away.y) * way, away.z * (1.0f - way)}});
+            turns.push_back({0.0f});
+        }
     }
-    return tagAnimation("process", 10, {tag}, frames);
+    return tagAnimation("process", 10, {tag}, frames, turns);
 }
 
 }  // namespace
