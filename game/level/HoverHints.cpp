@@ -105,7 +105,8 @@ void SceneGamePlay::updateHoverHint() {
         menu_->armHoverHint();
     }
     menu_->setPointerPosition(static_cast<float>(hoverPointer_[0]), static_cast<float>(hoverPointer_[1]));
-    if (hovered < 0 || !menu_->canShowHoverHint()) {
+    // Ready: rested long enough, and not closed by a click on this object.
+    if (hovered < 0 || !menu_->canShowHoverHint() || menu_->isHoverHiddenByClick()) {
         return;
     }
     HoverHintContent content;

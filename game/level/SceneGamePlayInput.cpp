@@ -89,6 +89,7 @@ void SceneGamePlay::onPointerUp(int32_t x, int32_t y, int32_t button) {
         status == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ) {
         SceneGame::onPointerUp(x, y, button);
     }
+    menu_->hideHoverHintOnClick();
     if (menu_->onPointerUp(x, y, button) || !isGameInputStatus() || button != kLeftButton) {
         return;
     }
