@@ -143,8 +143,9 @@ public:
     // Stands walker 0 or 1 at its tag "tag_npc_<walker + 1>" of the path, or far off the farm
     // (10000, 10000, 10000) when the path lacks it; true when it stands on its tag.
     static bool placeWalker(tesk::MOModel& npc, const tesk::MOModel& path, int walker);
-    // The env-tree model (0..3) a "tag_env_tree_<name>_<n>" tag selects, -1 when it selects none;
-    // and the material (0 summer, 1 autumn, 2 winter) its name asks for.
+    // The env-tree model (0..3) a "tag_env_tree_<name>_<n>" tag selects, -1 when it selects none
+    // (the tree drawn there, which bears the fruit targets of that tag); and the material
+    // (0 summer, 1 autumn, 2 winter) its name asks for.
     static int32_t envTreeOfTag(const std::string& tagName);
     static int32_t treeSeasonOfTag(const std::string& tagName);
     bool isCarHovered() const { return carHovered_; }
@@ -358,9 +359,6 @@ public:
     void spawnAmbientTarget();
     void addDropTrigger(int32_t time, int32_t type, int32_t count);
     void runDropTriggers();
-    // The env tree (0..3) whose name holds the text of a tag "tag_env_tree_<tree>_<n>", the tree
-    // that bears a fruit there; -1 for none.
-    static int32_t fruitTreeOfTag(const std::string& tagName);
     void setBearsEnabled(bool enabled) { bearsEnabled_ = enabled; }
     void setMolesEnabled(bool enabled) { molesEnabled_ = enabled; }
     void setMoleCounts(const std::array<int32_t, 3>& counts) { moleCounts_ = counts; }
