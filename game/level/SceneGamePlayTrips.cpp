@@ -248,6 +248,8 @@ void SceneGamePlay::drawPanel(int type) {
 
     r->setRenderState(kStateDepthWrite, 0);
     if (tripParticles_ != nullptr) {
+        // The sprites take the material colour: the texture's own, whatever was drawn before.
+        r->setMaterialColour(kOpaqueWhite);
         tripParticles_->bindFirstStage();
         for (int i = 1; i <= kTripEffects; ++i) {
             const tesk::MOTag* effect = panel->getTag("tag_effect_" + std::to_string(i));
