@@ -394,6 +394,8 @@ std::string panelAnimation(const std::string& name, bool back) {
     constexpr float kHalfRoot = 0.70710678f;
     constexpr TagTurn kOut{0.0f, kHalfRoot, -kHalfRoot, 0.0f};
     constexpr TagTurn kBack{-kHalfRoot, 0.0f, 0.0f, kHalfRoot};
+    // The plane side on as well; the scene turns it about for the way back.
+    constexpr TagTurn kPlane{-0.5f, 0.5f, -0.5f, 0.5f};
     std::vector<std::string> tags = panelTags("tag_car");
     tags.push_back("tag_plane");
     std::vector<std::vector<TagPose>> frames;
@@ -409,7 +411,7 @@ std::string panelAnimation(const std::string& name, bool back) {
             frame.push_back({{at, kBarY + 8.0f + 3.0f * std::sin(static_cast<float>(i) * 1.3f), 0}, {},
                              behind ? 0.9f : 0.0f});
         }
-        frame.push_back({{x, kBarY + 14.0f, 0}, {}, 0.3f});
+        frame.push_back({{x, kBarY + 14.0f, 0}, kPlane, 0.3f});
         frames.push_back(frame);
     }
     return tagAnimation(name, 10, tags, frames);
