@@ -159,8 +159,12 @@ public:
     // window darkens by alpha (0..1) except a square of side size centred on (x, y) in window
     // pixels, which shows the selection frame.
     void setScreenEffect(int32_t state, float alpha, float x, float y, float size);
-    // The pointer position the hover hint opens at (pixels); the input step keeps it.
-    void setHoverPointer(int32_t x, int32_t y) { hoverPointer_[0] = x; hoverPointer_[1] = y; }
+    // The field-hover position: where the pointer last moved over the field (pixels; -1, -1
+    // while the HUD holds it). The move step keeps it; the hover hint opens beside it.
+    void setHoverPointer(int32_t x, int32_t y) {
+        fieldHoverX_ = x;
+        fieldHoverY_ = y;
+    }
     tesk::MOModel* getCrowdPath(int i) const { return crowdPaths_[static_cast<size_t>(i)].get(); }
 
     // The HUD's callback: a click or a pointer entry on a control fires trigger event 7 with
@@ -590,7 +594,6 @@ private:
     bool carHovered_ = false;
     bool planeHovered_ = false;
     int32_t previousHoveredId_ = -1;
-    int32_t hoverPointer_[2] = {0, 0};
     int32_t effectState_ = 0;
     float effectAlpha_ = 0.0f;
     float effectX_ = 0.0f;

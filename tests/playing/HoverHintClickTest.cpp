@@ -1,5 +1,5 @@
-// The hover hint and the click, on a loaded level with the game's HUD: the release that opens
-// the storage's shop closes the hint that described the storage.
+// The hover hint and the click, on a loaded level with the game's HUD: the hint opens beside the
+// pointer, and the release that opens the storage's shop closes the hint that described it.
 #include <gtest/gtest.h>
 
 #include "PlayingScene.h"
@@ -21,7 +21,6 @@ protected:
         scene->load();
         scene->resetStatus();
         scene->setStatus(GAME_STATUS_PLAY);
-        scene->setHoverPointer(300, 300);
     }
     // Frames of 50 ms: the HUD's step, then the scene's hover step.
     void frames(int count) {
@@ -43,9 +42,13 @@ TEST_F(HoverHintClickTest, TheClickThatOpensTheShopClosesTheHint) {
         storage = building->getType() == kUidStorage ? building.get() : storage;
     }
     ASSERT_NE(storage, nullptr);
+    // The pointer moves onto the storage: the hint opens beside it.
+    scene->onPointerMove(300, 300);
     scene->setHoveredId(static_cast<int32_t>(storage->getPickId()));
     frames(25);
     ASSERT_TRUE(hintShown());
+    EXPECT_FLOAT_EQ(scene->menu().getHoverHintContent().x, 330.0f / 1280.0f);
+    EXPECT_FLOAT_EQ(scene->menu().getHoverHintContent().y, 330.0f / 800.0f);
 
     scene->onPointerUp(300, 300, 1);
     ASSERT_TRUE(scene->getStatus() == GAME_STATUS_SHOP_SELL || scene->getStatus() == GAME_STATUS_SHOP_STORAGE);
