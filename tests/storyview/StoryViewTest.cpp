@@ -14,11 +14,15 @@
 #include "graphics/Camera.h"
 #include "graphics/Lights.h"
 #include "graphics/Texture.h"
+#include "graphics/IParticleStep.h"
+#include "graphics/MP_Device_WRAP.h"
 #include "graphics/MP_Manager.h"
 #include "graphics/RenderTestHost.h"
 #include "support/BackBufferPicture.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
+#include "gui/MenuManager.h"
+#include "gui/Window.h"
 #include "gui/font/Font.h"
 #include "gui/font/FontLoader.h"
 #include "gui/layout/ControlFactory.h"
@@ -55,14 +59,35 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 using tesk::test::Rgb;
 
-// The real renderer over llvmpipe with the game's content manager bound to it: made once
-// per program and kept (the content manager keeps pointers into it).
+// The game's particle manager as the renderer steps it, counting the particles it draws.
+class DrawnParticles : public tesk::IParticleStep {
+public:
+    void setViewMatrix(const tesk::Matrix4f& view) override { manager().setViewMatrix(view); }
+    void updateByTimer() override { manager().updateByTimer(); }
+    int render() override {
+        const int drawn = manager().render();
+        count += drawn;
+        return drawn;
+    }
+    int getEmitterCount() const override { return manager().getEmitterCount(); }
+    int getActiveEmitterCount() const override { return manager().getActiveEmitterCount(); }
+    int count = 0;
+
+private:
+    static tesk::MP_Manager& manager() { return *tesk::MP_Manager::getInstance(); }
+};
+
+// The real renderer over llvmpipe with the game's content manager bound to it, and the particle
+// device and library as start-up makes them: made once per program and kept (the content
+// manager keeps pointers into it).
 struct GlEnvironment {
     std::unique_ptr<tesk::gfx::OffscreenWindow> window;
     std::unique_ptr<tesk::test::RenderTestHost> host;
     // Owned by the device manager, so that the GUI's text reaches it.
     tesk::DirectX9SceneManager* renderer = nullptr;
     std::unique_ptr<tesk::OpenALSoundManager> sound;
+    std::unique_ptr<tesk::MP_Device_WRAP> particleDevice;
+    DrawnParticles particles;
 
     GlEnvironment() {
         window = std::make_unique<tesk::gfx::OffscreenWindow>(kWidth, kHeight);
@@ -88,7 +113,10 @@ struct GlEnvironment {
         // The farm menu's question is the game's wooden pop-up, registered as start-up does.
         tesk::GUI::ControlFactory::getInstance()->registerClass(Popup::kClassName, createPopup);
         tesk::LocaleManager::getInstance()->loadTable();
+        particleDevice = std::make_unique<tesk::MP_Device_WRAP>(*renderer, *content, kWidth, kHeight);
+        particleDevice->create();
         tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
+        renderer->setParticleStep(&particles);
     }
     static GlEnvironment& get() {
         static GlEnvironment* environment = new GlEnvironment();
@@ -98,7 +126,8 @@ struct GlEnvironment {
 
 class ViewScene : public SceneGameBrief {
 public:
-    explicit ViewScene(int32_t kind) : SceneGameBrief(nullptr, kind) {}
+    // withMenu: the brief menu the game makes, on the shipped layouts.
+    explicit ViewScene(int32_t kind, bool withMenu = false) : SceneGameBrief(nullptr, kind), withMenu_(withMenu) {}
     using SceneGameBrief::setHoveredId;
 
 protected:
@@ -107,7 +136,10 @@ protected:
     int32_t windowHeight() const override { return kHeight; }
     float frameTime() const override { return 1.0f / 30.0f; }
     float clockDelta() const override { return 33.0f; }
-    std::unique_ptr<BriefMenu> createMenu() override { return nullptr; }
+    std::unique_ptr<BriefMenu> createMenu() override { return withMenu_ ? SceneGameBrief::createMenu() : nullptr; }
+
+private:
+    bool withMenu_;
 };
 
 Rgb pixel(int x, int y) { return tesk::test::backBufferPixel(*GlEnvironment::get().renderer, x, y); }
@@ -408,8 +440,24 @@ TEST(StoryFarm, AFirstVisitsNoteShowsItsText) {
     for (int i = 0; i < 60; ++i) {
         ASSERT_EQ(env.renderer->renderFrame(), 0);
     }
+    savePicture("story_farm_note.ppm");
     env.host->onDraw = nullptr;
     timer->reset();
+    // The note waits for "next": the red arrow points at it from its right.
+    tesk::GUI::Window* dialogue = scene.getFarmMenu()->menus().findMenu("cutscene");
+    ASSERT_NE(dialogue, nullptr);
+    tesk::GUI::Control* arrow = dialogue->findControl("help_next_arrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->isVisible());
+    tesk::GUI::Control* next = nullptr;
+    for (tesk::GUI::Control* child : dialogue->children()) {
+        if (child->GetContainer() != nullptr && next == nullptr) {
+            next = child->GetContainer()->findControl("cutscene-next");
+        }
+    }
+    ASSERT_NE(next, nullptr);
+    EXPECT_GE(arrow->GetAbsoluteRect().left, next->GetAbsoluteRect().right - 1.0f);
+    EXPECT_LE(arrow->GetAbsoluteRect().right, static_cast<float>(kWidth)) << "within the window";
     const std::u16string shown = scene.getFarmMenu()->shownText();
     EXPECT_EQ(std::u16string::npos, shown.find(u"Not_Found")) << tesk::toNarrowString(shown);
     const tesk::WString note = tesk::LocaleManager::getInstance()->getText("description_22");
@@ -505,14 +553,34 @@ TEST_P(StoryPlaceTest, ThePlaceIsDrawn) {
         ViewScene scene(GetParam().kind);
         scene.load();
         scene.update();
-        EXPECT_EQ(log.entries().find("class=\"warning\""), std::string::npos) << log.entries();
-        EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
+        ASSERT_NE(scene.emitters().get("root"), nullptr) << "the place's particles";
+        // The grand farm notes its loading steps as warnings by design.
+        const std::string entries = log.entriesWithoutWarnings({"25", "40", "70"});
+        EXPECT_EQ(entries.find("class=\"warning\""), std::string::npos) << entries;
+        EXPECT_EQ(entries.find("class=\"error\""), std::string::npos) << entries;
         ASSERT_NE(scene.getLocationModel(), nullptr);
-        env.host->onDraw = [&] { scene.frame(); };
-        for (int i = 0; i < 3; ++i) {
+        // Two seconds of the world clock, on which the particles rise and fall. The particle
+        // manager steps by the clock's growth since its last step, so each place's clock starts
+        // beyond where the last one ended.
+        static uint32_t worldStart = 0;
+        worldStart += 100000;
+        uint32_t ticks = 1000;
+        tesk::Timer* timer = tesk::Timer::getInstance();
+        timer->setTickSource([&ticks] { return ticks; });
+        timer->start(tesk::Timer::kWorldClock);
+        timer->clock(tesk::Timer::kWorldClock).total = worldStart;
+        env.particles.count = 0;
+        env.host->onDraw = [&] {
+            ticks += 50;
+            timer->update();
+            scene.frame();
+        };
+        for (int i = 0; i < 40; ++i) {
             ASSERT_EQ(env.renderer->renderFrame(), 0);
         }
+        timer->reset();
         savePicture(GetParam().picture);
+        EXPECT_GT(env.particles.count, 0) << "the place's particles are drawn";
         EXPECT_NE(pixel(kWidth / 2, kHeight - 8), (Rgb{0x00, 0xa2, 0xe8})) << "the ground is drawn";
         env.host->onDraw = nullptr;
     }
@@ -523,6 +591,35 @@ INSTANTIATE_TEST_SUITE_P(Places, StoryPlaceTest,
                                            Place{6, "story_player_farm.ppm"}, Place{7, "story_village.ppm"},
                                            Place{30, "story_credits.ppm"}),
                          [](const auto& info) { return std::to_string(info.param.kind); });
+
+// The quick scenes of the town, the grand farm and the village, with the brief menu the game
+// makes: its "exit" leaves the place, as Esc does.
+TEST(StoryQuickScenes, ExitLeavesThePlace) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    for (int32_t kind : {SceneGameBrief::kTown, SceneGameBrief::kGrandFarm, SceneGameBrief::kVillage}) {
+        SCOPED_TRACE(kind);
+        ViewScene scene(kind, true);
+        scene.load();
+        ASSERT_NE(scene.getMenu(), nullptr);
+        scene.update();
+        env.host->onDraw = [&] { scene.frame(); };
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        env.host->onDraw = nullptr;
+        tesk::GUI::Window* brief = scene.getMenu()->menus().findMenu("brief");
+        ASSERT_NE(brief, nullptr);
+        tesk::GUI::Control* exit = brief->findControl("exit");
+        ASSERT_NE(exit, nullptr);
+        ASSERT_TRUE(exit->isVisible());
+        const tesk::Rect r = exit->GetAbsoluteRect();
+        const auto x = static_cast<int32_t>((r.left + r.right) / 2.0f);
+        const auto y = static_cast<int32_t>((r.top + r.bottom) / 2.0f);
+        scene.onPointerMove(x, y);
+        scene.onPointerDown(x, y, 1);
+        scene.onPointerUp(x, y, 1);
+        EXPECT_EQ(scene.getStatus(), GAME_STATUS_EXIT);
+    }
+}
 
 }  // namespace
 }  // namespace vek::test
