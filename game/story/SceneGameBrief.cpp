@@ -854,6 +854,9 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
     if (cutScene_) {
         cutScene_->drawProps();
     }
+    // The particles go on the device at once; the credits, the bars, the fade and the menus come
+    // over them.
+    r->renderParticles();
     if (kind_ == 27 || kind_ == kCredits) {
         drawCredits();
     }
@@ -863,7 +866,6 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
     if (farmMenu_) {
         farmMenu_->draw();
     }
-    r->renderParticles();
 }
 
 void SceneGameBrief::drawTrees() {

@@ -675,16 +675,17 @@ TEST_F(StorySceneTest, TheFarmBuildingUnderThePointerGlowsAloneAfterAMoveOnBothA
 TEST_F(StorySceneTest, LeavingAPlaceStopsEverySound) {
     StoryEnvironment& env = StoryEnvironment::get();
     tesk::SoundBank outside;
-    ASSERT_TRUE(outside.LoadSound("store/sounds/sfx_cow_2.wav", "cow"));
-    tesk::Sound* cow = outside.getSound("cow");
-    ASSERT_NE(cow, nullptr);
+    // A sound the scene itself never loads, played as a sub-screen or a menu plays its own.
+    ASSERT_TRUE(outside.LoadSound("store/sounds/amb_frogs.wav", "frogs"));
+    tesk::Sound* frogs = outside.getSound("frogs");
+    ASSERT_NE(frogs, nullptr);
     {
         TestScene scene(nullptr, SceneGameBrief::kTown, 1280, 800, env.sound.get());
         scene.load();
-        cow->playLooped();
-        ASSERT_TRUE(cow->queryPlaying());
+        frogs->playLooped();
+        ASSERT_TRUE(frogs->queryPlaying());
     }
-    EXPECT_FALSE(cow->queryPlaying());
+    EXPECT_FALSE(frogs->queryPlaying());
 }
 
 // Footprints and wheel tracks take their textures off the stage when drawn, so that the next

@@ -144,6 +144,17 @@ private:
 
 Rgb pixel(int x, int y) { return tesk::test::backBufferPixel(*GlEnvironment::get().renderer, x, y); }
 
+// Runs the world clock on ticks that the test turns. The particle manager steps by the clock's
+// growth since its last step, so each run starts beyond where the last one could have ended.
+void startWorldClock(uint32_t& ticks) {
+    static uint32_t start = 0;
+    start += 10000000;
+    tesk::Timer* timer = tesk::Timer::getInstance();
+    timer->setTickSource([&ticks] { return ticks; });
+    timer->start(tesk::Timer::kWorldClock);
+    timer->clock(tesk::Timer::kWorldClock).total = start;
+}
+
 // The last frame as a binary PPM in the build folder, for review.
 void savePicture(const std::string& file) {
     tesk::test::saveBackBufferPpm(*GlEnvironment::get().renderer, kWidth, kHeight, file);
@@ -559,16 +570,10 @@ TEST_P(StoryPlaceTest, ThePlaceIsDrawn) {
         EXPECT_EQ(entries.find("class=\"warning\""), std::string::npos) << entries;
         EXPECT_EQ(entries.find("class=\"error\""), std::string::npos) << entries;
         ASSERT_NE(scene.getLocationModel(), nullptr);
-        // Two seconds of the world clock, on which the particles rise and fall. The particle
-        // manager steps by the clock's growth since its last step, so each place's clock starts
-        // beyond where the last one ended.
-        static uint32_t worldStart = 0;
-        worldStart += 100000;
+        // Two seconds of the world clock, on which the particles rise and fall.
         uint32_t ticks = 1000;
+        startWorldClock(ticks);
         tesk::Timer* timer = tesk::Timer::getInstance();
-        timer->setTickSource([&ticks] { return ticks; });
-        timer->start(tesk::Timer::kWorldClock);
-        timer->clock(tesk::Timer::kWorldClock).total = worldStart;
         env.particles.count = 0;
         env.host->onDraw = [&] {
             ticks += 50;
@@ -619,6 +624,61 @@ TEST(StoryQuickScenes, ExitLeavesThePlace) {
         scene.onPointerUp(x, y, 1);
         EXPECT_EQ(scene.getStatus(), GAME_STATUS_EXIT);
     }
+}
+
+// The snow of the town falls behind the menus: a question over the square shows no flake, the
+// same with the particles drawn as without them.
+TEST(StoryQuickScenes, ParticlesFallBehindTheMenus) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    ViewScene scene(SceneGameBrief::kTown, true);
+    scene.load();
+    ASSERT_NE(scene.getMenu(), nullptr);
+    scene.update();
+    scene.getMenu()->askSkip();
+    uint32_t ticks = 1000;
+    startWorldClock(ticks);
+    tesk::Timer* timer = tesk::Timer::getInstance();
+    env.particles.count = 0;
+    env.host->onDraw = [&] {
+        ticks += 50;
+        timer->update();
+        scene.frame();
+    };
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+    }
+    ASSERT_GT(env.particles.count, 0);
+    savePicture("story_town_question.ppm");
+    tesk::GUI::Window* question = scene.getMenu()->menus().findMenu("confirmation");
+    ASSERT_NE(question, nullptr);
+    tesk::GUI::Control* panel = question->findControl("confirmation-window");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    // The panel's inside, clear of its frame and its buttons' rims.
+    const tesk::Rect r = panel->GetAbsoluteRect();
+    const int left = static_cast<int>(r.left + 0.1f * (r.right - r.left));
+    const int right = static_cast<int>(r.right - 0.1f * (r.right - r.left));
+    const int top = static_cast<int>(r.top + 0.3f * (r.bottom - r.top));
+    const int bottom = static_cast<int>(r.top + 0.55f * (r.bottom - r.top));
+    const auto inside = [&] {
+        const std::vector<Rgb> frame = tesk::test::backBufferPixels(*env.renderer, kWidth, kHeight);
+        std::vector<Rgb> pixels;
+        for (int y = top; y < bottom && !frame.empty(); ++y) {
+            for (int x = left; x < right; ++x) {
+                pixels.push_back(frame[static_cast<size_t>(y * kWidth + x)]);
+            }
+        }
+        return pixels;
+    };
+    const std::vector<Rgb> withParticles = inside();
+    env.renderer->setOptionBool(tesk::Renderer::kOptionParticles, false);
+    ASSERT_EQ(env.renderer->renderFrame(), 0);
+    const std::vector<Rgb> without = inside();
+    env.renderer->setOptionBool(tesk::Renderer::kOptionParticles, true);
+    env.host->onDraw = nullptr;
+    timer->reset();
+    EXPECT_TRUE(withParticles == without) << "a flake shows over the question";
 }
 
 }  // namespace
