@@ -28,6 +28,7 @@
 #include "gui/layout/ControlFactory.h"
 #include "gui/skin/SkinContainer.h"
 #include "gui/skin/SkinLoader.h"
+#include "hud/Hint.h"
 #include "hud/Popup.h"
 #include "level/GameStatus.h"
 #include "screens/AchievementsMenu.h"
@@ -43,6 +44,7 @@
 #include "resource/ContentManager.h"
 #include "resource/LocaleManager.h"
 #include "resource/MOAnimation.h"
+#include "resource/MOMaterial.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
 #include "resource/ModelLoader.h"
@@ -485,21 +487,41 @@ TEST(StoryFarm, ThePointerOverABuildingHoversItWithTheMenusDrawn) {
     scene.load();
     scene.update();
     ASSERT_NE(scene.getLocationModel(), nullptr);
-    tesk::MOTag* gallery = scene.getLocationModel()->getTag("tag_farm_gallery");
-    ASSERT_NE(gallery, nullptr);
-    tesk::Vector3f onScreen;
-    const tesk::Matrix4f identity;
-    env.host->onDraw = [&] {
-        scene.frame();
-        env.renderer->setupCamera(scene.getCamera());
-        env.renderer->project(gallery->position, onScreen, &identity, nullptr, nullptr);
-    };
-    ASSERT_EQ(env.renderer->renderFrame(), 0);
-    scene.onPointerMove(static_cast<int32_t>(onScreen.x), static_cast<int32_t>(onScreen.y));
-    env.host->onDraw = [&] { scene.frame(); };
-    ASSERT_EQ(env.renderer->renderFrame(), 0);
+    ASSERT_NE(scene.getFarmMenu(), nullptr);
+    const char* const tags[] = {"tag_farm_gallery", "tag_farm_shop", "tag_farm_home", "tag_farm_paddock",
+                                "tag_farm_barn"};
+    for (int building = 0; building < SceneGameBrief::kHotspots; ++building) {
+        SCOPED_TRACE(tags[building]);
+        tesk::MOTag* tag = scene.getLocationModel()->getTag(tags[building]);
+        ASSERT_NE(tag, nullptr);
+        tesk::Vector3f onScreen;
+        const tesk::Matrix4f identity;
+        env.host->onDraw = [&] {
+            scene.frame();
+            env.renderer->setupCamera(scene.getCamera());
+            env.renderer->project(tag->position, onScreen, &identity, nullptr, nullptr);
+        };
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        // The frame after a move picks what lies under the pointer; the next move lights it.
+        const auto x = static_cast<int32_t>(onScreen.x);
+        const auto y = static_cast<int32_t>(onScreen.y);
+        scene.onPointerMove(x, y);
+        env.host->onDraw = [&] { scene.frame(); };
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        EXPECT_EQ(scene.getHoveredId(), SceneGameBrief::kHoveredHotspot + building) << x << ", " << y;
+        scene.onPointerMove(x + 1, y + 1);
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        for (int other = 0; other < SceneGameBrief::kHotspots; ++other) {
+            ASSERT_NE(scene.buildingMaterial(other), nullptr);
+            EXPECT_FLOAT_EQ(scene.buildingMaterial(other)->highlight, other == building ? 1.5f : 0.0f) << other;
+        }
+        ASSERT_NE(scene.getFarmMenu()->getHoverHint(), nullptr);
+        EXPECT_TRUE(scene.getFarmMenu()->getHoverHint()->isVisible());
+        if (building == 0) {
+            savePicture("story_farm_glow.ppm");
+        }
+    }
     env.host->onDraw = nullptr;
-    EXPECT_EQ(scene.getHoveredId(), SceneGameBrief::kHoveredHotspot) << onScreen.x << ", " << onScreen.y;
 }
 
 // The player's own farm lies under the farm menu: a click on a building opens its screen, Esc
