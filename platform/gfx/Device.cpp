@@ -149,6 +149,12 @@ Result Device::endScene() {
 
 Result Device::present() { return Err::Ok; }
 
+Device::ObjectCounts Device::countObjects() const {
+    ObjectCounts counts;
+    counts.deviceObjects = Resource::aliveCount();
+    return counts;
+}
+
 Result Device::testCooperativeLevel() { return Err::Ok; }
 
 Result Device::reset(PresentParameters& parameters) {

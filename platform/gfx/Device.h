@@ -155,6 +155,15 @@ public:
     // A resource with an OpenGL object is going away; the object is deleted on the main thread.
     virtual void retireGlObject(GlObject kind, uint32_t name) {}
 
+    // What is alive: objects made by devices (all of the process's devices), and the OpenGL
+    // objects and linked programs this device holds (none without OpenGL).
+    struct ObjectCounts {
+        uint32_t deviceObjects = 0;
+        uint32_t glObjects = 0;
+        uint32_t glPrograms = 0;
+    };
+    virtual ObjectCounts countObjects() const;
+
     // Vertices read by a draw of primitiveCount primitives of that type.
     static uint32_t vertexCountOf(uint32_t type, uint32_t primitiveCount);
 

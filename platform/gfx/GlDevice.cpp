@@ -23,6 +23,9 @@ namespace tesk::gfx {
 namespace {
 
 constexpr uint32_t kFixedStages = 2;
+// How long present waits for a queued frame before it goes on regardless (a driver that never
+// signals must not hang the game).
+constexpr GLuint64 kFrameWaitNs = 1000000000u;
 
 float bitsToFloat(uint32_t bits) {
     float value;
@@ -166,11 +169,15 @@ GlDevice::GlDevice(void* window, void* context, const PresentParameters& paramet
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
     SDL_GL_SetSwapInterval(0);
     glGenSamplers(kFixedStages, samplers_);
+    glNames_ += kFixedStages;
     applyGlDefaults();
 }
 
 GlDevice::~GlDevice() {
     flushBatch();
+    for (void* fence : frameFences_) {
+        glDeleteSync(static_cast<GLsync>(fence));
+    }
     releaseBindings();
     deleteRetired();
     glDeleteSamplers(kFixedStages, samplers_);
@@ -234,7 +241,25 @@ void GlDevice::deleteRetired() {
             case GlObject::Renderbuffer: glDeleteRenderbuffers(1, &glName); break;
         }
     }
+    glNames_ -= uint32_t(retired_.size());
     retired_.clear();
+}
+
+Device::ObjectCounts GlDevice::countObjects() const {
+    ObjectCounts counts = Device::countObjects();
+    counts.glObjects = glNames_;
+    counts.glPrograms = programs_->linkedCount();
+    return counts;
+}
+
+void GlDevice::waitForQueuedFrames() {
+    frameFences_.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    while (frameFences_.size() > kFramesInFlight) {
+        GLsync oldest = static_cast<GLsync>(frameFences_.front());
+        frameFences_.pop_front();
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+        glDeleteSync(oldest);
+    }
 }
 
 Result GlDevice::beginScene() {
@@ -248,6 +273,7 @@ Result GlDevice::present() {
     }
     flushBatch();
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    waitForQueuedFrames();
     deleteRetired();
     return Err::Ok;
 }
@@ -283,12 +309,14 @@ void GlDevice::applyTarget() {
     }
     if (framebuffer_ == 0) {
         glGenFramebuffers(1, &framebuffer_);
+        ++glNames_;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     Texture* texture = renderTarget_->getTexture();
     if (texture->glName == 0) {
         GLuint name;
         glGenTextures(1, &name);
+        ++glNames_;
         texture->glName = name;
         glBindTexture(GL_TEXTURE_2D, name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -304,6 +332,7 @@ void GlDevice::applyTarget() {
         if (depthStencil_->glName == 0) {
             GLuint name;
             glGenRenderbuffers(1, &name);
+            ++glNames_;
             glBindRenderbuffer(GL_RENDERBUFFER, name);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(depthStencil_->getDesc().width),
                                   GLsizei(depthStencil_->getDesc().height));
@@ -631,6 +660,7 @@ void GlDevice::bindTexture(uint32_t unit, BaseTexture* texture) {
         uint32_t dirty = texture->takeDirtyLevels();
         if (name == 0) {
             glGenTextures(1, &name);
+            ++glNames_;
             texture->glName = name;
             dirty = texture->getLevelCount() >= 32 ? ~0u : (1u << texture->getLevelCount()) - 1u;
         }
@@ -743,6 +773,7 @@ void GlDevice::uploadBuffer(Buffer* buffer, uint32_t target) {
     const bool fresh = name == 0;
     if (fresh) {
         glGenBuffers(1, &name);
+        ++glNames_;
         buffer->glName = name;
     }
     glBindBuffer(target, name);
@@ -865,6 +896,7 @@ void GlDevice::flushBatch() {
         if (mergedIndexBuffer_ == 0) {
             GLuint name;
             glGenBuffers(1, &name);
+            ++glNames_;
             mergedIndexBuffer_ = name;
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIndexBuffer_);
