@@ -144,8 +144,9 @@ public:
 
     const State& getState() const { return state_; }
     // Move with every call that sets render, stage or sampler states, the material, a texture or
-    // a program (state revision) or a transform (transform revision), and with every reset:
-    // an unchanged revision means nothing of that kind was set in between.
+    // a program (state revision) or a transform, the viewport, the scissor rectangle or the
+    // render target (transform revision), and with every reset: an unchanged revision means
+    // nothing of that kind was set in between.
     uint64_t getStateRevision() const { return stateRevision_; }
     uint64_t getTransformRevision() const { return transformRevision_; }
     const PresentParameters& getPresentParameters() const { return parameters_; }

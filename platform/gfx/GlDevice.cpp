@@ -845,8 +845,8 @@ void GlDevice::pointArrays(const VertexLayout& layout, uintptr_t base, uint32_t 
     }
 }
 
-bool GlDevice::continuesBatch(uint32_t mode, uint32_t indexType) const {
-    const Batch& b = batch_;
+bool GlDevice::continuesBatch(uint32_t mode, uint32_t indexType) {
+    Batch& b = batch_;
     const Applied& a = *applied_;
     // Program constants change between draws without a state the batch could compare.
     if (b.programmed || state_.vertexShader != nullptr || state_.pixelShader != nullptr) {
@@ -858,15 +858,15 @@ bool GlDevice::continuesBatch(uint32_t mode, uint32_t indexType) const {
         state_.indices->isDirty() || a.target != renderTarget_ || a.depth != depthStencil_) {
         return false;
     }
-    if (std::memcmp(a.rs, state_.renderStates, sizeof a.rs) != 0 ||
-        std::memcmp(a.world, state_.world, sizeof a.world) != 0 ||
-        std::memcmp(a.view, state_.view, sizeof a.view) != 0 ||
-        std::memcmp(a.projection, state_.projection, sizeof a.projection) != 0 ||
-        std::memcmp(&a.viewport, &state_.viewport, sizeof(Viewport)) != 0 ||
-        std::memcmp(&a.material, &state_.material, sizeof(Material)) != 0) {
-        return false;
-    }
-    if (state_.renderStates[RS::ScissorTestEnable] != 0 && std::memcmp(&a.scissor, &state_.scissor, sizeof(Rect)) != 0) {
+    const bool unset = b.stateRevision == stateRevision_ && b.transformRevision == transformRevision_;
+    if (!unset && (std::memcmp(&a.viewport, &state_.viewport, sizeof(Viewport)) != 0 ||
+                   (state_.renderStates[RS::ScissorTestEnable] != 0 &&
+                    std::memcmp(&a.scissor, &state_.scissor, sizeof(Rect)) != 0) ||
+                   std::memcmp(a.rs, state_.renderStates, sizeof a.rs) != 0 ||
+                   std::memcmp(a.world, state_.world, sizeof a.world) != 0 ||
+                   std::memcmp(a.view, state_.view, sizeof a.view) != 0 ||
+                   std::memcmp(a.projection, state_.projection, sizeof a.projection) != 0 ||
+                   std::memcmp(&a.material, &state_.material, sizeof(Material)) != 0)) {
         return false;
     }
     bool enabled = true;
@@ -877,11 +877,14 @@ bool GlDevice::continuesBatch(uint32_t mode, uint32_t indexType) const {
             return false;
         }
         if (enabled && (texture->hasDirtyLevels() ||
-                        std::memcmp(a.stage[unit], state_.stageStates[unit], sizeof a.stage[unit]) != 0 ||
-                        std::memcmp(a.sampler[unit], state_.samplerStates[unit], sizeof a.sampler[unit]) != 0)) {
+                        (!unset && (std::memcmp(a.stage[unit], state_.stageStates[unit], sizeof a.stage[unit]) != 0 ||
+                                    std::memcmp(a.sampler[unit], state_.samplerStates[unit],
+                                                sizeof a.sampler[unit]) != 0)))) {
             return false;
         }
     }
+    b.stateRevision = stateRevision_;
+    b.transformRevision = transformRevision_;
     return true;
 }
 
@@ -960,22 +963,30 @@ Result GlDevice::drawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_
         b.textures[0] = state_.textures[0];
         b.textures[1] = state_.textures[1];
         b.programmed = state_.vertexShader != nullptr || state_.pixelShader != nullptr;
+        b.stateRevision = stateRevision_;
+        b.transformRevision = transformRevision_;
         b.mergeable = mode == GL_TRIANGLES || mode == GL_LINES || mode == GL_POINTS;
     }
     const uint32_t count = vertexCountOf(type, primitiveCount);
     if (batch_.mergeable) {
         // Taken now: the buffer's memory may change before the batch is drawn.
         const uint8_t* at = state_.indices->getData() + size_t(startIndex) * size;
-        for (uint32_t i = 0; i < count; ++i) {
-            uint32_t index = 0;
-            if (size == 2) {
+        std::vector<uint32_t>& merged = batch_.merged;
+        const size_t first = merged.size();
+        merged.resize(first + count);
+        uint32_t* out = merged.data() + first;
+        if (size == 2) {
+            for (uint32_t i = 0; i < count; ++i) {
                 uint16_t narrow;
                 std::memcpy(&narrow, at + i * 2, 2);
-                index = narrow;
-            } else {
-                std::memcpy(&index, at + i * 4, 4);
+                out[i] = narrow + uint32_t(baseVertex);
             }
-            batch_.merged.push_back(index + uint32_t(baseVertex));
+        } else {
+            for (uint32_t i = 0; i < count; ++i) {
+                uint32_t index;
+                std::memcpy(&index, at + i * 4, 4);
+                out[i] = index + uint32_t(baseVertex);
+            }
         }
     }
     batch_.counts.push_back(GLsizei(count));

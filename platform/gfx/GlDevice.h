@@ -56,6 +56,10 @@ private:
         uint32_t stride = 0;
         const BaseTexture* textures[2] = {};
         bool programmed = false;  // drawn with shader programs: never continued
+        // The device's revisions when the batch's states were last found equal to the device's:
+        // while they stand, nothing was set since and the states need no comparing.
+        uint64_t stateRevision = 0;
+        uint64_t transformRevision = 0;
         std::vector<int32_t> counts;
         std::vector<const void*> starts;
         std::vector<int32_t> bases;
@@ -64,7 +68,7 @@ private:
         std::vector<uint32_t> merged;
     };
 
-    bool continuesBatch(uint32_t mode, uint32_t indexType) const;
+    bool continuesBatch(uint32_t mode, uint32_t indexType);
     void flushBatch();
 
     void applyGlDefaults();
