@@ -32,6 +32,9 @@
 #include "resource/MOTag.h"
 #include "resource/ResourceData.h"
 #include "resource/WrappedMesh.h"
+#include "screens/CollectionsMenu.h"
+#include "screens/HelpAchieve.h"
+#include "screens/HelpAnimals.h"
 #include "script/LuaError.h"
 #include "script/Script.h"
 #include "script/ScriptVariable.h"
@@ -90,6 +93,16 @@ int32_t codeArgument(const Diluculum::ScriptValue& value, int32_t low, int32_t h
     return code;
 }
 
+// The level's menu as the game builds it, with its books: each makes its own menus, as the
+// farm hub's do.
+std::unique_ptr<GameMenu> levelMenu(IGameUICallback* callback, GameController* scene, ProfileManager& profile) {
+    auto menu = std::make_unique<GameMenu>(callback, scene, &profile);
+    menu->setBooks(std::make_unique<HelpAnimals>(nullptr, nullptr, profile),
+                   std::make_unique<HelpAchieve>(nullptr, nullptr, profile),
+                   std::make_unique<CollectionsMenu>(profile));
+    return menu;
+}
+
 }  // namespace
 
 SceneGamePlay::SceneGamePlay(ISceneMessage* message, int32_t location, MenuFactory menus)
@@ -100,7 +113,7 @@ SceneGamePlay::SceneGamePlay(ISceneMessage* message, int32_t location, MenuFacto
     }
     sceneKind_ = location_;
     this->content().PushGroup(kContentGroup);
-    menu_ = menus_ ? menus_(this, this) : std::make_unique<GameMenu>(this, this);
+    menu_ = menus_ ? menus_(this, this) : levelMenu(this, this, profile());
     menu_->load();
     clearEntities();
     bearChance_ = 0.1f;

@@ -99,7 +99,7 @@ public:
     static constexpr float kSearchRadius = 1000.0f;
 
     // location: 0..3 (another value is logged and taken as the grand farm). menus: null for
-    // the game's HUD.
+    // the game's HUD with its books (animal book, achievements book, collections showcase).
     SceneGamePlay(ISceneMessage* message, int32_t location, MenuFactory menus = nullptr);
     ~SceneGamePlay() override;
 
