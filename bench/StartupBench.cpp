@@ -262,7 +262,7 @@ void startToMainMenu(benchmark::State& state, bool first) {
         folder.addProfile();
     }
     const double holdsMs = logosHoldMs() + 2.0 * kLoadingFadeMs;
-    double sums[9] = {};
+    double sums[10] = {};
     bool allCounted = true;
     for (auto _ : state) {
         if (first) {
@@ -274,6 +274,7 @@ void startToMainMenu(benchmark::State& state, bool first) {
         const double loadEndMs = game.waitFor("Screen state 2\n");
         const double menuMs = game.waitFor("Screen state 8\n");
         const long peakKb = peakKbOf(game.pid());
+        const long menuKb = residentKbOf(game.pid());
         double objects[3] = {};
         const bool counted = deviceObjects(game.log(), "After the start-up load", objects);
         if (!game.close() || logosMs < 0 || loadStartMs < 0 || loadEndMs < 0 || menuMs < 0) {
@@ -282,17 +283,25 @@ void startToMainMenu(benchmark::State& state, bool first) {
         }
         const double testMs = game.hardwareTestMs();
         state.SetIterationTime(menuMs / 1000.0);
-        const double values[9] = {menuMs, logosMs, testMs, loadEndMs - loadStartMs, menuMs - holdsMs - testMs,
-                                  static_cast<double>(peakKb) / 1024.0, objects[0], objects[1], objects[2]};
-        for (int i = 0; i < 9; ++i) {
+        const double values[10] = {menuMs,
+                                   logosMs,
+                                   testMs,
+                                   loadEndMs - loadStartMs,
+                                   menuMs - holdsMs - testMs,
+                                   static_cast<double>(peakKb) / 1024.0,
+                                   static_cast<double>(menuKb) / 1024.0,
+                                   objects[0],
+                                   objects[1],
+                                   objects[2]};
+        for (int i = 0; i < 10; ++i) {
             sums[i] += values[i];
         }
         allCounted = allCounted && counted;
     }
     if (state.iterations() > 0) {
-        const char* names[9] = {"main_menu_ms", "logos_ms",    "hardware_test_ms", "load_ms",   "other_ms",
-                                "peak_mb",      "device_objects", "gl_objects",     "gl_programs"};
-        for (int i = 0; i < 9; ++i) {
+        const char* names[10] = {"main_menu_ms", "logos_ms", "hardware_test_ms", "load_ms",    "other_ms",
+                                 "peak_mb",      "menu_mb",  "device_objects",   "gl_objects", "gl_programs"};
+        for (int i = 0; i < 10; ++i) {
             state.counters[names[i]] = sums[i] / static_cast<double>(state.iterations());
         }
         state.counters["holds_ms"] = holdsMs;
@@ -311,25 +320,27 @@ BENCHMARK(BM_ReturningStartToMainMenu)->UseManualTime()->Unit(benchmark::kMillis
 
 // One level from a returning profile: "level_ms" from the level's load to its first frame,
 // "first_frame_ms" from the process start, "level_peak_mb" the high-water mark at that frame;
-// then the level plays on for a minute while the start-up states run behind it: "peak_mb" at
-// its end, and "minute_growth_mb" the resident memory gained from the end of the start-up states
-// (the main menu's state) to a minute after the level's first frame.
-void BM_LevelFromReturningProfile(benchmark::State& state) {
+// then the level plays on for the given seconds while the start-up states run behind it:
+// "peak_mb" at its end, and "growth_mb" the resident memory gained from the end of the start-up
+// states (the main menu's state) to that time after the level's first frame. The first level
+// plays a minute; the most crowded level of each place (the most animals and buildings) shows
+// what the heaviest content costs.
+void BM_LevelFromReturningProfile(benchmark::State& state, const char* level, double playSeconds) {
     AppFolder folder("quorlund-level-bench");
     folder.addProfile();
     double sums[6] = {};
     for (auto _ : state) {
-        Game game(folder, kLevel, nullptr);
-        const double loadMs = game.waitFor("LevelScreen::start() Level '" + std::string(kLevel) + "' loads");
+        Game game(folder, level, nullptr);
+        const double loadMs = game.waitFor("LevelScreen::start() Level '" + std::string(level) + "' loads");
         const double frameMs = game.waitFor("StartGame::startGame() First frame drawn");
         const long levelPeakKb = peakKbOf(game.pid());
         const double settledMs = game.waitFor("Screen state 8\n");
         const long settledKb = residentKbOf(game.pid());
         bool ran = loadMs >= 0 && frameMs >= 0 && settledMs >= 0;
-        while (ran && game.secondsSinceStart() < frameMs / 1000.0 + 60.0) {
+        while (ran && game.secondsSinceStart() < frameMs / 1000.0 + playSeconds) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        const long minuteKb = residentKbOf(game.pid());
+        const long playedKb = residentKbOf(game.pid());
         const long peakKb = peakKbOf(game.pid());
         ran = game.close() && ran;
         if (!ran) {
@@ -341,20 +352,34 @@ void BM_LevelFromReturningProfile(benchmark::State& state) {
                                   frameMs,
                                   static_cast<double>(levelPeakKb) / 1024.0,
                                   static_cast<double>(peakKb) / 1024.0,
-                                  static_cast<double>(minuteKb - settledKb) / 1024.0,
-                                  static_cast<double>(minuteKb) / 1024.0};
+                                  static_cast<double>(playedKb - settledKb) / 1024.0,
+                                  static_cast<double>(playedKb) / 1024.0};
         for (int i = 0; i < 6; ++i) {
             sums[i] += values[i];
         }
     }
     if (state.iterations() > 0) {
-        const char* names[6] = {"level_ms", "first_frame_ms", "level_peak_mb", "peak_mb", "minute_growth_mb",
-                                "resident_mb"};
+        const char* names[6] = {"level_ms", "first_frame_ms", "level_peak_mb", "peak_mb", "growth_mb", "resident_mb"};
         for (int i = 0; i < 6; ++i) {
             state.counters[names[i]] = sums[i] / static_cast<double>(state.iterations());
         }
     }
 }
-BENCHMARK(BM_LevelFromReturningProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_LevelFromReturningProfile, first, kLevel, 60.0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_LevelFromReturningProfile, town, "90_the_great_feast", 20.0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_LevelFromReturningProfile, village, "78_the_village_stores", 20.0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_LevelFromReturningProfile, grand_farm, "93_one_more_dance", 20.0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
