@@ -59,6 +59,7 @@ class GameMenu;
 class GameTutorial;
 struct HoverHintContent;
 class Item;
+class Mole;
 class ProfileManager;
 class Shooting;
 
@@ -83,7 +84,6 @@ struct DropTrigger {
 };
 
 class SceneGamePlay : public SceneGame,
-                      public GameLock,
                       public IGameUICallback,
                       public ICreatureScene,
                       public ITutorial,
@@ -165,9 +165,11 @@ public:
     // The HUD's callback: a click or a pointer entry on a control fires trigger event 7 with
     // the control's name; the event's three values are not used.
     void onUIEvent(tesk::GUI::Control* control, int32_t event, int32_t a, int32_t b, int32_t c) override;
-    // A lock byte is set when the scene or its tutorial set it.
+    // The tutorial's locks are the scene's one store of them: what the HUD and the shop ask
+    // through these is what the field's input and the spawners read.
     bool isLocked(int32_t lock) override;
     bool isUnlocked(int32_t lock) override { return !isLocked(lock); }
+    void setLock(int32_t lock, bool locked);
     void leaveLevel() override;
 
     // The field rectangle (left, top, right, bottom); its top band is closed while a tutorial
@@ -222,6 +224,7 @@ public:
 
     // The tutorial's operations (see ITutorial).
     GameTriggers& tutorialTriggers() override { return triggers_; }
+    bool watchHolds(const GameTrigger& trigger) override;
     void showTutorialText(const std::string& key, bool freeze) override;
     void holdForTutorial(bool hold) override;
     bool consumeNextClick() override;
@@ -353,7 +356,9 @@ public:
     // Bears, moles, ambient targets and drops.
     void spawnRandomBear();
     void spawnMoleForItem(Item& item);
-    bool spawnMoleOnFirstItem(int32_t kind);
+    // A mole of the kind at the first product lying on the field (not grass, not taken, not
+    // another mole's), which it grabs; null when there is none.
+    Mole* spawnMoleOnFirstItem(int32_t kind);
     void spawnAmbientTarget();
     void addDropTrigger(int32_t time, int32_t type, int32_t count);
     void runDropTriggers();

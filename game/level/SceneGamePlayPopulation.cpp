@@ -108,18 +108,22 @@ void SceneGamePlay::spawnMoleForItem(Item& item) {
     triggers_.fireEvent(4, molesSpawned_, tesk::Variable(int32_t{0}));
 }
 
-bool SceneGamePlay::spawnMoleOnFirstItem(int32_t kind) {
+Mole* SceneGamePlay::spawnMoleOnFirstItem(int32_t kind) {
     for (const std::unique_ptr<Item>& item : items_) {
-        if (item->isGrass()) {
+        // Grass, a product on its way to the storage or in another mole's paws would leave the
+        // mole with nothing to carry, and it would go at once.
+        const int state = item->getState();
+        if (!item->drawsMoles() || item->isDead() || item->getHolder() != nullptr ||
+            (state != Item::kLying && state != Item::kDropped && state != Item::kThrown)) {
             continue;
         }
         auto mole = std::make_unique<Mole>(kind);
         mole->setPickId(true, nextPickId());
         mole->attachProduct(item.get());
         molesAndTargets_.push_back(std::move(mole));
-        return true;
+        return static_cast<Mole*>(molesAndTargets_.back().get());
     }
-    return false;
+    return nullptr;
 }
 
 std::unique_ptr<Shooting> SceneGamePlay::makeFruit(int32_t subKind) {
@@ -156,7 +160,7 @@ std::unique_ptr<Shooting> SceneGamePlay::makeFruit(int32_t subKind) {
 }
 
 void SceneGamePlay::spawnAmbientTarget() {
-    if (levelIndex_ < 2 || getLock(kLockTargets)) {
+    if (levelIndex_ < 2 || !isLockClear(kLockTargets)) {
         return;
     }
     tesk::Random& random = *tesk::Random::getInstance();
