@@ -186,10 +186,13 @@ BENCHMARK(BM_FullFarmFrame)->Unit(benchmark::kMillisecond);
 
 // A frame of the busiest shipped level (the most animals, buildings and moles at once), as the
 // game runs it: its update, its world and HUD drawn, the draw queue flushed. The level plays a
-// minute first, unattended past its goals screen, so that its moles are up and its animals
-// about. Target: under 2 ms of CPU a frame.
+// while first past its goals screen, grass planted for its animals and nothing collected, until
+// products lie about and moles are up for them (at most a minute); the counters say how many.
+// Target: under 2 ms of CPU a frame.
 constexpr const char* kBusiestLevel = "90_the_great_feast";
 constexpr uint32_t kFrameMs = 16;
+// The moles up at once before the frames are timed (the level may never reach more).
+constexpr int32_t kMolesAtOnce = 4;
 
 void BM_BusiestLevelFrame(benchmark::State& state) {
     RecordingFarm farm;
@@ -200,34 +203,51 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     tesk::Random::getInstance()->seed(7);
     vek::ProfileManager* profile = vek::ProfileManager::getInstance();
     profile->resetProgress();
-    profile->setTutorialOff(1);
     const vek::LevelInfo* level = profile->getLevelByName(kBusiestLevel);
     if (level == nullptr) {
         state.SkipWithError("the busiest level is not shipped");
         return;
     }
+    profile->setTutorialOff(1);
+    // No first-time notes: their dialogues would hold the farm still.
+    profile->setHintsOff(1);
     profile->setCurrentLevel(kBusiestLevel);
     FarmFrameScene scene(farm.renderer, &farm.sound,
                          vek::LevelScreen::playLocationOf(profile->getLocationByIndex(level->index)));
     scene.load();
     scene.setStatus(vek::GAME_STATUS_PLAY);
-    for (uint32_t played = 0; played < 60000; played += kFrameMs) {
+    const auto molesUp = [&scene] {
+        int32_t moles = 0;
+        for (const auto& entity : scene.getMolesAndTargets()) {
+            moles += entity->getKind() == vek::Entity::kMole && !entity->isDead() ? 1 : 0;
+        }
+        return moles;
+    };
+    for (uint32_t played = 0; played < 60000 && molesUp() < kMolesAtOnce; played += kFrameMs) {
+        // Grass as a player plants it: the animals lay, and the products draw the moles.
+        if (played % 5000 < kFrameMs) {
+            scene.plantGrass(10);
+        }
         farm.tick(kFrameMs);
         scene.frame();
         farm.renderer->flush();
     }
+    double moles = 0.0;
     for (auto _ : state) {
         farm.tick(kFrameMs);
         scene.frame();
         farm.renderer->flush();
-    }
-    int32_t moles = 0;
-    for (const auto& entity : scene.getMolesAndTargets()) {
-        moles += entity->isDead() ? 0 : 1;
+        state.PauseTiming();
+        moles += molesUp();
+        state.ResumeTiming();
     }
     state.counters["animals"] = static_cast<double>(scene.getCreatures().size());
     state.counters["buildings"] = static_cast<double>(scene.getBuildings().size());
-    state.counters["moles"] = moles;
+    state.counters["items"] = static_cast<double>(scene.getItems().size());
+    state.counters["spawned"] = scene.getMolesSpawned();
+    state.counters["moles"] = state.iterations() > 0 ? moles / static_cast<double>(state.iterations()) : 0.0;
+    profile->setHintsOff(0);
+    profile->setTutorialOff(0);
 }
 BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMillisecond);
 
