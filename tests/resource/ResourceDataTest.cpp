@@ -5,6 +5,7 @@
 #include <tinyxml2.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "support/CapturedLog.h"
@@ -169,6 +170,58 @@ TEST(ResourceData, FileRecordBecomesMemoryOnDataKeepingItsPosition) {
     uint8_t byte = 0;
     EXPECT_TRUE(record.readU8(byte));
     EXPECT_EQ(12, byte);
+}
+
+// A file is read ahead in blocks: small reads, seeks back and forth across the blocks, a read
+// larger than a block and a read past the end all give the file's own bytes and positions.
+TEST(ResourceData, FileReadsAcrossTheReadAheadGiveTheFilesBytes) {
+    test::TempDir dir;
+    const std::string path = dir / "big.bin";
+    std::string bytes(200 * 1024 + 7, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xff);
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ResourceData record("store/big.bin", fd);
+    ASSERT_EQ(static_cast<int>(bytes.size()), record.getSize());
+    struct Step {
+        int seekTo;  // -1: read on from where the last step left off
+        int count;
+    };
+    const int size = static_cast<int>(bytes.size());
+    const Step steps[] = {
+        {-1, 4},      {-1, 1},           {65530, 12},     {-1, 3},      {10, 2},    {-1, 100000},
+        {131070, 5},  {0, 70000},        {-1, 70000},     {65536, 1},   {65535, 1}, {size - 3, 10},
+        {size, 1},    {3, 0},
+    };
+    int position = 0;
+    for (const Step& step : steps) {
+        if (step.seekTo >= 0) {
+            ASSERT_EQ(step.seekTo, record.seek(step.seekTo, 0));
+            position = step.seekTo;
+        }
+        std::string got(static_cast<size_t>(step.count), '\0');
+        const int expected = std::min(step.count, size - position);
+        ASSERT_EQ(expected, record.Read(got.data(), step.count)) << "at " << position;
+        EXPECT_EQ(bytes.substr(static_cast<size_t>(position), static_cast<size_t>(expected)),
+                  got.substr(0, static_cast<size_t>(expected)))
+            << "at " << position;
+        position += expected;
+        EXPECT_EQ(position, record.tell());
+    }
+    ASSERT_EQ(100, record.seek(100, 0));
+    uint32_t word = 0;
+    ASSERT_TRUE(record.readU32(word));
+    EXPECT_EQ(static_cast<uint8_t>(bytes[100]) | static_cast<uint8_t>(bytes[101]) << 8 |
+                  static_cast<uint8_t>(bytes[102]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(bytes[103])) << 24,
+              word);
+    EXPECT_EQ(50, record.seek(-54, 1));
+    const char* data = record.data();
+    ASSERT_NE(nullptr, data);
+    EXPECT_EQ(50, record.tell());
+    EXPECT_EQ(bytes, std::string(data, bytes.size()));
 }
 
 TEST(ResourceData, XmlWalkKeepsTheRootAndMalformedTextLogsOnce) {

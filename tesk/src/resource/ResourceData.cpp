@@ -38,6 +38,8 @@ constexpr KindName kKinds[] = {
 // Entries are read in pieces so that a size claimed by a damaged archive costs nothing until
 // the bytes actually arrive.
 constexpr int kPackageChunk = 64 * 1024;
+// A file is read this much at a time: content readers take a few bytes per call.
+constexpr int kReadAhead = 64 * 1024;
 
 }  // namespace
 
@@ -57,6 +59,8 @@ ResourceData::ResourceData(std::string name, int fileDescriptor)
     fd_ = fileDescriptor;
     size_ = static_cast<int>(info.st_size);
     source_ = ResourceSource::File;
+    const off_t at = ::lseek(fileDescriptor, 0, SEEK_CUR);
+    position_ = at > 0 ? static_cast<int>(std::min<off_t>(at, size_)) : 0;
 }
 
 ResourceData::ResourceData(std::string name, PackageHandle package)
@@ -144,6 +148,45 @@ void ResourceData::closeFile() {
         ::close(fd_);
         fd_ = -1;
     }
+    readAhead_.clear();
+    readAhead_.shrink_to_fit();
+}
+
+int ResourceData::readFile(char* destination, int count) {
+    int done = 0;
+    while (done < count) {
+        const int64_t ahead = static_cast<int64_t>(position_) - readAheadStart_;
+        if (ahead >= 0 && ahead < static_cast<int64_t>(readAhead_.size())) {
+            const int take = static_cast<int>(std::min<int64_t>(count - done, readAhead_.size() - ahead));
+            std::memcpy(destination + done, readAhead_.data() + ahead, static_cast<size_t>(take));
+            done += take;
+            position_ += take;
+            continue;
+        }
+        // A large read goes straight to the destination; a small one fills the read-ahead.
+        const bool direct = count - done >= kReadAhead;
+        if (!direct) {
+            readAhead_.resize(kReadAhead);
+        }
+        char* into = direct ? destination + done : readAhead_.data();
+        const size_t want = direct ? static_cast<size_t>(count - done) : readAhead_.size();
+        const ssize_t got = ::pread(fd_, into, want, static_cast<off_t>(position_));
+        if (got <= 0) {
+            readAhead_.clear();
+            if (got < 0) {
+                return done > 0 ? done : -1;
+            }
+            break;
+        }
+        if (direct) {
+            done += static_cast<int>(got);
+            position_ += static_cast<int>(got);
+        } else {
+            readAhead_.resize(static_cast<size_t>(got));
+            readAheadStart_ = position_;
+        }
+    }
+    return done;
 }
 
 int ResourceData::Read(void* destination, int count) {
@@ -170,19 +213,7 @@ int ResourceData::Read(void* destination, int count) {
         return -1;
     }
     if (source_ == ResourceSource::File) {
-        int done = 0;
-        while (done < count) {
-            const ssize_t got =
-                ::read(fd_, static_cast<char*>(destination) + done, static_cast<size_t>(count - done));
-            if (got < 0) {
-                return done > 0 ? done : -1;
-            }
-            if (got == 0) {
-                break;
-            }
-            done += static_cast<int>(got);
-        }
-        return done;
+        return readFile(static_cast<char*>(destination), count);
     }
     if (count > remaining) {
         if (source_ == ResourceSource::Package) {
@@ -214,10 +245,6 @@ int ResourceData::seek(int offset, int origin) {
         Log::error("ResourceData::seek() Position %d is outside '%s' (%d bytes)\n", target, name_, size_);
         return -1;
     }
-    if (source_ == ResourceSource::File) {
-        const off_t result = ::lseek(fd_, static_cast<off_t>(target), SEEK_SET);
-        return result < 0 ? -1 : static_cast<int>(result);
-    }
     position_ = static_cast<int>(target);
     return position_;
 }
@@ -225,10 +252,6 @@ int ResourceData::seek(int offset, int origin) {
 int ResourceData::tell() const {
     if (!isOpen()) {
         return -1;
-    }
-    if (source_ == ResourceSource::File) {
-        const off_t position = ::lseek(fd_, 0, SEEK_CUR);
-        return position < 0 || position > INT_MAX ? -1 : static_cast<int>(position);
     }
     return position_;
 }

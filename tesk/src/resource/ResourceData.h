@@ -105,6 +105,7 @@ public:
 private:
     bool haveBytes(int count) const;
     void closeFile();
+    int readFile(char* destination, int count);
 
     ResourceKind kind_ = ResourceKind::None;
     ResourceSource source_ = ResourceSource::None;
@@ -113,7 +114,11 @@ private:
     std::string name_;
     std::string buffer_;
     bool buffered_ = false;
+    // The position in every source; a file's descriptor offset is not used.
     int position_ = 0;
+    // A file's bytes read ahead of small reads, from readAheadStart_ on.
+    std::string readAhead_;
+    int readAheadStart_ = 0;
     std::unique_ptr<tinyxml2::XMLDocument> document_;
     bool xmlFailed_ = false;
     std::vector<tinyxml2::XMLElement*> elements_;
