@@ -118,6 +118,7 @@ SceneGamePlay::SceneGamePlay(ISceneMessage* message, int32_t location, MenuFacto
     clearEntities();
     bearChance_ = 0.1f;
     moleChance_ = 0.3f;
+    lastBearCheck_ = tesk::Timer::getInstance()->clock(tesk::Timer::kLevelClock).total;
     achieve_ = std::make_unique<Achieve>(triggers_, profile());
     tutorial_ = std::make_unique<GameTutorial>(*this, profile());
     profile().setHandler(this);
@@ -426,6 +427,7 @@ void SceneGamePlay::addLocationEmitter() {
     vaneTag_ = location->getTag("tag_vane");
     carTag_ = location->getTag("tag_car");
     planeTag_ = location->getTag("tag_plane");
+    farmTags_ = {carTag_, planeTag_};
     if (carTag_ != nullptr) {
         carHome_ = carTag_->position;
     }
@@ -728,6 +730,7 @@ void SceneGamePlay::drawGroundEffects() {
         }
         if (creature->getType() == Creature::kBear) {
             triggers_.fireEvent(6, 1, tesk::Variable());
+            --bearsOnField_;
         } else {
             profile().removeItem(creature->getType());
         }
@@ -1065,15 +1068,26 @@ void SceneGamePlay::pickupItem(const Item& wanted) {
         }
         const int32_t type = item->getType();
         if (!profile().addItem(type)) {
+            notifyRefusal(kRefusalStorage);
             return;
         }
         ++collectedCount_;
-        item->pickUp(1, false);
+        item->pickUp(Item::kCollectedByPlayer, false);
         if (Building* storage = findStorage()) {
             item->setTarget(storage->getPosition());
         }
+        gainCombo(1.0f);
+        startFirstProductEffect(type);
         triggers_.fireEvent(1, type, tesk::Variable(static_cast<int32_t>(profile().getItemCount(type))));
         return;
+    }
+}
+
+void SceneGamePlay::startFirstProductEffect(int32_t type) {
+    if (type == 327) {
+        combo_.startRush();
+    } else if (type == kFirstProductDrop || type == kFirstProductSpeedUp) {
+        firstProductEffect_ = type;
     }
 }
 
@@ -1154,7 +1168,7 @@ bool SceneGamePlay::eatFood(uint32_t id) {
 
 void SceneGamePlay::layProduct(int type, const tesk::Vector3f& position) {
     Item* item = registerItem(std::make_unique<Item>(type, &profile()));
-    item->startDrop(position.x, position.y, position.z);
+    item->setPosition(position.x, position.y, position.z);
 }
 
 void SceneGamePlay::registerScriptApi(Diluculum::LuaState& state) {

@@ -143,8 +143,9 @@ public:
     // Stands walker 0 or 1 at its tag "tag_npc_<walker + 1>" of the path, or far off the farm
     // (10000, 10000, 10000) when the path lacks it; true when it stands on its tag.
     static bool placeWalker(tesk::MOModel& npc, const tesk::MOModel& path, int walker);
-    // The env-tree model (0..3) a "tag_env_tree_<name>_<n>" tag selects, -1 when it selects none;
-    // and the material (0 summer, 1 autumn, 2 winter) its name asks for.
+    // The env-tree model (0..3) a "tag_env_tree_<name>_<n>" tag selects, -1 when it selects none
+    // (the tree drawn there, which bears the fruit targets of that tag); and the material
+    // (0 summer, 1 autumn, 2 winter) its name asks for.
     static int32_t envTreeOfTag(const std::string& tagName);
     static int32_t treeSeasonOfTag(const std::string& tagName);
     bool isCarHovered() const { return carHovered_; }
@@ -158,8 +159,12 @@ public:
     // window darkens by alpha (0..1) except a square of side size centred on (x, y) in window
     // pixels, which shows the selection frame.
     void setScreenEffect(int32_t state, float alpha, float x, float y, float size);
-    // The pointer position the hover hint opens at (pixels); the input step keeps it.
-    void setHoverPointer(int32_t x, int32_t y) { hoverPointer_[0] = x; hoverPointer_[1] = y; }
+    // The field-hover position: where the pointer last moved over the field (pixels; -1, -1
+    // while the HUD holds it). The move step keeps it; the hover hint opens beside it.
+    void setHoverPointer(int32_t x, int32_t y) {
+        fieldHoverX_ = x;
+        fieldHoverY_ = y;
+    }
     tesk::MOModel* getCrowdPath(int i) const { return crowdPaths_[static_cast<size_t>(i)].get(); }
 
     // The HUD's callback: a click or a pointer entry on a control fires trigger event 7 with
@@ -190,7 +195,8 @@ public:
     Item* findNearestFood(const tesk::Vector3f& point, float radius = kSearchRadius);
     // Takes the building: pick ids, the building list, trigger event 1.
     Building* registerBuilding(std::unique_ptr<Building> building);
-    // An animal collects the product with that pick id for the player.
+    // An animal collects the product with that pick id for the player, as a click would: the
+    // storage-full notice when it has no room, else the combo point and a first product's effect.
     void pickupItem(const Item& item);
     // Creates the animal and places it as every new animal is (placeCreature): the level
     // script's animals and the tutorial's bear count as the profile's like bought ones.
@@ -362,9 +368,6 @@ public:
     void spawnAmbientTarget();
     void addDropTrigger(int32_t time, int32_t type, int32_t count);
     void runDropTriggers();
-    // The env tree (0..3) whose name holds the text of a tag "tag_env_tree_<tree>_<n>", the tree
-    // that bears a fruit there; -1 for none.
-    static int32_t fruitTreeOfTag(const std::string& tagName);
     void setBearsEnabled(bool enabled) { bearsEnabled_ = enabled; }
     void setMolesEnabled(bool enabled) { molesEnabled_ = enabled; }
     void setMoleCounts(const std::array<int32_t, 3>& counts) { moleCounts_ = counts; }
@@ -596,7 +599,6 @@ private:
     bool carHovered_ = false;
     bool planeHovered_ = false;
     int32_t previousHoveredId_ = -1;
-    int32_t hoverPointer_[2] = {0, 0};
     int32_t effectState_ = 0;
     float effectAlpha_ = 0.0f;
     float effectX_ = 0.0f;
@@ -676,6 +678,8 @@ private:
     static constexpr int32_t kFirstProductSpeedUp = 328;
     // The first products' effects of one frame of seconds (clamped).
     void updateFirstProductEffects(float seconds);
+    // A first product (326 to 328) was collected: its effect starts; other types start none.
+    void startFirstProductEffect(int32_t type);
     void payComboBonus(int32_t bonus);
     void lockCameraForMenu();
     // The menu's camera lock ends unless the tutorial holds the camera.

@@ -89,6 +89,7 @@ void SceneGamePlay::onPointerUp(int32_t x, int32_t y, int32_t button) {
         status == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ) {
         SceneGame::onPointerUp(x, y, button);
     }
+    menu_->hideHoverHintOnClick();
     if (menu_->onPointerUp(x, y, button) || !isGameInputStatus() || button != kLeftButton) {
         return;
     }
@@ -276,11 +277,7 @@ void SceneGamePlay::collectItem(Item& item) {
     if (isFirstProduct(type)) {
         item.pickUp(Item::kCollectedByPlayer, false);
         item.setTarget(item.getPosition());
-        if (type == 327) {
-            combo_.startRush();
-        } else {
-            firstProductEffect_ = type;
-        }
+        startFirstProductEffect(type);
         player.addItem(type);
         playSound("click");
     } else {

@@ -50,26 +50,6 @@ float bearTier(int32_t index) {
 
 }  // namespace
 
-int32_t SceneGamePlay::fruitTreeOfTag(const std::string& tagName) {
-    // "tag_env_tree_<tree>_<n>": the tree's text between the prefix and the last "_".
-    static const std::string kPrefix = "tag_env_tree_";
-    if (tagName.compare(0, kPrefix.size(), kPrefix) != 0) {
-        return -1;
-    }
-    const std::string rest = tagName.substr(kPrefix.size());
-    const size_t last = rest.rfind('_');
-    const std::string tree = last == std::string::npos ? rest : rest.substr(0, last);
-    if (tree.empty()) {
-        return -1;
-    }
-    for (int32_t i = 0; i < 4; ++i) {
-        if (("env_tree_" + std::to_string(i + 1)).find(tree) != std::string::npos) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 void SceneGamePlay::spawnRandomBear() {
     ProfileManager& player = profile();
     if (player.isCollectionActive(kPeaceCollection) || !player.isPurchaseUnlocked(Creature::kBear) || !bearsEnabled_) {
@@ -133,7 +113,8 @@ std::unique_ptr<Shooting> SceneGamePlay::makeFruit(int32_t subKind) {
     tesk::Random& random = *tesk::Random::getInstance();
     tesk::MOTag* treeTag = envTreeTags_[static_cast<size_t>(
         tesk::randomInt(random, 0, static_cast<int>(envTreeTags_.size()) - 1))];
-    const int32_t tree = fruitTreeOfTag(treeTag->name);
+    // The fruit hangs on the tree drawn at the tag.
+    const int32_t tree = envTreeOfTag(treeTag->name);
     if (tree < 0 || envTrees_[static_cast<size_t>(tree)] == nullptr) {
         return nullptr;
     }

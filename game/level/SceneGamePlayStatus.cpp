@@ -538,9 +538,8 @@ bool SceneGamePlay::gainCombo(float points) {
     if (profile().isCollectionActive(15)) {
         gain *= 2.0f;
     }
-    const bool paid = combo_.add(gain, clockNow(tesk::Timer::kWorldClock));
-    triggers_.fireEvent(3, 0, tesk::Variable(combo_.getPointsAtGain()));
-    return paid;
+    return combo_.add(gain, clockNow(tesk::Timer::kWorldClock),
+                      [this](float reached) { triggers_.fireEvent(3, 0, tesk::Variable(reached)); });
 }
 
 void SceneGamePlay::updateFirstProductEffects(float seconds) {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "PlayingScene.h"
+#include "core/Random.h"
+#include "level/PlayRules.h"
 #include "model/Building.h"
 #include "model/Creature.h"
 #include "model/Goal.h"
@@ -313,6 +315,29 @@ const LevelRule kRules[] = {
 TEST_F(ShippedLevelsTest, EveryRuleTiedToALidOrIndexHolds) {
     for (const LevelRule& rule : kRules) {
         EXPECT_TRUE(rule.holds(*profile)) << rule.rule;
+    }
+}
+
+// A level script that sets a bear chance gets its bears: the spawner comes only for a level
+// that has unlocked them, so a chance without the unlock would never bring one.
+TEST_F(ShippedLevelsTest, ALevelThatSetsABearChanceGetsRandomBears) {
+    tesk::Random::getInstance()->seed(777);
+    tesk::Timer::getInstance()->start(tesk::Timer::kLevelClock);
+    for (const LevelInfo* level : profile->getAllLevels()) {
+        SCOPED_TRACE(level->name);
+        profile->setCurrentLevel(level->name);
+        newScene();
+        scene->load();
+        if (scene->getBearChance() <= 0.0f) {
+            continue;
+        }
+        int bears = 0;
+        for (int check = 0; check < 120 && bears == 0; ++check) {  // ten minutes of checks
+            tick(5000);
+            scene->spawnRandomBear();
+            bears = scene->getBearsOnField();
+        }
+        EXPECT_GT(bears, 0) << "chance " << scene->getBearChance();
     }
 }
 

@@ -5,9 +5,9 @@
 #include <tinyxml2.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <fstream>
 
+#include "core/LittleEndian.h"
 #include "support/CapturedLog.h"
 #include "support/TempDir.h"
 
@@ -172,9 +172,9 @@ TEST(ResourceData, FileRecordBecomesMemoryOnDataKeepingItsPosition) {
     EXPECT_EQ(12, byte);
 }
 
-// A file is read ahead in blocks: small reads, seeks back and forth across the blocks, a read
-// larger than a block and a read past the end all give the file's own bytes and positions.
-TEST(ResourceData, FileReadsAcrossTheReadAheadGiveTheFilesBytes) {
+// Pieces of every size, across the read window's edges, after seeks both ways, and a short read
+// at the end give the file's own bytes.
+TEST(ResourceData, FileReadsInAnyPiecesGiveTheFilesBytes) {
     test::TempDir dir;
     const std::string path = dir / "big.bin";
     std::string bytes(200 * 1024 + 7, '\0');
@@ -182,46 +182,56 @@ TEST(ResourceData, FileReadsAcrossTheReadAheadGiveTheFilesBytes) {
         bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xff);
     }
     std::ofstream(path, std::ios::binary) << bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ResourceData record("store/big.bin", fd);
-    ASSERT_EQ(static_cast<int>(bytes.size()), record.getSize());
+    ResourceData record("store/big.bin", ::open(path.c_str(), O_RDONLY));
+    ASSERT_TRUE(record.isOpen());
     struct Step {
-        int seekTo;  // -1: read on from where the last step left off
+        int seekTo;  // -1: read on from where the last read ended
         int count;
+        int expected;
     };
     const int size = static_cast<int>(bytes.size());
     const Step steps[] = {
-        {-1, 4},      {-1, 1},           {65530, 12},     {-1, 3},      {10, 2},    {-1, 100000},
-        {131070, 5},  {0, 70000},        {-1, 70000},     {65536, 1},   {65535, 1}, {size - 3, 10},
-        {size, 1},    {3, 0},
+        {-1, 4, 4},          {-1, 65530, 65530},  {-1, 10, 10},  // across the first window's end
+        {100, 3, 3},         {-1, 150000, 150000},               // back, then one large piece
+        {size - 5, 16, 5},   {-1, 4, 0},                          // short at the end, then nothing
+        {65535, 2, 2},       {0, -1, size},                      // the rest from the start
     };
-    int position = 0;
     for (const Step& step : steps) {
         if (step.seekTo >= 0) {
             ASSERT_EQ(step.seekTo, record.seek(step.seekTo, 0));
-            position = step.seekTo;
         }
-        std::string got(static_cast<size_t>(step.count), '\0');
-        const int expected = std::min(step.count, size - position);
-        ASSERT_EQ(expected, record.Read(got.data(), step.count)) << "at " << position;
-        EXPECT_EQ(bytes.substr(static_cast<size_t>(position), static_cast<size_t>(expected)),
-                  got.substr(0, static_cast<size_t>(expected)))
-            << "at " << position;
-        position += expected;
-        EXPECT_EQ(position, record.tell());
+        const int at = record.tell();
+        std::string got(static_cast<size_t>(step.count == -1 ? size : step.count), '\0');
+        ASSERT_EQ(step.expected, record.Read(got.data(), step.count)) << "at " << at;
+        EXPECT_EQ(bytes.substr(static_cast<size_t>(at), static_cast<size_t>(step.expected)),
+                  got.substr(0, static_cast<size_t>(step.expected)))
+            << "at " << at;
+        EXPECT_EQ(at + step.expected, record.tell());
     }
-    ASSERT_EQ(100, record.seek(100, 0));
-    uint32_t word = 0;
-    ASSERT_TRUE(record.readU32(word));
-    EXPECT_EQ(static_cast<uint8_t>(bytes[100]) | static_cast<uint8_t>(bytes[101]) << 8 |
-                  static_cast<uint8_t>(bytes[102]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(bytes[103])) << 24,
-              word);
-    EXPECT_EQ(50, record.seek(-54, 1));
-    const char* data = record.data();
-    ASSERT_NE(nullptr, data);
-    EXPECT_EQ(50, record.tell());
-    EXPECT_EQ(bytes, std::string(data, bytes.size()));
+    ASSERT_EQ(1, record.seek(1, 0));
+    uint32_t number = 0;
+    ASSERT_TRUE(record.readU32(number));
+    EXPECT_EQ(le::loadU32(reinterpret_cast<const uint8_t*>(bytes.data() + 1)), number);
+}
+
+TEST(ResourceData, AFileTooLargeForARecordIsNamedSoAndAFolderIsNoFile) {
+    test::TempDir dir;
+    const std::string big = dir / "big.bin";
+    // Sparse: two gigabytes that take no room.
+    const int write = ::open(big.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(write, 0);
+    ASSERT_EQ(0, ::ftruncate(write, off_t(1) << 31));
+    ::close(write);
+    test::CapturedLog log;
+    ResourceData large("store/big.bin", ::open(big.c_str(), O_RDONLY));
+    EXPECT_FALSE(large.isOpen());
+    EXPECT_NE(std::string::npos,
+              log.entries().find("'store/big.bin' is too large (2147483648 bytes, at most 2147483646)"))
+        << log.entries();
+    ResourceData folder("store/folder", ::open(dir.path().c_str(), O_RDONLY));
+    EXPECT_FALSE(folder.isOpen());
+    EXPECT_NE(std::string::npos, log.entries().find("'store/folder' is not a readable file"))
+        << log.entries();
 }
 
 TEST(ResourceData, XmlWalkKeepsTheRootAndMalformedTextLogsOnce) {

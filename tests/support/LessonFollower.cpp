@@ -60,6 +60,8 @@ LessonFollower::LessonFollower(SceneGamePlay& scene, tesk::Renderer& renderer, s
     : scene_(scene), renderer_(renderer), frame_(std::move(frame)) {}
 
 void LessonFollower::onArrow(const std::string& name, int32_t target) {
+    // The lessons ask for their arrows again every frame: the newest asking counts.
+    std::erase(arrows_, std::pair{name, target});
     arrows_.emplace_back(name, target);
 }
 

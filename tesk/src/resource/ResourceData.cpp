@@ -38,8 +38,10 @@ constexpr KindName kKinds[] = {
 // Entries are read in pieces so that a size claimed by a damaged archive costs nothing until
 // the bytes actually arrive.
 constexpr int kPackageChunk = 64 * 1024;
-// A file is read this much at a time: content readers take a few bytes per call.
-constexpr int kReadAhead = 64 * 1024;
+
+// Models and animations are read a few bytes at a time: a window of the file spares a system
+// call per number.
+constexpr int kFileWindow = 64 * 1024;
 
 }  // namespace
 
@@ -51,20 +53,32 @@ ResourceData::ResourceData(std::string name, int fileDescriptor)
         return;
     }
     struct stat info {};
-    if (fstat(fileDescriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size >= INT_MAX) {
+    if (fstat(fileDescriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         Log::error("ResourceData::ResourceData() '%s' is not a readable file\n", name_);
+        ::close(fileDescriptor);
+        return;
+    }
+    if (info.st_size >= INT_MAX) {
+        Log::error("ResourceData::ResourceData() '%s' is too large (%lld bytes, at most %d)\n", name_,
+                   static_cast<long long>(info.st_size), INT_MAX - 1);
         ::close(fileDescriptor);
         return;
     }
     fd_ = fileDescriptor;
     size_ = static_cast<int>(info.st_size);
     source_ = ResourceSource::File;
-    const off_t at = ::lseek(fileDescriptor, 0, SEEK_CUR);
-    position_ = at > 0 ? static_cast<int>(std::min<off_t>(at, size_)) : 0;
 }
 
 ResourceData::ResourceData(std::string name, PackageHandle package)
     : kind_(kindOfName(name)), name_(std::move(name)) {
+    // Such an entry would otherwise be read as it is stored and fail its check as damaged.
+    if (const std::string why = package ? ZipEntry::unsupportedReason(package) : ""; !why.empty()) {
+        Log::error(
+            "ResourceData::ResourceData() Package entry '%s' is %s, which is not supported: only stored or "
+            "deflated entries without encryption are read\n",
+            name_, why);
+        return;
+    }
     if (!package || unzOpenCurrentFile(package) != UNZ_OK) {
         Log::error("ResourceData::ResourceData() Can't open package entry '%s'\n", name_);
         return;
@@ -148,45 +162,6 @@ void ResourceData::closeFile() {
         ::close(fd_);
         fd_ = -1;
     }
-    readAhead_.clear();
-    readAhead_.shrink_to_fit();
-}
-
-int ResourceData::readFile(char* destination, int count) {
-    int done = 0;
-    while (done < count) {
-        const int64_t ahead = static_cast<int64_t>(position_) - readAheadStart_;
-        if (ahead >= 0 && ahead < static_cast<int64_t>(readAhead_.size())) {
-            const int take = static_cast<int>(std::min<int64_t>(count - done, readAhead_.size() - ahead));
-            std::memcpy(destination + done, readAhead_.data() + ahead, static_cast<size_t>(take));
-            done += take;
-            position_ += take;
-            continue;
-        }
-        // A large read goes straight to the destination; a small one fills the read-ahead.
-        const bool direct = count - done >= kReadAhead;
-        if (!direct) {
-            readAhead_.resize(kReadAhead);
-        }
-        char* into = direct ? destination + done : readAhead_.data();
-        const size_t want = direct ? static_cast<size_t>(count - done) : readAhead_.size();
-        const ssize_t got = ::pread(fd_, into, want, static_cast<off_t>(position_));
-        if (got <= 0) {
-            readAhead_.clear();
-            if (got < 0) {
-                return done > 0 ? done : -1;
-            }
-            break;
-        }
-        if (direct) {
-            done += static_cast<int>(got);
-            position_ += static_cast<int>(got);
-        } else {
-            readAhead_.resize(static_cast<size_t>(got));
-            readAheadStart_ = position_;
-        }
-    }
-    return done;
 }
 
 int ResourceData::Read(void* destination, int count) {
@@ -213,7 +188,11 @@ int ResourceData::Read(void* destination, int count) {
         return -1;
     }
     if (source_ == ResourceSource::File) {
-        return readFile(static_cast<char*>(destination), count);
+        const int done = readFile(static_cast<char*>(destination), count);
+        if (done > 0) {
+            position_ += done;
+        }
+        return done;
     }
     if (count > remaining) {
         if (source_ == ResourceSource::Package) {
@@ -254,6 +233,37 @@ int ResourceData::tell() const {
         return -1;
     }
     return position_;
+}
+
+int ResourceData::readFile(char* destination, int count) {
+    int done = 0;
+    while (done < count) {
+        const int at = position_ + done;
+        const int inWindow = at - windowStart_;
+        if (inWindow >= 0 && inWindow < static_cast<int>(window_.size())) {
+            const int take = std::min(count - done, static_cast<int>(window_.size()) - inWindow);
+            std::memcpy(destination + done, window_.data() + inWindow, static_cast<size_t>(take));
+            done += take;
+            continue;
+        }
+        if (count - done >= kFileWindow) {
+            // Large pieces go straight to their destination rather than through the window.
+            const ssize_t got = ::pread(fd_, destination + done, static_cast<size_t>(count - done), at);
+            if (got <= 0) {
+                return got < 0 && done == 0 ? -1 : done;
+            }
+            done += static_cast<int>(got);
+            continue;
+        }
+        window_.resize(kFileWindow);
+        const ssize_t got = ::pread(fd_, window_.data(), window_.size(), at);
+        window_.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        windowStart_ = at;
+        if (got <= 0) {
+            return got < 0 && done == 0 ? -1 : done;
+        }
+    }
+    return done;
 }
 
 bool ResourceData::haveBytes(int count) const {
@@ -354,6 +364,7 @@ const char* ResourceData::data() {
         Log::error("ResourceData::data() Resource reading errror.\n");
     }
     closeFile();
+    window_.clear();
     buffer_ = std::move(content);
     buffered_ = true;
     source_ = ResourceSource::Memory;

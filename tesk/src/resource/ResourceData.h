@@ -105,6 +105,8 @@ public:
 private:
     bool haveBytes(int count) const;
     void closeFile();
+    // Bytes of the file from the current position, through the window; fewer at its end, -1 on an
+    // error before any came.
     int readFile(char* destination, int count);
 
     ResourceKind kind_ = ResourceKind::None;
@@ -114,11 +116,9 @@ private:
     std::string name_;
     std::string buffer_;
     bool buffered_ = false;
-    // The position in every source; a file's descriptor offset is not used.
     int position_ = 0;
-    // A file's bytes read ahead of small reads, from readAheadStart_ on.
-    std::string readAhead_;
-    int readAheadStart_ = 0;
+    std::string window_;
+    int windowStart_ = 0;
     std::unique_ptr<tinyxml2::XMLDocument> document_;
     bool xmlFailed_ = false;
     std::vector<tinyxml2::XMLElement*> elements_;
