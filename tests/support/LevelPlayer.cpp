@@ -134,6 +134,10 @@ bool LevelPlayer::act() {
                     collections != nullptr &&
                         lessons_.clickControl(collections->find("collections-slots", "collections-slots-close")));
     }
+    // The goals looked at in play (a click that met the goals' panel): back to the farm.
+    if (status == GAME_STATUS_GOALS_PAUSE) {
+        return done("the goals' continue", lessons_.clickControl(scene_.getMenu()->hud("goals-button-continue")));
+    }
     if (status != GAME_STATUS_PLAY) {
         return done("nothing: not in play", false);
     }
