@@ -19,9 +19,11 @@
 #include "graphics/MP_Manager.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
+#include "level/LevelScreen.h"
 #include "level/SceneGamePlay.h"
 #include "model/Building.h"
 #include "model/Item.h"
+#include "model/LevelInfo.h"
 #include "model/ProfileManager.h"
 #include "platform/Cursor.h"
 #include "platform/gfx/RecordingDevice.h"
@@ -36,8 +38,8 @@ namespace {
 
 class FarmFrameScene : public vek::SceneGamePlay {
 public:
-    FarmFrameScene(tesk::Renderer* renderer, tesk::SoundManager* sound)
-        : SceneGamePlay(nullptr, vek::kLocationGrandFarm), renderer_(renderer), sound_(sound) {}
+    FarmFrameScene(tesk::Renderer* renderer, tesk::SoundManager* sound, int32_t location = vek::kLocationGrandFarm)
+        : SceneGamePlay(nullptr, location), renderer_(renderer), sound_(sound) {}
 
 protected:
     tesk::Renderer* renderer() const override { return renderer_; }
@@ -53,39 +55,73 @@ private:
     tesk::SoundManager* sound_;
 };
 
+// The recording renderer, the sound and the content loaders a farm frame needs, on the
+// benchmark's own clock; all of it undone when it goes.
+class RecordingFarm {
+public:
+    RecordingFarm() {
+        tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
+        dm->setWindowSize(1280, 720);
+        auto owned = std::make_unique<tesk::DirectX9SceneManager>(dm, new tesk::gfx::RecordingInterface());
+        if (!owned->loadDirect3D() || !owned->onApplicationInit()) {
+            return;
+        }
+        // The device counts what it is sent but keeps no copies, as a real device would not.
+        static_cast<tesk::gfx::RecordingDevice*>(owned->getDevice())->setKeepRecords(false);
+        renderer = owned.get();
+        dm->setRenderer(std::move(owned));
+        dm->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
+        tesk::ContentManager* content = tesk::ContentManager::getInstance();
+        content->PushGroup("farm_frame_bench");
+        tesk::ScriptLoader::registerWith(*content);
+        tesk::ModelLoader::registerAll(*content, renderer);
+        tesk::TextureLoader::registerWith(*content, renderer, [] { return -1; });
+        tesk::SoundLoader::registerWith(*content, sound);
+        tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
+        tesk::Timer* timer = tesk::Timer::getInstance();
+        timer->setTickSource([this] { return ticks; });
+        for (int clock = 0; clock < tesk::Timer::kClockCount; ++clock) {
+            timer->start(clock);
+        }
+    }
+    ~RecordingFarm() {
+        if (renderer == nullptr) {
+            return;
+        }
+        tesk::ContentManager::getInstance()->PopGroup();
+        tesk::Timer::getInstance()->reset();
+        tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
+        dm->setRenderer(nullptr);
+        dm->setRendererType(tesk::DeviceManager::kRendererUndefined);
+    }
+    RecordingFarm(const RecordingFarm&) = delete;
+    RecordingFarm& operator=(const RecordingFarm&) = delete;
+
+    // The clock moves on by ms.
+    void tick(uint32_t ms) {
+        ticks += ms;
+        tesk::Timer::getInstance()->update();
+    }
+
+    // Null when the recording renderer could not start.
+    tesk::Renderer* renderer = nullptr;
+    tesk::OpenALSoundManager sound;
+    uint32_t ticks = 1000;
+};
+
 void BM_FullFarmFrame(benchmark::State& state) {
-    tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
-    dm->setWindowSize(1280, 720);
-    auto owned = std::make_unique<tesk::DirectX9SceneManager>(dm, new tesk::gfx::RecordingInterface());
-    if (!owned->loadDirect3D() || !owned->onApplicationInit()) {
+    RecordingFarm farm;
+    if (farm.renderer == nullptr) {
         state.SkipWithError("no recording renderer");
         return;
     }
-    // The device counts what it is sent but keeps no copies, as a real device would not.
-    static_cast<tesk::gfx::RecordingDevice*>(owned->getDevice())->setKeepRecords(false);
-    tesk::Renderer* renderer = owned.get();
-    dm->setRenderer(std::move(owned));
-    dm->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
-    tesk::OpenALSoundManager sound;
-    tesk::ContentManager* content = tesk::ContentManager::getInstance();
-    content->PushGroup("farm_frame_bench");
-    tesk::ScriptLoader::registerWith(*content);
-    tesk::ModelLoader::registerAll(*content, renderer);
-    tesk::TextureLoader::registerWith(*content, renderer, [] { return -1; });
-    tesk::SoundLoader::registerWith(*content, sound);
-    tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
-    tesk::Timer* timer = tesk::Timer::getInstance();
-    uint32_t ticks = 1000;
-    timer->setTickSource([&ticks] { return ticks; });
-    for (int clock = 0; clock < tesk::Timer::kClockCount; ++clock) {
-        timer->start(clock);
-    }
+    tesk::Renderer* renderer = farm.renderer;
     tesk::Random::getInstance()->seed(7);
     vek::ProfileManager* profile = vek::ProfileManager::getInstance();
     profile->resetProgress();
     profile->setCurrentLevel("1_warm_welcome");
     {
-        FarmFrameScene scene(renderer, &sound);
+        FarmFrameScene scene(renderer, &farm.sound);
         scene.load();
         scene.clearEntities();
         scene.setStatus(vek::GAME_STATUS_PLAY);
@@ -118,8 +154,7 @@ void BM_FullFarmFrame(benchmark::State& state) {
         double hud = 0.0;
         double particles = 0.0;
         for (auto _ : state) {
-            ticks += 16;
-            timer->update();
+            farm.tick(16);
             const Clock::time_point start = Clock::now();
             scene.render(true, true);
             const Clock::time_point rendered = Clock::now();
@@ -146,11 +181,74 @@ void BM_FullFarmFrame(benchmark::State& state) {
             state.counters["queue_us"] = flush / frames;
         }
     }
-    content->PopGroup();
-    timer->reset();
-    dm->setRenderer(nullptr);
-    dm->setRendererType(tesk::DeviceManager::kRendererUndefined);
 }
 BENCHMARK(BM_FullFarmFrame)->Unit(benchmark::kMillisecond);
+
+// A frame of the busiest shipped level (the most animals, buildings and moles at once), as the
+// game runs it: its update, its world and HUD drawn, the draw queue flushed. The level plays a
+// while first past its goals screen, grass planted for its animals and nothing collected, until
+// products lie about and moles are up for them (at most a minute); the counters say how many.
+// Target: under 2 ms of CPU a frame.
+constexpr const char* kBusiestLevel = "90_the_great_feast";
+constexpr uint32_t kFrameMs = 16;
+// The moles up at once before the frames are timed (the level may never reach more).
+constexpr int32_t kMolesAtOnce = 4;
+
+void BM_BusiestLevelFrame(benchmark::State& state) {
+    RecordingFarm farm;
+    if (farm.renderer == nullptr) {
+        state.SkipWithError("no recording renderer");
+        return;
+    }
+    tesk::Random::getInstance()->seed(7);
+    vek::ProfileManager* profile = vek::ProfileManager::getInstance();
+    profile->resetProgress();
+    const vek::LevelInfo* level = profile->getLevelByName(kBusiestLevel);
+    if (level == nullptr) {
+        state.SkipWithError("the busiest level is not shipped");
+        return;
+    }
+    profile->setTutorialOff(1);
+    // No first-time notes: their dialogues would hold the farm still.
+    profile->setHintsOff(1);
+    profile->setCurrentLevel(kBusiestLevel);
+    FarmFrameScene scene(farm.renderer, &farm.sound,
+                         vek::LevelScreen::playLocationOf(profile->getLocationByIndex(level->index)));
+    scene.load();
+    scene.setStatus(vek::GAME_STATUS_PLAY);
+    const auto molesUp = [&scene] {
+        int32_t moles = 0;
+        for (const auto& entity : scene.getMolesAndTargets()) {
+            moles += entity->getKind() == vek::Entity::kMole && !entity->isDead() ? 1 : 0;
+        }
+        return moles;
+    };
+    for (uint32_t played = 0; played < 60000 && molesUp() < kMolesAtOnce; played += kFrameMs) {
+        // Grass as a player plants it: the animals lay, and the products draw the moles.
+        if (played % 5000 < kFrameMs) {
+            scene.plantGrass(10);
+        }
+        farm.tick(kFrameMs);
+        scene.frame();
+        farm.renderer->flush();
+    }
+    double moles = 0.0;
+    for (auto _ : state) {
+        farm.tick(kFrameMs);
+        scene.frame();
+        farm.renderer->flush();
+        state.PauseTiming();
+        moles += molesUp();
+        state.ResumeTiming();
+    }
+    state.counters["animals"] = static_cast<double>(scene.getCreatures().size());
+    state.counters["buildings"] = static_cast<double>(scene.getBuildings().size());
+    state.counters["items"] = static_cast<double>(scene.getItems().size());
+    state.counters["spawned"] = scene.getMolesSpawned();
+    state.counters["moles"] = state.iterations() > 0 ? moles / static_cast<double>(state.iterations()) : 0.0;
+    profile->setHintsOff(0);
+    profile->setTutorialOff(0);
+}
+BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "graphics/MP_Manager.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
+#include "level/LevelScreen.h"
 #include "level/SceneGamePlay.h"
+#include "model/LevelInfo.h"
 #include "model/ProfileManager.h"
 #include "platform/Cursor.h"
 #include "platform/gfx/OffscreenWindow.h"
@@ -53,7 +55,7 @@ struct PlaySceneHost {
 
 class BenchScene : public vek::SceneGamePlay {
 public:
-    BenchScene() : SceneGamePlay(nullptr, vek::kLocationGrandFarm) {}
+    explicit BenchScene(int32_t location = vek::kLocationGrandFarm) : SceneGamePlay(nullptr, location) {}
 
 protected:
     tesk::Renderer* renderer() const override { return PlaySceneHost::get().renderer.get(); }
@@ -80,5 +82,39 @@ void BM_LoadFirstLevel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Each place's heaviest level (the most buildings and animals the level script places), loaded
+// the same way. Target: under 1 s each.
+constexpr const char* kHeaviestLevels[] = {"90_the_great_feast", "89_the_traders_return", "78_the_village_stores",
+                                           "93_one_more_dance"};
+
+void BM_LoadHeaviestLevel(benchmark::State& state) {
+    if (PlaySceneHost::get().window->getNativeWindow() == nullptr) {
+        state.SkipWithError("no offscreen window");
+        return;
+    }
+    const char* name = kHeaviestLevels[state.range(0)];
+    vek::ProfileManager* profile = vek::ProfileManager::getInstance();
+    const vek::LevelInfo* level = profile->getLevelByName(name);
+    if (level == nullptr) {
+        state.SkipWithError("the level is not shipped");
+        return;
+    }
+    state.SetLabel(name);
+    const int32_t location = vek::LevelScreen::playLocationOf(profile->getLocationByIndex(level->index));
+    size_t entities = 0;
+    for (auto _ : state) {
+        profile->setCurrentLevel(name);
+        auto scene = std::make_unique<BenchScene>(location);
+        scene->load();
+        benchmark::DoNotOptimize(scene->getLocationModel());
+        state.PauseTiming();
+        entities = scene->getCreatures().size() + scene->getBuildings().size();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["animals_and_buildings"] = static_cast<double>(entities);
+}
+BENCHMARK(BM_LoadHeaviestLevel)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

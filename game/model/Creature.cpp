@@ -343,8 +343,10 @@ void Creature::fallStep() {
 }
 
 void Creature::process() {
-    // A fall once started runs until the landing: a creature never hangs between 5 and 20.
-    const bool falling = getPosition().z > 20.0f || velocity_.z < 0.0f;
+    // A fall once started runs until the landing: a creature never hangs between 5 and 20. A
+    // bear boxed as it lands keeps playing its fear in the box and never ends its landing, so
+    // the carry into the storage goes first.
+    const bool falling = action_ != kCarry && (getPosition().z > 20.0f || velocity_.z < 0.0f);
     const int32_t step = falling ? static_cast<int32_t>(kFall) : action_;
     const bool playing = model_ && model_->isPlaying();
     switch (step) {

@@ -555,7 +555,12 @@ void UserMenuManager::runGameSceneState() {
     const int32_t status = gameScene_->getTopStatus();
     if (status == IScreenScene::kStatusStartGameAfterCutScene) {
         const int32_t kind = gameScene_->getKind();
-        if (kind == 25 || followUp_ == kFollowHub || followUp_ == kFollowCredits) {
+        // A level's own story leads into the level, whatever its kind: the stories of the last
+        // levels share their kinds with the scenes that follow the outro.
+        const bool levelStory = followUp_ >= 0 && followUp_ <= 3;
+        if (levelStory) {
+            startLevel(followUp_, true);
+        } else if (kind == 25 || followUp_ == kFollowHub || followUp_ == kFollowCredits) {
             deleteGameScene();
             postCommand(kCommandHub);
             if (hubScene_) {

@@ -70,6 +70,28 @@ TEST_F(AnimalsScript, AHungryHenWithoutGrassCallsThenDiesInItsWindow) {
     EXPECT_FALSE(scriptFailed()) << log.entries();
 }
 
+// A crowd stops a hungry hen at its grass again and again, each stop shorter than a meal: the
+// meal goes on over the stops instead of starting afresh, so the hen eats and lays.
+TEST_F(AnimalsScript, AHenStoppedAtItsGrassStillEats) {
+    field.addGrass(tesk::Vector3f(0, 0, 0));
+    Creature* hen = field.place(Creature::kChicken, 30, 0);
+    field.run(clock, 40, 50);
+    ASSERT_EQ(hen->getPosition().z, 0.0f);
+    hen->getScript()->runString("hunger = HUNGRY_AFTER_MS[CHICKEN]");
+    const double meal = scriptNumber(hen, "EAT_MS");
+    int frames = 0;
+    while (field.eaten == 0 && frames < 30 * 20) {
+        field.frame(clock, 50);
+        if (++frames % 20 == 0) {
+            hen->setAction(Creature::kIdle);
+        }
+    }
+    ASSERT_EQ(field.eaten, 1) << "no meal in " << frames * 50 << " ms; one takes " << meal;
+    field.run(clock, 100, 50);
+    EXPECT_EQ(field.laid, std::vector<int>{301});
+    EXPECT_FALSE(scriptFailed()) << log.entries();
+}
+
 TEST_F(AnimalsScript, AFirstProductTheLevelPostsIsLaidByTheNextAnimalOfItsKind) {
     field.globalEvents["FIRST_PRODUCT"] = 328;
     field.place(Creature::kChicken, -100, 0, false);

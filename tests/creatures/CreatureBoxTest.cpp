@@ -163,6 +163,30 @@ TEST_F(BearBox, TheCarryTurnsShrinksAndStoresOneBear) {
     EXPECT_EQ(field.storage->getModel()->getCurrentAnimation()->GetName(), "process");
 }
 
+// A bear dropped onto the field is boxed the moment it is down, while its landing still plays
+// (the box keeps it playing its fear): the ninth click still carries it into the storage.
+TEST_F(BearBox, ABearBoxedAsItLandsIsCarriedIn) {
+    Creature* b = bear();
+    b->setPosition(0, 0, 100);
+    b->setAction(Creature::kFall);
+    b->getModel()->play("idle");
+    b->getModel()->setLoop(true);
+    for (int frame = 0; frame < 100 && b->getPosition().z > 0.0f; ++frame) {
+        field.frame(clock);
+    }
+    ASSERT_EQ(b->getPosition().z, 0.0f);
+    for (int click = 0; click < 9; ++click) {
+        b->click();
+    }
+    ASSERT_EQ(b->getAction(), Creature::kCarry);
+    const int count = field.profile.getItemCount(Creature::kBear);
+    for (int frame = 0; frame < 1000 && field.count(Creature::kBear) > 0; ++frame) {
+        field.frame(clock);
+    }
+    EXPECT_EQ(field.removedTypes, std::vector<int>{Creature::kBear});
+    EXPECT_EQ(field.profile.getItemCount(Creature::kBear), count + 1);
+}
+
 TEST_F(BearBox, AStorageThatFillsDuringTheCarryLetsTheBearGoWithoutAnItem) {
     Creature* b = bear();
     for (int click = 0; click < 9; ++click) {

@@ -222,7 +222,7 @@ bool LessonFollower::clickWorld(const tesk::Vector3f& point, int32_t id) {
             const auto y = static_cast<int32_t>(screen.y + dy);
             scene_.onPointerMove(x, y);
             frame_();
-                    if (scene_.getPointerX() < 0 || scene_.getHoveredId() != id) {
+                    if (scene_.getPointerX() < 0 || scene_.getHoveredId() != id || onABoard(x, y)) {
                 continue;
             }
             if (id == kNothing) {
@@ -233,6 +233,21 @@ bool LessonFollower::clickWorld(const tesk::Vector3f& point, int32_t id) {
                 }
             }
             press(x, y);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LessonFollower::onABoard(int32_t x, int32_t y) const {
+    // A board stands in front of the farm and takes the click, though the pointer's move over
+    // it still reaches the farm's pick.
+    for (const GameMenu::WorldItem& item : scene_.getMenu()->worldItems()) {
+        if (item.control == nullptr || !item.control->isVisible()) {
+            continue;
+        }
+        const tesk::Rect at = item.control->GetAbsoluteRect();
+        if (x >= at.left && x <= at.right && y >= at.top && y <= at.bottom) {
             return true;
         }
     }

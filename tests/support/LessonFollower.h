@@ -63,6 +63,7 @@ private:
     bool clickWorld(const tesk::Vector3f& point, int32_t id);
     // Where the scene would pick the thing with that id, or false when it has no pick circle.
     bool pickCentre(int32_t id, tesk::Vector3f& centre) const;
+    bool onABoard(int32_t x, int32_t y) const;
     void press(int32_t x, int32_t y);
 
     SceneGamePlay& scene_;

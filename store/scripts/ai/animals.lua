@@ -163,12 +163,21 @@ end
 
 local function goEat(self)
     if not self:findFood() then return false end
-    foodAt = self:getFoodPosition()
-    eatMs, tripMs = 0, 0
+    -- Back at the same grass after a stop: the meal goes on.
+    local food = self:getFoodPosition()
+    if foodAt == nil or distance2D(food, foodAt) > 1 then eatMs = 0 end
+    foodAt, tripMs = food, 0
     self:setSpeed(SPEED[kind])
     self:playAnim("walk", true, 0)
     self:setAction(5)
     return true
+end
+
+-- Hungry, beside the grass it went for, and the grass still there.
+local function atGrass(self)
+    if foodAt == nil or hunger < HUNGRY_AFTER_MS[kind] then return false end
+    local at = self:getPosition()
+    return distance2D(at, foodAt) <= ARRIVED and self:findFood() and distance2D(at, self:getFoodPosition()) <= ARRIVED
 end
 
 local function farmProcess(self)
@@ -200,13 +209,14 @@ local function farmTick(self, elapsed)
             self:setAction(4)
         end
     end
-    if self:getAction() == 5 then
-        -- On the way to the grass, or at it: the game plays "eat" once we arrive.
+    if self:getAction() == 5 or atGrass(self) then
+        -- On the way to the grass, or at it: the game plays "eat" once we arrive. A crowd that
+        -- stops a hungry animal at its grass does not take the meal away.
         if distance2D(self:getPosition(), foodAt) <= ARRIVED then
             eatMs = eatMs + elapsed
             if eatMs >= EAT_MS then
                 self:ateFood()
-                hunger, starveMs = 0, 0
+                hunger, starveMs, foodAt = 0, 0, nil
                 meals = meals + 1
                 self:setAction(0)
                 if meals >= MEALS_PER_PRODUCT[kind] then
