@@ -3,11 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "ModelCatalogue.h"
 #include "Palette.h"
 
 namespace quorlund::models {
 
 namespace {
+
+constexpr const char* kCloudsMaterial = "map_clouds.mom";
 
 // The title's letters on a 5 x 7 grid, top row first; '#' is a block.
 struct Glyph {
@@ -173,6 +176,7 @@ ModelDescription mapClouds() {
     ModelDescription model;
     model.file = "map_clouds.mob";
     model.mesh = "map_clouds";
+    model.material = kCloudsMaterial;
     constexpr int kPuffs = 12;
     std::vector<Vector3f> outward;
     for (int i = 0; i < kPuffs; ++i) {
@@ -198,5 +202,14 @@ ModelDescription mapClouds() {
 }  // namespace
 
 std::vector<ModelDescription> logoModels() { return {logo(), logoEffects(), mapClouds()}; }
+
+std::vector<std::pair<std::string, MaterialWriter>> logoMaterials() {
+    // The clouds fade as they open: the screen manager colours this material, so it blends and
+    // no other model shares it.
+    MaterialWriter clouds;
+    clouds.textures.push_back({"diffuse", ModelCatalogue::kPaletteFile, "clamp", false});
+    clouds.blend = true;
+    return {{kCloudsMaterial, clouds}};
+}
 
 }  // namespace quorlund::models
