@@ -17,30 +17,44 @@ Rgb backBufferPixel(DirectX9SceneManager& renderer, int x, int y) {
     return {out[0], out[1], out[2]};
 }
 
-void saveBackBufferPpm(DirectX9SceneManager& renderer, int width, int height, const std::string& file) {
+std::vector<uint8_t> backBufferRgb(DirectX9SceneManager& renderer, int width, int height) {
+    std::vector<uint8_t> rgb;
     gfx::Device* device = renderer.getDevice();
     gfx::Surface* target = nullptr;
     gfx::Surface* copy = nullptr;
-    ASSERT_FALSE(gfx::failed(device->getRenderTarget(0, &target)));
-    ASSERT_FALSE(gfx::failed(
+    EXPECT_FALSE(gfx::failed(device->getRenderTarget(0, &target)));
+    EXPECT_FALSE(gfx::failed(
         device->createOffscreenPlainSurface(width, height, gfx::Format::X8R8G8B8, gfx::Pool::SystemMem, &copy)));
-    ASSERT_FALSE(gfx::failed(device->getRenderTargetData(target, copy)));
     gfx::LockedRect locked;
-    ASSERT_FALSE(gfx::failed(copy->lockRect(&locked, nullptr, gfx::Lock::ReadOnly)));
+    if (target != nullptr && copy != nullptr && !gfx::failed(device->getRenderTargetData(target, copy)) &&
+        !gfx::failed(copy->lockRect(&locked, nullptr, gfx::Lock::ReadOnly))) {
+        rgb.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* row = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch;
+            for (int x = 0; x < width; ++x) {
+                rgb.insert(rgb.end(), {row[x * 4 + 2], row[x * 4 + 1], row[x * 4]});
+            }
+        }
+        copy->unlockRect();
+    }
+    EXPECT_FALSE(rgb.empty()) << "the frame could not be read back";
+    if (copy != nullptr) {
+        copy->release();
+    }
+    if (target != nullptr) {
+        target->release();
+    }
+    return rgb;
+}
+
+void saveBackBufferPpm(DirectX9SceneManager& renderer, int width, int height, const std::string& file) {
+    const std::vector<uint8_t> rgb = backBufferRgb(renderer, width, height);
+    ASSERT_FALSE(rgb.empty());
     std::FILE* out = std::fopen(file.c_str(), "wb");
     ASSERT_NE(out, nullptr);
     std::fprintf(out, "P6\n%d %d\n255\n", width, height);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch;
-        for (int x = 0; x < width; ++x) {
-            const uint8_t rgb[3] = {row[x * 4 + 2], row[x * 4 + 1], row[x * 4]};
-            std::fwrite(rgb, 1, 3, out);
-        }
-    }
+    std::fwrite(rgb.data(), 1, rgb.size(), out);
     std::fclose(out);
-    copy->unlockRect();
-    copy->release();
-    target->release();
 }
 
 }  // namespace tesk::test
