@@ -34,9 +34,9 @@ struct Spot {
 
 // Where the nine level givers stand: their portraits and level grids are placed over these.
 constexpr Spot kSpots[] = {
-    {"tag_grandpa", -195, 203}, {"tag_grandma", -73, 204},  {"tag_helper_1", 219, 176},
+    {"tag_grandpa", -230, 203}, {"tag_grandma", -60, 204},  {"tag_helper_1", 219, 176},
     {"tag_elder", -287, 7},     {"tag_confect", -60, 9},    {"tag_mayor", 102, 17},
-    {"tag_chef", 231, -4},      {"tag_trader", -154, -184}, {"tag_alien", 143, -189},
+    {"tag_chef", 300, -4},      {"tag_trader", -120, -186}, {"tag_alien", 143, -189},
 };
 
 std::vector<Part> landmark(int icon) {
