@@ -122,10 +122,20 @@ void StartGame::startGame(const std::vector<std::string>& args) {
         return;
     }
 
+    tesk::Log::getInstance()->openPage();
     const vek::CommandLine options = vek::CommandLine::parse(args);
     if (options.noLog()) {
         tesk::Log::getInstance()->setConsoleEcho(false);
     }
+
+    if (!platform::Video::start()) {
+        tesk::Log::error("StartGame::startGame() No usable video driver: the game window cannot be opened\n");
+        std::fprintf(stderr, "Quorlund cannot open its window: no usable video driver (see game.html)\n");
+        tesk::ProcessEnd::now(kNoVideoExitCode);
+    }
+    // The video system now turns Ctrl+C and kill into a close message that only the frame loop
+    // reads; a start-up script that never returns (the profile's prices) must still let the game end.
+    platform::TerminationWatch::install([] { tesk::ProcessEnd::now(0); });
 
     callbacks = new vek::DeviceCallbacks(*device, *content, screensFor(*device));
     callbacks->registerWith();
@@ -141,15 +151,6 @@ void StartGame::startGame(const std::vector<std::string>& args) {
     device->setFullScreen(profile->isFullScreen());
 
     selectLanguage(*content);
-
-    if (!platform::Video::start()) {
-        tesk::Log::error("StartGame::startGame() No usable video driver: the game window cannot be opened\n");
-        std::fprintf(stderr, "Quorlund cannot open its window: no usable video driver (see game.html)\n");
-        tesk::ProcessEnd::now(kNoVideoExitCode);
-    }
-    // The video system now turns Ctrl+C and kill into a close message; a stuck start-up must
-    // still end.
-    platform::TerminationWatch::install([] { tesk::ProcessEnd::now(0); });
 
     device->updateWindowSize(width, height);
     if (options.hasResolution()) {

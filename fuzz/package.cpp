@@ -11,6 +11,7 @@
 
 #include "core/Strings.h"
 #include "resource/ResourcePackage.h"
+#include "resource/ZipEntry.h"
 #include "support/QuietProcess.h"
 
 using namespace tesk;
@@ -40,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unzFile zip = unzOpen64(archivePath.c_str());
     for (int result = zip ? unzGoToFirstFile(zip) : UNZ_END_OF_LIST_OF_FILE;
          result == UNZ_OK && names.size() < 64; result = unzGoToNextFile(zip)) {
-        char name[257] = {};
-        if (unzGetCurrentFileInfo64(zip, nullptr, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK) {
+        std::string name;
+        if (!ZipEntry::currentName(zip, name)) {
             break;
         }
-        names.emplace_back(name);
+        names.push_back(std::move(name));
     }
     if (zip) {
         unzClose(zip);

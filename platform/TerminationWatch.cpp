@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "core/Log.h"
@@ -14,11 +15,14 @@ namespace platform {
 namespace {
 
 // What a signal handler may touch: lock-free flags, a semaphore and the handlers it chains to.
+// The activity note is for the main thread and the watchdog only, under its own lock.
 struct WatchState {
     std::atomic<bool> installed{false};
     std::atomic<bool> requested{false};
     sem_t wake;
     struct sigaction previous[2];
+    std::mutex activityLock;
+    std::string activity;
 };
 
 WatchState& state() {
@@ -48,10 +52,22 @@ void watchdog(std::function<void()> endProcess, uint32_t graceMs) {
     while (sem_wait(&watch.wake) != 0) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(graceMs));
-    tesk::Log::warning(
-        "TerminationWatch::watchdog() The game did not end within %u ms of the termination request; "
-        "ending it now\n",
-        graceMs);
+    std::string activity;
+    {
+        std::lock_guard<std::mutex> lock(watch.activityLock);
+        activity = watch.activity;
+    }
+    if (activity.empty()) {
+        tesk::Log::warning(
+            "TerminationWatch::watchdog() The game did not end within %u ms of the termination request; "
+            "ending it now\n",
+            graceMs);
+    } else {
+        tesk::Log::error(
+            "TerminationWatch::watchdog() The game did not end within %u ms of the termination request: "
+            "%s had not returned; ending it now\n",
+            graceMs, activity);
+    }
     endProcess();
 }
 
@@ -71,6 +87,19 @@ void TerminationWatch::install(std::function<void()> endProcess, uint32_t graceM
         sigemptyset(&action.sa_mask);
         sigaction(kSignals[slot], &action, &watch.previous[slot]);
     }
+}
+
+TerminationWatch::Activity::Activity(std::string what) {
+    WatchState& watch = state();
+    std::lock_guard<std::mutex> lock(watch.activityLock);
+    previous_ = std::move(watch.activity);
+    watch.activity = std::move(what);
+}
+
+TerminationWatch::Activity::~Activity() {
+    WatchState& watch = state();
+    std::lock_guard<std::mutex> lock(watch.activityLock);
+    watch.activity = std::move(previous_);
 }
 
 }  // namespace platform

@@ -13,7 +13,6 @@
 #include "gui/Window.h"
 #include "hud/GoalsPanel.h"
 #include "hud/Hint.h"
-#include "hud/IGameBook.h"
 #include "hud/NotifyControl.h"
 #include "hud/OptionsMenu.h"
 #include "hud/PauseUI.h"
@@ -22,6 +21,7 @@
 #include "level/GameStatus.h"
 #include "level/IGameUICallback.h"
 #include "model/ProfileManager.h"
+#include "screens/Help.h"
 
 namespace vek {
 
@@ -95,10 +95,11 @@ GameMenu::~GameMenu() {
     menus().unloadMenus();
 }
 
-void GameMenu::setBooks(IGameBook* animals, IGameBook* achievements, IGameBook* collections) {
-    animals_ = animals;
-    achievements_ = achievements;
-    collections_ = collections;
+void GameMenu::setBooks(std::unique_ptr<IGameBook> animals, std::unique_ptr<IGameBook> achievements,
+                        std::unique_ptr<IGameBook> collections) {
+    animals_ = std::move(animals);
+    achievements_ = std::move(achievements);
+    collections_ = std::move(collections);
 }
 
 Control* GameMenu::find(const char* window, const char* name) const {
@@ -140,12 +141,13 @@ void GameMenu::load() {
     shop_ = new ShopUI(this, profile_);
     pause_ = new PauseUI(this, profile_);
     options_ = new OptionsMenu(this, true, profile_, device_);
+    help_ = new Help(*this);
     const struct {
         const char* layout;
         tesk::GUI::MenuHandler* handler;
     } layouts[] = {
         {"store/gui/game_play.ui", this},   {"store/gui/game_shop.ui", shop_}, {"store/gui/game_pause.ui", pause_},
-        {"store/gui/options.ui", options_}, {"store/gui/help.ui", this},
+        {"store/gui/options.ui", options_}, {"store/gui/help.ui", help_},
         {"store/gui/confirmation.ui", nullptr},
     };
     for (const auto& entry : layouts) {
@@ -153,27 +155,12 @@ void GameMenu::load() {
             tesk::Log::error("GameMenu::load() Layout '%s' not loaded\n", entry.layout);
         }
     }
-    // The shop, pause and options handlers go with their windows.
-    if (tesk::GUI::Window* window = hudMenus_->findMenu("shop")) {
-        window->setOwnsHandler(true);
-    } else {
-        delete shop_;
-        shop_ = nullptr;
-    }
-    if (tesk::GUI::Window* window = hudMenus_->findMenu("pause")) {
-        window->setOwnsHandler(true);
-    } else {
-        delete pause_;
-        pause_ = nullptr;
-    }
-    if (tesk::GUI::Window* window = hudMenus_->findMenu("options")) {
-        window->setOwnsHandler(true);
-    } else {
-        delete options_;
-        options_ = nullptr;
-    }
+    handOver("shop", shop_);
+    handOver("pause", pause_);
+    handOver("options", options_);
+    handOver("help", help_);
     hudMenus_->switchMenu(kGameplay);
-    for (IGameBook* book : {collections_, achievements_, animals_}) {
+    for (IGameBook* book : {collections_.get(), achievements_.get(), animals_.get()}) {
         if (book != nullptr) {
             book->load();
         }
@@ -197,6 +184,16 @@ void GameMenu::load() {
     loaded_ = true;
 }
 
+template <class Handler>
+void GameMenu::handOver(const char* window, Handler*& handler) {
+    if (tesk::GUI::Window* menu = hudMenus_->findMenu(window)) {
+        menu->setOwnsHandler(true);
+        return;
+    }
+    delete handler;
+    handler = nullptr;
+}
+
 void GameMenu::reset() {
     clearCollectionRewards();
     clearAchievementsResult();
@@ -213,9 +210,9 @@ void GameMenu::reset() {
 
 IGameBook* GameMenu::bookOf(int32_t current) const {
     switch (current) {
-        case GAME_STATUS_HELP_ANIMALS: return animals_;
-        case GAME_STATUS_HELP_ACHIEVE: return achievements_;
-        case GAME_STATUS_COLLECTIONS_SCREEN: return collections_;
+        case GAME_STATUS_HELP_ANIMALS: return animals_.get();
+        case GAME_STATUS_HELP_ACHIEVE: return achievements_.get();
+        case GAME_STATUS_COLLECTIONS_SCREEN: return collections_.get();
         default: return nullptr;
     }
 }
@@ -233,19 +230,20 @@ void GameMenu::draw() {
     }
 }
 
-// type: 0 down, 1 up, 2 move. A book takes every pointer event while its status is current.
+// type: 0 down, 1 up, 2 move. A book takes every pointer event while its status is current; a
+// release that finds the book closed (or no book at all) goes back to the pause. The showcase
+// is closed by the level's step instead.
 bool GameMenu::routeBook(IGameBook* book, int32_t type, int32_t x, int32_t y, int32_t button) {
-    if (book == nullptr) {
-        return true;
-    }
-    if (type == 0) {
+    if (type == 0 && book != nullptr) {
         book->onPointerDown(x, y, button);
     } else if (type == 1) {
-        book->onPointerUp(x, y, button);
-        if (status() != GAME_STATUS_COLLECTIONS_SCREEN && !book->isOpen()) {
+        if (book != nullptr) {
+            book->onPointerUp(x, y, button);
+        }
+        if (status() != GAME_STATUS_COLLECTIONS_SCREEN && (book == nullptr || !book->isShown())) {
             setStatus(GAME_STATUS_PAUSE);
         }
-    } else {
+    } else if (type == 2 && book != nullptr) {
         book->onPointerMove(x, y);
     }
     return true;
@@ -379,6 +377,8 @@ Control* GameMenu::getHelpControl(const std::string& name) {
 void GameMenu::showHelpAnimals(bool shown) {
     if (animals_ != nullptr) {
         animals_->show(shown);
+    } else if (shown) {
+        tesk::Log::error("GameMenu::showHelpAnimals() The level has no animal book\n");
     }
     if (!shown) {
         setStatus(GAME_STATUS_PAUSE);
@@ -388,6 +388,8 @@ void GameMenu::showHelpAnimals(bool shown) {
 void GameMenu::showHelpAchieve(bool shown) {
     if (achievements_ != nullptr) {
         achievements_->show(shown);
+    } else if (shown) {
+        tesk::Log::error("GameMenu::showHelpAchieve() The level has no achievements book\n");
     }
     if (!shown) {
         setStatus(GAME_STATUS_PAUSE);
@@ -404,7 +406,7 @@ void GameMenu::showCollections(bool shown) {
 }
 
 void GameMenu::closeCollectionsIfDone() {
-    if (collections_ == nullptr || !collections_->isOpen()) {
+    if (collections_ == nullptr || !collections_->isShown()) {
         showCollections(false);
     }
 }

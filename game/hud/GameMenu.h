@@ -6,10 +6,11 @@
 // frame, hands it the pointer first and calls its operations as the game status changes; the
 // menu talks back through the scene's status stack (GameController) and its IGameUICallback.
 //
-// Owns its HUD menu manager (and through it the windows, the shop, pause and options handlers
-// and the two hints); borrows the scene, the callback, the profile and the books (animal book,
-// achievements book, collections screen), which may be null until they are set. Every
-// operation the scene calls is virtual so that scene tests can record it. Main thread only.
+// Owns its HUD menu manager (and through it the windows, the shop, pause, options and help book
+// handlers and the two hints) and the books it is given (animal book, achievements book,
+// collections screen), each of which may be missing; borrows the scene, the callback and the
+// profile. Every operation the scene calls is virtual so that scene tests can record it. Main
+// thread only.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,9 @@
 #include "core/Rect.h"
 #include "core/Vector3f.h"
 #include "core/WString.h"
+#include "hud/IGameBook.h"
 #include "hud/UINotifications.h"
+#include "screens/IHelpController.h"
 #include "screens/IOptionsController.h"
 #include "story/CutsceneMenu.h"
 
@@ -39,8 +42,8 @@ namespace vek {
 
 class Entity;
 class GameController;
+class Help;
 class Hint;
-class IGameBook;
 class IGameUICallback;
 class OptionsMenu;
 class PauseUI;
@@ -62,14 +65,6 @@ struct HoverHintContent {
     uint32_t time2 = 0;
     float x = 0.0f;
     float y = 0.0f;
-};
-
-// The help pop-up's owner, as the help book sees it.
-class IHelpController {
-public:
-    virtual ~IHelpController() = default;
-    virtual void showHelp(bool /*shown*/) {}
-    virtual tesk::GUI::Control* getHelpControl(const std::string& /*name*/) { return nullptr; }
 };
 
 class GameMenu : public IOptionsController, public IHelpController, public CutsceneMenu, public UINotifications {
@@ -106,8 +101,11 @@ public:
     GameMenu(const GameMenu&) = delete;
     GameMenu& operator=(const GameMenu&) = delete;
 
-    // The books come from the help screens; borrowed, each may stay null.
-    void setBooks(IGameBook* animals, IGameBook* achievements, IGameBook* collections);
+    // The books the level opens over its pause (the animal book, the achievements book) and at
+    // its start (the collections showcase); given before load, which loads them. A missing one
+    // leaves its pause entry leading straight back to the pause.
+    void setBooks(std::unique_ptr<IGameBook> animals, std::unique_ptr<IGameBook> achievements,
+                  std::unique_ptr<IGameBook> collections);
 
     // Life cycle and drawing.
     void load() override;
@@ -265,6 +263,10 @@ public:
     PauseUI* getPauseUI() const { return pause_; }
     OptionsMenu* getOptionsMenu() const { return options_; }
     ShopUI* getShop() const { return shop_; }
+    Help* getHelp() const { return help_; }
+    IGameBook* getAnimalBook() const { return animals_.get(); }
+    IGameBook* getAchievementsBook() const { return achievements_.get(); }
+    IGameBook* getCollections() const { return collections_.get(); }
 
 private:
     void setStatus(int32_t status);
@@ -286,6 +288,9 @@ private:
     void show(const char* window, const char* name, bool shown);
     bool fillGiver(const char* iconName, const char* textName, bool results);
     IGameBook* bookOf(int32_t status) const;
+    // The window's handler goes with the window; without the window it is deleted here.
+    template <class Handler>
+    void handOver(const char* window, Handler*& handler);
     bool routeBook(IGameBook* book, int32_t type, int32_t x, int32_t y, int32_t button);
     // Whether the pointer belongs to the dialogue while a lesson waits for the player to act:
     // over one of its visible buttons, or anywhere while its skip question is up. Elsewhere
@@ -300,6 +305,7 @@ private:
     PauseUI* pause_ = nullptr;
     OptionsMenu* options_ = nullptr;
     ShopUI* shop_ = nullptr;
+    Help* help_ = nullptr;
     float pathFadeStart_ = 0.0f;
     int32_t pathState_ = -2;
     bool cheatPanelShown_ = false;
@@ -322,10 +328,10 @@ private:
     int32_t savedStatus_ = 7;
     bool tutorialDialogOpen_ = false;
     int32_t confirmationKind_ = kConfirmNone;
-    IGameBook* collections_ = nullptr;
+    std::unique_ptr<IGameBook> collections_;
     int32_t collectionRewards_ = 1;
-    IGameBook* achievements_ = nullptr;
-    IGameBook* animals_ = nullptr;
+    std::unique_ptr<IGameBook> achievements_;
+    std::unique_ptr<IGameBook> animals_;
     uint32_t confirmingBoard_ = 0;
     uint32_t confirmClickedAt_ = 0;
     bool tutorialWasOn_ = false;

@@ -18,7 +18,6 @@
 #include "gui/Window.h"
 #include "hud/GameMenu.h"
 #include "hud/Hint.h"
-#include "hud/IGameBook.h"
 #include "hud/NotifyControl.h"
 #include "hud/ShopUI.h"
 #include "level/GameController.h"
@@ -504,8 +503,6 @@ bool GameMenu::onHudClick(const char* name) {
         if (callback_ != nullptr) {
             callback_->leaveLevel();
         }
-    } else if (std::strcmp(name, "popup-help-close") == 0) {
-        showHelp(false);
     } else if (startsWith(name, "building_set_")) {
         onBoardClick(name, false);
     } else if (startsWith(name, "transport_set_")) {

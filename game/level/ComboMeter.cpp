@@ -39,13 +39,16 @@ int32_t ComboMeter::payBonus() {
     return bonus;
 }
 
-bool ComboMeter::add(float gain, uint32_t now) {
+bool ComboMeter::add(float gain, uint32_t now, const std::function<void(float points)>& gained) {
     lastChange_ = now;
     points_ += gain;
     if (cap_ != 0) {
         points_ = std::min(points_, static_cast<float>(cap_));
     }
     pointsAtGain_ = points_;
+    if (gained) {
+        gained(points_);
+    }
     const int32_t bonus = payBonus();
     if (bonus != 0) {
         bonusGiven_ = true;

@@ -18,8 +18,9 @@ public:
     // Back to an empty meter without rush and cap.
     void reset();
     // Adds the gain at the world-clock time now; with a cap the points stay at or below it.
-    // True when a bonus of 20 to 300 was paid.
-    bool add(float gain, uint32_t now);
+    // gained, when given, hears the points before a bonus they reach is paid. True when a
+    // bonus of 20 to 300 was paid.
+    bool add(float gain, uint32_t now, const std::function<void(float points)>& gained = nullptr);
     // The rush of one frame: 3 points a second until the next bonus, which ends it.
     void stepRush(float seconds);
     void startRush();

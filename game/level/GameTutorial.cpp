@@ -1,5 +1,6 @@
 #include "level/GameTutorial.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -333,11 +334,13 @@ const std::vector<TutorialStep>& level2Steps() {
     return kSteps;
 }
 
-// Level 3 tops the player's money up to this before the upgrade lesson.
-Action topUpMoney() {
-    return [](const StepContext& at) {
-        if (at.profile.getMoney() < kTutorialMoney) {
-            at.profile.addMoney(kTutorialMoney - at.profile.getMoney(), kMoneyBonus, 0);
+// Level 3 gives the player what the upgrade its next lesson asks for costs (at least the
+// lesson's 200): an upgrade refused for want of money would leave that lesson waiting for ever.
+Action topUpMoneyFor(int32_t upgrade) {
+    return [upgrade](const StepContext& at) {
+        const int32_t wanted = std::max(kTutorialMoney, at.profile.getPrice(upgrade));
+        if (at.profile.getMoney() < wanted) {
+            at.profile.addMoney(wanted - at.profile.getMoney(), kMoneyBonus, 0);
         }
     };
 }
@@ -385,7 +388,7 @@ const std::vector<TutorialStep>& level3Steps() {
         run({lockAll(), act([](ITutorial& scene) { scene.lockCamera(false); }),
              act([](ITutorial& scene) { scene.setComboDecayPaused(false); }), hold(true)}),
         /* 27 */ run({}),  // one frame's pause before the money arrives
-        /* 28 */ run({lockAll(), topUpMoney(), text("$tutorial_3_12")}),
+        /* 28 */ run({lockAll(), topUpMoneyFor(112), text("$tutorial_3_12")}),
         /* 29 */ acknowledge(),
         /* 30 */ run({lockAllBut({18}), hold(false), arm("tut3_41", 1, kAtLeast, 112, 1)}),
         /* 31 */ waitFor("tut3_41", [](ITutorial& scene) { scene.upgradeBuildingById(111); }),
@@ -744,10 +747,10 @@ void GameTutorial::replayArrows(int32_t levelNumber) {
             scene_.hideAllArrows();
             return;
     }
+    scene_.hideAllArrows();
     if (!active_) {
         return;
     }
-    scene_.hideAllArrows();
     for (int32_t step = 0; step < step_; ++step) {
         (this->*arrows)(step);
     }
@@ -857,7 +860,7 @@ void GameTutorial::showNextNotification() {
 
 void GameTutorial::waitForTrigger(const char* name, const std::function<void(ITutorial&)>& help) {
     const GameTrigger* trigger = scene_.tutorialTriggers().getTrigger(name);
-    if (trigger != nullptr && trigger->fired != 0) {
+    if (trigger != nullptr && (trigger->fired != 0 || scene_.watchHolds(*trigger))) {
         ++step_;
         return;
     }

@@ -44,7 +44,8 @@ public:
     void showLevel3Arrows(int32_t step);
     void showLevel4Arrows(int32_t step);
     void showLevel7Arrows(int32_t step);
-    // After a resize: the arrows of every finished step again (level number 1, 2, 3, 4, 7).
+    // After a resize: the arrows of every finished step again (level number 1, 2, 3, 4, 7); with
+    // no tutorial running, or for another level, no arrows.
     void replayArrows(int32_t levelNumber);
 
     // Whether a money change of that action (ProfileManager::addMoney reasons) and type code
@@ -57,6 +58,8 @@ public:
     // Shows the queued help notes one at a time, each until its next click.
     void showNextNotification();
 
+    // A lock byte, or for GameLock::kTutorialRunning whether the tutorial runs.
+    bool isLocked(int32_t index) const { return index == kTutorialRunning ? active_ : getLock(index); }
     bool isActive() const { return active_; }
     int32_t getStep() const { return step_; }
     int32_t getLevelIndex() const { return levelIndex_; }

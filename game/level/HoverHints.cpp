@@ -104,8 +104,9 @@ void SceneGamePlay::updateHoverHint() {
     } else if (hovered != -1) {
         menu_->armHoverHint();
     }
-    menu_->setPointerPosition(static_cast<float>(hoverPointer_[0]), static_cast<float>(hoverPointer_[1]));
-    if (hovered < 0 || !menu_->canShowHoverHint()) {
+    menu_->setPointerPosition(static_cast<float>(fieldHoverX_), static_cast<float>(fieldHoverY_));
+    // Ready: rested long enough, and not closed by a click on this object.
+    if (hovered < 0 || !menu_->canShowHoverHint() || menu_->isHoverHiddenByClick()) {
         return;
     }
     HoverHintContent content;
@@ -113,18 +114,20 @@ void SceneGamePlay::updateHoverHint() {
     if (!describeHovered(hovered, content, offset)) {
         return;
     }
-    menu_->beginHoverHint(static_cast<float>(hoverPointer_[0]), static_cast<float>(hoverPointer_[1]));
+    menu_->beginHoverHint(static_cast<float>(fieldHoverX_), static_cast<float>(fieldHoverY_));
     const float width = static_cast<float>(std::max(windowWidth(), 1));
     const float height = static_cast<float>(std::max(windowHeight(), 1));
-    content.x = static_cast<float>(hoverPointer_[0] + offset) / width;
-    content.y = static_cast<float>(hoverPointer_[1] + offset) / height;
-    if (content.x + menu_->getHoverHintWidth() > 1.0f) {
-        content.x -= menu_->getHoverHintWidth();
-    }
-    if (content.y + menu_->getHoverHintHeight() > 1.0f) {
-        content.y -= menu_->getHoverHintHeight();
-    }
+    content.x = static_cast<float>(fieldHoverX_ + offset) / width;
+    content.y = static_cast<float>(fieldHoverY_ + offset) / height;
+    // The hint takes its size from what it shows: laid out first, then kept inside the window.
     menu_->showHoverHint(content);
+    const float right = content.x + menu_->getHoverHintWidth();
+    const float bottom = content.y + menu_->getHoverHintHeight();
+    if (right > 1.0f || bottom > 1.0f) {
+        content.x -= right > 1.0f ? menu_->getHoverHintWidth() : 0.0f;
+        content.y -= bottom > 1.0f ? menu_->getHoverHintHeight() : 0.0f;
+        menu_->showHoverHint(content);
+    }
 }
 
 bool SceneGamePlay::describeHovered(int32_t id, HoverHintContent& content, int32_t& offset) {

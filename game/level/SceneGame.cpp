@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/DeviceManager.h"
+#include "core/Log.h"
 #include "core/Timer.h"
 #include "graphics/Camera.h"
 #include "graphics/Light.h"
@@ -404,10 +405,11 @@ float intersectRaySphere(tesk::Renderer& renderer, const tesk::Vector3f& directi
 
 void addBillboardQuad(const tesk::Vector3f& centre, tesk::VertexBatch& batch, const tesk::Matrix4f& matrix,
                       float halfSize) {
-    if (batch.count + 6 > batch.capacity) {
-        const uint32_t capacity = std::max<uint32_t>(batch.capacity * 2, batch.count + 64);
+    if (batch.capacity - batch.count <= kBillboardVertices) {
+        const uint32_t capacity = batch.capacity + kBillboardGrowth;
         void* grown = std::realloc(batch.vertices, capacity * sizeof(tesk::VertexBatch::Vertex));
         if (grown == nullptr) {
+            tesk::Log::error("SceneGame::addBillboardQuad() Out of memory for %u vertices\n", capacity);
             return;
         }
         batch.vertices = static_cast<tesk::VertexBatch::Vertex*>(grown);
@@ -415,16 +417,20 @@ void addBillboardQuad(const tesk::Vector3f& centre, tesk::VertexBatch& batch, co
     }
     const tesk::Vector3f right = tesk::Vector3f(matrix[0], matrix[4], matrix[8]) * halfSize;
     const tesk::Vector3f up = tesk::Vector3f(matrix[1], matrix[5], matrix[9]) * halfSize;
-    const tesk::Vector3f a = centre - right + up;
-    const tesk::Vector3f b = centre + right + up;
-    const tesk::Vector3f c = centre + right - up;
-    const tesk::Vector3f d = centre - right - up;
-    const tesk::VertexBatch::Vertex quad[6] = {
-        {a.x, a.y, a.z, 0.0f, 0.0f}, {b.x, b.y, b.z, 1.0f, 0.0f}, {c.x, c.y, c.z, 1.0f, 1.0f},
-        {a.x, a.y, a.z, 0.0f, 0.0f}, {c.x, c.y, c.z, 1.0f, 1.0f}, {d.x, d.y, d.z, 0.0f, 1.0f},
+    const tesk::Vector3f topLeft = centre - right + up;
+    const tesk::Vector3f topRight = centre + right + up;
+    const tesk::Vector3f bottomRight = centre + right - up;
+    const tesk::Vector3f bottomLeft = centre - right - up;
+    const tesk::VertexBatch::Vertex quad[kBillboardVertices] = {
+        {bottomLeft.x, bottomLeft.y, bottomLeft.z, 0.0f, 1.0f},
+        {topLeft.x, topLeft.y, topLeft.z, 0.0f, 0.0f},
+        {topRight.x, topRight.y, topRight.z, 1.0f, 0.0f},
+        {topRight.x, topRight.y, topRight.z, 1.0f, 0.0f},
+        {bottomRight.x, bottomRight.y, bottomRight.z, 1.0f, 1.0f},
+        {bottomLeft.x, bottomLeft.y, bottomLeft.z, 0.0f, 1.0f},
     };
     std::copy(std::begin(quad), std::end(quad), batch.vertices + batch.count);
-    batch.count += 6;
+    batch.count += kBillboardVertices;
 }
 
 }  // namespace vek

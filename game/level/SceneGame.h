@@ -209,7 +209,9 @@ tesk::Vector3f transformPoint(const tesk::Vector3f& point, const tesk::Matrix4f&
 // The same through the renderer's current world matrix.
 tesk::Vector3f transformPointByWorld(tesk::Renderer& renderer, const tesk::Vector3f& point);
 // Appends a quad of six textured vertices around the centre; its axes are the first two
-// columns of the matrix.
+// columns of the matrix. Whenever six or fewer places are free the batch grows by 134 vertices.
+constexpr uint32_t kBillboardVertices = 6;
+constexpr uint32_t kBillboardGrowth = 134;
 void addBillboardQuad(const tesk::Vector3f& centre, tesk::VertexBatch& batch, const tesk::Matrix4f& matrix,
                       float halfSize);
 

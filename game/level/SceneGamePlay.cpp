@@ -32,6 +32,9 @@
 #include "resource/MOTag.h"
 #include "resource/ResourceData.h"
 #include "resource/WrappedMesh.h"
+#include "screens/CollectionsMenu.h"
+#include "screens/HelpAchieve.h"
+#include "screens/HelpAnimals.h"
 #include "script/LuaError.h"
 #include "script/Script.h"
 #include "script/ScriptVariable.h"
@@ -90,6 +93,16 @@ int32_t codeArgument(const Diluculum::ScriptValue& value, int32_t low, int32_t h
     return code;
 }
 
+// The level's menu as the game builds it, with its books: each makes its own menus, as the
+// farm hub's do.
+std::unique_ptr<GameMenu> levelMenu(IGameUICallback* callback, GameController* scene, ProfileManager& profile) {
+    auto menu = std::make_unique<GameMenu>(callback, scene, &profile);
+    menu->setBooks(std::make_unique<HelpAnimals>(nullptr, nullptr, profile),
+                   std::make_unique<HelpAchieve>(nullptr, nullptr, profile),
+                   std::make_unique<CollectionsMenu>(profile));
+    return menu;
+}
+
 }  // namespace
 
 SceneGamePlay::SceneGamePlay(ISceneMessage* message, int32_t location, MenuFactory menus)
@@ -100,11 +113,12 @@ SceneGamePlay::SceneGamePlay(ISceneMessage* message, int32_t location, MenuFacto
     }
     sceneKind_ = location_;
     this->content().PushGroup(kContentGroup);
-    menu_ = menus_ ? menus_(this, this) : std::make_unique<GameMenu>(this, this);
+    menu_ = menus_ ? menus_(this, this) : levelMenu(this, this, profile());
     menu_->load();
     clearEntities();
     bearChance_ = 0.1f;
     moleChance_ = 0.3f;
+    lastBearCheck_ = tesk::Timer::getInstance()->clock(tesk::Timer::kLevelClock).total;
     achieve_ = std::make_unique<Achieve>(triggers_, profile());
     tutorial_ = std::make_unique<GameTutorial>(*this, profile());
     profile().setHandler(this);
@@ -413,6 +427,7 @@ void SceneGamePlay::addLocationEmitter() {
     vaneTag_ = location->getTag("tag_vane");
     carTag_ = location->getTag("tag_car");
     planeTag_ = location->getTag("tag_plane");
+    farmTags_ = {carTag_, planeTag_};
     if (carTag_ != nullptr) {
         carHome_ = carTag_->position;
     }
@@ -721,6 +736,7 @@ void SceneGamePlay::drawGroundEffects() {
         }
         if (creature->getType() == Creature::kBear) {
             triggers_.fireEvent(6, 1, tesk::Variable());
+            --bearsOnField_;
         } else {
             profile().removeItem(creature->getType());
         }
@@ -1058,15 +1074,26 @@ void SceneGamePlay::pickupItem(const Item& wanted) {
         }
         const int32_t type = item->getType();
         if (!profile().addItem(type)) {
+            notifyRefusal(kRefusalStorage);
             return;
         }
         ++collectedCount_;
-        item->pickUp(1, false);
+        item->pickUp(Item::kCollectedByPlayer, false);
         if (Building* storage = findStorage()) {
             item->setTarget(storage->getPosition());
         }
+        gainCombo(1.0f);
+        startFirstProductEffect(type);
         triggers_.fireEvent(1, type, tesk::Variable(static_cast<int32_t>(profile().getItemCount(type))));
         return;
+    }
+}
+
+void SceneGamePlay::startFirstProductEffect(int32_t type) {
+    if (type == 327) {
+        combo_.startRush();
+    } else if (type == kFirstProductDrop || type == kFirstProductSpeedUp) {
+        firstProductEffect_ = type;
     }
 }
 
@@ -1147,7 +1174,7 @@ bool SceneGamePlay::eatFood(uint32_t id) {
 
 void SceneGamePlay::layProduct(int type, const tesk::Vector3f& position) {
     Item* item = registerItem(std::make_unique<Item>(type, &profile()));
-    item->startDrop(position.x, position.y, position.z);
+    item->setPosition(position.x, position.y, position.z);
 }
 
 void SceneGamePlay::registerScriptApi(Diluculum::LuaState& state) {

@@ -59,6 +59,7 @@ class GameMenu;
 class GameTutorial;
 struct HoverHintContent;
 class Item;
+class Mole;
 class ProfileManager;
 class Shooting;
 
@@ -83,7 +84,6 @@ struct DropTrigger {
 };
 
 class SceneGamePlay : public SceneGame,
-                      public GameLock,
                       public IGameUICallback,
                       public ICreatureScene,
                       public ITutorial,
@@ -99,7 +99,7 @@ public:
     static constexpr float kSearchRadius = 1000.0f;
 
     // location: 0..3 (another value is logged and taken as the grand farm). menus: null for
-    // the game's HUD.
+    // the game's HUD with its books (animal book, achievements book, collections showcase).
     SceneGamePlay(ISceneMessage* message, int32_t location, MenuFactory menus = nullptr);
     ~SceneGamePlay() override;
 
@@ -143,8 +143,9 @@ public:
     // Stands walker 0 or 1 at its tag "tag_npc_<walker + 1>" of the path, or far off the farm
     // (10000, 10000, 10000) when the path lacks it; true when it stands on its tag.
     static bool placeWalker(tesk::MOModel& npc, const tesk::MOModel& path, int walker);
-    // The env-tree model (0..3) a "tag_env_tree_<name>_<n>" tag selects, -1 when it selects none;
-    // and the material (0 summer, 1 autumn, 2 winter) its name asks for.
+    // The env-tree model (0..3) a "tag_env_tree_<name>_<n>" tag selects, -1 when it selects none
+    // (the tree drawn there, which bears the fruit targets of that tag); and the material
+    // (0 summer, 1 autumn, 2 winter) its name asks for.
     static int32_t envTreeOfTag(const std::string& tagName);
     static int32_t treeSeasonOfTag(const std::string& tagName);
     bool isCarHovered() const { return carHovered_; }
@@ -158,16 +159,22 @@ public:
     // window darkens by alpha (0..1) except a square of side size centred on (x, y) in window
     // pixels, which shows the selection frame.
     void setScreenEffect(int32_t state, float alpha, float x, float y, float size);
-    // The pointer position the hover hint opens at (pixels); the input step keeps it.
-    void setHoverPointer(int32_t x, int32_t y) { hoverPointer_[0] = x; hoverPointer_[1] = y; }
+    // The field-hover position: where the pointer last moved over the field (pixels; -1, -1
+    // while the HUD holds it). The move step keeps it; the hover hint opens beside it.
+    void setHoverPointer(int32_t x, int32_t y) {
+        fieldHoverX_ = x;
+        fieldHoverY_ = y;
+    }
     tesk::MOModel* getCrowdPath(int i) const { return crowdPaths_[static_cast<size_t>(i)].get(); }
 
     // The HUD's callback: a click or a pointer entry on a control fires trigger event 7 with
     // the control's name; the event's three values are not used.
     void onUIEvent(tesk::GUI::Control* control, int32_t event, int32_t a, int32_t b, int32_t c) override;
-    // A lock byte is set when the scene or its tutorial set it.
+    // The tutorial's locks are the scene's one store of them: what the HUD and the shop ask
+    // through these is what the field's input and the spawners read.
     bool isLocked(int32_t lock) override;
     bool isUnlocked(int32_t lock) override { return !isLocked(lock); }
+    void setLock(int32_t lock, bool locked);
     void leaveLevel() override;
 
     // The field rectangle (left, top, right, bottom); its top band is closed while a tutorial
@@ -188,7 +195,8 @@ public:
     Item* findNearestFood(const tesk::Vector3f& point, float radius = kSearchRadius);
     // Takes the building: pick ids, the building list, trigger event 1.
     Building* registerBuilding(std::unique_ptr<Building> building);
-    // An animal collects the product with that pick id for the player.
+    // An animal collects the product with that pick id for the player, as a click would: the
+    // storage-full notice when it has no room, else the combo point and a first product's effect.
     void pickupItem(const Item& item);
     // Creates the animal and places it as every new animal is (placeCreature): the level
     // script's animals and the tutorial's bear count as the profile's like bought ones.
@@ -222,6 +230,7 @@ public:
 
     // The tutorial's operations (see ITutorial).
     GameTriggers& tutorialTriggers() override { return triggers_; }
+    bool watchHolds(const GameTrigger& trigger) override;
     void showTutorialText(const std::string& key, bool freeze) override;
     void holdForTutorial(bool hold) override;
     bool consumeNextClick() override;
@@ -353,13 +362,12 @@ public:
     // Bears, moles, ambient targets and drops.
     void spawnRandomBear();
     void spawnMoleForItem(Item& item);
-    bool spawnMoleOnFirstItem(int32_t kind);
+    // A mole of the kind at the first product lying on the field (not grass, not taken, not
+    // another mole's), which it grabs; null when there is none.
+    Mole* spawnMoleOnFirstItem(int32_t kind);
     void spawnAmbientTarget();
     void addDropTrigger(int32_t time, int32_t type, int32_t count);
     void runDropTriggers();
-    // The env tree (0..3) whose name holds the text of a tag "tag_env_tree_<tree>_<n>", the tree
-    // that bears a fruit there; -1 for none.
-    static int32_t fruitTreeOfTag(const std::string& tagName);
     void setBearsEnabled(bool enabled) { bearsEnabled_ = enabled; }
     void setMolesEnabled(bool enabled) { molesEnabled_ = enabled; }
     void setMoleCounts(const std::array<int32_t, 3>& counts) { moleCounts_ = counts; }
@@ -593,7 +601,6 @@ private:
     bool carHovered_ = false;
     bool planeHovered_ = false;
     int32_t previousHoveredId_ = -1;
-    int32_t hoverPointer_[2] = {0, 0};
     int32_t effectState_ = 0;
     float effectAlpha_ = 0.0f;
     float effectX_ = 0.0f;
@@ -673,6 +680,8 @@ private:
     static constexpr int32_t kFirstProductSpeedUp = 328;
     // The first products' effects of one frame of seconds (clamped).
     void updateFirstProductEffects(float seconds);
+    // A first product (326 to 328) was collected: its effect starts; other types start none.
+    void startFirstProductEffect(int32_t type);
     void payComboBonus(int32_t bonus);
     void lockCameraForMenu();
     // The menu's camera lock ends unless the tutorial holds the camera.

@@ -74,7 +74,7 @@ void SceneGamePlay::removeEntity(int uid) {
     } else if (kind == kKindItem) {
         for (const std::unique_ptr<Item>& item : items_) {
             if (item->getType() == uid) {
-                item->pickUp(Item::kEaten, false);
+                item->pickUp(Item::kSold, false);
                 return;
             }
         }
@@ -101,14 +101,12 @@ void SceneGamePlay::onMoneyChanged(int money) {
 }
 
 bool SceneGamePlay::approveMoneyChange(int amount, int reason, int uid) {
-    // A running tutorial lets through only the change its step waits for.
-    if (tutorial_->isActive() && !tutorial_->isActionAllowed(reason, uid)) {
-        return false;
-    }
+    // A bonus is announced whether or not the tutorial then lets it through.
     if (reason == kMoneyReasonBonus) {
         triggers_.fireEvent(3, 1, tesk::Variable(static_cast<int32_t>(amount)));
     }
-    return true;
+    // A running tutorial lets through only the change its step waits for.
+    return !tutorial_->isActive() || tutorial_->isActionAllowed(reason, uid);
 }
 
 }  // namespace vek

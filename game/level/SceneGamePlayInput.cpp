@@ -89,6 +89,7 @@ void SceneGamePlay::onPointerUp(int32_t x, int32_t y, int32_t button) {
         status == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ) {
         SceneGame::onPointerUp(x, y, button);
     }
+    menu_->hideHoverHintOnClick();
     if (menu_->onPointerUp(x, y, button) || !isGameInputStatus() || button != kLeftButton) {
         return;
     }
@@ -107,7 +108,7 @@ void SceneGamePlay::onPointerUp(int32_t x, int32_t y, int32_t button) {
     }
     if (hovered >= 1 && hovered <= 9999) {
         clickHovered(hovered);
-    } else if (hovered == -1 && !getLock(kLockPlanting) && !collectedWhileSweeping_) {
+    } else if (hovered == -1 && isLockClear(kLockPlanting) && !collectedWhileSweeping_) {
         const tesk::Vector3f& ground = getPointerGround();
         const tesk::Rect field = getFieldRect();
         if (ground.x >= field.left && ground.x <= field.right && ground.y >= field.top && ground.y <= field.bottom) {
@@ -157,7 +158,7 @@ void SceneGamePlay::clickHovered(int32_t hovered) {
     ProfileManager& player = profile();
     if (hovered == kCarId || hovered == kPlaneId) {
         const int type = hovered == kCarId ? 1 : 2;
-        if (!getLock(hovered == kCarId ? kLockCar : kLockPlane) && player.isTransportReady(type)) {
+        if (isLockClear(hovered == kCarId ? kLockCar : kLockPlane) && player.isTransportReady(type)) {
             playSound("menu_click");
             player.clearTransportLoad(type);
             setStatus(type == 1 ? GAME_STATUS_SHOP_SELL : GAME_STATUS_SHOP_BUY);
@@ -172,13 +173,13 @@ void SceneGamePlay::clickHovered(int32_t hovered) {
         }
         const int block = building.getType() - building.getType() % 5;
         if (block == 105) {
-            if (!getLock(kLockStorage)) {
+            if (isLockClear(kLockStorage)) {
                 playSound("menu_click");
                 setStatus(player.isTransportReady(1) ? GAME_STATUS_SHOP_SELL : GAME_STATUS_SHOP_STORAGE);
                 triggers_.fireEvent(8, 0, tesk::Variable(int32_t{0}));
             }
         } else if (block == 100) {
-            if (!getLock(kLockWell)) {
+            if (isLockClear(kLockWell)) {
                 if (player.getWellLevel() == 4) {
                     handleProduction(building, building.startProduction(), false);
                 } else if (player.getItemCount(kUidWater) == 0) {
@@ -189,13 +190,13 @@ void SceneGamePlay::clickHovered(int32_t hovered) {
                     handleProduction(building, result, false);
                 }
             }
-        } else if (!getLock(block == 110 ? kLockMixer : kLockProduction)) {
+        } else if (isLockClear(block == 110 ? kLockMixer : kLockProduction)) {
             handleProduction(building, building.startProduction(), true);
         }
         return;
     }
     bool handled = false;
-    if (!getLock(kLockBears)) {
+    if (isLockClear(kLockBears)) {
         for (Creature* creature : creatureView_) {
             if (static_cast<int32_t>(creature->getPickId()) == hovered) {
                 if (creature->getType() == Creature::kBear) {
@@ -206,7 +207,7 @@ void SceneGamePlay::clickHovered(int32_t hovered) {
             }
         }
     }
-    if (!getLock(kLockMoles) && pointerOverMole_ && !handled && cursorMode_ != 2) {
+    if (isLockClear(kLockMoles) && pointerOverMole_ && !handled && cursorMode_ != 2) {
         for (const std::unique_ptr<Entity>& entity : molesAndTargets_) {
             if (static_cast<int32_t>(entity->getPickId()) == hovered) {
                 hitEntity(*entity);
@@ -214,7 +215,7 @@ void SceneGamePlay::clickHovered(int32_t hovered) {
             }
         }
     }
-    if (!getLock(kLockTargets)) {
+    if (isLockClear(kLockTargets)) {
         for (const std::unique_ptr<Entity>& entity : molesAndTargets_) {
             if (entity->getKind() != Entity::kMole && static_cast<int32_t>(entity->getPickId()) == hovered) {
                 entity->click();
@@ -276,11 +277,7 @@ void SceneGamePlay::collectItem(Item& item) {
     if (isFirstProduct(type)) {
         item.pickUp(Item::kCollectedByPlayer, false);
         item.setTarget(item.getPosition());
-        if (type == 327) {
-            combo_.startRush();
-        } else {
-            firstProductEffect_ = type;
-        }
+        startFirstProductEffect(type);
         player.addItem(type);
         playSound("click");
     } else {
@@ -319,7 +316,7 @@ void SceneGamePlay::setCursorMode(int32_t mode) {
     }
     cursorMode_ = mode;
     cursorModeTime_ = tesk::Timer::getInstance()->clock(tesk::Timer::kWorldClock).total;
-    if (getLock(kLockMoles)) {
+    if (!isLockClear(kLockMoles)) {
         return;
     }
     if (mode != 0) {

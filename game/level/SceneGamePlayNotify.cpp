@@ -1,6 +1,7 @@
 // The play scene's notices: why an action was refused and which trophy was won, as hint
 // windows and arrows of the HUD's notifications. Repeated refusals renew the window they find
 // instead of stacking another.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -14,12 +15,14 @@
 #include "model/Building.h"
 #include "model/ProfileManager.h"
 #include "model/TextKeys.h"
+#include "model/TypeCodes.h"
 
 namespace vek {
 
 namespace {
 
 constexpr uint32_t kWellNoticePause = 10000;
+constexpr float kShownLevelSettled = 0.05f;
 constexpr uint32_t kIngredientHintLife = 3000;
 constexpr int32_t kArrowSide = 0;
 constexpr int32_t kArrowAmplitude = 330;
@@ -77,6 +80,11 @@ void SceneGamePlay::notifyRefusal(int32_t kind) {
         break;
     case kRefusalWell: {
         playSound("sfx_nothing");
+        // While the HUD's water level still runs down to the stock, the well only looks empty.
+        const float shown = profile().getShownWellSupply();
+        if (std::fabs(shown - static_cast<float>(profile().getItemCount(kUidWater))) > kShownLevelSettled) {
+            return;
+        }
         const uint32_t now = tesk::Timer::getInstance()->clock(tesk::Timer::kLevelClock).total;
         if (wellNoticeTime_ != 0 && now - wellNoticeTime_ <= kWellNoticePause) {
             return;

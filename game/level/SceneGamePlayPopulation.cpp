@@ -50,26 +50,6 @@ float bearTier(int32_t index) {
 
 }  // namespace
 
-int32_t SceneGamePlay::fruitTreeOfTag(const std::string& tagName) {
-    // "tag_env_tree_<tree>_<n>": the tree's text between the prefix and the last "_".
-    static const std::string kPrefix = "tag_env_tree_";
-    if (tagName.compare(0, kPrefix.size(), kPrefix) != 0) {
-        return -1;
-    }
-    const std::string rest = tagName.substr(kPrefix.size());
-    const size_t last = rest.rfind('_');
-    const std::string tree = last == std::string::npos ? rest : rest.substr(0, last);
-    if (tree.empty()) {
-        return -1;
-    }
-    for (int32_t i = 0; i < 4; ++i) {
-        if (("env_tree_" + std::to_string(i + 1)).find(tree) != std::string::npos) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 void SceneGamePlay::spawnRandomBear() {
     ProfileManager& player = profile();
     if (player.isCollectionActive(kPeaceCollection) || !player.isPurchaseUnlocked(Creature::kBear) || !bearsEnabled_) {
@@ -108,18 +88,22 @@ void SceneGamePlay::spawnMoleForItem(Item& item) {
     triggers_.fireEvent(4, molesSpawned_, tesk::Variable(int32_t{0}));
 }
 
-bool SceneGamePlay::spawnMoleOnFirstItem(int32_t kind) {
+Mole* SceneGamePlay::spawnMoleOnFirstItem(int32_t kind) {
     for (const std::unique_ptr<Item>& item : items_) {
-        if (item->isGrass()) {
+        // Grass, a product on its way to the storage or in another mole's paws would leave the
+        // mole with nothing to carry, and it would go at once.
+        const int state = item->getState();
+        if (!item->drawsMoles() || item->isDead() || item->getHolder() != nullptr ||
+            (state != Item::kLying && state != Item::kDropped && state != Item::kThrown)) {
             continue;
         }
         auto mole = std::make_unique<Mole>(kind);
         mole->setPickId(true, nextPickId());
         mole->attachProduct(item.get());
         molesAndTargets_.push_back(std::move(mole));
-        return true;
+        return static_cast<Mole*>(molesAndTargets_.back().get());
     }
-    return false;
+    return nullptr;
 }
 
 std::unique_ptr<Shooting> SceneGamePlay::makeFruit(int32_t subKind) {
@@ -129,7 +113,8 @@ std::unique_ptr<Shooting> SceneGamePlay::makeFruit(int32_t subKind) {
     tesk::Random& random = *tesk::Random::getInstance();
     tesk::MOTag* treeTag = envTreeTags_[static_cast<size_t>(
         tesk::randomInt(random, 0, static_cast<int>(envTreeTags_.size()) - 1))];
-    const int32_t tree = fruitTreeOfTag(treeTag->name);
+    // The fruit hangs on the tree drawn at the tag.
+    const int32_t tree = envTreeOfTag(treeTag->name);
     if (tree < 0 || envTrees_[static_cast<size_t>(tree)] == nullptr) {
         return nullptr;
     }
@@ -156,7 +141,7 @@ std::unique_ptr<Shooting> SceneGamePlay::makeFruit(int32_t subKind) {
 }
 
 void SceneGamePlay::spawnAmbientTarget() {
-    if (levelIndex_ < 2 || getLock(kLockTargets)) {
+    if (levelIndex_ < 2 || !isLockClear(kLockTargets)) {
         return;
     }
     tesk::Random& random = *tesk::Random::getInstance();

@@ -350,8 +350,9 @@ void SceneGamePlay::drawTransports(float dt) {
         tesk::MOModel* effect;
         bool* upgrade;
     };
-    const Transport transports[2] = {{car_.get(), carTag_, upgradeEffects_[0].get(), &carUpgrade_},
-                                     {plane_.get(), planeTag_, upgradeEffects_[1].get(), &planeUpgrade_}};
+    // On its way the vehicle follows its trip effect's tag (the farm tags of the trips).
+    const Transport transports[2] = {{car_.get(), farmTags_[0], upgradeEffects_[0].get(), &carUpgrade_},
+                                     {plane_.get(), farmTags_[1], upgradeEffects_[1].get(), &planeUpgrade_}};
     bool swap = false;
     for (const Transport& t : transports) {
         if (t.model == nullptr || t.tag == nullptr) {

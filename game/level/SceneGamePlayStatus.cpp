@@ -274,10 +274,18 @@ void SceneGamePlay::processStatus() {
         hud.showHud(false);
         hud.showShop(3);
         break;
-    case GAME_STATUS_SHOP_SELL:
+    case GAME_STATUS_SHOP_SELL: {
+        // The second level's lesson on the truck keeps the feed's row chosen while the shop
+        // opens again (after a pause), a few times at most.
+        const int32_t step = tutorial_->getStep();
+        if (levelIndex_ == 1 && tutorial_->isActive() && tutorialShopCounter_ < 5 && step >= 20 && step <= 25) {
+            selectShopItem(302);
+            ++tutorialShopCounter_;
+        }
         hud.showHud(false);
         hud.showShop(1);
         break;
+    }
     case GAME_STATUS_SHOP_BUY:
         hud.showHud(false);
         hud.showShop(2);
@@ -503,6 +511,7 @@ void SceneGamePlay::finishLevel() {
     const int32_t medal = PlayRules::medalFor(time, getGoldTime(), getSilverTime());
     profile().levelCompleted(time, medal);
     setLevelFinished(true);
+    showDefaultCursor();
     triggers_.fireEvent(11, 2, tesk::Variable(static_cast<int32_t>(levelIndex_ + 1)));
     triggers_.fireEvent(16, 0, tesk::Variable(0));
 }
@@ -529,9 +538,8 @@ bool SceneGamePlay::gainCombo(float points) {
     if (profile().isCollectionActive(15)) {
         gain *= 2.0f;
     }
-    const bool paid = combo_.add(gain, clockNow(tesk::Timer::kWorldClock));
-    triggers_.fireEvent(3, 0, tesk::Variable(combo_.getPointsAtGain()));
-    return paid;
+    return combo_.add(gain, clockNow(tesk::Timer::kWorldClock),
+                      [this](float reached) { triggers_.fireEvent(3, 0, tesk::Variable(reached)); });
 }
 
 void SceneGamePlay::updateFirstProductEffects(float seconds) {

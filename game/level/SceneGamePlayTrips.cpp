@@ -14,6 +14,7 @@
 #include "resource/MOMesh.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
+#include "resource/WrappedMesh.h"
 #include "sound/Sound.h"
 #include "sound/SoundBank.h"
 
@@ -30,11 +31,11 @@ constexpr size_t kFinishPlane = 3;
 constexpr int32_t kPanelWidth = 1280;
 constexpr int32_t kPanelHeight = 720;
 constexpr int kTripEffects = 35;
-constexpr int32_t kStateFlat = 12;
-constexpr int32_t kStateAlphaBlend = 13;
-constexpr int32_t kStateZWrite = 10;
-constexpr int32_t kStateStage = 20;
-constexpr int32_t kStateStageTexture = 19;
+constexpr int32_t kStateBlend = 10;
+constexpr int32_t kStateDepthWrite = 12;
+constexpr int32_t kStateTexturing = 13;
+constexpr int32_t kStateMaterialColours = 20;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
 tesk::Quaternionf aboutZ(float angle) {
     return {0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f)};
@@ -168,6 +169,9 @@ void SceneGamePlay::lateUpdate() {
     }
     stepFarmTrip(1);
     stepFarmTrip(2);
+    if (tesk::Renderer* r = renderer()) {
+        r->setRenderState(kStateCullClockwise, 0);
+    }
     const float dt = frameTime();
     for (const std::unique_ptr<tesk::MOModel>& effect : tripEffects_) {
         if (effect != nullptr) {
@@ -176,6 +180,9 @@ void SceneGamePlay::lateUpdate() {
     }
     runPlaneTrip();
     runCarTrip();
+    if (tesk::Renderer* r = renderer()) {
+        r->setRenderState(kStateCullClockwise, 0);
+    }
 }
 
 bool SceneGamePlay::advancePanel(int type) {
@@ -231,16 +238,18 @@ void SceneGamePlay::drawPanel(int type) {
     }
     r->setOrtho(kPanelWidth, kPanelHeight, truck ? -100.0f : -280.0f, truck ? 700.0f : 900.0f);
     r->setRenderState(kStateLighting, 0);
-    r->setRenderState(kStateAlphaBlend, 1);
-    r->setRenderState(kStateZWrite, 1);
-    r->setRenderState(kStateStage, 1);
-    r->setRenderState(kStateStageTexture, 1);
+    r->setRenderState(kStateTexturing, 1);
+    r->setRenderState(kStateBlend, 1);
+    r->setRenderState(kStateMaterialColours, 1);
+    r->setRenderState(kStateStageTexturing, 1);
     const tesk::Matrix4f identity;
     r->setMatrix(tesk::Renderer::kWorld, identity);
     r->setMatrix(tesk::Renderer::kView, identity);
 
-    r->setRenderState(kStateFlat, 0);
+    r->setRenderState(kStateDepthWrite, 0);
     if (tripParticles_ != nullptr) {
+        // The sprites take the material colour: the texture's own, whatever was drawn before.
+        r->setMaterialColour(kOpaqueWhite);
         tripParticles_->bindFirstStage();
         for (int i = 1; i <= kTripEffects; ++i) {
             const tesk::MOTag* effect = panel->getTag("tag_effect_" + std::to_string(i));
@@ -251,10 +260,13 @@ void SceneGamePlay::drawPanel(int type) {
             r->drawBillboard({effect->position.x, effect->position.y - 10.0f, 0.0f}, identity, size);
         }
     }
-    r->setRenderState(kStateFlat, 1);
+    r->setRenderState(kStateDepthWrite, 1);
 
     const tesk::MOTag* tag = panelTags_[index];
     if (vehicle != nullptr && tag != nullptr) {
+        // The panel borrows the farm's vehicle: its place, size and colour there are given back.
+        const tesk::Matrix4f farmTransform = vehicle->transform;
+        const tesk::Vector3f farmScale = vehicle->scale;
         const tesk::Quaternionf base = tesk::Quaternionf::fromEuler(-kPi / 2.0f, truck ? -kPi : kPi, 0.0f);
         tesk::Quaternionf turn = tesk::Quaternionf::multiply(base, tag->rotation);
         if (!truck) {
@@ -274,9 +286,20 @@ void SceneGamePlay::drawPanel(int type) {
             }
         }
         vehicle->update(tripSeconds_);
+        tesk::MOMaterial* material =
+            vehicle->getMeshCount() > 0 ? vehicle->getWrappedMeshAt(0)->getMaterial() : nullptr;
+        if (material != nullptr) {
+            const float alpha = std::clamp(tag->visibility, 0.0f, 1.0f);
+            material->colour = static_cast<uint32_t>(alpha * 255.0f) << 24 | 0x00FFFFFFu;
+        }
         if (truck || planeTrip_ != 2) {
             vehicle->draw();
         }
+        if (material != nullptr) {
+            material->colour = kOpaqueWhite;
+        }
+        vehicle->transform = farmTransform;
+        vehicle->scale = farmScale;
     }
     if (framed) {
         r->setViewport(vy, vx, vw, vh);

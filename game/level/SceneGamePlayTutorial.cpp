@@ -1,4 +1,5 @@
 // The play scene's side of the tutorial: the operations the tutorial drives it through.
+#include <algorithm>
 #include <limits>
 
 #include "core/Log.h"
@@ -6,9 +7,11 @@
 #include "graphics/Renderer.h"
 #include "hud/GameMenu.h"
 #include "level/GameTutorial.h"
+#include "level/PlayRules.h"
 #include "level/SceneGamePlay.h"
 #include "model/Building.h"
 #include "model/Creature.h"
+#include "model/GameTrigger.h"
 #include "model/Item.h"
 #include "model/Mole.h"
 #include "model/ProfileManager.h"
@@ -62,7 +65,63 @@ bool SceneGamePlay::isLocked(int32_t lock) {
 }
 
 bool SceneGamePlay::isLockClear(int index) const {
-    return !getLock(index) && (tutorial_ == nullptr || !tutorial_->getLock(index));
+    return tutorial_ == nullptr || !tutorial_->isLocked(index);
+}
+
+bool SceneGamePlay::watchHolds(const GameTrigger& trigger) {
+    const ProfileManager& player = profile();
+    const int32_t code = trigger.value;
+    const auto anyOf = [](const auto& list, const auto& test) { return std::any_of(list.begin(), list.end(), test); };
+    switch (trigger.event) {
+        case GameTriggers::kEventItemCount: {
+            // Buildings count by the level they stand at on the farm.
+            const auto count =
+                entityKindById(code) == 1
+                    ? std::count_if(buildings_.begin(), buildings_.end(),
+                                    [code](const auto& building) { return building->getLevelCode() == code; })
+                    : player.getItemCount(code);
+            return GameTriggers::compare(trigger.op, tesk::Variable(static_cast<int32_t>(count)), trigger.argument);
+        }
+        case GameTriggers::kEventLoad: {
+            const int32_t loaded = std::max(player.getTransportLoadCount(ProfileManager::kTruck, code),
+                                            player.getTransportLoadCount(ProfileManager::kPlane, code));
+            return GameTriggers::compare(trigger.op, tesk::Variable(loaded), trigger.argument);
+        }
+        case GameTriggers::kEventFieldProduct:
+            return player.getItemCount(code) > 0 ||
+                   anyOf(items_, [code](const auto& item) { return item->getType() == code && !item->isDead(); });
+        case GameTriggers::kEventMoles:
+            // A hit: no mole left that could take one. A knock-out: no mole left at all.
+            if (code == 1 || code == 2) {
+                return !anyOf(molesAndTargets_, [code](const auto& entity) {
+                    return entity->getKind() == Entity::kMole && (code == 2 || isHittableMole(*entity));
+                });
+            }
+            return false;
+        case GameTriggers::kEventShootingTarget:
+            return !anyOf(molesAndTargets_, [&trigger](const auto& entity) {
+                const auto* target = dynamic_cast<const Shooting*>(entity.get());
+                return target != nullptr && !target->isDead() &&
+                       GameTriggers::compare(trigger.op,
+                                             tesk::Variable(PlayRules::targetEventCode(target->getSubKind())),
+                                             tesk::Variable(trigger.value));
+            });
+        case GameTriggers::kEventBearRemoved:
+            return !anyOf(creatures_, [](const auto& creature) {
+                return creature->getType() == kBearType && !creature->isDead();
+            });
+        case GameTriggers::kEventShopAndTransport:
+            // Sent while its shop was open (4 the truck, 5 the plane): on its way.
+            return (code == 4 || code == 5) && !player.isTransportReady(code - 3);
+        default:
+            return false;
+    }
+}
+
+void SceneGamePlay::setLock(int32_t lock, bool locked) {
+    if (tutorial_ != nullptr) {
+        tutorial_->setLock(lock, locked);
+    }
 }
 
 // The status step belongs to the level's play rules; without them a tutorial frame ends here.
@@ -156,8 +215,9 @@ void SceneGamePlay::showArrow(const std::string& name, const std::string& text, 
         return;
     }
     if (target == 200 && car_) {
+        // Above the truck, by its model's largest y extent.
         tesk::Vector3f at = carHome_;
-        at.y += car_->getMaxSizeY() + 10.0f;
+        at.z += car_->getMaxSizeY() + 10.0f;
         menu_->addWorldArrow(name, text, at, 0);
         return;
     }
@@ -245,16 +305,11 @@ void SceneGamePlay::forceProduce(int32_t creatureType) {
 
 void SceneGamePlay::spawnMoleThief(int32_t creatureType, int32_t moleKind) {
     forceProduce(creatureType);
-    if (items_.empty()) {
-        return;
+    if (Mole* mole = spawnMoleOnFirstItem(moleKind)) {
+        // The lessons wait for the player's hits on this mole and nothing else: a thief that left
+        // with its product after the usual stay would leave them waiting for ever.
+        mole->setStay(std::numeric_limits<uint32_t>::max());
     }
-    auto mole = std::make_unique<Mole>(moleKind);
-    // The lessons wait for the player's hits on this mole and nothing else: a thief that left
-    // with its product after the usual stay would leave them waiting for ever.
-    mole->setStay(std::numeric_limits<uint32_t>::max());
-    mole->setPickId(true, nextPickId());
-    mole->attachProduct(items_.front().get());
-    molesAndTargets_.push_back(std::move(mole));
 }
 
 void SceneGamePlay::spawnOwl() {

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/DeviceManager.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/Quaternionf.h"
 #include "core/Utf.h"
-#include "core/Timer.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
 #include "gui/ProgressBar.h"
@@ -167,6 +167,8 @@ Building::Building(int uid, int level, int slot, ProfileManager* profile)
     level_ = site_ ? 1 : std::clamp(level, 1, 4);
     stopwatch_ = std::make_unique<tesk::Stopwatch>(1.0f / 30.0f);
     productionStart_ = now();
+    // Never ticked: the level-4 well's first grass is due as soon as it is switched on.
+    continuousTick_ = productionStart_ - kGrassTickMs;
     setType(uid, level_);
     tesk::ContentManager* content = tesk::ContentManager::getInstance();
     shadowTexture_ = content->LoadTexture2D("store/textures/shadow.png", true);
@@ -188,6 +190,19 @@ void Building::setType(int uid, int level) {
     // A site is always level 1.
     if (uid % 5 == 0) {
         level = 1;
+    }
+    // A type bought while an upgrade waits for its swap frame replaces what the swap brings: the
+    // profile already holds the later purchase. An upgrade waits with it, anything else is now.
+    if (upgradePending_) {
+        if (level > 1) {
+            pendingLevel_ = level;
+            pendingType_ = uid;
+            level_ = level;
+            type_ = uid;
+            preload(uid, level);
+            return;
+        }
+        upgradePending_ = false;
     }
     if (upgradeModel_ && level > 1 && !upgradeModel_->isPlaying() && upgradeModel_->getAnimation(kProcess)) {
         upgradeModel_->play(kProcess);
@@ -400,8 +415,9 @@ int Building::startProduction() {
     wellGiven_ = 0;
     if (type_ == kUidWell && level_ == 4) {
         continuous_ = !continuous_;
+        // The first grass comes at once; only a second since the last tick is kept, so that
+        // switching off and on again never pays twice in a second.
         if (continuous_) {
-            continuousTick_ = now();
             startWork(true);
         } else {
             stopWork();
@@ -475,7 +491,7 @@ int Building::startProduction() {
 }
 
 float Building::frameSeconds() const {
-    return static_cast<float>(tesk::Timer::getInstance()->clock(tesk::Timer::kWorldClock).delta) / 1000.0f;
+    return tesk::DeviceManager::getInstance()->getFrameTime();
 }
 
 void Building::dropProduct() {

@@ -60,7 +60,8 @@ public:
     static const char* modelNameOf(int uid);
     static const char* nameKeyOf(int uid);
 
-    // Changes type and level; above level 1 behind the upgrade effect.
+    // Changes type and level; above level 1 behind the upgrade effect, whose swap frame brings
+    // the last type set while it waits.
     void setType(int uid, int level);
     // Queues the type's files for the loader thread.
     void preload(int uid, int level);
@@ -133,6 +134,8 @@ private:
     void dropProduct();
     void runContinuousWell();
     void plantGrass();
+    // The device's frame time (1 / frames per second): the models and their effects animate by
+    // it, not by the world clock that a modal status stops.
     float frameSeconds() const;
 
     ProfileManager* profile_ = nullptr;

@@ -25,7 +25,7 @@ constexpr uint32_t kCompareLess = tesk::gfx::Cmp::Less;
 constexpr uint32_t kCompareNotEqual = tesk::gfx::Cmp::NotEqual;
 constexpr float kFallGravity = 30.0f;  // units per frame, per second
 constexpr float kHeartRaise = 128.0f;
-// The tutorial lock a ticking creature reads (one past the tutorial's last: always clear).
+// The lock a ticking creature reads: closed while a tutorial runs, when hunger stands still.
 constexpr int kTickLock = 30;
 
 struct Resources {

@@ -294,8 +294,10 @@ ScriptValueList Creature::luaPickupItem(const ScriptValueList& arguments) {
     if (id == 0) {
         return {false};
     }
-    if (scene_ == nullptr || !scene_->pickupItem(id)) {
-        throw LuaError("Creature::luaPickupItem() The item is no longer on the field.");
+    // A full storage, or a product already taken, spoiled or still in the air, is the scene's to
+    // refuse: the behaviour goes on either way.
+    if (scene_ != nullptr) {
+        scene_->pickupItem(id);
     }
     return {true};
 }

@@ -30,7 +30,9 @@ float realFrameSeconds();
 tesk::Matrix4f turnedBy(const tesk::Matrix4f& transform, const tesk::Quaternionf& turn);
 
 // The world transform of the tag: its matrix in the model times the model's transform; the
-// identity without a tag.
+// identity without a tag. Instances of one model share its tags, which hold the pose of the
+// instance updated last: read a tag right after the model's own update, and keep what was read
+// for later (picking comes after every entity has drawn).
 tesk::Matrix4f tagTransform(const tesk::MOModel& model, tesk::MOTag* tag);
 
 // Puts the model where the named tag of the path model is, turned by (pi/2, 0, -pi/2) as the

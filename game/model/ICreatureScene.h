@@ -40,7 +40,8 @@ public:
     virtual std::optional<FieldItem> findNearestItem(const tesk::Vector3f& from, float radius, bool food) = 0;
     // Where the item is while it is on the field.
     virtual std::optional<tesk::Vector3f> getItemPosition(uint32_t id) const = 0;
-    // The player's pick-up of the item (a cat gathers it); false when it is gone.
+    // The player's pick-up of the item (a cat gathers it); false when it is not collected: gone,
+    // not lying pickable, or refused by a full storage.
     virtual bool pickupItem(uint32_t id) = 0;
     // An animal eats the food item (it leaves the field, collected by nobody); false when gone.
     virtual bool eatFood(uint32_t id) = 0;

@@ -28,8 +28,15 @@ public:
         kThrown = 5,
         kDropped = 6,
     };
-    // Outcomes the callers pass to pickUp, and those the item reaches itself.
-    enum Outcome : int { kEaten = 0, kCollectedByPlayer = 1, kRemovedByStatus = 2, kSpoiledAway = 3 };
+    // Outcomes the callers pass to pickUp, and those the item reaches itself. Eaten by an animal
+    // and sold away by the profile are one outcome: the item leaves the field for nobody's stock.
+    enum Outcome : int {
+        kEaten = 0,
+        kSold = 0,
+        kCollectedByPlayer = 1,
+        kRemovedByStatus = 2,
+        kSpoiledAway = 3
+    };
     static constexpr uint32_t kLifetimeMs = 10000;
 
     // The model file of a product code (301-325 but 306), of 326-328, or null.

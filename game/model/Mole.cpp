@@ -310,8 +310,8 @@ void Mole::draw(bool) {
         }
     }
     if (carried_ != nullptr) {
-        tesk::MOModel* item = carried_->getModel();
         if (!grabbed_) {
+            tesk::MOModel* item = carried_->getModel();
             const tesk::Vector3f at = carried_->getPosition();
             position_ = {at.x - (item != nullptr ? item->getMaxSizeXY() : 0.0f), at.y, at.z};
             model_->transform = turnedBy(model_->transform, facingProduct());
@@ -319,14 +319,6 @@ void Mole::draw(bool) {
                 groundModel_->transform = turnedBy(groundModel_->transform, facingProduct());
             }
             grabbed_ = true;
-        }
-        if (item != nullptr) {
-            // The product rides on the mole's tag, where the mole stands.
-            const tesk::Matrix4f onTag = tesk::Matrix4f::scaling(0.6f, 0.6f, 0.6f) *
-                                         tagTransform(*model_, model_->getTag("tag_product"));
-            tesk::Matrix4f placed = turnedBy(onTag, facingProduct());
-            placed.setTranslation(onTag.getTranslation() + position_);
-            item->transform = placed;
         }
     } else if (state_ != kGoingDown && state_ != kLeaving && state_ != kKnockedOut && state_ != kEscaped) {
         state_ = kLeaving;
@@ -336,6 +328,16 @@ void Mole::draw(bool) {
     model_->update(dt);
     if (groundModel_) {
         groundModel_->update(dt);
+    }
+    // Moles share their model's tags: the product's tag is read in this mole's own pose, right
+    // after its update.
+    if (tesk::MOModel* item = carried_ != nullptr ? carried_->getModel() : nullptr) {
+        // The product rides on the mole's tag, where the mole stands.
+        const tesk::Matrix4f onTag =
+            tesk::Matrix4f::scaling(0.6f, 0.6f, 0.6f) * tagTransform(*model_, model_->getTag("tag_product"));
+        tesk::Matrix4f placed = turnedBy(onTag, facingProduct());
+        placed.setTranslation(onTag.getTranslation() + position_);
+        item->transform = placed;
     }
     model_->draw();
     if (coinModel_ && coinModel_->isPlaying()) {

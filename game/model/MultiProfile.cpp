@@ -179,6 +179,11 @@ void MultiProfile::setAside(const std::string& path) {
         folder_.empty() ? fs::path(path).parent_path().string() + "/damaged" : folder_ + "/damaged";
     std::error_code error;
     fs::create_directories(folder, error);
+    if (error) {
+        Log::error("MultiProfile::setAside() Can't create folder '%s': %s; '%s' stays where it is\n", folder,
+                   error.message(), path);
+        return;
+    }
     const std::string base =
         folder + "/" + fs::path(path).filename().string() + "." + std::to_string(std::time(nullptr));
     std::string target = base;

@@ -722,8 +722,16 @@ bool ProfileManager::save() {
     if (!entry) {
         return false;
     }
+    // The folder's own failure (a read-only profile folder) is the reason to report, not the
+    // missing folder that the write would meet.
+    const std::filesystem::path folder = std::filesystem::path(entry->path).parent_path();
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(entry->path).parent_path(), error);
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        Log::error("ProfileManager::save() Can't create folder '%s': %s; profile '%s' was not saved\n",
+                   folder.string(), error.message(), entry->path);
+        return false;
+    }
     ProfileArchive archive;
     archive.header.build = profileBuildNumber(__DATE__);
     writePayload(archive);

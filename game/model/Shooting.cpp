@@ -409,7 +409,8 @@ void Shooting::drawOnPath(float dt) {
     }
     const bool bird = subKind_ == kBird || subKind_ == kSmallBird;
     pathModel_->update(bird ? 0.25f * dt : subKind_ == kWeb ? dt / 7.0f : dt / 3.0f);
-    tesk::Matrix4f at = tagTransform(*pathModel_, pathTag_);
+    drawnOnPath_ = tagTransform(*pathModel_, pathTag_);
+    tesk::Matrix4f at = drawnOnPath_;
     if (subKind_ == kButterfly) {
         at = turnedBy(at, tesk::Quaternionf::fromEuler(kPi / 2.0f, 0.0f, -kPi / 2.0f));
     }
@@ -425,8 +426,8 @@ void Shooting::drawOnPath(float dt) {
 
 tesk::Vector3f Shooting::pickCentre() const {
     if (isOnPath()) {
-        // Where the target is drawn: on its tag, shifted by this pass's offset.
-        return tagTransform(*pathModel_, pathTag_).getTranslation() + offset_;
+        // Where the target was drawn: on its tag, shifted by this pass's offset.
+        return drawnOnPath_.getTranslation() + offset_;
     }
     if (subKind_ == kOwl) {
         return model_->transform.getTranslation();
@@ -453,7 +454,7 @@ void Shooting::drawPickShape() {
     if (subKind_ == kOwl || subKind_ == kBee) {
         at = model_->transform;
     } else if (subKind_ == kButterfly || subKind_ == kTumbleweed || subKind_ == kWeb) {
-        at = tagTransform(*pathModel_, pathTag_);
+        at = drawnOnPath_;
         at.setTranslation(pickCentre());
     }
     const float size = subKind_ == kBird || subKind_ == kSmallBird  ? 60.0f

@@ -89,6 +89,9 @@ private:
     std::string pathTagName_;
     int subKind_;
     tesk::Matrix4f savedTransform_;
+    // The path tag's world transform as this target last drew on it: copies of one path share
+    // their tags, so a later read would see another copy's pose.
+    tesk::Matrix4f drawnOnPath_;
     tesk::Vector3f offset_;
     tesk::Vector3f position_;
     tesk::Vector3f target_;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "gui/MenuHandler.h"
+#include "hud/IGameBook.h"
 #include "hud/UINotifications.h"
 
 namespace tesk {
@@ -27,7 +28,7 @@ namespace vek {
 
 class ProfileManager;
 
-class CollectionsMenu : public tesk::GUI::MenuHandler, public UINotifications {
+class CollectionsMenu : public tesk::GUI::MenuHandler, public UINotifications, public IGameBook {
 public:
     enum State : int32_t {
         kClosed = 0,
@@ -62,6 +63,10 @@ public:
     bool onPointerUp(int32_t x, int32_t y, int32_t button) override;
     bool onPointerDown(int32_t x, int32_t y, int32_t button) override;
 
+    // As a book of the level's menu: its showcase, where complete sets are placed at a level's start.
+    void show(bool open) override { showSlots(open); }
+    // Any of the three screens is open.
+    bool isShown() const override { return state_ != kClosed; }
     void showSlots(bool open);
     void showExchange(bool open);
     void showList(bool open);

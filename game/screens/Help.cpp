@@ -28,6 +28,7 @@ constexpr int kTwoFirst = 21;
 constexpr int kThreeFirst = 30;
 // The one page whose text needs the taller label.
 constexpr int kLongPage = 31;
+constexpr const char* kPopup = "popup-help";
 
 Control* findIn(tesk::GUI::Container* container, const char* name) {
     if (container == nullptr) {
@@ -54,7 +55,7 @@ void Help::showPage(int page) {
     if (page < 1 || page > kPages) {
         return;
     }
-    Control* popup = owner_.getHelpControl();
+    Control* popup = owner_.getHelpControl(kPopup);
     tesk::GUI::Container* controls = popup != nullptr ? popup->GetContainer() : nullptr;
     auto find = [controls](const char* name) { return findIn(controls, name); };
     const int tab = page >= kThreeFirst ? 3 : (page >= kTwoFirst ? 2 : 1);

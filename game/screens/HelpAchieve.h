@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "gui/MenuHandler.h"
+#include "hud/IGameBook.h"
 
 namespace tesk::GUI {
 class Container;
@@ -22,7 +23,7 @@ namespace vek {
 class IHelpAchieveController;
 class ProfileManager;
 
-class HelpAchieve : public tesk::GUI::MenuHandler {
+class HelpAchieve : public tesk::GUI::MenuHandler, public IGameBook {
 public:
     static constexpr const char* kMenu = "help-achieve";
     static constexpr const char* kLayout = "store/gui/help_achieve.ui";
@@ -43,11 +44,11 @@ public:
     bool onPointerUp(int32_t x, int32_t y, int32_t button) override;
     bool onPointerDown(int32_t x, int32_t y, int32_t button) override;
 
-    void show(bool open);
+    void show(bool open) override;
     void buildList();
     // index 0..33; others are ignored.
     void select(int index);
-    bool isShown() const { return shown_; }
+    bool isShown() const override { return shown_; }
     int getSelected() const { return selected_; }
     tesk::GUI::MenuManager& getMenuManager() const { return *gui_; }
 

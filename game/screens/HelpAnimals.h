@@ -13,6 +13,7 @@
 
 #include "core/Matrix4f.h"
 #include "gui/MenuHandler.h"
+#include "hud/IGameBook.h"
 
 namespace tesk {
 class MOModel;
@@ -29,7 +30,7 @@ namespace vek {
 class IHelpAnimalsController;
 class ProfileManager;
 
-class HelpAnimals : public tesk::GUI::MenuHandler {
+class HelpAnimals : public tesk::GUI::MenuHandler, public IGameBook {
 public:
     static constexpr int32_t kAnimals = 10;
     static constexpr int32_t kPage = 5;
@@ -54,8 +55,8 @@ public:
     bool onPointerDown(int32_t x, int32_t y, int32_t button) override;
     void onResize(int32_t width, int32_t height) override;
 
-    void show(bool open);
-    bool isShown() const { return shown_; }
+    void show(bool open) override;
+    bool isShown() const override { return shown_; }
     void showButtons();
     void showDetail(int32_t type);
     // Draws one animal into its picture; nothing without render targets or for other types.

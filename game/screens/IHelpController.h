@@ -1,5 +1,8 @@
 #pragma once
-// The help book's owner (the in-level menu): it opens and closes the book's pop-up and finds it.
+// The help book's owner (the in-level menu): it opens and closes the book's pop-up and finds the
+// controls the book fills. The one interface through which the book reaches whoever shows it.
+#include <string>
+
 namespace tesk::GUI {
 class Control;
 }
@@ -9,10 +12,10 @@ namespace vek {
 class IHelpController {
 public:
     virtual ~IHelpController() = default;
-    // false closes the book.
-    virtual void showHelp(bool open) = 0;
-    // The pop-up "popup-help" that holds the book's controls, or null.
-    virtual tesk::GUI::Control* getHelpControl() = 0;
+    // true opens the book's pop-up, false closes it.
+    virtual void showHelp(bool shown) = 0;
+    // A control of the help window by name ("popup-help" holds the book's controls), or null.
+    virtual tesk::GUI::Control* getHelpControl(const std::string& name) = 0;
 };
 
 }  // namespace vek

@@ -4,11 +4,12 @@
 #include "gui/Label.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
-#include "screens/IScreenScene.h"
+#include "level/GameController.h"
+#include "level/GameStatus.h"
 
 namespace vek {
 
-BriefMenu::BriefMenu(IScreenScene* scene, tesk::DeviceManager* device, ProfileManager* profile)
+BriefMenu::BriefMenu(GameController* scene, tesk::DeviceManager* device, ProfileManager* profile)
     : CutsceneMenu(scene, device, profile) {}
 
 // The confirmation layout is already loaded by the dialogue window: a second copy would only
@@ -39,7 +40,7 @@ void BriefMenu::onControlEvent(tesk::GUI::Control* control, int32_t event, int32
         const std::string name = control->get_name();
         if (name == "exit") {
             if (scene() != nullptr) {
-                scene()->setStatus(IScreenScene::kStatusExit);
+                scene()->statusStack().back() = GAME_STATUS_EXIT;
             }
             return;
         }

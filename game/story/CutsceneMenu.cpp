@@ -11,6 +11,7 @@
 #include "gui/Label.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
+#include "hud/UINotifications.h"
 #include "model/ProfileManager.h"
 #include "screens/ScreenQuad.h"
 
@@ -24,6 +25,11 @@ constexpr const char* kCutscene = "cutscene";
 constexpr const char* kConfirmation = "confirmation";
 constexpr const char* kPanel = "cutscene-windows";
 constexpr const char* kPortraitFolder = "store/textures/ui/icons/cutscene/";
+constexpr const char* kNextButton = "cutscene-next";
+// The notification list's number of the window "cutscene"; the arrow stands right of its
+// target (screen side 2) and points left at it.
+constexpr int32_t kArrowWindow = 3;
+constexpr int32_t kArrowRightOfTarget = 2;
 
 constexpr std::array<float, CutsceneMenu::kFrames> kPortraitCurve = {
     0,        0.004672, 0.018176, 0.039744, 0.068608, 0.104,    0.145152, 0.191296, 0.241664, 0.295488,
@@ -57,7 +63,7 @@ float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 }  // namespace
 
-CutsceneMenu::CutsceneMenu(IScreenScene* scene, tesk::DeviceManager* device, ProfileManager* profile)
+CutsceneMenu::CutsceneMenu(GameController* scene, tesk::DeviceManager* device, ProfileManager* profile)
     : tesk::GUI::MenuHandler(0),
       scene_(scene),
       device_(device != nullptr ? device : tesk::DeviceManager::getInstance()),
@@ -65,6 +71,8 @@ CutsceneMenu::CutsceneMenu(IScreenScene* scene, tesk::DeviceManager* device, Pro
     menus_ = std::make_unique<tesk::GUI::MenuManager>(device_, std::max(1, device_->getWindowWidth()),
                                                       std::max(1, device_->getWindowHeight()));
     menus_->setGameSkin();
+    notifications_ = std::make_unique<UINotifications>();
+    notifications_->setMenuManager(menus_.get());
 }
 
 CutsceneMenu::~CutsceneMenu() = default;
@@ -107,11 +115,29 @@ std::u16string CutsceneMenu::shownText() const {
 
 // ---------------------------------------------------------------------------------------------
 
+void CutsceneMenu::addNextArrow() {
+    if (notifications_->hasNotification(kNextArrow)) {
+        return;
+    }
+    // Without the layout there is nothing to point at; the menu manager has reported it.
+    if (Control* next = control(kCutscene, kNextButton)) {
+        notifications_->addControlArrow(kArrowWindow, kNextArrow, nullptr, next, kArrowRightOfTarget);
+    }
+}
+
+void CutsceneMenu::showNextArrow(bool shown) {
+    if (Control* arrow = control(kCutscene, kNextArrow)) {
+        arrow->set_visible(shown);
+    }
+}
+
 void CutsceneMenu::showDialog(bool show) {
     if (show) {
+        addNextArrow();
         if (Control* skip = control(kCutscene, "cutscene-text-skip")) {
             skip->set_visible(false);
         }
+        showNextArrow(false);
         mode_ = kModeHelp;
         menus_->switchMenu(kCutscene);
         letterbox_ = kLetterboxOff;
@@ -120,6 +146,7 @@ void CutsceneMenu::showDialog(bool show) {
         mode_ = kModeNone;
         letterbox_ = kLetterboxOff;
         state_ = kCloseRequested;
+        showNextArrow(false);
     }
 }
 
@@ -128,10 +155,13 @@ void CutsceneMenu::setDialogText(const tesk::WString& text, bool showNext) {
     mode_ = kModeHelp;
     pendingSpeaker_ = kRobot;
     typeText(kRobot, text);
-    if (Control* next = control(kCutscene, "cutscene-next")) {
+    if (Control* next = control(kCutscene, kNextButton)) {
         next->set_visible(showNext);
     }
     nextShown_ = showNext;
+    if (panelVisible_) {
+        showNextArrow(showNext);
+    }
 }
 
 void CutsceneMenu::enableDialogWindow(bool enable) {
@@ -364,7 +394,7 @@ void CutsceneMenu::onControlEvent(Control* c, int32_t event, int32_t, int32_t, i
         return;
     }
     const std::string name = c->get_name();
-    if (name == "cutscene-next") {
+    if (name == kNextButton) {
         tesk::GUI::Label* label = textLabel();
         if (shownCharacters_ < static_cast<float>(pageLength_)) {
             shownCharacters_ = static_cast<float>(pageLength_);
@@ -404,6 +434,7 @@ bool CutsceneMenu::onPointerDown(int32_t x, int32_t y, int32_t button) {
 }
 
 void CutsceneMenu::update(tesk::GUI::Container*) {
+    notifications_->update(true);
     Control* panel = control(kCutscene, kPanel);
     Control* icon = control(kCutscene, "cutscene-icon");
     tesk::GUI::Label* label = textLabel();
@@ -434,6 +465,7 @@ void CutsceneMenu::update(tesk::GUI::Container*) {
             if (textDeferred_) {
                 typeText(speaker_ != 0 ? speaker_ : pendingSpeaker_, text_);
             }
+            showNextArrow(nextShown_);
             break;
         case kCloseRequested:
             show(label, false);
@@ -447,6 +479,7 @@ void CutsceneMenu::update(tesk::GUI::Container*) {
             break;
         case kOpenRequested:
             show(label, true);
+            showNextArrow(false);
             direction_ = 0;
             time_ = 0.0f;
             animating_ = portraitAnimated_ = windowAnimated_ = true;

@@ -6,9 +6,11 @@
 // or a tutorial is skipped, and for cut scenes draws black bars at the top and bottom and a
 // last fade to black.
 //
-// Owns its own GUI menu manager ("store/gui/game_cutscene.ui", "store/gui/confirmation.ui");
-// borrows the scene that owns it (may be null: the screen manager's help pop-up has none) and
-// the device manager. Base of the story scenes' brief menu. Main thread only.
+// Owns its own GUI menu manager ("store/gui/game_cutscene.ui", "store/gui/confirmation.ui") and
+// its own notification list, which holds the red arrow "help_next_arrow" that points at "next"
+// while a help or tutorial text waits for it; borrows the scene that owns it (may be null: the
+// screen manager's help pop-up has none) and the device manager. Base of the story scenes' brief
+// menu, the player-farm menu and the in-level menu. Main thread only.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -28,8 +30,9 @@ class Window;
 
 namespace vek {
 
-class IScreenScene;
+class GameController;
 class ProfileManager;
+class UINotifications;
 
 class CutsceneMenu : public tesk::GUI::MenuHandler {
 public:
@@ -46,8 +49,13 @@ public:
     static constexpr int32_t kPageCut = 140;
     static constexpr int kFrames = 39;
 
-    // scene: borrowed, may be null; device: null for the process's device manager.
-    explicit CutsceneMenu(IScreenScene* scene, tesk::DeviceManager* device = nullptr, ProfileManager* profile = nullptr);
+    // The arrow that points at "next" from its right while a help text waits for that button.
+    static constexpr const char* kNextArrow = "help_next_arrow";
+
+    // scene: the scene whose status stack the menu's buttons write, borrowed, may be null;
+    // device: null for the process's device manager.
+    explicit CutsceneMenu(GameController* scene, tesk::DeviceManager* device = nullptr,
+                          ProfileManager* profile = nullptr);
     ~CutsceneMenu() override;
 
     void load() override;
@@ -92,6 +100,8 @@ public:
     int32_t getTotalLength() const { return totalLength_; }
     bool isAnimating() const { return animating_; }
     tesk::GUI::MenuManager& menus() { return *menus_; }
+    // The dialogue's own arrows (the one at "next"), bound to its menu manager.
+    UINotifications& dialogueNotifications() { return *notifications_; }
     // The portrait picture of a speaker id ("" for none); speaker 11 is mapped first.
     std::string portraitOf(int32_t id) const;
     // The portrait id of the player's chosen look (13..18).
@@ -101,13 +111,15 @@ public:
 
 protected:
     tesk::GUI::Control* control(const char* window, const char* name) const;
-    IScreenScene* scene() const { return scene_; }
+    GameController* scene() const { return scene_; }
 
 private:
     tesk::GUI::Label* textLabel() const;
     void showNextPage();
     void drawLetterbox();
     void animate();
+    void addNextArrow();
+    void showNextArrow(bool shown);
 
     int32_t mode_ = kModeNone;
     int32_t state_ = kIdle;
@@ -135,10 +147,12 @@ private:
     int32_t totalLength_ = 0;
     int32_t pageEnd_ = 0;
     bool textDeferred_ = false;
-    IScreenScene* scene_;
+    GameController* scene_;
     tesk::DeviceManager* device_;
     ProfileManager* profile_;
     std::unique_ptr<tesk::GUI::MenuManager> menus_;
+    // Declared after the menu manager: the arrows go before the windows that hold their images.
+    std::unique_ptr<UINotifications> notifications_;
     bool nextShown_ = false;
 };
 

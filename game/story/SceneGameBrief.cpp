@@ -25,12 +25,15 @@
 #include "model/Shooting.h"
 #include "resource/ContentManager.h"
 #include "resource/MOAnimation.h"
+#include "resource/MOEmitter.h"
 #include "resource/MOMaterial.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
+#include "resource/WrappedMesh.h"
 #include "screens/AchievementsMenu.h"
 #include "sound/Sound.h"
 #include "sound/SoundBank.h"
+#include "sound/SoundManager.h"
 #include "story/BriefMenu.h"
 #include "story/CutScenePlayer.h"
 
@@ -55,22 +58,26 @@ constexpr int32_t kRsMaterialColours = 20;
 constexpr int32_t kRsAlphaTest = 21;
 constexpr int32_t kTriggerTimer = 0;
 constexpr int32_t kTriggerBrief = 10;
+constexpr float kGlow = 1.5f;
 
-// A building of the player's farm: its tag, hint text, its number in the farm menu (which names
-// it in the hover hint), the sub-screen a click opens and the value of its trigger event.
+// A building of the player's farm: its tag, the mesh of the place that glows under the pointer,
+// hint text, its number in the farm menu (which names it in the hover hint), the sub-screen a
+// click opens and the value of its trigger event.
 struct Hotspot {
     const char* tag;
+    const char* mesh;
     const char* hint;
     int32_t menuBuilding;
     int32_t subScreen;
     int32_t eventValue;
 };
 constexpr Hotspot kHotspotTable[SceneGameBrief::kHotspots] = {
-    {"tag_farm_gallery", "$player_farm_hints_achievements", 1, AchievementsMenu::kAchieveBook, 1},
-    {"tag_farm_shop", "$player_farm_hints_shop", 2, AchievementsMenu::kCollectionExchange, 5},
-    {"tag_farm_home", "$player_farm_hints_house", 3, AchievementsMenu::kCustomization, 4},
-    {"tag_farm_paddock", "$player_farm_hints_yard", 5, AchievementsMenu::kAnimalBook, 3},
-    {"tag_farm_barn", "$player_farm_hints_barn", 4, AchievementsMenu::kCollectionList, 2},
+    {"tag_farm_gallery", "qs_player_farm_gallery", "$player_farm_hints_achievements", 1,
+     AchievementsMenu::kAchieveBook, 1},
+    {"tag_farm_shop", "qs_player_farm_shop", "$player_farm_hints_shop", 2, AchievementsMenu::kCollectionExchange, 5},
+    {"tag_farm_home", "qs_player_farm_pf_house", "$player_farm_hints_house", 3, AchievementsMenu::kCustomization, 4},
+    {"tag_farm_paddock", "qs_player_farm_gate", "$player_farm_hints_yard", 5, AchievementsMenu::kAnimalBook, 3},
+    {"tag_farm_barn", "qs_player_farm_barn", "$player_farm_hints_barn", 4, AchievementsMenu::kCollectionList, 2},
 };
 
 struct HelpNote {
@@ -124,14 +131,20 @@ tesk::ContentManager& content() { return *tesk::ContentManager::getInstance(); }
 
 }  // namespace
 
-SceneGameBrief::SceneGameBrief(ISceneMessage* message, int32_t kind) : SceneGame(message), kind_(kind) {
+SceneGameBrief::SceneGameBrief(ISceneMessage* message, int32_t kind, tesk::SoundManager* sound)
+    : SceneGame(message),
+      kind_(kind),
+      soundManager_(sound != nullptr ? sound : tesk::DeviceManager::getInstance()->getSoundManager()) {
     content().PushGroup(kGroup);
     setFirstFrame(true);
 }
 
 SceneGameBrief::~SceneGameBrief() {
-    // The sounds stop and the menus (whose books hold live models) go before their group
-    // releases what they use.
+    // Every sound stops, the ones a cut scene's menu or a sub-screen started as well, and the
+    // menus (whose books hold live models) go before their group releases what they use.
+    if (soundManager_ != nullptr) {
+        soundManager_->stopAll();
+    }
     sounds().stopAll();
     farmMenu_.reset();
     menu_.reset();
@@ -236,7 +249,7 @@ SceneGameBrief::Presets SceneGameBrief::presetsOf(Place place, int32_t width, in
 }
 
 std::unique_ptr<BriefMenu> SceneGameBrief::createMenu() {
-    auto menu = std::make_unique<BriefMenu>(nullptr);
+    auto menu = std::make_unique<BriefMenu>(this);
     menu->load();
     return menu;
 }
@@ -399,15 +412,26 @@ void SceneGameBrief::loadTown(int lid) {
     menu_ = createMenu();
     wind_ = animatedInstance("store/models/qs_town_blizzard.mob", "store/models/animation/qs_town_blizzard.mobva");
     progress(25);
-    for (const char* stem : {"town_fontaine_water_2", "town_fontaine_water_3", "town_fontaine_water_1",
-                             "town_small_fontaine_water_1", "town_small_fontaine_water_2"}) {
-        std::unique_ptr<tesk::MOModel> fountain =
-            animatedInstance(std::string(kModels) + stem + ".mob", std::string(kAnimations) + stem + ".mobva");
+    // Each fountain with the step the loading bar shows after it (0: none).
+    struct Fountain {
+        const char* stem;
+        int32_t progress;
+    };
+    static constexpr Fountain kFountains[] = {{"town_fontaine_water_2", 0},
+                                              {"town_fontaine_water_3", 30},
+                                              {"town_fontaine_water_1", 40},
+                                              {"town_small_fontaine_water_1", 50},
+                                              {"town_small_fontaine_water_2", 0}};
+    for (const Fountain& entry : kFountains) {
+        std::unique_ptr<tesk::MOModel> fountain = animatedInstance(std::string(kModels) + entry.stem + ".mob",
+                                                                   std::string(kAnimations) + entry.stem + ".mobva");
         if (fountain != nullptr) {
             fountains_.push_back(std::move(fountain));
         }
+        if (entry.progress != 0) {
+            progress(entry.progress);
+        }
     }
-    progress(50);
     if (tesk::MOModel* place = getLocationModel(); place != nullptr) {
         snowmanTags_ = place->getTagsByPrefix("tag_town_snowman_");
         if (snowmanTags_.empty()) {
@@ -437,8 +461,11 @@ void SceneGameBrief::loadPlayerFarm(int lid) {
         placeCast(1, "tag_npc_2", "idle", false);
         addWalkerPath(1, "qs_player_farm_anim_npc");
     }
+    progress(20);
     loadFarmProps();
+    progress(40);
     loadPortraits(Place::PlayerFarm);
+    wind_ = modelWithAnimation("leaf_fall_player_farm", "leaf_fall_player_farm.mobva");
     progress(50);
     loadSky("store/textures/skybox/skybox_player_farm.dds");
     presets_ = presetsOf(Place::PlayerFarm, windowWidth(), windowHeight());
@@ -453,6 +480,10 @@ void SceneGameBrief::loadPlayerFarm(int lid) {
         if (getLocationModel() != nullptr && getLocationModel()->getTag(spot.tag) == nullptr) {
             tesk::Log::warning("SceneGameBrief::loadPlayerFarm() The place has no tag '%s'; that building takes no click\n",
                                spot.tag);
+        }
+        if (getLocationModel() != nullptr && getLocationModel()->getWrappedMesh(spot.mesh) == nullptr) {
+            tesk::Log::warning("SceneGameBrief::loadPlayerFarm() The place has no mesh '%s'; that building does not glow\n",
+                               spot.mesh);
         }
     }
     progress(70);
@@ -494,14 +525,14 @@ void SceneGameBrief::loadGrandFarm(int lid) {
             shovel_ = content().LoadModel("store/models/shovel.mob");
         }
     }
-    // Loading steps of the grand farm: progress notes.
-    tesk::Log::info("25\n");
+    // The grand farm's loading steps are noted in the log as they pass.
+    tesk::Log::warning("25\n");
     progress(25);
     loadPortraits(Place::GrandFarm);
     loadSky("store/textures/skybox/skybox_grand_farm.dds");
     presets_ = presetsOf(Place::GrandFarm, windowWidth(), windowHeight());
     loadMusic("store/music/music_gramps");
-    tesk::Log::info("40\n");
+    tesk::Log::warning("40\n");
     progress(40);
     grass_ = animatedInstance("store/models/anim_grass_qs_grand_farm.mob",
                               "store/models/animation/anim_grass_qs_grand_farm.mobva");
@@ -509,7 +540,7 @@ void SceneGameBrief::loadGrandFarm(int lid) {
     for (std::unique_ptr<Shooting>& target : targets_) {
         target = std::make_unique<Shooting>(4);
     }
-    tesk::Log::info("70\n");
+    tesk::Log::warning("70\n");
     progress(70);
 }
 
@@ -558,6 +589,8 @@ void SceneGameBrief::addHelpTriggers() {
 void SceneGameBrief::loadTail() {
     sounds().LoadSound("store/sounds/sfx_chicken_2", "chicken");
     sounds().LoadSound("store/sounds/sfx_bear_1", "sfx_bear_1");
+    attachPlaceEffect();
+    progress(80);
     loadPlanetTrees();
     if (tesk::MOModel* place = getLocationModel(); place != nullptr) {
         envTreeTags_ = place->getTagsByPrefix("tag_env_tree_");
@@ -596,6 +629,28 @@ void SceneGameBrief::loadTail() {
         }
     }
 }
+
+// The place's own particles ride a tag "root" at its origin: snow over the town's quick scene,
+// the magic light everywhere else.
+void SceneGameBrief::attachPlaceEffect() {
+    tesk::MOModel* place = getLocationModel();
+    if (place == nullptr || !tesk::FeatureConfig::getInstance()->isEnabled("SCENE_BRIEF_TREE")) {
+        return;
+    }
+    tesk::MOTag* root = place->addTag("root");
+    if (root == nullptr) {
+        return;
+    }
+    root->position = {0.0f, 0.0f, 0.0f};
+    root->scale = {1.0f, 1.0f, 1.0f};
+    auto emitter = std::make_unique<tesk::MOEmitter>(place, "root");
+    emitter->setParticlesEffectName(placeEffectOf(kind_));
+    emitter->setMode(0);
+    emitter->setActive(true);
+    emitters().set("root", std::move(emitter));
+}
+
+const char* SceneGameBrief::placeEffectOf(int32_t kind) { return kind == kTown ? "snow" : "magic_light"; }
 
 // ---- Frame ----
 
@@ -700,15 +755,7 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
         cutScene_->advanceStages(step_);
     }
     for (size_t i = 0; i < cast_.size(); ++i) {
-        if (cast_[i] == nullptr || cast_[i]->getWrappedMeshAt(0) == nullptr) {
-            continue;
-        }
-        tesk::MOMaterial* material = cast_[i]->getWrappedMeshAt(0)->getMaterial();
-        const bool hovered = getHoveredId() == static_cast<int32_t>(i) + 1;
-        hovered_[i] = hovered ? 1 : 0;
-        if (material != nullptr) {
-            material->highlight = hovered ? 1.5f : 0.0f;
-        }
+        hovered_[i] = cast_[i] != nullptr && getHoveredId() == static_cast<int32_t>(i) + 1 ? 1 : 0;
     }
     for (std::unique_ptr<Shooting>& target : targets_) {
         if (target && step_ > 0.0f) {
@@ -719,8 +766,11 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
         }
     }
     r->setRenderState(kStateCullClockwise, 1);
-    if (drawWorld && getLocationModel() != nullptr && isLocationVisible()) {
-        getLocationModel()->draw();
+    if (drawWorld && getLocationModel() != nullptr) {
+        if (isLocationVisible()) {
+            getLocationModel()->draw();
+        }
+        emitters().updateAll();
     }
     r->setRenderState(kStateCullClockwise, 0);
     const float frame = frameTime();
@@ -733,13 +783,23 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
     drawFootprints();
     r->setRenderState(kStateCullClockwise, 1);
     if (drawWorld) {
-        for (tesk::MOModel* npc : cast_) {
+        for (size_t i = 0; i < cast_.size(); ++i) {
+            tesk::MOModel* npc = cast_[i];
             if (npc == nullptr || npc->scale.x < 0.2f) {
                 continue;
             }
             npc->update(step_);
             drawBlobShadow(npc->transform, 128.0f);
+            // The characters share one material: the hovered one glows only while it is drawn.
+            tesk::MOMaterial* material =
+                npc->getWrappedMeshAt(0) != nullptr ? npc->getWrappedMeshAt(0)->getMaterial() : nullptr;
+            if (material != nullptr) {
+                material->highlight = hovered_[i] != 0 ? kGlow : 0.0f;
+            }
             npc->draw();
+            if (material != nullptr) {
+                material->highlight = 0.0f;
+            }
         }
         if (shovel_ != nullptr) {
             shovel_->draw();
@@ -794,6 +854,9 @@ void SceneGameBrief::render(bool drawWorld, bool /*drawGroundEffects*/) {
     if (cutScene_) {
         cutScene_->drawProps();
     }
+    // The particles go on the device at once; the credits, the bars, the fade and the menus come
+    // over them.
+    r->renderParticles();
     if (kind_ == 27 || kind_ == kCredits) {
         drawCredits();
     }
@@ -928,6 +991,9 @@ void SceneGameBrief::drawFootprints() {
                 print.texture->bind(0);
             }
             batch->draw();
+            if (print.texture != nullptr) {
+                Trail::unbindTexture(*r);
+            }
         }
         ++i;
     }
@@ -1013,9 +1079,34 @@ void SceneGameBrief::onPointerMove(int32_t x, int32_t y) {
     SceneGame::onPointerMove(x, y);
     lastPointerX_ = x;
     lastPointerY_ = y;
+    // A move along a row or a column of pixels leaves the farm's glow and hint as they are.
+    if (kind_ != kPlayerFarm || x == hoverX_ || y == hoverY_) {
+        return;
+    }
+    hoverX_ = x;
+    hoverY_ = y;
+    const int32_t spot = getHoveredId() - kHoveredHotspot;
+    const bool onBuilding = spot >= 0 && spot < kHotspots;
+    glowBuilding(onBuilding ? spot : -1);
     if (farmMenu_) {
-        const int32_t spot = getHoveredId() - kHoveredHotspot;
-        farmMenu_->showHotspotHint(spot >= 0 && spot < kHotspots ? kHotspotTable[spot].menuBuilding : 0, x, y);
+        farmMenu_->showHotspotHint(onBuilding ? kHotspotTable[spot].menuBuilding : 0, x, y);
+    }
+}
+
+tesk::MOMaterial* SceneGameBrief::buildingMaterial(int index) const {
+    tesk::MOModel* place = getLocationModel();
+    if (place == nullptr || index < 0 || index >= kHotspots) {
+        return nullptr;
+    }
+    tesk::WrappedMesh* mesh = place->getWrappedMesh(kHotspotTable[index].mesh);
+    return mesh != nullptr ? mesh->getMaterial() : nullptr;
+}
+
+void SceneGameBrief::glowBuilding(int index) {
+    for (int i = 0; i < kHotspots; ++i) {
+        if (tesk::MOMaterial* material = buildingMaterial(i)) {
+            material->highlight = i == index ? kGlow : 0.0f;
+        }
     }
 }
 

@@ -4,7 +4,9 @@
 // a click, a cut scene, or the credits. One object shows one story kind (4 to 30, fixed at
 // construction). Everything it loads lives in its own content group "SceneGameBrief", released
 // by the destructor; the scene owns its model instances, walker paths, trails, footprints,
-// click targets and menu. The scene message belongs to the creator. Main thread only.
+// click targets, menu and the particle emitter of its place. The scene message and the sound
+// manager belong to the creator; the destructor stops every sound of that manager. Main thread
+// only.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -22,6 +24,7 @@ namespace tesk {
 class MOMaterial;
 class MOModel;
 class MOTag;
+class SoundManager;
 class Texture;
 }  // namespace tesk
 
@@ -72,7 +75,8 @@ public:
         Season season = Season::Normal;
     };
 
-    SceneGameBrief(ISceneMessage* message, int32_t kind);
+    // sound: the manager whose sounds the scene plays; null for the device manager's.
+    SceneGameBrief(ISceneMessage* message, int32_t kind, tesk::SoundManager* sound = nullptr);
     ~SceneGameBrief() override;
 
     void load() override;
@@ -90,6 +94,8 @@ public:
     int32_t getKind() const { return kind_; }
     bool isCutScene() const { return kind_ >= 8 && kind_ != kCredits; }
     static Place placeOf(int32_t kind);
+    // The particle effect the place's "root" emitter plays.
+    static const char* placeEffectOf(int32_t kind);
 
     // The player's character in the profile's outfit, child or grown-up, into slot (the cached
     // model itself, no animation current). An outfit outside 0 to 5 leaves the slot unchanged.
@@ -122,6 +128,9 @@ public:
     const Presets& getPresets() const { return presets_; }
     const std::string& getMusicName() const { return musicName_; }
     const std::vector<std::string>& getHotspotTags() const { return hotspotTags_; }
+    // The material of the player's-farm building 0..4 (hotspot order) that glows under the
+    // pointer; null when the place has no such mesh.
+    tesk::MOMaterial* buildingMaterial(int index) const;
     BriefMenu* getMenu() const { return menu_.get(); }
     // The player's own farm (kind 6) has the farm menu instead of the brief menu.
     AchievementsMenu* getFarmMenu() const { return farmMenu_.get(); }
@@ -180,6 +189,9 @@ private:
     void loadGrandFarm(int lid);
     void loadVillage(int lid);
     void loadTail();
+    void attachPlaceEffect();
+    // The building 0..4 glows, the others not; -1: none glows.
+    void glowBuilding(int index);
     void addHelpTriggers();
     void loadPlaceModel(const std::string& name);
     tesk::MOModel* loadCharacter(const std::string& stem, const std::vector<std::string>& animations);
@@ -265,6 +277,10 @@ private:
     float overlayAlpha_ = 120.0f;
     int32_t lastPointerX_ = 0;
     int32_t lastPointerY_ = 0;
+    // The pointer as the farm's hover last took it.
+    int32_t hoverX_ = 0;
+    int32_t hoverY_ = 0;
+    tesk::SoundManager* soundManager_;
     bool helpOpen_ = false;
     std::unique_ptr<CutScenePlayer> cutScene_;
 };

@@ -112,7 +112,6 @@ void SceneGameBrief::loadFarmProps() {
                 "SceneGameBrief::loadFarmProps() No tag 'tag_kite_qs_player_farm'; the kite stays away\n");
         }
     }
-    wind_ = modelWithAnimation("leaf_fall_player_farm", "leaf_fall_player_farm.mobva");
 }
 
 void SceneGameBrief::loadVillageProps() {

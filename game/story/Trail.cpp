@@ -4,6 +4,7 @@
 
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
+#include "platform/gfx/Device.h"
 #include "resource/ContentManager.h"
 
 namespace vek {
@@ -22,6 +23,12 @@ constexpr float kFadeStep = 0.3f;
 
 void Trail::loadTexture() {
     texture_ = tesk::ContentManager::getInstance()->LoadTexture2D(kTextureName, true);
+}
+
+void Trail::unbindTexture(tesk::Renderer& renderer) {
+    if (tesk::gfx::Device* device = renderer.getDevice()) {
+        device->setTexture(0, nullptr);
+    }
 }
 
 void Trail::addPoint(float x, float y, float z) {
@@ -76,6 +83,9 @@ void Trail::draw(tesk::Renderer& renderer, float frameTime) {
     }
     renderer.drawTriangleStripUP(kVertexFormat, vertices_.data(), static_cast<uint32_t>(vertices_.size() - 2),
                                  sizeof(Vertex));
+    if (texture_ != nullptr) {
+        unbindTexture(renderer);
+    }
     renderer.setRenderState(kRsDepthWrite, 1);
     renderer.setRenderState(kRsBlendOperation, 1);
     renderer.setRenderState(kRsBlend, 0);

@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "script/LuaState.h"
+#include "script/ScriptGlobals.h"
 #include "support/CapturedLog.h"
 
 namespace tesk {
@@ -39,6 +41,37 @@ TEST(Log, MarkupInTextIsEscapedInThePageOnly) {
     EXPECT_EQ("[INFO] Player \"<b onclick=x>Ann</b>\" & co\n", console);
 }
 
+TEST(Log, BytesThatAreNotTextAreShownByTheirValueInThePage) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {std::string("nul\0byte\n", 9), "nul\\x00byte\n"},
+        {"latin-1 caf\xE9 \xFF\n", "latin-1 caf\\xE9 \\xFF\n"},
+        {"cut \xC3\n", "cut \\xC3\n"},
+        {"overlong \xC0\xBC\n", "overlong \\xC0\\xBC\n"},
+        {"surrogate \xED\xA0\x80\n", "surrogate \\xED\\xA0\\x80\n"},
+        {"bell\a esc\x1B del\x7F\n", "bell\\x07 esc\\x1B del\\x7F\n"},
+        {"kept: caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\x94\ttab\r\n",
+         "kept: caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\x94\ttab\r\n"},
+        {"after \xFF<b>\n", "after \\xFF&lt;b>\n"},
+    };
+    for (const Case& c : cases) {
+        test::CapturedLog log;
+        Log::writeWarning(c.text);
+        EXPECT_EQ("\t\t<li class=\"warning\">" + c.shown + "</li>\n", log.entries()) << c.shown;
+    }
+}
+
+TEST(Log, AScriptsTextWithANulReachesThePageWhole) {
+    test::CapturedLog log;
+    Diluculum::LuaState lua;
+    registerScriptGlobals(lua);
+    lua.runString("LOGWARN('before\\0after')");
+    EXPECT_EQ("\t\t<li class=\"warning\">before\\x00after</li>\n", log.entries());
+}
+
 TEST(Log, EmptyFormatWritesNothingAndLongTextIsCut) {
     test::CapturedLog log;
     Log::info("");
@@ -46,6 +79,13 @@ TEST(Log, EmptyFormatWritesNothingAndLongTextIsCut) {
     const std::string longText(3000, 'a');
     Log::info("%s", longText);
     EXPECT_EQ("\t\t<li class=\"info\">" + std::string(2047, 'a') + "</li>\n", log.entries());
+}
+
+TEST(Log, LongTextIsCutBeforeTheCharacterThatCrossesTheLimit) {
+    test::CapturedLog log;
+    // 2046 bytes, then a two-byte character across the limit.
+    Log::info("%s", std::string(2046, 'a') + "\xC3\xA9tail");
+    EXPECT_EQ("\t\t<li class=\"info\">" + std::string(2046, 'a') + "</li>\n", log.entries());
 }
 
 TEST(Log, CloseWritesTheTailAndLaterLinesGoNowhere) {

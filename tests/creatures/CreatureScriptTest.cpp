@@ -155,8 +155,9 @@ TEST_F(CreatureMethods, ItemsAndFood) {
     EXPECT_EQ(found[1].asNumber(), 200.0);
     EXPECT_TRUE(found[2].asBoolean());
     EXPECT_EQ(field.collected, std::vector<int>{301});
-    EXPECT_NE(failure("me:pickupItem(held)").find("Creature::luaPickupItem() The item is no longer on the field."),
-              std::string::npos);
+    // An item already taken was still given: the answer stays true and nothing more is collected.
+    EXPECT_TRUE(run("return me:pickupItem(held)")[0].asBoolean());
+    EXPECT_EQ(field.collected, std::vector<int>{301});
 
     EXPECT_TRUE(run("return me:findFood()")[0].asBoolean());
     EXPECT_EQ(me->getTargetEntity().kind, Creature::Target::kItem);

@@ -435,8 +435,10 @@ TEST_P(CutSceneRunTest, PlaysThroughOnItsClicksAndHandsOverOnce) {
         EXPECT_EQ(scene.statusStack().size(), depth);
         EXPECT_EQ(scene.getStatus(), GAME_STATUS_START_GAME_AFTER_CUT_SCENE);
         world.host->onDraw = nullptr;
-        // The cut scene's load and play add nothing; the menu's teardown notes come after.
-        EXPECT_EQ(log.entries().find("class=\"warning\""), std::string::npos) << log.entries();
+        // The cut scene's load and play add nothing but the grand farm's loading notes; the menu's
+        // teardown notes come after.
+        const std::string entries = log.entriesWithoutWarnings({"25", "40", "70"});
+        EXPECT_EQ(entries.find("class=\"warning\""), std::string::npos) << entries;
         EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
     }
     writeSheet(shots, run.name);

@@ -12,18 +12,12 @@
 #include "hud/Popup.h"
 #include "model/ProfileManager.h"
 #include "resource/LocaleManager.h"
-#include "screens/IScreenScene.h"
+#include "level/GameController.h"
 #include "story/BriefMenu.h"
 #include "support/TempDir.h"
 
 namespace vek {
 namespace {
-
-struct QuietScene : IScreenScene {
-    void load() override {}
-    void frame() override {}
-    void setStatus(int32_t) override {}
-};
 
 class FinaleTextsTest : public tesk::test::LayoutTest {
 protected:
@@ -57,7 +51,7 @@ protected:
 
     tesk::test::TempDir folder{"finale-texts"};
     ProfileManager profile;
-    QuietScene scene;
+    GameController scene;
     std::unique_ptr<BriefMenu> menu;
     uint32_t ticks = 1000;
 };

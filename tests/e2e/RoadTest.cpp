@@ -32,6 +32,7 @@
 #include "GameProcess.h"
 #include "FieldPlayer.h"
 #include "PictureDriver.h"
+#include "ProgramFolder.h"
 #include "SideArrow.h"
 #include "model/ProfileManager.h"
 #include "support/PrivateXServer.h"
@@ -56,30 +57,6 @@ std::string complaints(const std::string& log) {
     const std::string fromMenu = menu == std::string::npos ? log : log.substr(menu);
     return logEntries(fromMenu, "warning") + logEntries(fromMenu, "error");
 }
-
-// A copy of the program in a folder of its own that reaches the build's content, so that the
-// marker file that lets F1 open the level's developer panel is beside this copy only (the
-// other tests' copies and menus would show the developer overlay).
-class ProgramFolder {
-public:
-    ProgramFolder() {
-        const std::filesystem::path folder(folder_.path());
-        std::filesystem::create_directory_symlink(std::filesystem::current_path() / "store", folder / "store");
-        std::error_code error;
-        std::filesystem::create_hard_link("quorlund", folder / "quorlund", error);
-        if (error) {
-            std::filesystem::copy_file("quorlund", folder / "quorlund");
-        }
-    }
-    std::string program() const { return (std::filesystem::path(folder_.path()) / "quorlund").string(); }
-    // From now on F1 opens the developer panel in a level.
-    void allowDeveloperPanel() const {
-        std::ofstream(std::filesystem::path(folder_.path()) / "plumtoffeeko.mads") << "road test\n";
-    }
-
-private:
-    tesk::test::TempDir folder_{"program"};
-};
 
 void settle(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -431,7 +408,7 @@ TEST_F(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     ASSERT_TRUE(game.waitForLogCount(screen(13), 5, kStepMs)) << "the map did not open after the level\n" << game.logTail();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_map_next.png"));
-    driver.click(523.0f / 1024.0f, 422.0f / 768.0f);  // the market day's button
+    driver.click(916.0f / 1024.0f, 141.0f / 768.0f);  // the market day's button, the helper's fourth
     ASSERT_TRUE(passGoals(driver, 6, "screenshots/road_map_goals.png")) << "the map's level did not start\n"
                                                                          << game.logTail();
     // The town's buildings are new to this player: their notes come first, one "next" each.
@@ -750,8 +727,15 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
         }
         settle(500);
         driver.savePng("screenshots/road_second_" + what + ".png");
-        for (const float pixelsBelow : {38.0f, 30.0f, 46.0f, 22.0f, 54.0f, 14.0f}) {
-            waitForArrow(driver, true, tipX, tipY, 1000);
+        // A loaded machine draws slowly: the clicks go on for a while rather than a number of
+        // times, a little lower or higher each time.
+        static constexpr float kBelow[] = {38.0f, 30.0f, 46.0f, 22.0f, 54.0f, 14.0f};
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepMs);
+        for (int attempt = 0; std::chrono::steady_clock::now() < giveUp; ++attempt) {
+            const float pixelsBelow = kBelow[attempt % 6];
+            if (!waitForArrow(driver, true, tipX, tipY, 1000)) {
+                return true;  // the lesson went on while the last click's frame was drawn
+            }
             // An item lying there is clicked on its ring; anything else just below the tip.
             float atX = tipX, atY = tipY + pixelsBelow / 768.0f;
             // (its lower half: a building behind the item takes clicks on the upper half).

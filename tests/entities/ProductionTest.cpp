@@ -2,6 +2,8 @@
 // storage, products thrown out one by one, the well's water and grass, the storage's fill.
 #include <gtest/gtest.h>
 
+#include "core/DeviceManager.h"
+
 #include "FarmFixture.h"
 #include "gui/ProgressBar.h"
 
@@ -205,10 +207,18 @@ TEST_F(ProductionTest, LevelFourWellPlantsTwoGrassASecondUntilTheMoneyRunsOut) {
     ASSERT_EQ(well.startProduction(), Building::kStarted);
     EXPECT_TRUE(well.isContinuous());
     EXPECT_TRUE(well.getModel()->isPlaying());
-    for (int n = 0; n < 10; ++n) {
+    // The first two come with the next frame, not a second after the click.
+    clock.advance(16);
+    well.draw(false);
+    EXPECT_EQ(scene.items.size(), 2u);
+    EXPECT_EQ(profile.getMoney(), 3);
+    for (int n = 0; n < 3; ++n) {
         clock.advance(250);
         well.draw(false);
     }
+    EXPECT_EQ(scene.items.size(), 2u);
+    clock.advance(250);
+    well.draw(false);
     EXPECT_EQ(scene.items.size(), 4u);
     for (const auto& grass : scene.items) {
         EXPECT_TRUE(grass->isGrass());
@@ -225,6 +235,24 @@ TEST_F(ProductionTest, LevelFourWellPlantsTwoGrassASecondUntilTheMoneyRunsOut) {
     EXPECT_EQ(well.startProduction(), Building::kStarted);
     EXPECT_EQ(well.startProduction(), Building::kStarted);
     EXPECT_FALSE(well.isContinuous());
+}
+
+// Buildings animate by the device's frame time, whatever the world clock did in the frame.
+TEST_F(ProductionTest, ABuildingAnimatesByTheFrameTime) {
+    Building mixer(111, 1, 4, &profile);
+    mixer.setScene(&scene);
+    tesk::MOModel* model = mixer.getModel();
+    ASSERT_NE(model, nullptr);
+    model->setLoop(true);
+    model->play("process");
+    const float frame = tesk::DeviceManager::getInstance()->getFrameTime();
+    ASSERT_GT(frame, 0.0f);
+    for (const uint32_t worldMs : {0u, 500u}) {
+        clock.advance(worldMs);
+        const float before = model->getTime();
+        mixer.animate();
+        EXPECT_NEAR(model->getTime() - before, frame, 1e-5f) << worldMs;
+    }
 }
 
 TEST_F(ProductionTest, StorageShowsBoxOneAsSoonAsAnythingIsStored) {

@@ -7,6 +7,7 @@
 
 #include "FieldFixture.h"
 #include "core/Random.h"
+#include "model/FieldEntityTools.h"
 #include "model/Item.h"
 #include "model/Mole.h"
 
@@ -181,6 +182,30 @@ TEST_F(MoleTest, AMoleGoneBeforeItsProductIsNotToldLater) {
     frame(*mole);
     mole.reset();
     EXPECT_EQ(egg->getRelatedCount(), 0u);
+}
+
+// Moles share their model's tags: each carries its product on the tag in its own pose, however
+// far apart two moles are in their animations.
+TEST_F(MoleTest, EachMoleCarriesItsProductInItsOwnPose) {
+    auto first = spawn(Mole::kPlain);
+    Item second(kEgg);
+    second.setPosition(-300, 100, 0);
+    Mole other(Mole::kPlain);
+    other.attachProduct(&second);
+    for (int frame = 0; frame < 20; ++frame) {
+        this->frame(*first);
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        this->frame(*first);
+        this->frame(other, 0);  // the other mole, far behind in its emergence, draws after it
+        const tesk::Vector3f carried = egg->getModel()->transform.getTranslation();
+        // What the first mole's own pose puts on its tag.
+        first->getModel()->update(0.0f);
+        const tesk::Matrix4f onTag = tesk::Matrix4f::scaling(0.6f, 0.6f, 0.6f) *
+                                     tagTransform(*first->getModel(), first->getModel()->getTag("tag_product"));
+        const tesk::Vector3f expected = onTag.getTranslation() + first->getPosition();
+        EXPECT_NEAR((carried - expected).length(), 0.0f, 0.01f) << "frame " << frame;
+    }
 }
 
 TEST_F(MoleTest, PicksAsACircleOfSeventyWhereItStands) {

@@ -73,6 +73,28 @@ TEST_F(ShootingTest, EverySubKindPicksWithItsRadiusWhereItShows) {
     EXPECT_FLOAT_EQ(circles(bee)[0].radius, 35.0f);
 }
 
+// Copies of one path share its tags: two targets on one path, drawn one after the other, are
+// each picked where each was drawn, not where the last drawn put the tags.
+TEST_F(ShootingTest, TwoTargetsOnOnePathArePickedWhereEachWasDrawn) {
+    for (const int kind : {Shooting::kBird, Shooting::kButterfly, Shooting::kTumbleweed}) {
+        SCOPED_TRACE(kind);
+        Shooting ahead(kind);
+        Shooting behind(kind);
+        for (int frame = 0; frame < 30; ++frame) {
+            this->frame(ahead);
+        }
+        frame(behind);
+        ASSERT_TRUE(ahead.isPathPlaying());
+        const std::vector<PickCircle> found = circles(ahead);
+        ASSERT_EQ(found.size(), 1u);
+        // Where the ahead target was drawn: its model on the tag (the butterfly only turned).
+        const Vector3f drawn = ahead.getModel()->transform.getTranslation();
+        EXPECT_NEAR(found[0].x, drawn.x, 0.01f);
+        EXPECT_NEAR(found[0].y, drawn.y, 0.01f);
+        EXPECT_NEAR(found[0].z, drawn.z, 0.01f);
+    }
+}
+
 TEST_F(ShootingTest, ABirdPausesBetweenPassesAndCannotBePickedThen) {
     Shooting bird(Shooting::kBird);
     ASSERT_TRUE(bird.isPathPlaying());

@@ -1,14 +1,17 @@
-// The help book over a pop-up of its own controls: pages, tabs, the long page and the ends.
+// The help book over the shipped help layout: pages, tabs, the long page and the ends.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "core/DeviceManager.h"
 #include "gui/CheckButton.h"
+#include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
 #include "hud/HudFixture.h"
+#include "resource/LocaleManager.h"
 #include "screens/Help.h"
 #include "screens/IHelpController.h"
 
@@ -17,20 +20,6 @@ namespace {
 
 using tesk::GUI::Control;
 
-constexpr const char* kPopup = R"(<ui version="0.1"><widget class="TESKWindow" name="popup-help"><property>
-  <rect><x>0</x><y>0</y><width>1</width><height>1</height></rect></property><item>
-  <widget class="TESKCheckButton" name="tab-1"><property><rect><x>0</x><y>0</y><width>0.1</width><height>0.1</height></rect></property></widget>
-  <widget class="TESKCheckButton" name="tab-2"><property><rect><x>0.1</x><y>0</y><width>0.1</width><height>0.1</height></rect></property></widget>
-  <widget class="TESKCheckButton" name="tab-3"><property><rect><x>0.2</x><y>0</y><width>0.1</width><height>0.1</height></rect></property></widget>
-  <widget class="TESKLabel" name="help-number"><property><rect><x>0</x><y>0.2</y><width>0.1</width><height>0.1</height></rect></property></widget>
-  <widget class="TESKLabel" name="help-description"><property><rect><x>0</x><y>0.3</y><width>0.5</width><height>0.1</height></rect></property></widget>
-  <widget class="TESKLabel" name="help-description2"><property><rect><x>0</x><y>0.3</y><width>0.5</width><height>0.3</height></rect></property></widget>
-  <widget class="TESKImage" name="help-image"><property><rect><x>0.5</x><y>0.3</y><width>0.3</width><height>0.3</height></rect></property></widget>
-  <widget class="TESKButton" name="help-prev"><property><rect><x>0</x><y>0.9</y><width>0.1</width><height>0.1</height></rect></property></widget>
-  <widget class="TESKButton" name="help-next"><property><rect><x>0.9</x><y>0.9</y><width>0.1</width><height>0.1</height></rect></property></widget>
-  <widget class="TESKButton" name="popup-help-close"><property><rect><x>0.9</x><y>0</y><width>0.1</width><height>0.1</height></rect></property></widget>
-</item></widget></ui>)";
-
 class HelpTest : public test::HudTest, public IHelpController {
 protected:
     void SetUp() override {
@@ -38,8 +27,12 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
+        tesk::LocaleManager::getInstance()->loadTable();
         book = new Help(*this);
-        gui = loadMenu(kPopup, book);
+        gui = std::make_unique<tesk::GUI::MenuManager>(tesk::DeviceManager::getInstance(), 1280, 720);
+        gui->setSkin(skin);
+        ASSERT_TRUE(gui->loadMenu("store/gui/help.ui", book));
+        gui->findMenu("help")->setOwnsHandler(true);
         book->onShow();
     }
     void TearDown() override {
@@ -47,9 +40,11 @@ protected:
         HudTest::TearDown();
     }
     void showHelp(bool open) override { shown = open; }
-    Control* getHelpControl() override { return gui->findMenu("popup-help"); }
+    Control* getHelpControl(const std::string& name) override {
+        return gui->findMenu("help")->findControl(name.c_str());
+    }
 
-    Control* find(const char* name) { return gui->findMenu("popup-help")->findControl(name); }
+    Control* find(const char* name) { return getHelpControl("popup-help")->GetContainer()->findControl(name); }
     void click(const char* name) { book->onControlEvent(find(name), tesk::GUI::kEventClick, 0, 0, 0); }
     int checkedTab() {
         int checked = 0;
@@ -77,6 +72,24 @@ TEST(HelpPages, NamesAndTheirEnds) {
     EXPECT_STREQ(Help::pageName(38), "help_page_14_4");
     EXPECT_EQ(Help::pageName(-1), nullptr);
     EXPECT_EQ(Help::pageName(39), nullptr);
+}
+
+// Every page finds its picture and its text in the shipped content.
+TEST_F(HelpTest, EveryPageShowsItsPictureAndText) {
+    auto* image = dynamic_cast<tesk::GUI::Image*>(find("help-image"));
+    ASSERT_NE(image, nullptr);
+    for (int page = 1; page <= Help::kPages; ++page) {
+        book->showPage(page);
+        const char* shown = page == 31 ? "help-description2" : "help-description";
+        const std::u16string words = text(shown);
+        EXPECT_FALSE(words.empty()) << page;
+        EXPECT_EQ(words.find(u"Not_Found"), std::u16string::npos) << page;
+        EXPECT_TRUE(image->has_texture()) << page;
+    }
+    // Every control of the layout has its class and skin.
+    for (const char* fault : {"Scheme::", "SetSkin", "Skin for control", "Help::"}) {
+        EXPECT_EQ(log.entries().find(fault), std::string::npos) << fault;
+    }
 }
 
 TEST_F(HelpTest, FirstPageAtEveryShowWithPreviousDisabled) {

@@ -32,7 +32,7 @@ TEST_F(InGameTest, LoadsEveryWindowWithItsHandlerAndBothHintsHidden) {
     ASSERT_NE(menu->getBoardHint(), nullptr);
     EXPECT_FALSE(menu->getBoardHint()->isVisible());
     EXPECT_FALSE(menu->getHoverHint()->isVisible());
-    EXPECT_TRUE(animals.loaded && achievements.loaded && collections.loaded);
+    EXPECT_TRUE(animals->loaded && achievements->loaded && collections->loaded);
     EXPECT_EQ(menu->getPathState(), -2);
     EXPECT_EQ(menu->getCollectionRewards(), 1);
     EXPECT_EQ(localised(u"$exit_confirm"), u"Leave this level? Its progress will be lost.");
@@ -54,9 +54,9 @@ TEST_F(InGameTest, PointerGoesWhereTheStatusSends) {
         {GAME_STATUS_PLAY, true, nullptr},
         {GAME_STATUS_TUTORIAL_DIALOG, false, nullptr},
         {GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ, true, nullptr},
-        {GAME_STATUS_HELP_ANIMALS, false, &animals},
-        {GAME_STATUS_HELP_ACHIEVE, false, &achievements},
-        {GAME_STATUS_COLLECTIONS_SCREEN, false, &collections},
+        {GAME_STATUS_HELP_ANIMALS, false, animals},
+        {GAME_STATUS_HELP_ACHIEVE, false, achievements},
+        {GAME_STATUS_COLLECTIONS_SCREEN, false, collections},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
@@ -80,8 +80,8 @@ TEST_F(InGameTest, PointerGoesWhereTheStatusSends) {
     menu->onPointerUp(640, 400, 1);
     // A book that closes itself on a release leads back to the pause menu.
     scene.statusStack().back() = GAME_STATUS_HELP_ANIMALS;
-    animals.open = true;
-    animals.closeOnUp = true;
+    animals->open = true;
+    animals->closeOnUp = true;
     menu->onPointerUp(10, 10, 1);
     EXPECT_EQ(scene.getStatus(), GAME_STATUS_PAUSE);
 }

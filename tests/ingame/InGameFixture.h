@@ -1,7 +1,7 @@
 #pragma once
 // The in-level menu's test world: the HUD fixture's 1280x720 recording renderer, skin and hand
 // driven clocks, English texts, a profile with a ladder of 25 levels, a scene that records the
-// game actions it is asked for, a callback with settable locks and three fake books.
+// game actions it is asked for, a callback with settable locks and three fake books that the menu owns.
 #include <memory>
 #include <set>
 #include <string>
@@ -54,15 +54,16 @@ public:
     void load() override { loaded = true; }
     void show(bool shown) override { open = shown; }
     void draw() override { ++draws; }
-    bool isOpen() const override { return open; }
-    void onPointerMove(int32_t, int32_t) override { ++pointers; }
-    void onPointerUp(int32_t, int32_t, int32_t) override {
+    bool isShown() const override { return open; }
+    bool onPointerMove(int32_t, int32_t) override { return ++pointers > 0; }
+    bool onPointerUp(int32_t, int32_t, int32_t) override {
         ++pointers;
         if (closeOnUp) {
             open = false;
         }
+        return true;
     }
-    void onPointerDown(int32_t, int32_t, int32_t) override { ++pointers; }
+    bool onPointerDown(int32_t, int32_t, int32_t) override { return ++pointers > 0; }
     bool loaded = false;
     bool open = false;
     bool closeOnUp = false;
@@ -92,7 +93,12 @@ protected:
         tesk::Timer* timer = tesk::Timer::getInstance();
         timer->start(tesk::Timer::kLevelClock);
         menu = std::make_unique<GameMenu>(&callback, &scene, &profile);
-        menu->setBooks(&animals, &achievements, &collections);
+        auto book = [](FakeBook*& kept) {
+            auto made = std::make_unique<FakeBook>();
+            kept = made.get();
+            return made;
+        };
+        menu->setBooks(book(animals), book(achievements), book(collections));
         menu->load();
         menu->showHud(true);
         frame();
@@ -126,7 +132,10 @@ protected:
     ProfileManager profile;
     RecordingScene scene;
     FakeCallback callback;
-    FakeBook animals, achievements, collections;
+    // Owned by the menu.
+    FakeBook* animals = nullptr;
+    FakeBook* achievements = nullptr;
+    FakeBook* collections = nullptr;
     std::unique_ptr<GameMenu> menu;
 };
 

@@ -11,6 +11,8 @@
 #include "hud/PauseUI.h"
 #include "level/GameStatus.h"
 #include "model/LevelInfo.h"
+#include "screens/Help.h"
+#include "screens/IHelpController.h"
 #include "sound/Sound.h"
 
 namespace vek::test {
@@ -162,6 +164,58 @@ TEST_F(PauseOptionsTest, UncheckingTheTutorialClearsItsProgress) {
     options.hideTutorialOptions();
     EXPECT_FALSE(option("options-checkbox-tutorial")->isVisible());
     EXPECT_FALSE(option("options-label-hint")->isVisible());
+}
+
+// The help entry opens the level's own help book in the shipped pop-up: its tabs and arrows
+// leaf through it, and its close button reaches the menu as the book's owner, back to the pause.
+TEST_F(PauseOptionsTest, TheHelpPopUpIsTheHelpBookAndClosesToThePause) {
+    Help* book = menu->getHelp();
+    ASSERT_NE(book, nullptr);
+    IHelpController& owner = *menu;
+    EXPECT_EQ(owner.getHelpControl("popup-help"), menu->find("help", "popup-help"));
+    scene.statusStack().back() = GAME_STATUS_HELP;
+    menu->showHelp(true);
+    frame();
+    EXPECT_TRUE(menu->find("help", "popup-help")->isVisible());
+    EXPECT_EQ(book->getPage(), 1);
+    auto press = [this](const char* name) {
+        int32_t x = 0, y = 0;
+        centreOf(menu->find("help", name), x, y);
+        menu->onPointerMove(x, y);
+        menu->onPointerDown(x, y, 1);
+        menu->onPointerUp(x, y, 1);
+        frame();
+    };
+    press("tab-2");
+    EXPECT_EQ(book->getPage(), 21);
+    press("help-next");
+    EXPECT_EQ(book->getPage(), 22);
+    press("popup-help-close");
+    EXPECT_FALSE(menu->find("help", "popup-help")->isVisible());
+    EXPECT_EQ(scene.getStatus(), GAME_STATUS_PAUSE);
+}
+
+// A level without one of its books still lets the player back: the first release goes to the
+// pause, and the missing book is named in the log.
+TEST_F(PauseOptionsTest, AMissingBookLeadsBackToThePause) {
+    GameMenu bare(&callback, &scene, &profile);
+    bare.load();
+    for (GameStatus status : {GAME_STATUS_HELP_ANIMALS, GAME_STATUS_HELP_ACHIEVE}) {
+        SCOPED_TRACE(status);
+        scene.statusStack().back() = status;
+        if (status == GAME_STATUS_HELP_ANIMALS) {
+            bare.showHelpAnimals(true);
+        } else {
+            bare.showHelpAchieve(true);
+        }
+        EXPECT_TRUE(bare.onPointerDown(400, 300, 1));
+        EXPECT_EQ(scene.getStatus(), status);
+        bare.onPointerUp(400, 300, 1);
+        EXPECT_EQ(scene.getStatus(), GAME_STATUS_PAUSE);
+    }
+    EXPECT_NE(log.entries().find("GameMenu::showHelpAnimals() The level has no animal book"), std::string::npos);
+    EXPECT_NE(log.entries().find("GameMenu::showHelpAchieve() The level has no achievements book"),
+              std::string::npos);
 }
 
 }  // namespace

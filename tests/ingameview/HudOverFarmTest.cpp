@@ -4,136 +4,20 @@
 // be taken by the scene. The frames are saved in the build folder for review.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/DeviceManager.h"
+#include "FarmGlEnvironment.h"
 #include "core/Random.h"
-#include "graphics/MP_Manager.h"
-#include "graphics/RenderTestHost.h"
-#include "support/BackBufferPicture.h"
-#include "graphics/win32/directx9/DirectX9SceneManager.h"
-#include "graphics/win32/directx9/TextureLoader.h"
-#include "gui/Button.h"
 #include "gui/Label.h"
-#include "gui/MenuManager.h"
 #include "gui/ProgressBar.h"
-#include "gui/font/FontLoader.h"
-#include "gui/layout/ControlFactory.h"
-#include "gui/skin/SkinContainer.h"
-#include "gui/skin/SkinLoader.h"
-#include "hud/Combometer.h"
 #include "hud/GameMenu.h"
-#include "hud/GoalsPanel.h"
-#include "hud/Popup.h"
-#include "level/SceneGamePlay.h"
 #include "model/ProfileManager.h"
-#include "platform/Cursor.h"
-#include "platform/gfx/Device.h"
-#include "platform/gfx/OffscreenWindow.h"
-#include "platform/gfx/Surface.h"
-#include "resource/ContentManager.h"
-#include "resource/LocaleManager.h"
-#include "resource/ModelLoader.h"
-#include "script/ScriptLoader.h"
-#include "sound/SoundLoader.h"
-#include "sound/al/OpenALSoundManager.h"
 #include "support/CapturedLog.h"
 
 namespace vek::test {
 namespace {
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-using tesk::test::Rgb;
-
-// The real renderer over llvmpipe, owned by the device manager as in the game, with the game's
-// loaders, texts, skin and control classes: made once per program and kept.
-struct GlEnvironment {
-    std::unique_ptr<tesk::gfx::OffscreenWindow> window;
-    std::unique_ptr<tesk::test::RenderTestHost> host;
-    tesk::DirectX9SceneManager* renderer = nullptr;
-    std::unique_ptr<tesk::OpenALSoundManager> sound;
-
-    GlEnvironment() {
-        window = std::make_unique<tesk::gfx::OffscreenWindow>(kWidth, kHeight);
-        host = std::make_unique<tesk::test::RenderTestHost>(kWidth, kHeight, window->getNativeWindow());
-        auto owned = std::make_unique<tesk::DirectX9SceneManager>(host.get());
-        owned->loadDirect3D();
-        owned->onApplicationInit();
-        renderer = owned.get();
-        tesk::DeviceManager* device = tesk::DeviceManager::getInstance();
-        device->setWindowSize(kWidth, kHeight);
-        device->setRenderer(std::move(owned));
-        device->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
-        sound = std::make_unique<tesk::OpenALSoundManager>();
-        tesk::ContentManager* content = tesk::ContentManager::getInstance();
-        tesk::ScriptLoader::registerWith(*content);
-        tesk::TextureLoader::registerWith(*content, renderer, [] { return -1; });
-        tesk::ModelLoader::registerAll(*content, renderer);
-        tesk::SoundLoader::registerWith(*content, *sound);
-        tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
-        tesk::GUI::FontLoader::registerWith(*content);
-        tesk::GUI::SkinLoader::registerWith(*content);
-        content->LoadSkin("store/gui/vek.moss");
-        tesk::LocaleManager::getInstance()->loadTable();
-        tesk::GUI::ControlFactory* factory = tesk::GUI::ControlFactory::getInstance();
-        factory->registerClass(Popup::kClassName, createPopup);
-        factory->registerClass(GoalsPanel::kClassName, createGoalsPanel);
-        factory->registerClass(Combometer::kClassName, createCombometer);
-    }
-    static GlEnvironment& get() {
-        static GlEnvironment* environment = new GlEnvironment();
-        return *environment;
-    }
-};
-
-class FarmScene : public SceneGamePlay {
-public:
-    explicit FarmScene(int32_t location) : SceneGamePlay(nullptr, location) {}
-
-protected:
-    tesk::Renderer* renderer() const override { return GlEnvironment::get().renderer; }
-    int32_t windowWidth() const override { return kWidth; }
-    int32_t windowHeight() const override { return kHeight; }
-    float frameTime() const override { return 1.0f / 30.0f; }
-    tesk::SoundManager* soundManager() const override { return GlEnvironment::get().sound.get(); }
-    std::unique_ptr<platform::Cursor> loadCursor(const std::string&) override { return nullptr; }
-    int musicRoll() override { return 80; }
-};
-
-Rgb pixel(int x, int y) { return tesk::test::backBufferPixel(*GlEnvironment::get().renderer, x, y); }
-
-// The last frame as a binary PPM in the build folder, for review.
-void savePicture(const std::string& file) {
-    tesk::test::saveBackBufferPpm(*GlEnvironment::get().renderer, kWidth, kHeight, file);
-}
-
-void centreOf(tesk::GUI::Control* control, int& x, int& y) {
-    const tesk::Rect r = control->GetAbsoluteRect();
-    x = static_cast<int>((r.left + r.right) / 2.0f);
-    y = static_cast<int>((r.top + r.bottom) / 2.0f);
-}
-
-// The log's errors and warnings without the engine's start-up diagnostics and the animals'
-// start and end lines (warnings by design).
-std::string faults(const std::string& log) {
-    std::string found;
-    for (const char* kind : {"error", "warning"}) {
-        const std::string marker = std::string("<li class=\"") + kind + "\">";
-        for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
-            const std::string entry = log.substr(at, log.find("</li>", at) - at);
-            if (entry.find("Creature::init() AI initialization") == std::string::npos &&
-                entry.find("Creature::~Creature()") == std::string::npos) {
-                found += entry + "\n";
-            }
-        }
-    }
-    return found;
-}
 
 TEST(HudOverFarmTest, GoalsPopUpThenTheHudOverTheFirstLevel) {
     GlEnvironment& env = GlEnvironment::get();
@@ -289,11 +173,11 @@ TEST(HudOverFarmTest, TheResultsStayInFrontOfAMedalsFireworks) {
     centreOf(menu.hud("results-button-ok"), cx, cy);
     ASSERT_TRUE(cx > left && cx < right && cy > top && cy < bottom) << "Continue lies in the checked body";
     auto body = [&] {
-        std::vector<uint8_t> frame = tesk::test::backBufferRgb(*env.renderer, kWidth, kHeight);
-        std::vector<uint8_t> inside;
+        const std::vector<Rgb> frame = tesk::test::backBufferPixels(*env.renderer, kWidth, kHeight);
+        std::vector<Rgb> inside;
         for (int y = top; y < bottom && !frame.empty(); ++y) {
-            const auto row = frame.begin() + (static_cast<ptrdiff_t>(y) * kWidth + left) * 3;
-            inside.insert(inside.end(), row, row + static_cast<ptrdiff_t>(right - left) * 3);
+            const auto row = frame.begin() + static_cast<ptrdiff_t>(y) * kWidth + left;
+            inside.insert(inside.end(), row, row + (right - left));
         }
         return inside;
     };
@@ -302,7 +186,7 @@ TEST(HudOverFarmTest, TheResultsStayInFrontOfAMedalsFireworks) {
     for (int i = 0; i < 2; ++i) {
         ASSERT_EQ(env.renderer->renderFrame(), 0);
     }
-    const std::vector<uint8_t> still = body();
+    const std::vector<Rgb> still = body();
     int flying = 0;
     int covered = 0;
     for (int i = 0; i < 75; ++i) {

@@ -204,21 +204,36 @@ TEST(TransformPoint, DividesByWAndGivesZeroForZeroW) {
     EXPECT_EQ(transformPoint({0, 0, 0}, m), Vector3f());
 }
 
-TEST(BillboardQuad, AppendsSixVerticesAlongTheMatrixColumns) {
+TEST(BillboardQuad, AppendsTwoTrianglesAlongTheMatrixColumnsAndGrowsBy134) {
     struct Batch : tesk::VertexBatch {
         void draw() override {}
         ~Batch() override { std::free(vertices); }
     } batch;
     const tesk::Matrix4f identity;
     addBillboardQuad({10, 20, 30}, batch, identity, 2.0f);
+    ASSERT_EQ(batch.count, 6u);
+    EXPECT_EQ(batch.capacity, 134u);
+    // Corners and texture coordinates in vertex order: bottom left, top left, top right twice,
+    // bottom right, bottom left.
+    const float expected[6][4] = {{8, 18, 0, 1}, {8, 22, 0, 0}, {12, 22, 1, 0},
+                                  {12, 22, 1, 0}, {12, 18, 1, 1}, {8, 18, 0, 1}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(batch.vertices[i].x, expected[i][0]);
+        EXPECT_FLOAT_EQ(batch.vertices[i].y, expected[i][1]);
+        EXPECT_FLOAT_EQ(batch.vertices[i].z, 30.0f);
+        EXPECT_FLOAT_EQ(batch.vertices[i].u, expected[i][2]);
+        EXPECT_FLOAT_EQ(batch.vertices[i].v, expected[i][3]);
+    }
+    // The array grows by 134 whenever six or fewer places are left: before the 23rd quad.
+    for (int quad = 1; quad < 22; ++quad) {
+        addBillboardQuad({0, 0, 0}, batch, identity, 1.0f);
+    }
+    EXPECT_EQ(batch.count, 132u);
+    EXPECT_EQ(batch.capacity, 134u);
     addBillboardQuad({0, 0, 0}, batch, identity, 1.0f);
-    ASSERT_EQ(batch.count, 12u);
-    EXPECT_FLOAT_EQ(batch.vertices[0].x, 8.0f);
-    EXPECT_FLOAT_EQ(batch.vertices[0].y, 22.0f);
-    EXPECT_FLOAT_EQ(batch.vertices[2].x, 12.0f);
-    EXPECT_FLOAT_EQ(batch.vertices[2].y, 18.0f);
-    EXPECT_FLOAT_EQ(batch.vertices[2].u, 1.0f);
-    EXPECT_FLOAT_EQ(batch.vertices[2].v, 1.0f);
+    EXPECT_EQ(batch.count, 138u);
+    EXPECT_EQ(batch.capacity, 268u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "model/ProfileManager.h"
 #include "resource/ContentManager.h"
@@ -42,6 +43,29 @@ TEST(PricesTest, BadEntriesCostZeroWithAWarning) {
     EXPECT_EQ(profile.getPrice(3), -4) << "truncated toward zero";
     EXPECT_NE(log.entries().find("The price of 2 is string, not a number"), std::string::npos);
     EXPECT_NE(log.entries().find("The price of 4 is nil"), std::string::npos);
+}
+
+TEST(PricesTest, AScriptCutShortNamesTheCodesItLeftWithoutAPrice) {
+    // The shipped script, cut off before its products.
+    std::ifstream shipped("store/scripts/prices.lua");
+    const std::string whole((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    const size_t products = whole.find("-- Products");
+    ASSERT_NE(products, std::string::npos);
+    tesk::test::TempDir root;
+    std::filesystem::create_directories(root / "store/scripts");
+    std::ofstream(root / "store/scripts/prices.lua") << whole.substr(0, products);
+    tesk::ContentManager content(tesk::ContentManager::Settings{root.path(), nullptr, false});
+    ProfileManager profile;
+    profile.setContent(&content);
+    tesk::test::CapturedLog log;
+    EXPECT_TRUE(profile.readPrices());
+    EXPECT_GT(profile.getPrice(101), 0);
+    EXPECT_NE(
+        log.entries().find("ProfileManager::readPrices() 'store/scripts/prices.lua' gives no price for 24 "
+                           "codes the game uses: 301, 302, 303, 304, 305, 307, 308, 309, 310, 311, 312, "
+                           "313, 314, 315, 316, 317, 318, 319, 320, 321, 322, 323, 324, 325; they cost 0"),
+        std::string::npos)
+        << log.entries();
 }
 
 TEST(PricesTest, AMissingOrBrokenScriptLeavesEverythingFree) {

@@ -313,7 +313,8 @@ TEST_F(ProfileFileTest, LevelsOutsideTheLevelFileAreKeptButNotOffered) {
     EXPECT_EQ(profile->getLevelByName("9_wool_and_wings"), nullptr);
     EXPECT_EQ(profile->getIndexByName("9_wool_and_wings"), -1);
     ASSERT_NE(profile->getLevelByName("5_wool_and_wings"), nullptr) << "merged anew from the level file";
-    EXPECT_EQ(profile->getLevelByName("5_wool_and_wings")->index, 7) << "after the seven saved indexes";
+    EXPECT_EQ(profile->getLevelByName("5_wool_and_wings")->index, static_cast<int>(profile->getAllLevels().size()))
+        << "after the saved indexes, one for each shipped level";
     ASSERT_TRUE(profile->save());
     ProfileArchive again;
     ASSERT_TRUE(loadProfileFile(again, annPath));

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "model/ProfileManager.h"
 #include "support/CapturedLog.h"
@@ -11,6 +15,20 @@ namespace vek {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Makes this process subject to file permissions even when it runs as root (as CI may), by
+// giving up the capabilities that override them. For a death test's child only.
+bool obeyFilePermissions() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0) {
+        return false;
+    }
+    const uint32_t overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+    data[0].effective &= ~overrides;
+    data[0].permitted &= ~overrides;
+    return syscall(SYS_capset, &header, data) == 0;
+}
 
 class ProfileListTest : public testing::Test {
 protected:
@@ -109,6 +127,44 @@ TEST_F(ProfileListTest, OurOwnTemporaryAndBackupFilesAreNoProfiles) {
     auto profile = open();
     EXPECT_EQ(profile->getProfileCount(), 1u);
     EXPECT_FALSE(profile->isDamaged());
+}
+
+TEST_F(ProfileListTest, AReadOnlyProfileFolderIsReportedByItsOwnError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    // A read-only folder without its users folder; and one whose writable users folder holds a
+    // damaged profile, which cannot be set aside.
+    const std::string bare = folder + "/bare";
+    const std::string damaged = folder + "/damaged-profile";
+    fs::create_directories(bare);
+    fs::create_directories(damaged + "/users");
+    std::ofstream(damaged + "/users/1.sav") << "not a profile";
+    fs::permissions(bare, readOnly);
+    fs::permissions(damaged, readOnly);
+    EXPECT_EXIT(
+        {
+            tesk::test::CapturedLog log;
+            if (!obeyFilePermissions()) {
+                std::cerr << "capabilities not dropped\n";
+                std::exit(2);
+            }
+            ProfileManager first;
+            first.initialize(bare);
+            const bool saved = first.createProfile(u"Ann");
+            ProfileManager second;
+            second.initialize(damaged);
+            const std::string entries = log.entries();
+            std::cerr << entries;
+            const bool named = entries.find("ProfileManager::save() Can't create folder '" + bare +
+                                            "/users': Permission denied") != std::string::npos &&
+                               entries.find("MultiProfile::setAside() Can't create folder '" + damaged +
+                                            "/damaged': Permission denied") != std::string::npos;
+            std::exit(!saved && named && entries.find("No such file") == std::string::npos ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    fs::permissions(bare, fs::perms::owner_all);
+    fs::permissions(damaged, fs::perms::owner_all);
 }
 
 TEST_F(ProfileListTest, ANewProfileStartsClean) {

@@ -2,11 +2,17 @@
 // program's 15-bit random source seeded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "PlayingScene.h"
 #include "core/Random.h"
 #include "model/Creature.h"
 #include "model/Item.h"
 #include "model/Mole.h"
+#include "model/Shooting.h"
+#include "resource/MOModel.h"
+#include "resource/MOTag.h"
 
 namespace vek::test {
 namespace {
@@ -46,6 +52,19 @@ TEST_F(PopulationTest, BearChanceOfOneEveryFiveSecondsAndOfZeroNever) {
     tick(6000);
     scene->spawnRandomBear();
     EXPECT_EQ(bears(), 0);
+}
+
+TEST_F(PopulationTest, TheFirstBearCheckWaitsFiveSecondsFromTheScenesStart) {
+    profile->setPurchaseUnlocked(Creature::kBear, true);
+    tick(60000);  // a level clock far from 0, as after the level before
+    newScene();
+    scene->setBearChance(1.0f);
+    tick(4900);
+    scene->spawnRandomBear();
+    EXPECT_EQ(bears(), 0);
+    tick(200);
+    scene->spawnRandomBear();
+    EXPECT_EQ(bears(), 1);
 }
 
 TEST_F(PopulationTest, AFreshProductDrawsAMoleOfAKindThatIsLeft) {
@@ -96,17 +115,44 @@ TEST_F(PopulationTest, DropsComeOnTimeAndBearsSwitchedOffAreConsumed) {
     EXPECT_EQ(scene->getCreatures().size(), 2u);
 }
 
-TEST_F(PopulationTest, FruitTreeTags) {
-    struct Case {
-        const char* tag;
-        int32_t tree;
-    };
-    const Case cases[] = {
-        {"tag_env_tree_1_3", 0}, {"tag_env_tree_4_12", 3}, {"tag_env_tree_tree_2_1", 1},
-        {"tag_env_tree_9_1", -1}, {"tag_env_tree__1", -1}, {"tag_car", -1},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(SceneGamePlay::fruitTreeOfTag(c.tag), c.tree) << c.tag;
+// Fruit targets hang on the trees of every shipped location, at a fruit tag of the tree drawn at
+// a tree tag of the location.
+TEST_F(PopulationTest, FruitHangsOnTheTreesOfEveryLocation) {
+    profile->setTutorialOff(1);
+    profile->setCurrentLevel("3_milk_for_the_village");  // ambient targets from the third level on
+    for (const int32_t location : {kLocationTown, kLocationGrandFarm, kLocationPlayerFarm, kLocationVillage}) {
+        SCOPED_TRACE(location);
+        scene.reset();
+        TestPlayScene farm(nullptr, location);
+        farm.load();
+        std::vector<tesk::Vector3f> trees;
+        for (const tesk::MOTag* tag : farm.getLocationModel()->getTagsByPrefix("tag_env_tree_")) {
+            trees.push_back(tag->position);
+        }
+        ASSERT_FALSE(trees.empty());
+        int fruits = 0;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            tick(10000);
+            farm.clearEntities();
+            farm.spawnAmbientTarget();
+            for (const std::unique_ptr<Entity>& entity : farm.getMolesAndTargets()) {
+                const auto* target = dynamic_cast<const Shooting*>(entity.get());
+                ASSERT_NE(target, nullptr);
+                const int kind = target->getSubKind();
+                if (kind != Shooting::kApple && kind != Shooting::kAshberry && kind != Shooting::kMaple) {
+                    continue;
+                }
+                ++fruits;
+                const tesk::Vector3f at = target->getPosition();
+                float nearest = 1e9f;
+                for (const tesk::Vector3f& tree : trees) {
+                    nearest = std::min(nearest, std::hypot(at.x - tree.x, at.y - tree.y));
+                }
+                EXPECT_LT(nearest, 60.0f) << "a fruit at " << at.x << ", " << at.y << " on no tree";
+                EXPECT_GT(at.z, 0.0f);
+            }
+        }
+        EXPECT_GT(fruits, 10);
     }
 }
 

@@ -72,6 +72,35 @@ TEST_F(PurchasesTest, BuildingTriggerKindsBySite) {
     }
 }
 
+// Two upgrades bought one after the other, the second before the first one's effect swapped
+// the model: the building ends at the level the profile holds. A replacement bought meanwhile
+// is not undone by the swap either.
+TEST_F(PurchasesTest, AnUpgradeBoughtDuringAnUpgradeEndsAtTheHigherLevel) {
+    struct Case {
+        int second;
+        int endType;
+        int endLevel;
+    };
+    for (const Case c : {Case{113, 111, 3}, Case{116, 116, 1}}) {
+        SCOPED_TRACE(c.second);
+        scene->clearEntities();
+        profile->addMoney(5000 - profile->getMoney(), 6, 0);
+        Building* mixer = scene->registerBuilding(std::make_unique<Building>(111, 1, 3, profile));
+        scene->buyBuilding(3, 112);
+        ASSERT_TRUE(mixer->isUpgradePending());
+        scene->buyBuilding(3, c.second);
+        EXPECT_EQ(profile->getSlotBuilding(3), c.second);
+        for (int frame = 0; frame < 300 && mixer->isUpgradePending(); ++frame) {
+            tick(33);
+            scene->render(true, true);
+        }
+        EXPECT_FALSE(mixer->isUpgradePending());
+        EXPECT_EQ(mixer->getType(), c.endType);
+        EXPECT_EQ(mixer->getLevel(), c.endLevel);
+        EXPECT_EQ(mixer->getLevelCode(), c.second);
+    }
+}
+
 TEST_F(PurchasesTest, TheStorageAndTheWellSetTheirLevels) {
     scene->buyBuilding(10, 107);
     EXPECT_EQ(profile->getStorageLevel(), 2);

@@ -53,7 +53,10 @@ TEST_F(StatusStepTest, MenusTextsAndTheEndShowTheDefaultCursor) {
     int device = 0;
     platform::Cursor* const arrow = reinterpret_cast<platform::Cursor*>(&device);  // compared only
     scene->deviceCursor = arrow;
+    // The first level's lessons keep the moles, and so the hammer, locked.
+    profile->setTutorialOff(1);
     scene->load();
+    profile->setTutorialOff(0);
     const std::pair<GameStatus, bool> rows[] = {
         {GAME_STATUS_PLAY, false},          {GAME_STATUS_PAUSE, true},
         {GAME_STATUS_OPTIONS, true},        {GAME_STATUS_TO_HELP_ANIMALS, true},
@@ -76,6 +79,13 @@ TEST_F(StatusStepTest, MenusTextsAndTheEndShowTheDefaultCursor) {
     scene->shownCursors.clear();
     scene->update();
     EXPECT_TRUE(scene->shownCursors.empty());
+    // The level's end, as its goals are reached in play.
+    scene->setStatus(GAME_STATUS_PLAY);
+    scene->setCursorMode(2);
+    scene->shownCursors.clear();
+    scene->finishLevel();
+    EXPECT_EQ(scene->shownCursors, std::vector<platform::Cursor*>{arrow});
+    EXPECT_EQ(scene->getCursorMode(), 0);
 }
 
 TEST_F(StatusStepTest, PlayReleasesAMenusCameraLockButNotTheTutorials) {

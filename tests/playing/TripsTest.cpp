@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "PlayingScene.h"
+#include "platform/gfx/RecordingDevice.h"
+#include "resource/MOPervertexAnimation.h"
 #include "resource/MOAnimation.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
@@ -36,6 +38,27 @@ protected:
     }
     uint32_t worldClock() const { return tesk::Timer::getInstance()->clock(tesk::Timer::kWorldClock).total; }
     const tesk::MOAnimation* panelAnimation() const { return scene->getTripPanel(1)->getCurrentAnimation(); }
+    // The truck's draw in the panel at that fraction: the last indexed draw of the late update.
+    const tesk::gfx::RecordingDevice::DrawRecord* panelVehicleDraw(float fraction) {
+        auto* device = static_cast<tesk::gfx::RecordingDevice*>(PlayEnvironment::get().renderer->getDevice());
+        device->clearRecords();
+        at(fraction);
+        const tesk::gfx::RecordingDevice::DrawRecord* last = nullptr;
+        for (const auto& draw : device->getDraws()) {
+            if (draw.indexed) {
+                last = &draw;
+            }
+        }
+        return last;
+    }
+    static float rowLength(const float* m) { return std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]); }
+    // The farm's truck after a frame drawn as the game draws it.
+    tesk::Vector3f farmTruck() {
+        tick(50);
+        scene->lateUpdate();
+        scene->render(true, true);
+        return scene->getCar()->transform.getTranslation();
+    }
 
     uint32_t start = 0;
 };
@@ -63,10 +86,14 @@ TEST_F(TripsTest, TheTruckGoesOutAndComesBackOnThePanel) {
     at(0.75f);
     EXPECT_EQ(panelAnimation(), panel->getAnimation("transport_reverse"));
 
-    // A level-4 truck is drawn at 0.6 of the panel tag's scale.
+    // A level-4 truck is drawn at 0.6 of the panel tag's scale there, and keeps its own size on
+    // the farm.
     const tesk::MOTag* tag = panel->getTag("tag_car");
     ASSERT_NE(tag, nullptr);
-    EXPECT_NEAR(scene->getCar()->scale.x, tag->scale.x * 0.6f, 1e-4f);
+    const tesk::gfx::RecordingDevice::DrawRecord* draw = panelVehicleDraw(0.8f);
+    ASSERT_NE(draw, nullptr);
+    EXPECT_NEAR(rowLength(draw->world), tag->scale.x * 0.6f, 1e-3f);
+    EXPECT_FLOAT_EQ(scene->getCar()->scale.x, 1.0f);
 
     // Paused, the panel stands still.
     const float time = panel->getTime();
@@ -108,6 +135,49 @@ TEST_F(TripsTest, TheCoinAndTheMoneyKeepTheirPlaceThroughATrip) {
         EXPECT_NEAR(money->get_x(), moneyX, 1e-4f) << "the label stays beside the coin";
         EXPECT_LT(coin->GetAbsoluteRect().right, stopwatch->GetAbsoluteRect().left);
     }
+}
+
+// On the farm the truck leaves by its start effect's tag, is away for the trip and comes back by
+// the finish effect's tag to its place.
+TEST_F(TripsTest, TheFarmSeesTheTruckDriveOffAndComeBack) {
+    const tesk::Vector3f home = farmTruck();
+    start = worldClock();
+    profile->sendTransport(1);
+    float farthest = 0.0f;
+    for (int frame = 0; frame < 600 && scene->getTripState(1) == 0; ++frame) {
+        const float distance = (farmTruck() - home).length();
+        EXPECT_GT(distance + 1.0f, farthest) << "on its way off, never back";
+        farthest = std::max(farthest, distance);
+    }
+    EXPECT_EQ(scene->getTripState(1), 1);
+    EXPECT_GT((farmTruck() - home).length(), 1000.0f) << "away for the trip";
+    at(1.0f);
+    EXPECT_GT((farmTruck() - home).length(), 1000.0f) << "it comes back from afar";
+    for (int frame = 0; frame < 600 && scene->isMoving(1); ++frame) {
+        farmTruck();
+    }
+    EXPECT_EQ(scene->getTripState(1), 3);
+    EXPECT_LT((farmTruck() - home).length(), 1.0f) << "back home";
+}
+
+// The panel's vehicle takes its tag's alpha; the late update leaves culling off behind it.
+TEST_F(TripsTest, ThePanelVehicleTakesItsTagsAlpha) {
+    auto* forward = dynamic_cast<tesk::MOPervertexAnimation*>(scene->getTripPanel(1)->getAnimation("transport"));
+    ASSERT_NE(forward, nullptr);
+    const std::vector<tesk::MOPervertexFrame> shipped = forward->frames;
+    for (tesk::MOPervertexFrame& frame : forward->frames) {
+        for (tesk::MOTag& tag : frame.tags) {
+            tag.visibility = 0.5f;
+        }
+    }
+    start = worldClock();
+    profile->sendTransport(1);
+    PlayEnvironment::get().renderer->setRenderState(SceneGame::kStateCullClockwise, 1);
+    const tesk::gfx::RecordingDevice::DrawRecord* draw = panelVehicleDraw(0.25f);
+    forward->frames = shipped;
+    ASSERT_NE(draw, nullptr);
+    EXPECT_NEAR(draw->material.diffuse.a, 0.5f, 0.01f);
+    EXPECT_EQ(PlayEnvironment::get().renderer->getRenderState(SceneGame::kStateCullClockwise), 0u);
 }
 
 TEST_F(TripsTest, ThePanelVehicleRunsOnTheTripStopwatchNotTheFrameTime) {

@@ -69,6 +69,11 @@ protected:
         manager.reset();
         HudTest::TearDown();
     }
+    // The well's stock is 0; the HUD still shows the level given.
+    void emptyWell(float shown) {
+        profile->setItemCount(402, 0);
+        profile->accounts().setShownWellSupply(shown);
+    }
     size_t named(const std::string& prefix) const {
         size_t count = 0;
         for (const NotifyControl* n : scene->notes().notifications()) {
@@ -100,6 +105,7 @@ TEST_F(SceneNoticesTest, TwoMoneyRefusalsGiveOneWindowAndOneArrow) {
 
 TEST_F(SceneNoticesTest, TheWellNoticeWaitsTenSecondsOfLevelTime) {
     scene->registerBuilding(std::make_unique<Building>(101, 1, 11, profile));
+    emptyWell(0.0f);
     scene->notifyRefusal(SceneGamePlay::kRefusalWell);
     ASSERT_NE(scene->notes().findHint("notify_well_empty"), nullptr);
     scene->notes().clearHints();
@@ -108,6 +114,18 @@ TEST_F(SceneNoticesTest, TheWellNoticeWaitsTenSecondsOfLevelTime) {
     scene->notifyRefusal(SceneGamePlay::kRefusalWell);
     EXPECT_EQ(scene->notes().findHint("notify_well_empty"), nullptr) << "exactly 10000 ms later: still quiet";
     tick(1);
+    scene->notifyRefusal(SceneGamePlay::kRefusalWell);
+    EXPECT_NE(scene->notes().findHint("notify_well_empty"), nullptr);
+}
+
+// The HUD's water level runs down to the stock step by step: until it has come within 0.05 of
+// it, the well only looks empty and is not yet named.
+TEST_F(SceneNoticesTest, TheWellNoticeWaitsForTheShownLevelToSettle) {
+    scene->registerBuilding(std::make_unique<Building>(101, 1, 11, profile));
+    emptyWell(0.3f);
+    scene->notifyRefusal(SceneGamePlay::kRefusalWell);
+    EXPECT_EQ(scene->notes().findHint("notify_well_empty"), nullptr);
+    emptyWell(0.05f);
     scene->notifyRefusal(SceneGamePlay::kRefusalWell);
     EXPECT_NE(scene->notes().findHint("notify_well_empty"), nullptr);
 }

@@ -277,8 +277,25 @@ TEST(ImageDecoder, CorruptFilesLogAndGiveNoImage) {
          [] {
              return test::encodeTga(1, 1, 16, {1, 2});
          },
-         "a.tga", "only 24 and 32 not RLE"},
-        {"tga zero width", [] { return test::encodeTga(0, 1, 24, {}); }, "a.tga", "only 24 and 32 not RLE"},
+         "a.tga",
+         "Wrong TGA file 'a.tga' of 16 bits per pixel, only 24 and 32 bit images, plain or RLE compressed, "
+         "are supported."},
+        {"tga 16-bit run-length coded",
+         [] {
+             std::string f = test::encodeTga(1, 1, 16, {0x80, 1, 2});
+             f[2] = 10;
+             return f;
+         },
+         "a.tga", "of 16 bits per pixel, only 24 and 32 bit images, plain or RLE compressed"},
+        {"tga colour-mapped",
+         [] {
+             std::string f = test::encodeTga(1, 1, 8, {0});
+             f[2] = 1;
+             return f;
+         },
+         "a.tga", "TGA file 'a.tga' has image type 1; only true-colour images"},
+        {"tga zero width", [] { return test::encodeTga(0, 1, 24, {}); }, "a.tga",
+         "TGA file 'a.tga' has no pixels (0 x 1)."},
         {"tga truncated pixels", [] { return test::encodeTga(3, 2, 24, Bytes(10)); }, "a.tga",
          "Unexcpected end of file."},
         {"tga huge header small file", [] { return test::encodeTga(8192, 8192, 32, Bytes(16)); }, "a.tga",
@@ -330,7 +347,12 @@ TEST(ImageDecoder, CorruptFilesLogAndGiveNoImage) {
              s.fourCC = "DXT1";
              return ddsWith(s, Bytes(8));
          },
-         "a.dds", "Invalid DDS file"},
+         "a.dds", "DDS file 'a.dds' is too large (4294967295 x 4294967295, at most 8192 on a side)."},
+        {"dds zero height",
+         [] {
+             return ddsWith({4, 0}, Bytes(16));
+         },
+         "a.dds", "Invalid DDS file 'a.dds'."},
         {"dds huge depth",
          [] {
              DdsSpec s{4, 4};

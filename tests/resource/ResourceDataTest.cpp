@@ -171,6 +171,26 @@ TEST(ResourceData, FileRecordBecomesMemoryOnDataKeepingItsPosition) {
     EXPECT_EQ(12, byte);
 }
 
+TEST(ResourceData, AFileTooLargeForARecordIsNamedSoAndAFolderIsNoFile) {
+    test::TempDir dir;
+    const std::string big = dir / "big.bin";
+    // Sparse: two gigabytes that take no room.
+    const int write = ::open(big.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(write, 0);
+    ASSERT_EQ(0, ::ftruncate(write, off_t(1) << 31));
+    ::close(write);
+    test::CapturedLog log;
+    ResourceData large("store/big.bin", ::open(big.c_str(), O_RDONLY));
+    EXPECT_FALSE(large.isOpen());
+    EXPECT_NE(std::string::npos,
+              log.entries().find("'store/big.bin' is too large (2147483648 bytes, at most 2147483646)"))
+        << log.entries();
+    ResourceData folder("store/folder", ::open(dir.path().c_str(), O_RDONLY));
+    EXPECT_FALSE(folder.isOpen());
+    EXPECT_NE(std::string::npos, log.entries().find("'store/folder' is not a readable file"))
+        << log.entries();
+}
+
 TEST(ResourceData, XmlWalkKeepsTheRootAndMalformedTextLogsOnce) {
     ResourceData record("store/a.xml", std::string("<root a='1'>\n  <child>x   y</child>\n</root>"));
     tinyxml2::XMLElement* root = record.getXmlElement();

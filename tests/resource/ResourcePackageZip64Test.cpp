@@ -122,6 +122,25 @@ TEST(ResourcePackageZip64, EntriesWithSizesInTheExtraFieldReadWhole) {
     }
 }
 
+TEST(ResourcePackageZip64, AnEntryWithANameOf264BytesIsFound) {
+    test::TempDir dir("zip64");
+    const std::string name = "store/" + std::string(254, 'z') + ".txt";
+    ASSERT_EQ(264u, name.size());
+    for (const bool deflate : {false, true}) {
+        test::CapturedLog log;
+        const std::string path = dir / "z64.zip";
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << zip64Archive(name, "long-named", Extra::UncompressedOnly, deflate);
+        ResourcePackage package;
+        ASSERT_TRUE(package.open(path));
+        EXPECT_TRUE(package.list());
+        const std::unique_ptr<ResourceData> record = package.openEntry(name);
+        ASSERT_TRUE(record->isOpen()) << deflate << log.entries();
+        EXPECT_EQ(std::string(record->data(), size_t(record->getSize())), "long-named");
+        EXPECT_EQ(log.entries(), "");
+    }
+}
+
 TEST(ResourcePackageZip64, AFullSizeFieldWithoutItsExtraFieldIsDamaged) {
     test::TempDir dir("zip64");
     test::CapturedLog log;

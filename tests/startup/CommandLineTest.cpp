@@ -63,6 +63,13 @@ TEST(CommandLineTest, ResolutionIsReadAfterItsOptionOrIgnored) {
     EXPECT_NE(std::string::npos, log.entries().find("Resolution '800x600x300' is not usable"));
 }
 
+TEST(CommandLineTest, ArgumentBytesThatAreNotTextReachTheLogByTheirValue) {
+    tesk::test::CapturedLog log;
+    EXPECT_FALSE(CommandLine::parse({"--resolution", "\xFF\xFE<i>800"}).hasResolution());
+    EXPECT_NE(std::string::npos, log.entries().find("Resolution '\\xFF\\xFE&lt;i>800' is not usable"))
+        << log.entries();
+}
+
 TEST(CommandLineTest, NoLogIsFoundAnywhereAndUnknownOptionsChangeNothing) {
     EXPECT_TRUE(CommandLine::parse({"--opengl", "--no-log"}).noLog());
     EXPECT_TRUE(CommandLine::parse({"--no-log", "--resolution", "800x600"}).noLog());

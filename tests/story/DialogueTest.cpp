@@ -12,7 +12,9 @@
 #include "gui/layout/ControlFactory.h"
 #include "hud/Popup.h"
 #include "model/ProfileManager.h"
-#include "screens/IScreenScene.h"
+#include "level/GameController.h"
+#include "level/GameStatus.h"
+#include "hud/UINotifications.h"
 #include "story/BriefMenu.h"
 #include "support/TempDir.h"
 
@@ -20,13 +22,6 @@ namespace vek {
 namespace {
 
 using tesk::GUI::Control;
-
-struct StatusScene : IScreenScene {
-    void load() override {}
-    void frame() override {}
-    void setStatus(int32_t value) override { status = value; }
-    int32_t status = 0;
-};
 
 class DialogueTest : public tesk::test::LayoutTest {
 protected:
@@ -94,7 +89,7 @@ protected:
 
     tesk::test::TempDir folder{"dialogue"};
     ProfileManager profile;
-    StatusScene scene;
+    GameController scene;
     std::unique_ptr<BriefMenu> menu;
     uint32_t ticks = 1000;
 };
@@ -208,7 +203,53 @@ TEST_F(DialogueTest, TheLevelQuestionKeepsItsConfirmationUntilTheNextQuestion) {
 TEST_F(DialogueTest, ExitEndsTheSceneFromAnyWindow) {
     menu->askSkip();
     click("brief", "exit");
-    EXPECT_EQ(IScreenScene::kStatusExit, scene.status);
+    EXPECT_EQ(GAME_STATUS_EXIT, scene.getStatus());
+}
+
+// A help text that waits for "next" points at it with the red arrow, from its right, once the
+// panel has slid in; a text that waits for the player instead shows neither, and a closing
+// dialogue hides it. The arrow is made once however often the dialogue opens.
+TEST_F(DialogueTest, AHelpTextWaitingForNextPointsAtIt) {
+    menu->showDialog(true);
+    menu->setDialogText(u"Hello there.", true);
+    Control* arrow = control("cutscene", "help_next_arrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_FALSE(arrow->isVisible()) << "not while the panel slides in";
+    frames(60, 33);
+    ASSERT_FALSE(menu->isAnimating());
+    Control* next = control("cutscene", "cutscene-next");
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(next->isVisible());
+    EXPECT_TRUE(arrow->isVisible());
+    const tesk::Rect button = next->GetAbsoluteRect();
+    const tesk::Rect at = arrow->GetAbsoluteRect();
+    EXPECT_GE(at.left, button.right - 1.0f) << "right of the button";
+    EXPECT_LE(at.left, button.right + 60.0f) << "beside it, bobbing";
+    EXPECT_NEAR((at.top + at.bottom) / 2.0f, (button.top + button.bottom) / 2.0f, 1.0f);
+
+    menu->setDialogText(u"Click the well.", false);
+    EXPECT_FALSE(next->isVisible());
+    EXPECT_FALSE(arrow->isVisible());
+    menu->setDialogText(u"Well done.", true);
+    EXPECT_TRUE(arrow->isVisible());
+
+    menu->showDialog(false);
+    EXPECT_FALSE(arrow->isVisible());
+    frames(60, 33);
+    menu->showDialog(true);
+    menu->setDialogText(u"Once more.", true);
+    frames(60, 33);
+    EXPECT_TRUE(arrow->isVisible());
+    EXPECT_EQ(menu->dialogueNotifications().notifications().size(), 1u);
+}
+
+// A cut scene's lines carry no arrow: their dialogue is not a help text.
+TEST_F(DialogueTest, ACutSceneLineHasNoArrow) {
+    menu->setDialogActive(true);
+    menu->showCutsceneDialog(true);
+    menu->typeText(1, u"Hello, grandson.");
+    frames(90, 33);
+    EXPECT_EQ(control("cutscene", "help_next_arrow"), nullptr);
 }
 
 }  // namespace

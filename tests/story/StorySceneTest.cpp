@@ -1,28 +1,38 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "graphics/IParticleStep.h"
 #include "graphics/MP_Manager.h"
 #include "graphics/RenderTestHost.h"
+#include "graphics/Texture.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
 #include "level/GameStatus.h"
 #include "level/ISceneMessage.h"
 #include "model/LevelInfo.h"
 #include "model/ProfileManager.h"
+#include "platform/gfx/Device.h"
 #include "platform/gfx/RecordingInterface.h"
 #include "resource/ContentManager.h"
 #include "resource/ResourceData.h"
+#include "resource/MOEmitter.h"
+#include "resource/MOMaterial.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
+#include "resource/WrappedMesh.h"
 #include "resource/ModelLoader.h"
+#include "sound/Sound.h"
+#include "sound/SoundBank.h"
 #include "sound/SoundLoader.h"
 #include "sound/al/OpenALSoundManager.h"
 #include "story/BriefMenu.h"
 #include "story/SceneGameBrief.h"
 #include "story/Trail.h"
+#include "support/CapturedLog.h"
 
 namespace vek::test {
 namespace {
@@ -66,8 +76,10 @@ public:
 
 class TestScene : public SceneGameBrief {
 public:
-    TestScene(ISceneMessage* message, int32_t kind, int32_t width = 1280, int32_t height = 800)
-        : SceneGameBrief(message, kind), width_(width), height_(height) {}
+    TestScene(ISceneMessage* message, int32_t kind, int32_t width = 1280, int32_t height = 800,
+              tesk::SoundManager* sound = nullptr)
+        : SceneGameBrief(message, kind, sound), width_(width), height_(height) {}
+    using SceneGameBrief::setHoveredId;
     float delta = 16.0f;
 
 protected:
@@ -120,6 +132,20 @@ protected:
     }
 
     ProfileManager* profile = nullptr;
+};
+
+// Counts the renderer's particle passes.
+class CountingParticles : public tesk::IParticleStep {
+public:
+    void setViewMatrix(const tesk::Matrix4f&) override {}
+    void updateByTimer() override {}
+    int render() override {
+        ++passes;
+        return 0;
+    }
+    int getEmitterCount() const override { return 0; }
+    int getActiveEmitterCount() const override { return 0; }
+    int passes = 0;
 };
 
 std::string stemOf(const tesk::MOModel* model) {
@@ -534,6 +560,164 @@ TEST_F(StorySceneTest, EachPlaceLoadsItsProps) {
             }
         }
     }
+}
+
+// The loading bar passes every step of its place's load, the tail's 80 and 90 included; the
+// grand farm also notes its steps 25, 40 and 70 as warnings.
+TEST_F(StorySceneTest, TheLoadingBarPassesEveryStepOfItsPlace) {
+    struct Case {
+        int32_t kind;
+        std::vector<int32_t> steps;
+    } const cases[] = {
+        {SceneGameBrief::kTown, {2, 10, 15, 20, 25, 30, 40, 50, 70, 80, 90}},
+        {SceneGameBrief::kPlayerFarm, {2, 10, 20, 40, 50, 60, 70, 80, 90}},
+        {SceneGameBrief::kGrandFarm, {2, 10, 16, 20, 25, 40, 70, 80, 90}},
+        {SceneGameBrief::kVillage, {2, 10, 30, 40, 50, 60, 70, 80, 90}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        tesk::test::CapturedLog log;
+        Messages messages;
+        TestScene scene(&messages, c.kind);
+        scene.load();
+        EXPECT_EQ(messages.progress, c.steps);
+        const std::string notes = "\t\t<li class=\"warning\">25\n</li>\n\t\t<li class=\"warning\">40\n</li>\n"
+                                  "\t\t<li class=\"warning\">70\n</li>\n";
+        EXPECT_EQ(log.entries().find(notes) != std::string::npos, c.kind == SceneGameBrief::kGrandFarm)
+            << log.entries();
+    }
+}
+
+// Every story place, quick scene or cut scene, carries its particle effect on a tag "root" at
+// its origin (snow over the town's quick scene, the magic light elsewhere), moves it as the
+// place is drawn and lets the renderer draw the particles once a frame.
+TEST_F(StorySceneTest, EveryPlaceCarriesItsEffectAndDrawsItsParticles) {
+    StoryEnvironment& env = StoryEnvironment::get();
+    CountingParticles particles;
+    env.renderer->setParticleStep(&particles);
+    struct Case {
+        int32_t kind;
+        const char* effect;
+    } const cases[] = {
+        {SceneGameBrief::kTown, "snow"},          {15, "magic_light"}, {SceneGameBrief::kGrandFarm, "magic_light"},
+        {SceneGameBrief::kPlayerFarm, "magic_light"}, {SceneGameBrief::kVillage, "magic_light"},
+        {8, "magic_light"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TestScene scene(nullptr, c.kind);
+        scene.load();
+        ASSERT_NE(scene.getLocationModel(), nullptr);
+        tesk::MOTag* root = scene.getLocationModel()->getTag("root");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->position, (tesk::Vector3f{0, 0, 0}));
+        tesk::MOEmitter* emitter = scene.emitters().get("root");
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_EQ(emitter->getEffectName(), c.effect);
+        EXPECT_NE(emitter->getParticleEmitter(), nullptr) << "the shipped library has the effect";
+        EXPECT_TRUE(emitter->isActive());
+        particles.passes = 0;
+        scene.update();
+        scene.render(true, true);
+        scene.render(true, true);
+        EXPECT_EQ(particles.passes, 2);
+    }
+    env.renderer->setParticleStep(nullptr);
+}
+
+// On the player's farm the building under the pointer glows alone, in a material of its own; a
+// move along a row or a column of pixels changes nothing until both coordinates have moved.
+TEST_F(StorySceneTest, TheFarmBuildingUnderThePointerGlowsAloneAfterAMoveOnBothAxes) {
+    TestScene scene(nullptr, SceneGameBrief::kPlayerFarm);
+    scene.load();
+    ASSERT_NE(scene.getLocationModel(), nullptr);
+    const char* const meshes[] = {"qs_player_farm_gallery", "qs_player_farm_shop", "qs_player_farm_pf_house",
+                                  "qs_player_farm_gate", "qs_player_farm_barn"};
+    std::vector<tesk::MOMaterial*> materials;
+    for (const char* mesh : meshes) {
+        tesk::WrappedMesh* wrapped = scene.getLocationModel()->getWrappedMesh(mesh);
+        ASSERT_NE(wrapped, nullptr) << mesh;
+        ASSERT_NE(wrapped->getMaterial(), nullptr) << mesh;
+        EXPECT_EQ(std::count(materials.begin(), materials.end(), wrapped->getMaterial()), 0) << mesh;
+        materials.push_back(wrapped->getMaterial());
+    }
+    const auto glowing = [&materials] {
+        std::vector<float> values;
+        for (tesk::MOMaterial* material : materials) {
+            values.push_back(material->highlight);
+        }
+        return values;
+    };
+    int32_t x = 100;
+    int32_t y = 100;
+    for (int building = 0; building < SceneGameBrief::kHotspots; ++building) {
+        SCOPED_TRACE(building);
+        scene.setHoveredId(SceneGameBrief::kHoveredHotspot + building);
+        scene.onPointerMove(++x, ++y);
+        std::vector<float> expected(5, 0.0f);
+        expected[static_cast<size_t>(building)] = 1.5f;
+        EXPECT_EQ(glowing(), expected);
+    }
+    const std::vector<float> barn = glowing();
+    scene.setHoveredId(SceneGameBrief::kHoveredHotspot);
+    // Each differs from the last move handled, (x, y), in one coordinate only.
+    scene.onPointerMove(x + 5, y);
+    scene.onPointerMove(x, y - 7);
+    EXPECT_EQ(glowing(), barn) << "a move along a row, then along a column";
+    scene.onPointerMove(x + 6, y - 8);
+    EXPECT_FLOAT_EQ(materials[0]->highlight, 1.5f);
+    scene.setHoveredId(1);  // the trader or the player: no building
+    scene.onPointerMove(x + 7, y - 9);
+    EXPECT_EQ(glowing(), std::vector<float>(5, 0.0f));
+}
+
+// Leaving a story place silences every sound, the ones played outside the scene's own bank too.
+TEST_F(StorySceneTest, LeavingAPlaceStopsEverySound) {
+    StoryEnvironment& env = StoryEnvironment::get();
+    tesk::SoundBank outside;
+    // A sound the scene itself never loads, played as a sub-screen or a menu plays its own.
+    ASSERT_TRUE(outside.LoadSound("store/sounds/amb_frogs.wav", "frogs"));
+    tesk::Sound* frogs = outside.getSound("frogs");
+    ASSERT_NE(frogs, nullptr);
+    {
+        TestScene scene(nullptr, SceneGameBrief::kTown, 1280, 800, env.sound.get());
+        scene.load();
+        frogs->playLooped();
+        ASSERT_TRUE(frogs->queryPlaying());
+    }
+    EXPECT_FALSE(frogs->queryPlaying());
+}
+
+// Footprints and wheel tracks take their textures off the stage when drawn, so that the next
+// untextured drawing is not painted with them.
+TEST_F(StorySceneTest, GroundMarksLeaveNoTextureBound) {
+    StoryEnvironment& env = StoryEnvironment::get();
+    tesk::gfx::Device* device = env.renderer->getDevice();
+    ASSERT_NE(device, nullptr);
+    tesk::Texture* print = tesk::ContentManager::getInstance()->LoadTexture2D("store/textures/footprint/npc_trail.png", true);
+    ASSERT_NE(print, nullptr);
+    print->bind(0);
+    ASSERT_NE(device->getState().textures[0], nullptr) << "a bound texture shows on the stage";
+
+    Trail trail;
+    trail.setUp(0, 0, 1);
+    trail.loadTexture();
+    ASSERT_NE(trail.getTexture(), nullptr);
+    for (float y : {20.0f, 40.0f, 60.0f, 80.0f}) {
+        trail.addPoint(0, y, 0);
+    }
+    trail.draw(*env.renderer, 0.016f);
+    EXPECT_EQ(device->getState().textures[0], nullptr) << "after a track";
+
+    TestScene scene(nullptr, SceneGameBrief::kGrandFarm);
+    tesk::MOModel walker;
+    walker.addTag("tag_foot_l")->position = {0, 0, 2};
+    int32_t flags = 0;
+    scene.trackFootprints(walker, print, flags);
+    ASSERT_EQ(scene.footprints().size(), 1u);
+    print->bind(0);
+    scene.drawFootprints();
+    EXPECT_EQ(device->getState().textures[0], nullptr) << "after a footprint";
 }
 
 }  // namespace

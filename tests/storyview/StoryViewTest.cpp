@@ -14,16 +14,21 @@
 #include "graphics/Camera.h"
 #include "graphics/Lights.h"
 #include "graphics/Texture.h"
+#include "graphics/IParticleStep.h"
+#include "graphics/MP_Device_WRAP.h"
 #include "graphics/MP_Manager.h"
 #include "graphics/RenderTestHost.h"
 #include "support/BackBufferPicture.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
+#include "gui/MenuManager.h"
+#include "gui/Window.h"
 #include "gui/font/Font.h"
 #include "gui/font/FontLoader.h"
 #include "gui/layout/ControlFactory.h"
 #include "gui/skin/SkinContainer.h"
 #include "gui/skin/SkinLoader.h"
+#include "hud/Hint.h"
 #include "hud/Popup.h"
 #include "level/GameStatus.h"
 #include "screens/AchievementsMenu.h"
@@ -39,6 +44,7 @@
 #include "resource/ContentManager.h"
 #include "resource/LocaleManager.h"
 #include "resource/MOAnimation.h"
+#include "resource/MOMaterial.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
 #include "resource/ModelLoader.h"
@@ -55,14 +61,35 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 using tesk::test::Rgb;
 
-// The real renderer over llvmpipe with the game's content manager bound to it: made once
-// per program and kept (the content manager keeps pointers into it).
+// The game's particle manager as the renderer steps it, counting the particles it draws.
+class DrawnParticles : public tesk::IParticleStep {
+public:
+    void setViewMatrix(const tesk::Matrix4f& view) override { manager().setViewMatrix(view); }
+    void updateByTimer() override { manager().updateByTimer(); }
+    int render() override {
+        const int drawn = manager().render();
+        count += drawn;
+        return drawn;
+    }
+    int getEmitterCount() const override { return manager().getEmitterCount(); }
+    int getActiveEmitterCount() const override { return manager().getActiveEmitterCount(); }
+    int count = 0;
+
+private:
+    static tesk::MP_Manager& manager() { return *tesk::MP_Manager::getInstance(); }
+};
+
+// The real renderer over llvmpipe with the game's content manager bound to it, and the particle
+// device and library as start-up makes them: made once per program and kept (the content
+// manager keeps pointers into it).
 struct GlEnvironment {
     std::unique_ptr<tesk::gfx::OffscreenWindow> window;
     std::unique_ptr<tesk::test::RenderTestHost> host;
     // Owned by the device manager, so that the GUI's text reaches it.
     tesk::DirectX9SceneManager* renderer = nullptr;
     std::unique_ptr<tesk::OpenALSoundManager> sound;
+    std::unique_ptr<tesk::MP_Device_WRAP> particleDevice;
+    DrawnParticles particles;
 
     GlEnvironment() {
         window = std::make_unique<tesk::gfx::OffscreenWindow>(kWidth, kHeight);
@@ -88,7 +115,10 @@ struct GlEnvironment {
         // The farm menu's question is the game's wooden pop-up, registered as start-up does.
         tesk::GUI::ControlFactory::getInstance()->registerClass(Popup::kClassName, createPopup);
         tesk::LocaleManager::getInstance()->loadTable();
+        particleDevice = std::make_unique<tesk::MP_Device_WRAP>(*renderer, *content, kWidth, kHeight);
+        particleDevice->create();
         tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
+        renderer->setParticleStep(&particles);
     }
     static GlEnvironment& get() {
         static GlEnvironment* environment = new GlEnvironment();
@@ -98,7 +128,8 @@ struct GlEnvironment {
 
 class ViewScene : public SceneGameBrief {
 public:
-    explicit ViewScene(int32_t kind) : SceneGameBrief(nullptr, kind) {}
+    // withMenu: the brief menu the game makes, on the shipped layouts.
+    explicit ViewScene(int32_t kind, bool withMenu = false) : SceneGameBrief(nullptr, kind), withMenu_(withMenu) {}
     using SceneGameBrief::setHoveredId;
 
 protected:
@@ -107,10 +138,24 @@ protected:
     int32_t windowHeight() const override { return kHeight; }
     float frameTime() const override { return 1.0f / 30.0f; }
     float clockDelta() const override { return 33.0f; }
-    std::unique_ptr<BriefMenu> createMenu() override { return nullptr; }
+    std::unique_ptr<BriefMenu> createMenu() override { return withMenu_ ? SceneGameBrief::createMenu() : nullptr; }
+
+private:
+    bool withMenu_;
 };
 
 Rgb pixel(int x, int y) { return tesk::test::backBufferPixel(*GlEnvironment::get().renderer, x, y); }
+
+// Runs the world clock on ticks that the test turns. The particle manager steps by the clock's
+// growth since its last step, so each run starts beyond where the last one could have ended.
+void startWorldClock(uint32_t& ticks) {
+    static uint32_t start = 0;
+    start += 10000000;
+    tesk::Timer* timer = tesk::Timer::getInstance();
+    timer->setTickSource([&ticks] { return ticks; });
+    timer->start(tesk::Timer::kWorldClock);
+    timer->clock(tesk::Timer::kWorldClock).total = start;
+}
 
 // The last frame as a binary PPM in the build folder, for review.
 void savePicture(const std::string& file) {
@@ -408,8 +453,24 @@ TEST(StoryFarm, AFirstVisitsNoteShowsItsText) {
     for (int i = 0; i < 60; ++i) {
         ASSERT_EQ(env.renderer->renderFrame(), 0);
     }
+    savePicture("story_farm_note.ppm");
     env.host->onDraw = nullptr;
     timer->reset();
+    // The note waits for "next": the red arrow points at it from its right.
+    tesk::GUI::Window* dialogue = scene.getFarmMenu()->menus().findMenu("cutscene");
+    ASSERT_NE(dialogue, nullptr);
+    tesk::GUI::Control* arrow = dialogue->findControl("help_next_arrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->isVisible());
+    tesk::GUI::Control* next = nullptr;
+    for (tesk::GUI::Control* child : dialogue->children()) {
+        if (child->GetContainer() != nullptr && next == nullptr) {
+            next = child->GetContainer()->findControl("cutscene-next");
+        }
+    }
+    ASSERT_NE(next, nullptr);
+    EXPECT_GE(arrow->GetAbsoluteRect().left, next->GetAbsoluteRect().right - 1.0f);
+    EXPECT_LE(arrow->GetAbsoluteRect().right, static_cast<float>(kWidth)) << "within the window";
     const std::u16string shown = scene.getFarmMenu()->shownText();
     EXPECT_EQ(std::u16string::npos, shown.find(u"Not_Found")) << tesk::toNarrowString(shown);
     const tesk::WString note = tesk::LocaleManager::getInstance()->getText("description_22");
@@ -426,21 +487,41 @@ TEST(StoryFarm, ThePointerOverABuildingHoversItWithTheMenusDrawn) {
     scene.load();
     scene.update();
     ASSERT_NE(scene.getLocationModel(), nullptr);
-    tesk::MOTag* gallery = scene.getLocationModel()->getTag("tag_farm_gallery");
-    ASSERT_NE(gallery, nullptr);
-    tesk::Vector3f onScreen;
-    const tesk::Matrix4f identity;
-    env.host->onDraw = [&] {
-        scene.frame();
-        env.renderer->setupCamera(scene.getCamera());
-        env.renderer->project(gallery->position, onScreen, &identity, nullptr, nullptr);
-    };
-    ASSERT_EQ(env.renderer->renderFrame(), 0);
-    scene.onPointerMove(static_cast<int32_t>(onScreen.x), static_cast<int32_t>(onScreen.y));
-    env.host->onDraw = [&] { scene.frame(); };
-    ASSERT_EQ(env.renderer->renderFrame(), 0);
+    ASSERT_NE(scene.getFarmMenu(), nullptr);
+    const char* const tags[] = {"tag_farm_gallery", "tag_farm_shop", "tag_farm_home", "tag_farm_paddock",
+                                "tag_farm_barn"};
+    for (int building = 0; building < SceneGameBrief::kHotspots; ++building) {
+        SCOPED_TRACE(tags[building]);
+        tesk::MOTag* tag = scene.getLocationModel()->getTag(tags[building]);
+        ASSERT_NE(tag, nullptr);
+        tesk::Vector3f onScreen;
+        const tesk::Matrix4f identity;
+        env.host->onDraw = [&] {
+            scene.frame();
+            env.renderer->setupCamera(scene.getCamera());
+            env.renderer->project(tag->position, onScreen, &identity, nullptr, nullptr);
+        };
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        // The frame after a move picks what lies under the pointer; the next move lights it.
+        const auto x = static_cast<int32_t>(onScreen.x);
+        const auto y = static_cast<int32_t>(onScreen.y);
+        scene.onPointerMove(x, y);
+        env.host->onDraw = [&] { scene.frame(); };
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        EXPECT_EQ(scene.getHoveredId(), SceneGameBrief::kHoveredHotspot + building) << x << ", " << y;
+        scene.onPointerMove(x + 1, y + 1);
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        for (int other = 0; other < SceneGameBrief::kHotspots; ++other) {
+            ASSERT_NE(scene.buildingMaterial(other), nullptr);
+            EXPECT_FLOAT_EQ(scene.buildingMaterial(other)->highlight, other == building ? 1.5f : 0.0f) << other;
+        }
+        ASSERT_NE(scene.getFarmMenu()->getHoverHint(), nullptr);
+        EXPECT_TRUE(scene.getFarmMenu()->getHoverHint()->isVisible());
+        if (building == 0) {
+            savePicture("story_farm_glow.ppm");
+        }
+    }
     env.host->onDraw = nullptr;
-    EXPECT_EQ(scene.getHoveredId(), SceneGameBrief::kHoveredHotspot) << onScreen.x << ", " << onScreen.y;
 }
 
 // The player's own farm lies under the farm menu: a click on a building opens its screen, Esc
@@ -505,14 +586,28 @@ TEST_P(StoryPlaceTest, ThePlaceIsDrawn) {
         ViewScene scene(GetParam().kind);
         scene.load();
         scene.update();
-        EXPECT_EQ(log.entries().find("class=\"warning\""), std::string::npos) << log.entries();
-        EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
+        ASSERT_NE(scene.emitters().get("root"), nullptr) << "the place's particles";
+        // The grand farm notes its loading steps as warnings by design.
+        const std::string entries = log.entriesWithoutWarnings({"25", "40", "70"});
+        EXPECT_EQ(entries.find("class=\"warning\""), std::string::npos) << entries;
+        EXPECT_EQ(entries.find("class=\"error\""), std::string::npos) << entries;
         ASSERT_NE(scene.getLocationModel(), nullptr);
-        env.host->onDraw = [&] { scene.frame(); };
-        for (int i = 0; i < 3; ++i) {
+        // Two seconds of the world clock, on which the particles rise and fall.
+        uint32_t ticks = 1000;
+        startWorldClock(ticks);
+        tesk::Timer* timer = tesk::Timer::getInstance();
+        env.particles.count = 0;
+        env.host->onDraw = [&] {
+            ticks += 50;
+            timer->update();
+            scene.frame();
+        };
+        for (int i = 0; i < 40; ++i) {
             ASSERT_EQ(env.renderer->renderFrame(), 0);
         }
+        timer->reset();
         savePicture(GetParam().picture);
+        EXPECT_GT(env.particles.count, 0) << "the place's particles are drawn";
         EXPECT_NE(pixel(kWidth / 2, kHeight - 8), (Rgb{0x00, 0xa2, 0xe8})) << "the ground is drawn";
         env.host->onDraw = nullptr;
     }
@@ -523,6 +618,90 @@ INSTANTIATE_TEST_SUITE_P(Places, StoryPlaceTest,
                                            Place{6, "story_player_farm.ppm"}, Place{7, "story_village.ppm"},
                                            Place{30, "story_credits.ppm"}),
                          [](const auto& info) { return std::to_string(info.param.kind); });
+
+// The quick scenes of the town, the grand farm and the village, with the brief menu the game
+// makes: its "exit" leaves the place, as Esc does.
+TEST(StoryQuickScenes, ExitLeavesThePlace) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    for (int32_t kind : {SceneGameBrief::kTown, SceneGameBrief::kGrandFarm, SceneGameBrief::kVillage}) {
+        SCOPED_TRACE(kind);
+        ViewScene scene(kind, true);
+        scene.load();
+        ASSERT_NE(scene.getMenu(), nullptr);
+        scene.update();
+        env.host->onDraw = [&] { scene.frame(); };
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        env.host->onDraw = nullptr;
+        tesk::GUI::Window* brief = scene.getMenu()->menus().findMenu("brief");
+        ASSERT_NE(brief, nullptr);
+        tesk::GUI::Control* exit = brief->findControl("exit");
+        ASSERT_NE(exit, nullptr);
+        ASSERT_TRUE(exit->isVisible());
+        const tesk::Rect r = exit->GetAbsoluteRect();
+        const auto x = static_cast<int32_t>((r.left + r.right) / 2.0f);
+        const auto y = static_cast<int32_t>((r.top + r.bottom) / 2.0f);
+        scene.onPointerMove(x, y);
+        scene.onPointerDown(x, y, 1);
+        scene.onPointerUp(x, y, 1);
+        EXPECT_EQ(scene.getStatus(), GAME_STATUS_EXIT);
+    }
+}
+
+// The snow of the town falls behind the menus: a question over the square shows no flake, the
+// same with the particles drawn as without them.
+TEST(StoryQuickScenes, ParticlesFallBehindTheMenus) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    ViewScene scene(SceneGameBrief::kTown, true);
+    scene.load();
+    ASSERT_NE(scene.getMenu(), nullptr);
+    scene.update();
+    scene.getMenu()->askSkip();
+    uint32_t ticks = 1000;
+    startWorldClock(ticks);
+    tesk::Timer* timer = tesk::Timer::getInstance();
+    env.particles.count = 0;
+    env.host->onDraw = [&] {
+        ticks += 50;
+        timer->update();
+        scene.frame();
+    };
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+    }
+    ASSERT_GT(env.particles.count, 0);
+    savePicture("story_town_question.ppm");
+    tesk::GUI::Window* question = scene.getMenu()->menus().findMenu("confirmation");
+    ASSERT_NE(question, nullptr);
+    tesk::GUI::Control* panel = question->findControl("confirmation-window");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    // The panel's inside, clear of its frame and its buttons' rims.
+    const tesk::Rect r = panel->GetAbsoluteRect();
+    const int left = static_cast<int>(r.left + 0.1f * (r.right - r.left));
+    const int right = static_cast<int>(r.right - 0.1f * (r.right - r.left));
+    const int top = static_cast<int>(r.top + 0.3f * (r.bottom - r.top));
+    const int bottom = static_cast<int>(r.top + 0.55f * (r.bottom - r.top));
+    const auto inside = [&] {
+        const std::vector<Rgb> frame = tesk::test::backBufferPixels(*env.renderer, kWidth, kHeight);
+        std::vector<Rgb> pixels;
+        for (int y = top; y < bottom && !frame.empty(); ++y) {
+            for (int x = left; x < right; ++x) {
+                pixels.push_back(frame[static_cast<size_t>(y * kWidth + x)]);
+            }
+        }
+        return pixels;
+    };
+    const std::vector<Rgb> withParticles = inside();
+    env.renderer->setOptionBool(tesk::Renderer::kOptionParticles, false);
+    ASSERT_EQ(env.renderer->renderFrame(), 0);
+    const std::vector<Rgb> without = inside();
+    env.renderer->setOptionBool(tesk::Renderer::kOptionParticles, true);
+    env.host->onDraw = nullptr;
+    timer->reset();
+    EXPECT_TRUE(withParticles == without) << "a flake shows over the question";
+}
 
 }  // namespace
 }  // namespace vek::test

@@ -1,8 +1,7 @@
 #pragma once
-// Test support for the llvmpipe scene tests: the colour of one pixel of the last frame, and the
-// whole frame as a binary PPM in the build folder for a person to look at.
+// Test support for the llvmpipe scene tests: the colour of one pixel of the last frame, all of
+// its pixels, and the whole frame as a binary PPM in the build folder for a person to look at.
 #include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,9 +15,9 @@ using Rgb = std::array<int, 3>;
 
 // Adds a test failure when the pixel cannot be read.
 Rgb backBufferPixel(DirectX9SceneManager& renderer, int x, int y);
-// The whole last frame (width by height) as RGB rows, top row first; empty, with a test failure
-// added, when it cannot be read.
-std::vector<uint8_t> backBufferRgb(DirectX9SceneManager& renderer, int width, int height);
+// The whole frame, top row first; width and height: the frame's size. Empty, with a test
+// failure, when it cannot be read.
+std::vector<Rgb> backBufferPixels(DirectX9SceneManager& renderer, int width, int height);
 // width and height: the frame's size. Adds a test failure when the frame cannot be saved.
 void saveBackBufferPpm(DirectX9SceneManager& renderer, int width, int height, const std::string& file);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Points the log at a fresh page for one test and reads it back.
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -26,6 +27,19 @@ public:
         const std::string marker = "<ul>\n";
         const size_t at = all.find(marker);
         return at == std::string::npos ? all : all.substr(at + marker.size());
+    }
+
+    // The entries without the warnings whose whole text is one of texts: notes the game logs as
+    // warnings by design (the grand farm's loading steps "25", "40" and "70").
+    std::string entriesWithoutWarnings(std::initializer_list<const char*> texts) const {
+        std::string kept = entries();
+        for (const char* text : texts) {
+            const std::string entry = std::string("\t\t<li class=\"warning\">") + text + "\n</li>\n";
+            for (size_t at = kept.find(entry); at != std::string::npos; at = kept.find(entry, at)) {
+                kept.erase(at, entry.size());
+            }
+        }
+        return kept;
     }
 
 private:

@@ -212,5 +212,14 @@ TEST_F(TutorialDriver, ResizeAtLevel2Step21ReplaysOnlyTheLiveArrows) {
     EXPECT_TRUE(scene.arrows.empty());
 }
 
+TEST_F(TutorialDriver, AResizeWithoutARunningTutorialLeavesNoArrows) {
+    profile.setTutorialOff(1);
+    tutorial.setupHelpNotifications(1);
+    ASSERT_FALSE(tutorial.isActive());
+    scene.arrows.insert("stale");
+    tutorial.replayArrows(2);
+    EXPECT_TRUE(scene.arrows.empty());
+}
+
 }  // namespace
 }  // namespace vek

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "level/ITutorial.h"
+#include "model/GameTrigger.h"
 #include "model/GameTriggers.h"
 
 namespace vek::test {
@@ -16,6 +17,7 @@ class RecordingTutorial : public ITutorial {
 public:
     GameTriggers& tutorialTriggers() override { return triggers; }
     void processStatus() override { ++statusSteps; }
+    bool watchHolds(const GameTrigger& trigger) override { return holding.count(trigger.name) != 0; }
     void showTutorialText(const std::string& key, bool freeze) override {
         text = key;
         textFreeze = freeze;
@@ -99,6 +101,8 @@ public:
     GameTriggers triggers;
     std::vector<std::string> calls;
     std::set<std::string> arrows;
+    // The triggers whose watched state the test says is so already.
+    std::set<std::string> holding;
     // Every text key shown, in the dialogue or by an arrow.
     std::set<std::string> keys;
     std::string text;

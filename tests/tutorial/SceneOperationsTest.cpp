@@ -1,12 +1,14 @@
 // The play scene's tutorial operations on the real scene with the recording HUD.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/Random.h"
+#include "hud/NotifyControl.h"
 #include "level/GameTutorial.h"
 #include "level/PlaySceneFixture.h"
 #include "model/Building.h"
@@ -16,6 +18,8 @@
 #include "model/Item.h"
 #include "model/Mole.h"
 #include "model/MoneyReason.h"
+#include "resource/MOModel.h"
+#include "resource/MOTag.h"
 
 namespace vek::test {
 namespace {
@@ -208,6 +212,60 @@ TEST_F(SceneOperationsTest, MoleHitsCountAndSpareABeatenMole) {
     EXPECT_EQ(mole.getState(), state) << "a beaten mole is not sent off again";
 }
 
+// What a lesson's watch finds on the field besides its event: counts and loads reached, the
+// product laid, the mole, owl or bear it waits on gone, the truck on its way; a timer, a click or
+// a shop opening leave nothing behind.
+TEST_F(SceneOperationsTest, AWatchHoldsWhenWhatItWaitsForIsSoOnTheField) {
+    struct Case {
+        const char* what;
+        int32_t event, op, value, argument;
+        std::function<void()> change;  // from not holding to holding, or the reverse
+        bool before, after;
+    };
+    profile->resetLevelState();  // the truck at home, whatever an earlier test sent
+    profile->setStorageLevel(4);
+    profile->setTransportLevel(1, 1);
+    const std::vector<Case> cases = {
+        {"water drawn", 1, GameTriggers::kGreaterOrEqual, 402, 1, [this] { profile->setItemCount(402, 3); }, false,
+         true},
+        {"water used", 1, GameTriggers::kLessOrEqual, 402, 4, [this] { profile->setItemCount(402, 5); }, true, false},
+        {"the mixer built", 1, GameTriggers::kGreaterOrEqual, 111, 1,
+         [this] { scene->registerBuilding(std::make_unique<Building>(111, 1, 4, profile)); }, false, true},
+        {"feed on the truck", 9, GameTriggers::kGreaterOrEqual, 302, 1,
+         [this] {
+             profile->setItemCount(302, 2);
+             profile->addTransportLoad(1, 302);
+         },
+         false, true},
+        {"truck sent", 8, GameTriggers::kGreaterOrEqual, 4, 0, [this] { profile->sendTransport(1); }, false, true},
+        {"feed laid", 2, GameTriggers::kGreaterOrEqual, 303, 1,
+         [this] { scene->registerItem(std::make_unique<Item>(303, profile)); }, false, true},
+        {"a mole to hit",
+         4, GameTriggers::kEqual, 1, 0,
+         [this] {
+             scene->registerItem(std::make_unique<Item>(301, profile))->setPosition(-50.0f, 0.0f, 0.0f);
+             scene->spawnMoleThief(1, 0);
+         },
+         true, false},
+        {"the hit mole beaten", 4, GameTriggers::kEqual, 1, 0, [this] { scene->driveOffMoles(); }, false, true},
+        {"the beaten mole still there", 4, GameTriggers::kEqual, 2, 0, [this] { scene->getMolesAndTargets().front()->Die(); },
+         false, false},
+        {"an owl to click", 5, GameTriggers::kLessOrEqual, 13, 0, [this] { scene->spawnOwl(); }, true, false},
+        {"a bear to catch", 6, GameTriggers::kLessOrEqual, 1, 0, [this] { scene->spawnBear(); }, true, false},
+        {"a timer", 0, GameTriggers::kGreaterOrEqual, 0, 0, [] {}, false, false},
+        {"a building's click", 17, GameTriggers::kGreaterOrEqual, 111, 1, [] {}, false, false},
+        {"a shop opened", 8, GameTriggers::kEqual, 0, 0, [] {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GameTrigger* watch =
+            scene->triggers().addTrigger(c.what, c.event, c.op, c.value, tesk::Variable(c.argument));
+        EXPECT_EQ(scene->watchHolds(*watch), c.before);
+        c.change();
+        EXPECT_EQ(scene->watchHolds(*watch), c.after);
+    }
+}
+
 TEST_F(SceneOperationsTest, TheTutorialTakesTheCameraLockOver) {
     scene->requestCameraLock(true);
     EXPECT_TRUE(scene->isCameraLocked());
@@ -288,6 +346,34 @@ TEST_F(SceneOperationsTest, AMoleThiefNeedsAProductToCarry) {
     EXPECT_TRUE(scene->isArrowShown("mole"));
     scene->showArrow("helmet", "", 11, 330, 150);
     EXPECT_FALSE(scene->isArrowShown("helmet"));
+}
+
+// Grass, or a product already on its way to the storage, would leave the thief with nothing to
+// carry: it would go at once, and the lessons on hitting it would wait for ever.
+TEST_F(SceneOperationsTest, TheMoleThiefTakesAProductLyingOnTheField) {
+    scene->registerItem(std::make_unique<Item>(401, profile))->setPosition(-150.0f, 0.0f, 0.0f);
+    Item* collected = scene->registerItem(std::make_unique<Item>(301, profile));
+    collected->setPosition(-100.0f, 0.0f, 0.0f);
+    collected->pickUp(Item::kCollectedByPlayer, false);
+    Item* lying = scene->registerItem(std::make_unique<Item>(302, profile));
+    lying->setPosition(-50.0f, 0.0f, 0.0f);
+    scene->spawnMoleThief(1, 0);
+    ASSERT_EQ(scene->getMolesAndTargets().size(), 1u);
+    EXPECT_EQ(static_cast<const Mole&>(*scene->getMolesAndTargets().front()).getCarried(), lying);
+}
+
+TEST_F(SceneOperationsTest, TheTrucksArrowStandsAboveIt) {
+    profile->setCurrentLevel("2_fresh_eggs");
+    scene->load();
+    ASSERT_NE(scene->getCar(), nullptr);
+    const tesk::MOTag* home = scene->getLocationModel()->getTag("tag_car");
+    ASSERT_NE(home, nullptr);
+    scene->showArrow("truck", "", 200, 330, 150);
+    const NotifyControl* arrow = scene->menu().findNotification("truck");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_FLOAT_EQ(arrow->getPosition().x, home->position.x);
+    EXPECT_FLOAT_EQ(arrow->getPosition().y, home->position.y);
+    EXPECT_FLOAT_EQ(arrow->getPosition().z, home->position.z + scene->getCar()->getMaxSizeY() + 10.0f);
 }
 
 TEST_F(SceneOperationsTest, OwlAndAshberryArrows) {

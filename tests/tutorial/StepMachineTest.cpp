@@ -293,13 +293,22 @@ TEST_F(Tutorial, MachineStepsOnlyInPlayShopAndDialogueStatuses) {
     EXPECT_EQ(scene.statusSteps, 3);
 }
 
-TEST_F(Tutorial, Level3GivesMoneyUpTo200AtStep28) {
-    for (const int money : {150, 250}) {
-        SCOPED_TRACE(money);
+// The money the lesson gives is what the upgrade it asks for next costs, never less than 200:
+// an upgrade refused for want of money would leave that lesson waiting for ever.
+TEST_F(Tutorial, Level3GivesWhatTheMixersUpgradeCostsAtStep28) {
+    struct Case {
+        int money;
+        int price;
+        int after;
+    };
+    for (const Case& c : std::vector<Case>{{150, 400, 400}, {250, 400, 400}, {500, 400, 500}, {150, 120, 200},
+                                           {250, 120, 250}}) {
+        SCOPED_TRACE(::testing::Message() << c.money << " with the upgrade at " << c.price);
         ProfileManager fresh;
         test::RecordingTutorial stage;
         GameTutorial level3(stage, fresh);
-        fresh.addMoney(money, 6, 0);
+        fresh.setPrice(112, c.price);
+        fresh.addMoney(c.money, 6, 0);
         level3.setupHelpNotifications(2);
         const Machine& m = machine(2);
         for (int guard = 0; guard < 400 && level3.getStep() < 29; ++guard) {
@@ -314,8 +323,32 @@ TEST_F(Tutorial, Level3GivesMoneyUpTo200AtStep28) {
             level3.update(GAME_STATUS_PLAY);
         }
         ASSERT_EQ(level3.getStep(), 29);
-        EXPECT_EQ(fresh.getMoney(), money < 200 ? 200 : money);
+        EXPECT_EQ(fresh.getMoney(), c.after);
         EXPECT_EQ(stage.text, "$tutorial_3_12");
+    }
+}
+
+// Whatever a lesson watches for may have come before its watch or can no longer come (the
+// mole it waits on gone, the bear caught early): every wait on a trigger goes on when the scene
+// says the watched state holds, its trigger unfired.
+TEST_F(Tutorial, EveryTriggerWaitGoesOnWhenWhatItWatchesIsSoAlready) {
+    for (const Machine& m : machines()) {
+        for (const auto& [step, name] : m.waits) {
+            if (name.empty()) {
+                continue;
+            }
+            SCOPED_TRACE(::testing::Message() << "level index " << m.levelIndex << " step " << step << " " << name);
+            scene.triggers.clear();
+            scene.holding.clear();
+            start(m.levelIndex);
+            driveTo(m, step);
+            frame();
+            ASSERT_EQ(tutorial.getStep(), step) << "it waits while the state is not so";
+            scene.holding.insert(name);
+            frame();
+            EXPECT_EQ(tutorial.getStep(), step + 1);
+            EXPECT_EQ(scene.triggers.getTrigger(name)->fired, 0);
+        }
     }
 }
 

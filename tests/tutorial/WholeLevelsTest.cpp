@@ -1,273 +1,27 @@
 // Each shipped tutorial level from its load to the tutorial's end on the real scene, content
-// and level script, with the recording HUD: the player continues past the goals screen with
-// its button and answers each waiting step with the dialogue's next button, quickly or
-// unhurried; the game's own events do the rest. The first level is also played by the
-// player's own clicks on the screen. The engine clock is in the test's hand and every frame is
-// 50 ms.
+// and level script. A player at the game's own HUD follows the lessons as they show, their
+// texts and their arrows, quickly or slowly. With the recording HUD, a player answers each
+// waiting step with the dialogue's next button, which does the thing for them; the game's own
+// events do the rest. The first level is also played by the player's own clicks on the screen.
+// The engine clock is in the test's hand and every frame is 50 ms.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <memory>
-#include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
-#include "core/DeviceManager.h"
-#include "core/Timer.h"
-#include "graphics/win32/directx9/DirectX9SceneManager.h"
-#include "gui/Image.h"
 #include "gui/Label.h"
-#include "gui/MenuManager.h"
-#include "gui/Window.h"
 #include "hud/Hint.h"
-#include "hud/NotifyControl.h"
-#include "level/GameTutorial.h"
-#include "level/PlaySceneFixture.h"
 #include "model/Building.h"
 #include "model/Item.h"
-#include "model/LevelInfo.h"
-#include "platform/gfx/RecordingDevice.h"
+#include "tutorial/TutorialRun.h"
 
 namespace vek::test {
 namespace {
 
-constexpr uint32_t kFrameMs = 50;
-// A step the player has looked at this long gets a click on next: a quick player and one who
-// takes 5 s over every text and every thing to do.
-constexpr int kQuickFrames = 4;
-constexpr int kUnhurriedFrames = 100;
-constexpr int kFrameLimit = 4000;
-
-// A control anywhere below the container, or null.
-tesk::GUI::Control* findIn(tesk::GUI::Container* container, const char* name) {
-    if (container == nullptr) {
-        return nullptr;
-    }
-    if (tesk::GUI::Control* found = container->findControl(name)) {
-        return found;
-    }
-    for (tesk::GUI::Control* child : container->children()) {
-        if (tesk::GUI::Control* found =
-                child->IsContainer() ? findIn(child->GetContainer(), name) : nullptr) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-struct TutorialLevel {
-    const char* name;
-    int32_t index;
-    int32_t lastStep;
-};
-
-// The recording HUD with the real HUD's drawing and dialogue, so that its windows switch and
-// take clicks as on screen and closing the dialogue gives the level its status back; the
-// dialogue's next button is the test's click count unless the test clicks the real one.
-class DrawnHud : public RecordingGameMenu {
-public:
-    using RecordingGameMenu::RecordingGameMenu;
-    void draw() override { GameMenu::draw(); }
-    void showTutorialDialog(const std::string& key, bool freeze) override {
-        RecordingGameMenu::showTutorialDialog(key, freeze);
-        GameMenu::showTutorialDialog(key, freeze);
-    }
-    void openTutorialDialog(bool open) override {
-        RecordingGameMenu::openTutorialDialog(open);
-        GameMenu::openTutorialDialog(open);
-    }
-    bool consumeDialogNext() override {
-        return realNextButton ? GameMenu::consumeDialogNext() : RecordingGameMenu::consumeDialogNext();
-    }
-    // The dialogue's own button instead of the test's click count.
-    bool realNextButton = false;
-};
-
-class TutorialScene : public SceneGamePlay {
-public:
-    explicit TutorialScene(int32_t location)
-        : SceneGamePlay(nullptr, location, [](IGameUICallback* callback, GameController* scene) {
-              return std::make_unique<DrawnHud>(callback, scene);
-          }) {}
-    DrawnHud& menu() { return *static_cast<DrawnHud*>(getMenu()); }
-
-    // Every arrow a step asked for, by name with its target, and those that then stood on the
-    // screen: the arrow image of a control arrow visible, the others at least listed.
-    void showArrow(const std::string& name, const std::string& text, int32_t target, int32_t amplitude,
-                   int32_t period) override {
-        SceneGamePlay::showArrow(name, text, target, amplitude, period);
-        const std::string asked = name + " at " + std::to_string(target);
-        arrowsAsked.insert(asked);
-        const NotifyControl* shown = menu().findNotification(name);
-        if (shown != nullptr && (shown->getArrow() == nullptr || shown->getArrow()->isVisible())) {
-            arrowsShown.insert(asked);
-        }
-    }
-    std::set<std::string> arrowsAsked;
-    std::set<std::string> arrowsShown;
-
-protected:
-    tesk::Renderer* renderer() const override { return PlayEnvironment::get().renderer.get(); }
-    int32_t windowWidth() const override { return 1280; }
-    int32_t windowHeight() const override { return 800; }
-    float frameTime() const override { return kFrameMs / 1000.0f; }
-    tesk::SoundManager* soundManager() const override { return PlayEnvironment::get().sound.get(); }
-    std::unique_ptr<platform::Cursor> loadCursor(const std::string&) override { return nullptr; }
-    int musicRoll() override { return 80; }
-};
-
-class TutorialRunTest : public PlaySceneFixture {
-protected:
-    void SetUp() override {
-        PlaySceneFixture::SetUp();
-        profile->setTutorialOff(0);
-        tesk::Timer* timer = tesk::Timer::getInstance();
-        timer->setTickSource([this] { return now_; });
-        timer->start(tesk::Timer::kRealClock);
-        device()->setKeepRecords(false);
-        // The entities draw their bursts and moles through the device manager's renderer, as in
-        // the game: it is the environment's one renderer. Neither the device manager nor the
-        // environment is ever destroyed, so the renderer they share is never deleted.
-        tesk::DeviceManager* manager = tesk::DeviceManager::getInstance();
-        tesk::DirectX9SceneManager* shared = PlayEnvironment::get().renderer.get();
-        if (manager->getRenderer() == nullptr) {
-            manager->setRenderer(std::unique_ptr<tesk::Renderer>(shared));
-            manager->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
-        }
-        ASSERT_EQ(manager->getRenderer(), shared);
-    }
-    void TearDown() override {
-        scene.reset();
-        device()->setKeepRecords(true);
-        tesk::Timer::getInstance()->reset();
-    }
-    static tesk::gfx::RecordingDevice* device() {
-        return static_cast<tesk::gfx::RecordingDevice*>(PlayEnvironment::get().renderer->getDevice());
-    }
-    void open(const TutorialLevel& level) {
-        profile->setCurrentLevel(level.name);
-        const LevelInfo* record = profile->getLevelByName(level.name);
-        ASSERT_NE(record, nullptr);
-        ASSERT_EQ(record->index, level.index);
-        scene = std::make_unique<TutorialScene>(locationOfScene(record->scene));
-        scene->load();
-    }
-    // One frame as the game runs it, the clock 50 ms on.
-    void frame() {
-        now_ += kFrameMs;
-        tesk::Timer::getInstance()->update();
-        scene->frame();
-        const int32_t step = scene->getTutorial()->getStep();
-        if (reached.empty() ? step != 0 : step != reached.back()) {
-            reached.push_back(step);
-        }
-    }
-    // The opening goals screen's button, clicked where it stands.
-    void continuePastGoals() { clickControl(scene->menu().hud("goals-button-ok")); }
-    // Plays past the goals until the tutorial reaches the step; at the steps answers says yes
-    // to, the player clicks a text's next.
-    void reachStep(int32_t target, const std::function<bool(int32_t)>& answers = nullptr) {
-        GameTutorial& tutorial = *scene->getTutorial();
-        for (int i = 0; i < kFrameLimit && tutorial.getStep() < target; ++i) {
-            if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
-                continuePastGoals();
-            } else if (answers) {
-                scene->menu().nextClicks = answers(tutorial.getStep()) ? 1 : 0;
-            }
-            frame();
-        }
-        scene->menu().nextClicks = 0;
-        ASSERT_EQ(tutorial.getStep(), target);
-    }
-    void clickControl(tesk::GUI::Control* control) {
-        ASSERT_NE(control, nullptr);
-        ASSERT_TRUE(control->isVisible());
-        const tesk::Rect at = control->GetAbsoluteRect();
-        click(static_cast<int32_t>((at.left + at.right) / 2.0f),
-              static_cast<int32_t>((at.top + at.bottom) / 2.0f));
-    }
-    void click(int32_t x, int32_t y) {
-        scene->onPointerMove(x, y);
-        scene->onPointerDown(x, y, 1);
-        scene->onPointerUp(x, y, 1);
-    }
-    // A point of the farm clicked where the last frame showed it: the pointer rests there for a
-    // frame, which picks what lies under it, then presses and lets go.
-    void clickWorld(const tesk::Vector3f& point) {
-        tesk::Vector3f screen;
-        PlayEnvironment::get().renderer->project(point, screen, nullptr, nullptr, nullptr);
-        const auto x = static_cast<int32_t>(screen.x);
-        const auto y = static_cast<int32_t>(screen.y);
-        scene->onPointerMove(x, y);
-        frame();
-        scene->onPointerDown(x, y, 1);
-        scene->onPointerUp(x, y, 1);
-    }
-    // An entity whose middle the dialogue's panel covers, clicked on the part of it that shows
-    // left of the panel, as a player would.
-    void clickVisiblePart(const Entity& entity) {
-        tesk::GUI::Control* panel = findIn(scene->menu().menus().getWindow("cutscene"), "cutscene-windows");
-        ASSERT_NE(panel, nullptr);
-        for (float dx = 0.0f; dx > -80.0f; dx -= 5.0f) {
-            tesk::Vector3f screen;
-            PlayEnvironment::get().renderer->project(entity.getPosition() + tesk::Vector3f(dx, 0.0f, 0.0f),
-                                                     screen, nullptr, nullptr, nullptr);
-            if (panel->isVisible() && screen.x >= panel->GetAbsoluteRect().left - 2.0f) {
-                continue;
-            }
-            const auto x = static_cast<int32_t>(screen.x);
-            const auto y = static_cast<int32_t>(screen.y);
-            scene->onPointerMove(x, y);
-            frame();
-            if (scene->getHoveredId() == static_cast<int32_t>(entity.getPickId())) {
-                scene->onPointerDown(x, y, 1);
-                scene->onPointerUp(x, y, 1);
-                return;
-            }
-        }
-    }
-    // The level from its goals screen until the tutorial ends: the player answers each step
-    // with the dialogue's next button after looking at it for the given number of frames.
-    void playThrough(int patience) {
-        GameTutorial& tutorial = *scene->getTutorial();
-        int32_t step = tutorial.getStep();
-        int idle = 0;
-        for (int i = 0; i < kFrameLimit && tutorial.isActive(); ++i) {
-            if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
-                continuePastGoals();
-            } else if (++idle % patience == 0) {
-                scene->menu().nextClicks = 1;
-            }
-            frame();
-            if (tutorial.getStep() != step) {
-                step = tutorial.getStep();
-                idle = 0;
-                scene->menu().nextClicks = 0;
-            }
-        }
-    }
-    // What the end of a tutorial leaves: nothing locked and the whole field open.
-    void expectEnded(float bandedTop) {
-        EXPECT_FALSE(scene->getTutorial()->isActive());
-        EXPECT_FALSE(profile->isTutorialOff()) << "it ended by its own last step";
-        EXPECT_FALSE(profile->isTutorialActive());
-        for (int32_t lock = 0; lock < GameLock::kLockCount; ++lock) {
-            EXPECT_TRUE(scene->isLockClear(lock)) << "lock " << lock;
-        }
-        EXPECT_EQ(scene->getFieldRect().top, bandedTop - 350.0f) << "the field opens after the tutorial";
-    }
-
-    // Every step the machine stood at after a frame, in order, each once.
-    std::vector<int32_t> reached;
-    std::unique_ptr<TutorialScene> scene;
-    uint32_t now_ = 1000;
-};
-
 class WholeLevelsTest : public TutorialRunTest,
-                        public ::testing::WithParamInterface<std::tuple<TutorialLevel, int>> {};
+                        public ::testing::WithParamInterface<PacedLevel> {};
 
 TEST_P(WholeLevelsTest, RunsFromLoadThroughEveryStepToItsEnd) {
     const auto& [level, patience] = GetParam();
@@ -325,7 +79,7 @@ TEST_F(TutorialRunTest, TheFirstLevelByThePlayersOwnClicks) {
                 case 3:
                 case 13:
                 case 15:
-                    clickControl(findIn(scene->menu().menus().getWindow("cutscene"), "cutscene-next"));
+                    clickControl(findBelow(scene->menu().menus().getWindow("cutscene"), "cutscene-next"));
                     break;
                 case 5:
                     // Grass around the field's middle, where the marker shows, until the well is dry.
@@ -409,6 +163,64 @@ TEST_F(TutorialRunTest, TheSecondLevelsMoleWaitsForItsHits) {
     EXPECT_TRUE(scene->getMolesAndTargets().empty()) << "knocked out";
 }
 
+// In the second level's sale, the feed's row stays chosen when the shop opens again after a
+// pause: the sale chooses it at each opening for its first few steps.
+TEST_F(TutorialRunTest, TheSecondLevelsSaleChoosesTheFeedAgainAfterAPause) {
+    open(TutorialLevel{"2_fresh_eggs", 1, 41});
+    ASSERT_NO_FATAL_FAILURE(reachStep(23, [](int32_t) { return true; }));
+    const auto chosen = [this] {
+        return std::count(scene->menu().calls.begin(), scene->menu().calls.end(), "selectShopItem 302");
+    };
+    for (int i = 0; i < 20; ++i) {
+        frame();
+    }
+    ASSERT_EQ(scene->getStatus(), GAME_STATUS_SHOP_SELL);
+    const auto before = chosen();
+    for (int i = 0; i < 2; ++i) {  // Esc pauses the lesson's shop; Esc again goes back to it
+        scene->onKeyUp(27u << 16, 0, 0);
+        frame();
+    }
+    ASSERT_EQ(scene->getStatus(), GAME_STATUS_SHOP_SELL);
+    for (int i = 0; i < 20; ++i) {
+        frame();
+    }
+    EXPECT_EQ(chosen() - before, 5);
+    EXPECT_EQ(scene->getTutorial()->getStep(), 23);
+}
+
+// The mole lessons never wait on a thief that is gone: knocked out before the second lesson
+// watched for it, or off the field some other way, at either lesson.
+TEST_F(TutorialRunTest, TheSecondLevelsMoleLessonsGoOnWhenTheThiefIsGone) {
+    for (const int32_t gone : {33, 35}) {
+        SCOPED_TRACE(gone);
+        reached.clear();
+        open(TutorialLevel{"2_fresh_eggs", 1, 41});
+        GameTutorial& tutorial = *scene->getTutorial();
+        ASSERT_NO_FATAL_FAILURE(reachStep(gone, [gone](int32_t step) { return step != gone; }));
+        ASSERT_EQ(scene->getMolesAndTargets().size(), 1u);
+        scene->getMolesAndTargets().front()->Die();
+        ASSERT_NO_FATAL_FAILURE(reachStep(40, [](int32_t step) { return step == 35 || step == 39; }));
+        EXPECT_TRUE(tutorial.isActive());
+        EXPECT_TRUE(scene->getMolesAndTargets().empty());
+    }
+}
+
+// The third level's lesson on the mixer's upgrade gives what the upgrade costs: with less money
+// than that when the lesson comes, the player still buys it where the arrow points.
+TEST_F(TutorialRunTest, TheThirdLevelsUpgradeLessonGivesWhatTheUpgradeCosts) {
+    open(TutorialLevel{"3_milk_for_the_village", 2, 34}, true);
+    LessonFollower player(*scene, *PlayEnvironment::get().renderer, [this] { frame(); });
+    followTo(player, kQuickFrames, 27);
+    ASSERT_EQ(scene->getTutorial()->getStep(), 27);
+    profile->addMoney(150 - profile->getMoney(), 6, 0);
+    ASSERT_EQ(profile->getMoney(), 150);
+    followTo(player, kQuickFrames, 35);
+    EXPECT_FALSE(scene->getTutorial()->isActive()) << "stuck at step " << scene->getTutorial()->getStep();
+    EXPECT_TRUE(std::any_of(scene->getBuildings().begin(), scene->getBuildings().end(),
+                            [](const auto& building) { return building->getLevelCode() == 112; }))
+        << "the mixer's second level";
+}
+
 // The fourth level's lesson on pigs is done by the player's own click on the HUD's pig
 // button, which the dialogue's portrait beside the text must leave free, with the arrow that
 // points at it and the arrow's words.
@@ -422,7 +234,7 @@ TEST_F(TutorialRunTest, TheFourthLevelsPigIsBoughtByTheHudsButton) {
     tesk::GUI::Control* button = scene->menu().hud("buy-pig");
     ASSERT_NE(button, nullptr);
     const tesk::Rect pig = button->GetAbsoluteRect();
-    tesk::GUI::Control* portrait = findIn(scene->menu().menus().getWindow("cutscene"), "cutscene-icon");
+    tesk::GUI::Control* portrait = findBelow(scene->menu().menus().getWindow("cutscene"), "cutscene-icon");
     ASSERT_NE(portrait, nullptr);
     ASSERT_TRUE(portrait->isVisible()) << "the robot speaks the lesson";
     const NotifyControl* arrow = scene->menu().findNotification("tut4_arrow10");
@@ -485,17 +297,31 @@ TEST_F(TutorialRunTest, TheSeventhLevelsShopPointsAtTheSugarThenAtTheSendButton)
     pointsAt("tut2_arrow36x", "button_shop_buy");
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedTutorials, WholeLevelsTest,
-                         ::testing::Combine(::testing::Values(TutorialLevel{"1_warm_welcome", 0, 17},
-                                                              TutorialLevel{"2_fresh_eggs", 1, 41},
-                                                              TutorialLevel{"3_milk_for_the_village", 2, 34},
-                                                              TutorialLevel{"4_market_day", 3, 15},
-                                                              TutorialLevel{"7_sugar_by_air", 6, 17}),
-                                            ::testing::Values(kQuickFrames, kUnhurriedFrames)),
-                         [](const ::testing::TestParamInfo<std::tuple<TutorialLevel, int>>& info) {
-                             return "Level" + std::to_string(std::get<0>(info.param).index + 1) +
-                                    (std::get<1>(info.param) == kQuickFrames ? "Quick" : "Unhurried");
-                         });
+// A new player at the game's HUD who does what each lesson shows, its next buttons and its
+// arrows, finishes every lesson, acting quickly or ten seconds apart: no lesson waits on
+// something the level lost meanwhile (the hens starving while the ground stays locked, the
+// mole's product) or on something that came before the lesson watched for it.
+class FollowedLessonsTest : public TutorialRunTest,
+                            public ::testing::WithParamInterface<PacedLevel> {};
+
+TEST_P(FollowedLessonsTest, APlayerWhoFollowsTheLessonsFinishesEveryOne) {
+    const auto& [level, patience] = GetParam();
+    open(level, true);
+    GameTutorial& tutorial = *scene->getTutorial();
+    const float bandedTop = scene->getFieldRect().top;
+    LessonFollower player(*scene, *PlayEnvironment::get().renderer, [this] { frame(); });
+    followTo(player, patience, level.lastStep + 1);
+    std::vector<int32_t> expected;
+    for (int32_t s = 1; s <= level.lastStep + 1; ++s) {
+        expected.push_back(s);
+    }
+    EXPECT_EQ(reached, expected) << "stuck at step " << tutorial.getStep() << " in status " << scene->getStatus()
+                                 << " after " << player.lastAction();
+    expectEnded(bandedTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedTutorials, FollowedLessonsTest, pacedLevels(), pacedLevelName);
+INSTANTIATE_TEST_SUITE_P(ShippedTutorials, WholeLevelsTest, pacedLevels(), pacedLevelName);
 
 }  // namespace
 }  // namespace vek::test

@@ -33,10 +33,13 @@ struct Spot {
 };
 
 // Where the nine level givers stand: their portraits and level grids are placed over these.
+// Three rows, so that the grids of full rows (five columns of three rows for the town's and the
+// village's givers) stay on a 4:3 screen, apart from one another, from the portraits below, from
+// the map's buttons in the bottom corners and from its help along the top.
 constexpr Spot kSpots[] = {
-    {"tag_grandpa", -230, 203}, {"tag_grandma", -60, 204},  {"tag_helper_1", 219, 176},
-    {"tag_elder", -287, 7},     {"tag_confect", -60, 9},    {"tag_mayor", 102, 17},
-    {"tag_chef", 300, -4},      {"tag_trader", -120, -186}, {"tag_alien", 143, -189},
+    {"tag_grandpa", -230, 203}, {"tag_grandma", -60, 204}, {"tag_helper_1", 168, 183},
+    {"tag_elder", -290, 6},     {"tag_confect", -14, 41},  {"tag_mayor", 176, 51},
+    {"tag_chef", -83, -209},    {"tag_trader", -139, -240}, {"tag_alien", 283, -173},
 };
 
 std::vector<Part> landmark(int icon) {
@@ -89,8 +92,8 @@ ModelDescription ground() {
     model.file = "map_ground.mob";
     model.mesh = "ground";
     // The beach, the grass on it and a few low hills.
-    model.parts.push_back(part(Shape::Cylinder, {860, 660, 18}, {0, 60, -7}, Palette::kSand, 28));
-    model.parts.push_back(part(Shape::Cylinder, {800, 600, 20}, {0, 60, -2}, Palette::kMeadow, 28));
+    model.parts.push_back(part(Shape::Cylinder, {960, 740, 18}, {0, 20, -7}, Palette::kSand, 28));
+    model.parts.push_back(part(Shape::Cylinder, {900, 680, 20}, {0, 20, -2}, Palette::kMeadow, 28));
     model.parts.push_back(part(Shape::Sphere, {220, 160, 50}, {-170, 300, 0}, Palette::kLightGreen, 12));
     model.parts.push_back(part(Shape::Sphere, {200, 150, 44}, {230, 300, 0}, Palette::kLightGreen, 12));
     model.parts.push_back(part(Shape::Sphere, {160, 120, 30}, {-320, 0, 0}, Palette::kGreen, 10));

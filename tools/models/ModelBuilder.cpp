@@ -121,7 +121,8 @@ tesk::ModelWriter ModelBuilder::model() const {
     for (const NamedMesh& extra : description_.extraMeshes) {
         tesk::MOGeometryBuffer buffer = geometry(extra.parts);
         buffer.name = extra.name;
-        writer.meshes.push_back({extra.name, description_.material, std::move(buffer)});
+        writer.meshes.push_back(
+            {extra.name, extra.material.empty() ? description_.material : extra.material, std::move(buffer)});
     }
     for (const Tag& tag : description_.tags) {
         tesk::MOTag value;

@@ -76,6 +76,7 @@ std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() 
     std::ranges::move(buildingMaterials(), std::back_inserter(all));
     std::ranges::move(sceneryMaterials(), std::back_inserter(all));
     std::ranges::move(logoMaterials(), std::back_inserter(all));
+    std::ranges::move(storyMaterials(), std::back_inserter(all));
     return all;
 }
 

@@ -37,10 +37,12 @@ struct Tag {
     Vector3f scale{1, 1, 1};  // what a model placed at the tag is scaled by
 };
 
-// A further mesh of the model under its own name (shown and hidden apart), in the model's material.
+// A further mesh of the model under its own name (shown and hidden apart), in the model's material
+// unless it names its own (one that glows alone under the pointer).
 struct NamedMesh {
     std::string name;
     std::vector<Part> parts;
+    std::string material{};  // empty: the model's
 };
 
 // A tag that turns and scales what stands on it (a tree on the side of a ball).

@@ -1,5 +1,6 @@
 #include "SceneryModels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -332,21 +333,39 @@ std::vector<std::string> panelTags(const char* vehicle) {
     return tags;
 }
 
-std::string tagXml(const std::string& name, const Vector3f& p) {
-    char line[256];
+// A tag's rotation as a quaternion (x, y, z, w).
+struct TagTurn {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 1.0f;
+};
+
+TagTurn aboutZ(float radians) { return {0.0f, 0.0f, std::sin(radians * 0.5f), std::cos(radians * 0.5f)}; }
+
+// One tag in one frame: its place, its rotation and its uniform scale.
+struct TagPose {
+    Vector3f position;
+    TagTurn turn;
+    float scale = 1.0f;
+};
+
+std::string tagXml(const std::string& name, const TagPose& pose) {
+    char line[320];
     std::snprintf(line, sizeof line,
-                  "        <tag name=\"%s\" position=\"(%.2f;%.2f;%.2f)\" rotation=\"(0;0;0;1)\" scale=\"(1;1;1)\" "
-                  "parent_bone=\"255\" enabled=\"true\"/>\n",
-                  name.c_str(), p.x, p.y, p.z);
+                  "        <tag name=\"%s\" position=\"(%.2f;%.2f;%.2f)\" rotation=\"(%.5f;%.5f;%.5f;%.5f)\" "
+                  "scale=\"(%.3f;%.3f;%.3f)\" parent_bone=\"255\" enabled=\"true\"/>\n",
+                  name.c_str(), pose.position.x, pose.position.y, pose.position.z, pose.turn.x, pose.turn.y,
+                  pose.turn.z, pose.turn.w, pose.scale, pose.scale, pose.scale);
     return line;
 }
 
-// Frames of tags only: where[f][i] is tag i's place in frame f.
+// Frames of tags only: frames[f][i] is tag i's pose in frame f.
 std::string tagAnimation(const std::string& name, int frameRate, const std::vector<std::string>& tags,
-                         const std::vector<std::vector<Vector3f>>& where) {
-    std::string text = "<root>\n  <animation name=\"" + name + "\" frames=\"" + std::to_string(where.size()) +
+                         const std::vector<std::vector<TagPose>>& frames) {
+    std::string text = "<root>\n  <animation name=\"" + name + "\" frames=\"" + std::to_string(frames.size()) +
                        "\" frameRate=\"" + std::to_string(frameRate) + "\">\n";
-    for (const std::vector<Vector3f>& frame : where) {
+    for (const std::vector<TagPose>& frame : frames) {
         text += "    <frame>\n      <tags count=\"" + std::to_string(tags.size()) + "\">\n";
         for (size_t i = 0; i < tags.size(); ++i) {
             text += tagXml(tags[i], frame[i]);
@@ -360,30 +379,69 @@ std::string tagAnimation(const std::string& name, int frameRate, const std::vect
 // panel (x 0.014 of the screen in store/gui/game_play.ui), clear of the stopwatch beside it.
 constexpr float kCoinHomeX = 0.014f * 1280.0f;
 
-// The trip panel: the vehicle's tag travels the track in 20 steps, the money tag keeps the coin
-// at home and the effect tags mark the track (window pixels of the panel).
-std::string panelAnimation(const std::string& name, bool reverse) {
-    const std::vector<std::string> tags = panelTags("tag_car");
-    std::vector<std::vector<Vector3f>> frames;
-    for (int f = 0; f <= 20; ++f) {
-        const float t = static_cast<float>(reverse ? 20 - f : f) / 20.0f;
-        std::vector<Vector3f> frame;
-        frame.push_back({20.0f + 360.0f * t, 0, 0});
-        frame.push_back({kCoinHomeX, 0, 0});
-        for (int i = 1; i <= 35; ++i) {
-            frame.push_back({static_cast<float>(i) * 11.0f, 6.0f * std::sin(static_cast<float>(i + f) * 0.6f), 0});
+// The travel panel over the HUD (1280 x 720, its middle at 0, y up): the vehicle goes along the
+// HUD's path bar from the farm's picture to the destination's and back (the truck turned about,
+// the plane turned by the scene), a trail of leaves growing behind it on the way out; the money
+// tag keeps the coin at home. Both panels play it, each by its own vehicle tag.
+std::string panelAnimation(const std::string& name, bool back) {
+    constexpr int kSteps = 20;
+    constexpr int kTrail = 35;
+    constexpr float kFrom = -128.0f;  // over the farm's picture
+    constexpr float kTo = 128.0f;     // over the destination's
+    constexpr float kBarY = 324.0f;
+    // The scene stands the truck on its tail, side on: these turns show it driving right on the
+    // way out and left on the way back, wheels down.
+    constexpr float kHalfRoot = 0.70710678f;
+    constexpr TagTurn kOut{0.0f, kHalfRoot, -kHalfRoot, 0.0f};
+    constexpr TagTurn kBack{-kHalfRoot, 0.0f, 0.0f, kHalfRoot};
+    // The plane side on as well; the scene turns it about for the way back.
+    constexpr TagTurn kPlane{-0.5f, 0.5f, -0.5f, 0.5f};
+    std::vector<std::string> tags = panelTags("tag_car");
+    tags.push_back("tag_plane");
+    std::vector<std::vector<TagPose>> frames;
+    for (int f = 0; f <= kSteps; ++f) {
+        const float t = static_cast<float>(f) / kSteps;
+        const float x = back ? kTo + (kFrom - kTo) * t : kFrom + (kTo - kFrom) * t;
+        std::vector<TagPose> frame;
+        frame.push_back({{x, kBarY, 0}, back ? kBack : kOut, 0.38f});
+        frame.push_back({{kCoinHomeX, 0, 0}});
+        for (int i = 1; i <= kTrail; ++i) {
+            const float at = kFrom + (kTo - kFrom) * static_cast<float>(i) / (kTrail + 1);
+            const bool behind = back ? at > x : at < x;
+            frame.push_back({{at, kBarY + 8.0f + 3.0f * std::sin(static_cast<float>(i) * 1.3f), 0}, {},
+                             behind ? 0.9f : 0.0f});
         }
+        frame.push_back({{x, kBarY + 14.0f, 0}, kPlane, 0.3f});
         frames.push_back(frame);
     }
     return tagAnimation(name, 10, tags, frames);
 }
 
-// A trip effect: the vehicle's tag rises or settles over a second.
+// A trip effect: the vehicle's way between its place on the farm (the locations' "tag_car" and
+// "tag_plane") and the far end of the road, or of the sky, in four seconds. Both vehicles face
+// -y at home: leaving, they turn about and go off up the road (the plane climbing); coming
+// back, they come down it nose first and stop at home.
 std::string effectAnimation(const char* tag, bool start) {
-    std::vector<std::vector<Vector3f>> frames;
-    for (int f = 0; f <= 10; ++f) {
-        const float t = static_cast<float>(start ? f : 10 - f) / 10.0f;
-        frames.push_back({{0, 0, 60.0f * t}});
+    const bool plane = std::string(tag) == "tag_plane";
+    const Vector3f home = plane ? Vector3f(-760, 420, 0) : Vector3f(760, -560, 0);
+    const Vector3f away = plane ? Vector3f(-760, 2600, 1100) : Vector3f(760, 2500, 0);
+    constexpr int kFrames = 40;
+    constexpr float kTurnPart = 0.25f;
+    constexpr float kPi = 3.14159265f;
+    std::vector<std::vector<TagPose>> frames;
+    for (int f = 0; f <= kFrames; ++f) {
+        const float t = static_cast<float>(f) / kFrames;
+        if (start) {
+            // About turn on the spot, then away, slowly at first.
+            const float turn = std::min(t / kTurnPart, 1.0f);
+            const float go = std::max(t - kTurnPart, 0.0f) / (1.0f - kTurnPart);
+            const float way = go * go;
+            frames.push_back({{{home.x, home.y + (away.y - home.y) * way, away.z * way * way}, aboutZ(kPi * turn)}});
+        } else {
+            // Nose first down the road, slowing to a stop at home.
+            const float way = 1.0f - (1.0f - t) * (1.0f - t);
+            frames.push_back({{{away.x, away.y + (home.y - away.y) * way, away.z * (1.0f - way)}}});
+        }
     }
     return tagAnimation("process", 10, {tag}, frames);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ModelCatalogue.h"
 #include "Palette.h"
 
 namespace quorlund::models {
@@ -120,15 +121,21 @@ ModelDescription playerFarm() {
     std::vector<Part>& p = model.parts;
     p.push_back(part(Shape::Plane, {5400, 5400, 0}, {0, 0, -1}, Palette::kMeadow));
     p.push_back(part(Shape::Cylinder, {700, 500, 2}, {250, 200, 0}, Palette::kRoad, {}, 20));
-    // The five buildings of the farm: gallery, shop, house, paddock gate, barn.
-    addHouse(p, {-250, 700, 0}, {220, 180, 160}, Palette::kCream, Palette::kPurple);   // gallery
-    addHouse(p, {720, 560, 0}, {200, 160, 130}, Palette::kYellow, Palette::kRed, -20);  // shop
-    addHouse(p, {200, 820, 0}, {300, 220, 190}, Palette::kWall, Palette::kRoof);        // house
-    addHouse(p, {-700, 420, 0}, {320, 240, 220}, Palette::kRed, Palette::kDarkGrey, 15);  // barn
-    p.push_back(part(Shape::Box, {14, 14, 120}, {-420, -120, 60}, Palette::kWood));      // gate
-    p.push_back(part(Shape::Box, {14, 14, 120}, {-260, -120, 60}, Palette::kWood));
-    p.push_back(part(Shape::Box, {160, 6, 14}, {-340, -120, 100}, Palette::kWood));
-    p.push_back(part(Shape::Box, {160, 6, 14}, {-340, -120, 60}, Palette::kWood));
+    // The five buildings of the farm, each a mesh of its own in a material of its own, so that
+    // the one under the pointer glows alone: gallery, shop, house, paddock gate, barn.
+    const auto building = [&model](const char* mesh) -> std::vector<Part>& {
+        model.extraMeshes.push_back({mesh, {}, std::string(mesh) + ".mom"});
+        return model.extraMeshes.back().parts;
+    };
+    addHouse(building("qs_player_farm_gallery"), {-250, 700, 0}, {220, 180, 160}, Palette::kCream, Palette::kPurple);
+    addHouse(building("qs_player_farm_shop"), {720, 560, 0}, {200, 160, 130}, Palette::kYellow, Palette::kRed, -20);
+    addHouse(building("qs_player_farm_pf_house"), {200, 820, 0}, {300, 220, 190}, Palette::kWall, Palette::kRoof);
+    std::vector<Part>& gate = building("qs_player_farm_gate");
+    gate.push_back(part(Shape::Box, {14, 14, 120}, {-420, -120, 60}, Palette::kWood));
+    gate.push_back(part(Shape::Box, {14, 14, 120}, {-260, -120, 60}, Palette::kWood));
+    gate.push_back(part(Shape::Box, {160, 6, 14}, {-340, -120, 100}, Palette::kWood));
+    gate.push_back(part(Shape::Box, {160, 6, 14}, {-340, -120, 60}, Palette::kWood));
+    addHouse(building("qs_player_farm_barn"), {-700, 420, 0}, {320, 240, 220}, Palette::kRed, Palette::kDarkGrey, 15);
     // The pond with its wharf.
     p.push_back(part(Shape::Cylinder, {600, 380, 2}, {1100, -200, 0.5f}, Palette::kWater, {}, 18));
     p.push_back(part(Shape::Box, {220, 50, 6}, {850, -200, 4}, Palette::kWood));
@@ -262,6 +269,16 @@ ModelDescription grass(const std::string& place, int colour) {
 }
 
 }  // namespace
+
+std::vector<std::pair<std::string, MaterialWriter>> storyMaterials() {
+    MaterialWriter palette;
+    palette.textures.push_back({"diffuse", ModelCatalogue::kPaletteFile, "clamp", false});
+    std::vector<std::pair<std::string, MaterialWriter>> all;
+    for (const char* building : {"gallery", "shop", "pf_house", "gate", "barn"}) {
+        all.push_back({std::string("qs_player_farm_") + building + ".mom", palette});
+    }
+    return all;
+}
 
 std::vector<ModelDescription> storyModels() {
     std::vector<ModelDescription> all = {

@@ -9,8 +9,9 @@ function onInit()
     Profile:unlockEntity(1)
     Profile:unlockEntity(2)
     Profile:setTransportLevel(1, 1)
+    -- Milk alone: the tutorial's lesson spends the 400 on the mixer's upgrade, and no money
+    -- goal above the 400 the player holds could be earned back in the medal's time.
     Profile:addGoal(303, 6)             -- milk
-    Profile:addGoal(400, 500)
     Scene:setGoldTime(4, 0)
     Scene:setSilverTime(7, 0)
     Scene:setBearChance(0)

@@ -18,7 +18,7 @@ function onInit()
     Profile:addGoal(400, 800)
     Scene:setGoldTime(4, 30)
     Scene:setSilverTime(8, 0)
-    Scene:setBearChance(0.1)
+    Scene:setBearChance(0)              -- no bear raids while its lessons hold the field
     Scene:setMoleChance(0.3)
     Scene:setMoleCountBeginner(3)
     Scene:setMoleCountMature(2)

@@ -10,6 +10,7 @@ function onInit()
     Profile:unlockEntity(1)
     Profile:unlockEntity(7)
     Profile:unlockEntity(3)             -- a dog against bears
+    Profile:unlockEntity(5)             -- bears raid the farm now and then
     Profile:setTransportLevel(1, 1)
     Profile:setTransportLevel(2, 1)
     Profile:addGoal(305, 6)             -- wool

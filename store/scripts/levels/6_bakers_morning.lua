@@ -11,6 +11,7 @@ function onInit()
     Scene:addCreature(1)
     Profile:unlockEntity(1)
     Profile:unlockEntity(121)
+    Profile:unlockEntity(5)             -- bears raid the farm now and then
     Profile:setTransportLevel(1, 1)
     Profile:addGoal(314, 4)             -- dried fruit
     Profile:addGoal(307, 2)             -- bread

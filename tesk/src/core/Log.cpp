@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/AppData.h"
+#include "core/Utf.h"
 
 namespace tesk {
 namespace {
@@ -17,18 +18,53 @@ constexpr std::string_view kHead =
     "\t</style>\n</head>\n<body>\n\t<ul>\n";
 constexpr std::string_view kTail = "\t</ul>\n</body>\n</html>\n";
 
-// Log text may carry a player's name or a script's text: it must never become markup. Inside
-// an element only these two characters start markup.
+constexpr uint32_t kMaxCodePoint = 0x10FFFF;
+
+// A character the page may show as it is: valid UTF-8, no surrogate, and no control character
+// but tab and the line breaks.
+bool isShowable(uint32_t c) {
+    if (c == kInvalidCodePoint || c > kMaxCodePoint || (c >= 0xD800 && c <= 0xDFFF) || c == 0x7F) {
+        return false;
+    }
+    return c >= 0x20 || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Log text may carry a player's name, a script's text or a command line: it must never become
+// markup, nor bytes that are not text (a NUL from a Lua string, a file name in another
+// encoding), which are shown as "\xNN". Inside an element only "<" and "&" start markup.
 void appendEscaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        const unsigned char lead = static_cast<unsigned char>(*at);
+        const char* next = at + 1;
+        const uint32_t c = decodeUtf8Char(lead, next, end);
+        if (!isShowable(c)) {
+            out.append("\\x").push_back(kHex[lead >> 4]);
+            out.push_back(kHex[lead & 0xF]);
+            ++at;
+            continue;
+        }
         if (c == '<') {
             out.append("&lt;");
         } else if (c == '&') {
             out.append("&amp;");
         } else {
-            out.push_back(c);
+            out.append(at, next);
         }
+        at = next;
     }
+}
+
+// Where text of at most limit bytes ends without cutting a UTF-8 sequence in two.
+size_t cutAtCharacter(std::string_view text, size_t limit) {
+    size_t cut = limit;
+    for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80;
+         ++back) {
+        --cut;
+    }
+    return (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80 ? limit : cut;
 }
 
 void writeAll(int fd, std::string_view bytes) {
@@ -62,6 +98,13 @@ void Log::openDefaultLocked() {
         return;
     }
     openLocked(folder + "/game.html");
+}
+
+void Log::openPage() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (state_ == State::Pending) {
+        openDefaultLocked();
+    }
 }
 
 void Log::keepFileClosed() {
@@ -155,7 +198,7 @@ void Log::write(Level level, std::string_view text) {
         return;
     }
     if (text.size() > kMaxLineLength) {
-        text = text.substr(0, kMaxLineLength);
+        text = text.substr(0, cutAtCharacter(text, kMaxLineLength));
     }
     static constexpr std::string_view kOpen[] = {"\t\t<li class=\"info\">", "\t\t<li class=\"warning\">",
                                                  "\t\t<li class=\"error\">"};

@@ -1,6 +1,7 @@
 #pragma once
 // The program's single log: an HTML page "game.html" in the profile folder, created anew at
-// every start when the first line is written, one list item per line (its text escaped) with the class
+// every start when the first line is written, one list item per line (its text escaped: no markup, and
+// bytes that are not text, such as NUL or invalid UTF-8, shown as "\xNN") with the class
 // "info", "warning" or "error". Call sites write through the static level functions with a printf-style
 // format (checked, see Format.h); the text names the class and method and carries its own "\n". Lines may
 // come from any thread: each entry reaches the file whole, in one write.
@@ -14,7 +15,7 @@ namespace tesk {
 
 class Log {
 public:
-    // The longest text of one line; longer text is cut.
+    // The longest text of one line in bytes; longer text is cut before the character that crosses it.
     static constexpr size_t kMaxLineLength = 2047;
 
     // The log; its page is created in the profile folder when the first line is written.
@@ -38,6 +39,9 @@ public:
     static void writeWarning(std::string_view text);
     static void writeError(std::string_view text);
 
+    // Creates the page now unless one was already opened, refused or kept closed: start-up calls
+    // it once it knows it is the only copy, so that a start that stops early still leaves a page.
+    void openPage();
     // Writes the page's tail and closes the file; later lines go nowhere.
     void close();
     // Lines go to no file from now on unless reopen is called; the page of another running

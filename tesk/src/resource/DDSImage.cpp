@@ -53,9 +53,13 @@ DDSImage::DDSImage(ResourceData& record) {
         return;
     }
     const DDSHeader header = DDSHeader::parse(bytes);
-    if (!header.isValid() || header.width == 0 || header.height == 0 || header.width > kMaxSide ||
-        header.height > kMaxSide) {
+    if (!header.isValid() || header.width == 0 || header.height == 0) {
         Log::error("DDSImage::DDSImage() Invalid DDS file '%s'.\n", name);
+        return;
+    }
+    if (header.width > kMaxSide || header.height > kMaxSide) {
+        Log::error("DDSImage::DDSImage() DDS file '%s' is too large (%u x %u, at most %u on a side).\n", name,
+                   header.width, header.height, kMaxSide);
         return;
     }
     const uint64_t rest = uint64_t(record.getSize() - DDSHeader::kSize);

@@ -49,8 +49,14 @@ ResourceData::ResourceData(std::string name, int fileDescriptor)
         return;
     }
     struct stat info {};
-    if (fstat(fileDescriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size >= INT_MAX) {
+    if (fstat(fileDescriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         Log::error("ResourceData::ResourceData() '%s' is not a readable file\n", name_);
+        ::close(fileDescriptor);
+        return;
+    }
+    if (info.st_size >= INT_MAX) {
+        Log::error("ResourceData::ResourceData() '%s' is too large (%lld bytes, at most %d)\n", name_,
+                   static_cast<long long>(info.st_size), INT_MAX - 1);
         ::close(fileDescriptor);
         return;
     }
@@ -61,6 +67,14 @@ ResourceData::ResourceData(std::string name, int fileDescriptor)
 
 ResourceData::ResourceData(std::string name, PackageHandle package)
     : kind_(kindOfName(name)), name_(std::move(name)) {
+    // Such an entry would otherwise be read as it is stored and fail its check as damaged.
+    if (const std::string why = package ? ZipEntry::unsupportedReason(package) : ""; !why.empty()) {
+        Log::error(
+            "ResourceData::ResourceData() Package entry '%s' is %s, which is not supported: only stored or "
+            "deflated entries without encryption are read\n",
+            name_, why);
+        return;
+    }
     if (!package || unzOpenCurrentFile(package) != UNZ_OK) {
         Log::error("ResourceData::ResourceData() Can't open package entry '%s'\n", name_);
         return;

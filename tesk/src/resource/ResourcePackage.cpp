@@ -2,6 +2,10 @@
 
 #include <unzip.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "core/LittleEndian.h"
 #include "core/Log.h"
 #include "resource/ZipEntry.h"
 
@@ -9,8 +13,31 @@ namespace tesk {
 
 namespace {
 
-// Entry names longer than this are not read whole; minizip cuts them.
-constexpr size_t kEntryNameSize = 256;
+constexpr uint32_t kEndOfDirectorySignature = 0x06054b50;
+constexpr size_t kEndOfDirectorySize = 22;
+constexpr size_t kMaxComment = 0xFFFF;
+
+// An archive of no entries is only its end-of-directory record (and its comment), which minizip
+// cannot find at the file's very start.
+bool isEmptyArchive(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    if (size < std::streamoff(kEndOfDirectorySize) ||
+        size > std::streamoff(kEndOfDirectorySize + kMaxComment)) {
+        return false;
+    }
+    in.seekg(0);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() != size_t(size)) {
+        return false;
+    }
+    const auto* at = reinterpret_cast<const uint8_t*>(bytes.data());
+    // Signature, both disk numbers, both entry counts, directory size and offset, comment length.
+    return le::loadU32(at) == kEndOfDirectorySignature && le::loadU16(at + 4) == 0 &&
+           le::loadU16(at + 6) == 0 && le::loadU16(at + 8) == 0 && le::loadU16(at + 10) == 0 &&
+           le::loadU32(at + 12) == 0 && le::loadU32(at + 16) == 0 &&
+           le::loadU16(at + 20) == bytes.size() - kEndOfDirectorySize;
+}
 
 }  // namespace
 
@@ -22,7 +49,8 @@ bool ResourcePackage::open(const std::string& path) {
     close();
     name_ = path;
     archive_ = unzOpen64(path.c_str());
-    if (!archive_) {
+    empty_ = !archive_ && isEmptyArchive(path);
+    if (!archive_ && !empty_) {
         Log::error("Can't open resource file '%s'\n", path);
         return false;
     }
@@ -31,15 +59,13 @@ bool ResourcePackage::open(const std::string& path) {
 
 bool ResourcePackage::list() {
     if (!archive_) {
-        return false;
+        return empty_;
     }
     int result = unzGoToFirstFile(archive_);
     while (result == UNZ_OK) {
-        char name[kEntryNameSize + 1] = {};
+        std::string name;
         ZipEntry::Sizes sizes;
-        if (unzGetCurrentFileInfo64(archive_, nullptr, name, sizeof(name), nullptr, 0, nullptr, 0) !=
-                UNZ_OK ||
-            !ZipEntry::currentSizes(archive_, sizes)) {
+        if (!ZipEntry::currentName(archive_, name) || !ZipEntry::currentSizes(archive_, sizes)) {
             Log::error("List file error\n");
             return false;
         }
@@ -57,14 +83,20 @@ void ResourcePackage::close() {
         unzClose(archive_);
         archive_ = nullptr;
     }
+    empty_ = false;
 }
 
 bool ResourcePackage::locate(const std::string& name) {
-    if (!archive_ || unzLocateFile(archive_, name.c_str(), 1) != UNZ_OK) {
-        Log::warning("Element '%s' not found in resource package\n", name);
-        return false;
+    // minizip's own lookup refuses names of 256 bytes or more: the directory is walked here.
+    std::string found;
+    for (int result = archive_ ? unzGoToFirstFile(archive_) : UNZ_END_OF_LIST_OF_FILE; result == UNZ_OK;
+         result = unzGoToNextFile(archive_)) {
+        if (ZipEntry::currentName(archive_, found) && found == name) {
+            return true;
+        }
     }
-    return true;
+    Log::warning("Element '%s' not found in resource package\n", name);
+    return false;
 }
 
 std::unique_ptr<ResourceData> ResourcePackage::openEntry(const std::string& name) {

@@ -17,15 +17,16 @@ public:
     ResourcePackage(const ResourcePackage&) = delete;
     ResourcePackage& operator=(const ResourcePackage&) = delete;
 
-    // Opens the archive (closing an open one first); false (logged) when it cannot be read.
+    // Opens the archive (closing an open one first), an archive of no entries included; false
+    // (logged) when it cannot be read.
     bool open(const std::string& path);
     // Reads every entry's information; false (logged) at the first entry that cannot be read.
     bool list();
     void close();
-    bool isOpen() const { return archive_ != nullptr; }
+    bool isOpen() const { return archive_ != nullptr || empty_; }
     const std::string& getName() const { return name_; }
 
-    // Whether the archive holds this entry (case-sensitive; logged when not).
+    // Whether the archive holds this entry (case-sensitive, any length; logged when not).
     bool locate(const std::string& name);
     // A package record for the entry, or a name-only record (logged) when there is none.
     std::unique_ptr<ResourceData> openEntry(const std::string& name);
@@ -33,6 +34,8 @@ public:
 private:
     std::string name_;
     void* archive_ = nullptr;
+    // An archive of no entries, which minizip does not open.
+    bool empty_ = false;
 };
 
 }  // namespace tesk

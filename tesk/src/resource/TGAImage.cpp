@@ -57,17 +57,23 @@ TGAImage::TGAImage(ResourceData& record) {
     const uint32_t w = uint32_t(header[12]) | uint32_t(header[13]) << 8;
     const uint32_t h = uint32_t(header[14]) | uint32_t(header[15]) << 8;
     const uint16_t bytes = header[16] / 8;
-    if (w == 0 || h == 0 || (bytes != 3 && bytes != 4)) {
-        Log::error(
-            "TGAImage::TGAImage() Wrong TGA file '%s', only 24 and 32 not RLE compressed image supported.\n",
-            name);
-        return;
-    }
     if (type != kTypeTrueColour && type != kTypeTrueColourRle) {
         Log::error(
             "TGAImage::TGAImage() TGA file '%s' has image type %u; only true-colour images, plain (2) or "
             "run-length coded (10), are supported.\n",
             name, uint32_t(type));
+        return;
+    }
+    if (bytes != 3 && bytes != 4) {
+        Log::error(
+            "TGAImage::TGAImage() Wrong TGA file '%s' of %u bits per pixel, only 24 and 32 bit images, plain "
+            "or "
+            "RLE compressed, are supported.\n",
+            name, uint32_t(header[16]));
+        return;
+    }
+    if (w == 0 || h == 0) {
+        Log::error("TGAImage::TGAImage() TGA file '%s' has no pixels (%u x %u).\n", name, w, h);
         return;
     }
     if (w > kMaxSide || h > kMaxSide) {

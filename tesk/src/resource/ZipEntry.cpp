@@ -13,6 +13,34 @@ constexpr uint16_t kZip64ExtraId = 0x0001;
 constexpr uint64_t kSizeInExtra = 0xFFFFFFFFu;
 // The largest extra field a directory entry can carry (its length is 16-bit).
 constexpr size_t kMaxExtra = 0xFFFF;
+// The general-purpose flag bit of an encrypted entry.
+constexpr uint32_t kFlagEncrypted = 0x1;
+constexpr uint32_t kMethodStored = 0;
+constexpr uint32_t kMethodDeflated = 8;
+
+// Names of the compression methods that zip tools write, for the log.
+const char* methodName(uint32_t method) {
+    switch (method) {
+        case 1:
+            return "shrink";
+        case 6:
+            return "implode";
+        case 9:
+            return "deflate64";
+        case 12:
+            return "bzip2";
+        case 14:
+            return "LZMA";
+        case 93:
+            return "Zstandard";
+        case 95:
+            return "xz";
+        case 98:
+            return "PPMd";
+        default:
+            return "an unknown method";
+    }
+}
 
 uint16_t read16(const uint8_t* p) {
     return uint16_t(p[0] | p[1] << 8);
@@ -63,6 +91,37 @@ bool ZipEntry::applyZip64Extra(const uint8_t* extra, size_t length, Sizes& sizes
         at += 4 + size;
     }
     return false;
+}
+
+bool ZipEntry::currentName(void* archive, std::string& out) {
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        return false;
+    }
+    // One byte more than the name, for the terminator minizip adds when there is room.
+    std::string name(info.size_filename + 1, '\0');
+    if (unzGetCurrentFileInfo64(archive, nullptr, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) !=
+        UNZ_OK) {
+        return false;
+    }
+    name.resize(info.size_filename);
+    out = std::move(name);
+    return true;
+}
+
+std::string ZipEntry::unsupportedReason(void* archive) {
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        return {};
+    }
+    if ((info.flag & kFlagEncrypted) != 0) {
+        return "encrypted";
+    }
+    if (info.compression_method != kMethodStored && info.compression_method != kMethodDeflated) {
+        return std::string("compressed with ") + methodName(uint32_t(info.compression_method)) + " (method " +
+               std::to_string(info.compression_method) + ")";
+    }
+    return {};
 }
 
 bool ZipEntry::currentSizes(void* archive, Sizes& out) {

@@ -1,0 +1,124 @@
+#pragma once
+// The level over llvmpipe as the game builds it: the real renderer owned by the device manager,
+// the game's loaders, texts, skin and control classes (made once per program and kept), a play
+// scene with its real menu and books on that renderer, and the frame's pixels and pictures.
+#include <memory>
+#include <string>
+
+#include "core/DeviceManager.h"
+#include "graphics/MP_Manager.h"
+#include "graphics/RenderTestHost.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
+#include "graphics/win32/directx9/TextureLoader.h"
+#include "gui/Control.h"
+#include "gui/font/FontLoader.h"
+#include "gui/layout/ControlFactory.h"
+#include "gui/skin/SkinContainer.h"
+#include "gui/skin/SkinLoader.h"
+#include "hud/Combometer.h"
+#include "hud/GoalsPanel.h"
+#include "hud/Popup.h"
+#include "level/SceneGamePlay.h"
+#include "platform/Cursor.h"
+#include "platform/gfx/OffscreenWindow.h"
+#include "resource/ContentManager.h"
+#include "resource/LocaleManager.h"
+#include "resource/ModelLoader.h"
+#include "script/ScriptLoader.h"
+#include "sound/SoundLoader.h"
+#include "sound/al/OpenALSoundManager.h"
+#include "support/BackBufferPicture.h"
+
+namespace vek::test {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+using tesk::test::Rgb;
+
+// The real renderer over llvmpipe, owned by the device manager as in the game, with the game's
+// loaders, texts, skin and control classes: made once per program and kept.
+struct GlEnvironment {
+    std::unique_ptr<tesk::gfx::OffscreenWindow> window;
+    std::unique_ptr<tesk::test::RenderTestHost> host;
+    tesk::DirectX9SceneManager* renderer = nullptr;
+    std::unique_ptr<tesk::OpenALSoundManager> sound;
+
+    GlEnvironment() {
+        window = std::make_unique<tesk::gfx::OffscreenWindow>(kWidth, kHeight);
+        host = std::make_unique<tesk::test::RenderTestHost>(kWidth, kHeight, window->getNativeWindow());
+        auto owned = std::make_unique<tesk::DirectX9SceneManager>(host.get());
+        owned->loadDirect3D();
+        owned->onApplicationInit();
+        renderer = owned.get();
+        tesk::DeviceManager* device = tesk::DeviceManager::getInstance();
+        device->setWindowSize(kWidth, kHeight);
+        device->setRenderer(std::move(owned));
+        device->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
+        sound = std::make_unique<tesk::OpenALSoundManager>();
+        tesk::ContentManager* content = tesk::ContentManager::getInstance();
+        tesk::ScriptLoader::registerWith(*content);
+        tesk::TextureLoader::registerWith(*content, renderer, [] { return -1; });
+        tesk::ModelLoader::registerAll(*content, renderer);
+        tesk::SoundLoader::registerWith(*content, *sound);
+        tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
+        tesk::GUI::FontLoader::registerWith(*content);
+        tesk::GUI::SkinLoader::registerWith(*content);
+        content->LoadSkin("store/gui/vek.moss");
+        tesk::LocaleManager::getInstance()->loadTable();
+        tesk::GUI::ControlFactory* factory = tesk::GUI::ControlFactory::getInstance();
+        factory->registerClass(Popup::kClassName, createPopup);
+        factory->registerClass(GoalsPanel::kClassName, createGoalsPanel);
+        factory->registerClass(Combometer::kClassName, createCombometer);
+    }
+    static GlEnvironment& get() {
+        static GlEnvironment* environment = new GlEnvironment();
+        return *environment;
+    }
+};
+
+// The game's play scene: its menu and books are the ones a level makes.
+class FarmScene : public SceneGamePlay {
+public:
+    explicit FarmScene(int32_t location) : SceneGamePlay(nullptr, location) {}
+
+protected:
+    tesk::Renderer* renderer() const override { return GlEnvironment::get().renderer; }
+    int32_t windowWidth() const override { return kWidth; }
+    int32_t windowHeight() const override { return kHeight; }
+    float frameTime() const override { return 1.0f / 30.0f; }
+    tesk::SoundManager* soundManager() const override { return GlEnvironment::get().sound.get(); }
+    std::unique_ptr<platform::Cursor> loadCursor(const std::string&) override { return nullptr; }
+    int musicRoll() override { return 80; }
+};
+
+inline Rgb pixel(int x, int y) { return tesk::test::backBufferPixel(*GlEnvironment::get().renderer, x, y); }
+
+// The last frame as a binary PPM in the build folder, for review.
+inline void savePicture(const std::string& file) {
+    tesk::test::saveBackBufferPpm(*GlEnvironment::get().renderer, kWidth, kHeight, file);
+}
+
+inline void centreOf(tesk::GUI::Control* control, int& x, int& y) {
+    const tesk::Rect r = control->GetAbsoluteRect();
+    x = static_cast<int>((r.left + r.right) / 2.0f);
+    y = static_cast<int>((r.top + r.bottom) / 2.0f);
+}
+
+// The log's errors and warnings without the engine's start-up diagnostics and the animals'
+// start and end lines (warnings by design).
+inline std::string faults(const std::string& log) {
+    std::string found;
+    for (const char* kind : {"error", "warning"}) {
+        const std::string marker = std::string("<li class=\"") + kind + "\">";
+        for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+            const std::string entry = log.substr(at, log.find("</li>", at) - at);
+            if (entry.find("Creature::init() AI initialization") == std::string::npos &&
+                entry.find("Creature::~Creature()") == std::string::npos) {
+                found += entry + "\n";
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace vek::test
