@@ -145,6 +145,21 @@ TEST_F(LayoutSpreadTest, NothingAScreenDrawsSpreadsPastTheScreen) {
     }
 }
 
+// The dialogue's portrait is a square picture: at every window size, the 4:3 and 5:4 ones by their
+// own layouts, it shows square, not stretched.
+TEST_F(LayoutSpreadTest, TheDialoguePortraitIsSquareAtEveryWindowSize) {
+    for (const WindowSize& size : kSizes) {
+        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
+        tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
+        gui.setSkin(skin);
+        ASSERT_TRUE(gui.loadMenu("store/gui/game_cutscene.ui", nullptr));
+        Control* portrait = gui.findMenu("cutscene")->findControl("cutscene-icon");
+        ASSERT_NE(portrait, nullptr);
+        const tesk::Rect r = portrait->GetAbsoluteRect();
+        EXPECT_NEAR(r.bottom - r.top, r.right - r.left, 2.0f) << size.width << "x" << size.height;
+    }
+}
+
 TEST_F(LayoutSpreadTest, EveryProgressBarKeepsItsFillInsideItsFrame) {
     constexpr const char* kWithBars[][2] = {{"store/gui/loading.ui", "loading_window"}, {"store/gui/game_shop.ui", "shop"}};
     for (const WindowSize& size : kSizes) {
