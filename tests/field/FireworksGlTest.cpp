@@ -161,7 +161,7 @@ TEST_F(FireworksGlTest, TheLastLevelsFadeEndsFullyBlack) {
     frame([&] { show.run(9.1f, Fireworks::kNoMedal, true); });
     EXPECT_EQ(showHost.left, 1);
     std::vector<uint8_t> black = readBackBuffer(*renderer, kWidth, kHeight);
-    for (const auto [x, y] :
+    for (const auto& [x, y] :
          {std::pair{0, 0}, std::pair{kWidth / 2, kHeight / 2}, std::pair{kWidth - 1, kHeight - 1}}) {
         const uint8_t* p = &black[(static_cast<size_t>(y) * kWidth + x) * 4];
         EXPECT_EQ(p[0] + p[1] + p[2], 0) << x << "," << y;

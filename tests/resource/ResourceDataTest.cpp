@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "core/LittleEndian.h"
 #include "support/CapturedLog.h"
 #include "support/TempDir.h"
 
@@ -169,6 +170,48 @@ TEST(ResourceData, FileRecordBecomesMemoryOnDataKeepingItsPosition) {
     uint8_t byte = 0;
     EXPECT_TRUE(record.readU8(byte));
     EXPECT_EQ(12, byte);
+}
+
+// Pieces of every size, across the read window's edges, after seeks both ways, and a short read
+// at the end give the file's own bytes.
+TEST(ResourceData, FileReadsInAnyPiecesGiveTheFilesBytes) {
+    test::TempDir dir;
+    const std::string path = dir / "big.bin";
+    std::string bytes(200 * 1024 + 7, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xff);
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+    ResourceData record("store/big.bin", ::open(path.c_str(), O_RDONLY));
+    ASSERT_TRUE(record.isOpen());
+    struct Step {
+        int seekTo;  // -1: read on from where the last read ended
+        int count;
+        int expected;
+    };
+    const int size = static_cast<int>(bytes.size());
+    const Step steps[] = {
+        {-1, 4, 4},          {-1, 65530, 65530},  {-1, 10, 10},  // across the first window's end
+        {100, 3, 3},         {-1, 150000, 150000},               // back, then one large piece
+        {size - 5, 16, 5},   {-1, 4, 0},                          // short at the end, then nothing
+        {65535, 2, 2},       {0, -1, size},                      // the rest from the start
+    };
+    for (const Step& step : steps) {
+        if (step.seekTo >= 0) {
+            ASSERT_EQ(step.seekTo, record.seek(step.seekTo, 0));
+        }
+        const int at = record.tell();
+        std::string got(static_cast<size_t>(step.count == -1 ? size : step.count), '\0');
+        ASSERT_EQ(step.expected, record.Read(got.data(), step.count)) << "at " << at;
+        EXPECT_EQ(bytes.substr(static_cast<size_t>(at), static_cast<size_t>(step.expected)),
+                  got.substr(0, static_cast<size_t>(step.expected)))
+            << "at " << at;
+        EXPECT_EQ(at + step.expected, record.tell());
+    }
+    ASSERT_EQ(1, record.seek(1, 0));
+    uint32_t number = 0;
+    ASSERT_TRUE(record.readU32(number));
+    EXPECT_EQ(le::loadU32(reinterpret_cast<const uint8_t*>(bytes.data() + 1)), number);
 }
 
 TEST(ResourceData, AFileTooLargeForARecordIsNamedSoAndAFolderIsNoFile) {

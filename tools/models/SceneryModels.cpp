@@ -404,7 +404,7 @@ std::string panelAnimation(const std::string& name, bool back) {
         const float x = back ? kTo + (kFrom - kTo) * t : kFrom + (kTo - kFrom) * t;
         std::vector<TagPose> frame;
         frame.push_back({{x, kBarY, 0}, back ? kBack : kOut, 0.38f});
-        frame.push_back({{kCoinHomeX, 0, 0}});
+        frame.push_back({{kCoinHomeX, 0, 0}, TagTurn{}});
         for (int i = 1; i <= kTrail; ++i) {
             const float at = kFrom + (kTo - kFrom) * static_cast<float>(i) / (kTrail + 1);
             const bool behind = back ? at > x : at < x;
@@ -440,7 +440,7 @@ std::string effectAnimation(const char* tag, bool start) {
         } else {
             // Nose first down the road, slowing to a stop at home.
             const float way = 1.0f - (1.0f - t) * (1.0f - t);
-            frames.push_back({{{away.x, away.y + (home.y - away.y) * way, away.z * (1.0f - way)}}});
+            frames.push_back({{{away.x, away.y + (home.y - away.y) * way, away.z * (1.0f - way)}, TagTurn{}}});
         }
     }
     return tagAnimation("process", 10, {tag}, frames);

@@ -39,6 +39,10 @@ constexpr KindName kKinds[] = {
 // the bytes actually arrive.
 constexpr int kPackageChunk = 64 * 1024;
 
+// Models and animations are read a few bytes at a time: a window of the file spares a system
+// call per number.
+constexpr int kFileWindow = 64 * 1024;
+
 }  // namespace
 
 ResourceData::ResourceData(std::string name) : kind_(kindOfName(name)), name_(std::move(name)) {}
@@ -184,17 +188,9 @@ int ResourceData::Read(void* destination, int count) {
         return -1;
     }
     if (source_ == ResourceSource::File) {
-        int done = 0;
-        while (done < count) {
-            const ssize_t got =
-                ::read(fd_, static_cast<char*>(destination) + done, static_cast<size_t>(count - done));
-            if (got < 0) {
-                return done > 0 ? done : -1;
-            }
-            if (got == 0) {
-                break;
-            }
-            done += static_cast<int>(got);
+        const int done = readFile(static_cast<char*>(destination), count);
+        if (done > 0) {
+            position_ += done;
         }
         return done;
     }
@@ -228,10 +224,6 @@ int ResourceData::seek(int offset, int origin) {
         Log::error("ResourceData::seek() Position %d is outside '%s' (%d bytes)\n", target, name_, size_);
         return -1;
     }
-    if (source_ == ResourceSource::File) {
-        const off_t result = ::lseek(fd_, static_cast<off_t>(target), SEEK_SET);
-        return result < 0 ? -1 : static_cast<int>(result);
-    }
     position_ = static_cast<int>(target);
     return position_;
 }
@@ -240,11 +232,38 @@ int ResourceData::tell() const {
     if (!isOpen()) {
         return -1;
     }
-    if (source_ == ResourceSource::File) {
-        const off_t position = ::lseek(fd_, 0, SEEK_CUR);
-        return position < 0 || position > INT_MAX ? -1 : static_cast<int>(position);
-    }
     return position_;
+}
+
+int ResourceData::readFile(char* destination, int count) {
+    int done = 0;
+    while (done < count) {
+        const int at = position_ + done;
+        const int inWindow = at - windowStart_;
+        if (inWindow >= 0 && inWindow < static_cast<int>(window_.size())) {
+            const int take = std::min(count - done, static_cast<int>(window_.size()) - inWindow);
+            std::memcpy(destination + done, window_.data() + inWindow, static_cast<size_t>(take));
+            done += take;
+            continue;
+        }
+        if (count - done >= kFileWindow) {
+            // Large pieces go straight to their destination rather than through the window.
+            const ssize_t got = ::pread(fd_, destination + done, static_cast<size_t>(count - done), at);
+            if (got <= 0) {
+                return got < 0 && done == 0 ? -1 : done;
+            }
+            done += static_cast<int>(got);
+            continue;
+        }
+        window_.resize(kFileWindow);
+        const ssize_t got = ::pread(fd_, window_.data(), window_.size(), at);
+        window_.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        windowStart_ = at;
+        if (got <= 0) {
+            return got < 0 && done == 0 ? -1 : done;
+        }
+    }
+    return done;
 }
 
 bool ResourceData::haveBytes(int count) const {
@@ -345,6 +364,7 @@ const char* ResourceData::data() {
         Log::error("ResourceData::data() Resource reading errror.\n");
     }
     closeFile();
+    window_.clear();
     buffer_ = std::move(content);
     buffered_ = true;
     source_ = ResourceSource::Memory;

@@ -105,6 +105,9 @@ public:
 private:
     bool haveBytes(int count) const;
     void closeFile();
+    // Bytes of the file from the current position, through the window; fewer at its end, -1 on an
+    // error before any came.
+    int readFile(char* destination, int count);
 
     ResourceKind kind_ = ResourceKind::None;
     ResourceSource source_ = ResourceSource::None;
@@ -114,6 +117,8 @@ private:
     std::string buffer_;
     bool buffered_ = false;
     int position_ = 0;
+    std::string window_;
+    int windowStart_ = 0;
     std::unique_ptr<tinyxml2::XMLDocument> document_;
     bool xmlFailed_ = false;
     std::vector<tinyxml2::XMLElement*> elements_;
