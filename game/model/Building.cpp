@@ -195,26 +195,26 @@ void Building::setType(int uid, int level) {
     // profile already holds the later purchase. An upgrade waits with it, anything else is now.
     if (upgradePending_) {
         if (level > 1) {
-            pendingLevel_ = level;
-            pendingType_ = uid;
-            level_ = level;
-            type_ = uid;
-            preload(uid, level);
+            awaitSwap(uid, level);
             return;
         }
         upgradePending_ = false;
     }
     if (upgradeModel_ && level > 1 && !upgradeModel_->isPlaying() && upgradeModel_->getAnimation(kProcess)) {
         upgradeModel_->play(kProcess);
-        upgradePending_ = true;
-        pendingLevel_ = level;
-        pendingType_ = uid;
-        level_ = level;
-        type_ = uid;
-        preload(uid, level);
+        awaitSwap(uid, level);
         return;
     }
     applyType(uid, level);
+}
+
+void Building::awaitSwap(int uid, int level) {
+    upgradePending_ = true;
+    pendingLevel_ = level;
+    pendingType_ = uid;
+    level_ = level;
+    type_ = uid;
+    preload(uid, level);
 }
 
 void Building::applyType(int uid, int level) {

@@ -125,6 +125,8 @@ private:
 
     // The change itself, without the upgrade effect.
     void applyType(int uid, int level);
+    // The profile holds this type and level now; the models swap at the upgrade's swap frame.
+    void awaitSwap(int uid, int level);
     void loadTypeModel(int base, int level);
     void setRecipe(int base, int level);
     void startWork(bool restartSound);

@@ -45,4 +45,10 @@ void DeviceScreenDevice::restoreAfterTests() {
     platform::ThreadControl::setPriority(platform::ThreadControl::kPriorityNormal);
 }
 
+void DeviceScreenDevice::logDeviceObjects(const char* moment) {
+    if (tesk::Renderer* renderer = device_.getRenderer()) {
+        renderer->logDeviceObjects(moment);
+    }
+}
+
 }  // namespace vek

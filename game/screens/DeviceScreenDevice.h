@@ -23,6 +23,7 @@ public:
     bool shaderSupport() const override;
     void raiseForTests() override;
     void restoreAfterTests() override;
+    void logDeviceObjects(const char* moment) override;
 
 private:
     tesk::DeviceManager& device_;

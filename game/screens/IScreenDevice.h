@@ -20,6 +20,8 @@ public:
     // processor, then back as it was.
     virtual void raiseForTests() {}
     virtual void restoreAfterTests() {}
+    // Logs the device objects alive at the named moment (nothing without a device).
+    virtual void logDeviceObjects(const char* /*moment*/) {}
 };
 
 }  // namespace vek

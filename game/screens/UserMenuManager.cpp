@@ -920,6 +920,7 @@ void UserMenuManager::loadAll() {
     helpPopup_->load();
     gui_->loadMenu("store/gui/confirmation.ui", nullptr);
     setLoadingProgress(100);
+    screenDevice_->logDeviceObjects("After the start-up load");
     postCommand(kCommandStartupFadeOut);
     tesk::Timer::getInstance()->clock(tesk::Timer::kWorldClock).total = 0;
 }

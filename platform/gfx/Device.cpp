@@ -149,6 +149,12 @@ Result Device::endScene() {
 
 Result Device::present() { return Err::Ok; }
 
+Device::ObjectCounts Device::countObjects() const {
+    ObjectCounts counts;
+    counts.deviceObjects = Resource::aliveCount();
+    return counts;
+}
+
 Result Device::testCooperativeLevel() { return Err::Ok; }
 
 Result Device::reset(PresentParameters& parameters) {
@@ -209,6 +215,7 @@ Result Device::setViewport(const Viewport& viewport) {
         return Err::InvalidCall;
     }
     state_.viewport = viewport;
+    ++transformRevision_;
     return Err::Ok;
 }
 
@@ -219,6 +226,7 @@ Result Device::getViewport(Viewport& out) const {
 
 Result Device::setScissorRect(const Rect& rect) {
     state_.scissor = rect;
+    ++transformRevision_;
     return Err::Ok;
 }
 
@@ -533,6 +541,7 @@ Result Device::setRenderTarget(uint32_t index, Surface* surface) {
     replace<Surface>(renderTarget_, surface);
     const SurfaceDesc& desc = surface->getDesc();
     state_.viewport = Viewport{0, 0, desc.width, desc.height, 0.0f, 1.0f};
+    ++transformRevision_;
     return Err::Ok;
 }
 

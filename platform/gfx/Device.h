@@ -144,8 +144,9 @@ public:
 
     const State& getState() const { return state_; }
     // Move with every call that sets render, stage or sampler states, the material, a texture or
-    // a program (state revision) or a transform (transform revision), and with every reset:
-    // an unchanged revision means nothing of that kind was set in between.
+    // a program (state revision) or a transform, the viewport, the scissor rectangle or the
+    // render target (transform revision), and with every reset: an unchanged revision means
+    // nothing of that kind was set in between.
     uint64_t getStateRevision() const { return stateRevision_; }
     uint64_t getTransformRevision() const { return transformRevision_; }
     const PresentParameters& getPresentParameters() const { return parameters_; }
@@ -154,6 +155,15 @@ public:
     std::recursive_mutex& getLock() { return lock_; }
     // A resource with an OpenGL object is going away; the object is deleted on the main thread.
     virtual void retireGlObject(GlObject kind, uint32_t name) {}
+
+    // What is alive: objects made by devices (all of the process's devices), and the OpenGL
+    // objects and linked programs this device holds (none without OpenGL).
+    struct ObjectCounts {
+        uint32_t deviceObjects = 0;
+        uint32_t glObjects = 0;
+        uint32_t glPrograms = 0;
+    };
+    virtual ObjectCounts countObjects() const;
 
     // Vertices read by a draw of primitiveCount primitives of that type.
     static uint32_t vertexCountOf(uint32_t type, uint32_t primitiveCount);

@@ -23,6 +23,9 @@ namespace tesk::gfx {
 namespace {
 
 constexpr uint32_t kFixedStages = 2;
+// How long present waits for a queued frame before it goes on regardless (a driver that never
+// signals must not hang the game).
+constexpr GLuint64 kFrameWaitNs = 1000000000u;
 
 float bitsToFloat(uint32_t bits) {
     float value;
@@ -166,11 +169,15 @@ GlDevice::GlDevice(void* window, void* context, const PresentParameters& paramet
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
     SDL_GL_SetSwapInterval(0);
     glGenSamplers(kFixedStages, samplers_);
+    glNames_ += kFixedStages;
     applyGlDefaults();
 }
 
 GlDevice::~GlDevice() {
     flushBatch();
+    for (void* fence : frameFences_) {
+        glDeleteSync(static_cast<GLsync>(fence));
+    }
     releaseBindings();
     deleteRetired();
     glDeleteSamplers(kFixedStages, samplers_);
@@ -234,7 +241,25 @@ void GlDevice::deleteRetired() {
             case GlObject::Renderbuffer: glDeleteRenderbuffers(1, &glName); break;
         }
     }
+    glNames_ -= uint32_t(retired_.size());
     retired_.clear();
+}
+
+Device::ObjectCounts GlDevice::countObjects() const {
+    ObjectCounts counts = Device::countObjects();
+    counts.glObjects = glNames_;
+    counts.glPrograms = programs_->linkedCount();
+    return counts;
+}
+
+void GlDevice::waitForQueuedFrames() {
+    frameFences_.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    while (frameFences_.size() > kFramesInFlight) {
+        GLsync oldest = static_cast<GLsync>(frameFences_.front());
+        frameFences_.pop_front();
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+        glDeleteSync(oldest);
+    }
 }
 
 Result GlDevice::beginScene() {
@@ -248,6 +273,7 @@ Result GlDevice::present() {
     }
     flushBatch();
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    waitForQueuedFrames();
     deleteRetired();
     return Err::Ok;
 }
@@ -283,12 +309,14 @@ void GlDevice::applyTarget() {
     }
     if (framebuffer_ == 0) {
         glGenFramebuffers(1, &framebuffer_);
+        ++glNames_;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     Texture* texture = renderTarget_->getTexture();
     if (texture->glName == 0) {
         GLuint name;
         glGenTextures(1, &name);
+        ++glNames_;
         texture->glName = name;
         glBindTexture(GL_TEXTURE_2D, name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -304,6 +332,7 @@ void GlDevice::applyTarget() {
         if (depthStencil_->glName == 0) {
             GLuint name;
             glGenRenderbuffers(1, &name);
+            ++glNames_;
             glBindRenderbuffer(GL_RENDERBUFFER, name);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(depthStencil_->getDesc().width),
                                   GLsizei(depthStencil_->getDesc().height));
@@ -631,6 +660,7 @@ void GlDevice::bindTexture(uint32_t unit, BaseTexture* texture) {
         uint32_t dirty = texture->takeDirtyLevels();
         if (name == 0) {
             glGenTextures(1, &name);
+            ++glNames_;
             texture->glName = name;
             dirty = texture->getLevelCount() >= 32 ? ~0u : (1u << texture->getLevelCount()) - 1u;
         }
@@ -743,6 +773,7 @@ void GlDevice::uploadBuffer(Buffer* buffer, uint32_t target) {
     const bool fresh = name == 0;
     if (fresh) {
         glGenBuffers(1, &name);
+        ++glNames_;
         buffer->glName = name;
     }
     glBindBuffer(target, name);
@@ -814,8 +845,8 @@ void GlDevice::pointArrays(const VertexLayout& layout, uintptr_t base, uint32_t 
     }
 }
 
-bool GlDevice::continuesBatch(uint32_t mode, uint32_t indexType) const {
-    const Batch& b = batch_;
+bool GlDevice::continuesBatch(uint32_t mode, uint32_t indexType) {
+    Batch& b = batch_;
     const Applied& a = *applied_;
     // Program constants change between draws without a state the batch could compare.
     if (b.programmed || state_.vertexShader != nullptr || state_.pixelShader != nullptr) {
@@ -827,15 +858,15 @@ bool GlDevice::continuesBatch(uint32_t mode, uint32_t indexType) const {
         state_.indices->isDirty() || a.target != renderTarget_ || a.depth != depthStencil_) {
         return false;
     }
-    if (std::memcmp(a.rs, state_.renderStates, sizeof a.rs) != 0 ||
-        std::memcmp(a.world, state_.world, sizeof a.world) != 0 ||
-        std::memcmp(a.view, state_.view, sizeof a.view) != 0 ||
-        std::memcmp(a.projection, state_.projection, sizeof a.projection) != 0 ||
-        std::memcmp(&a.viewport, &state_.viewport, sizeof(Viewport)) != 0 ||
-        std::memcmp(&a.material, &state_.material, sizeof(Material)) != 0) {
-        return false;
-    }
-    if (state_.renderStates[RS::ScissorTestEnable] != 0 && std::memcmp(&a.scissor, &state_.scissor, sizeof(Rect)) != 0) {
+    const bool unset = b.stateRevision == stateRevision_ && b.transformRevision == transformRevision_;
+    if (!unset && (std::memcmp(&a.viewport, &state_.viewport, sizeof(Viewport)) != 0 ||
+                   (state_.renderStates[RS::ScissorTestEnable] != 0 &&
+                    std::memcmp(&a.scissor, &state_.scissor, sizeof(Rect)) != 0) ||
+                   std::memcmp(a.rs, state_.renderStates, sizeof a.rs) != 0 ||
+                   std::memcmp(a.world, state_.world, sizeof a.world) != 0 ||
+                   std::memcmp(a.view, state_.view, sizeof a.view) != 0 ||
+                   std::memcmp(a.projection, state_.projection, sizeof a.projection) != 0 ||
+                   std::memcmp(&a.material, &state_.material, sizeof(Material)) != 0)) {
         return false;
     }
     bool enabled = true;
@@ -846,11 +877,14 @@ bool GlDevice::continuesBatch(uint32_t mode, uint32_t indexType) const {
             return false;
         }
         if (enabled && (texture->hasDirtyLevels() ||
-                        std::memcmp(a.stage[unit], state_.stageStates[unit], sizeof a.stage[unit]) != 0 ||
-                        std::memcmp(a.sampler[unit], state_.samplerStates[unit], sizeof a.sampler[unit]) != 0)) {
+                        (!unset && (std::memcmp(a.stage[unit], state_.stageStates[unit], sizeof a.stage[unit]) != 0 ||
+                                    std::memcmp(a.sampler[unit], state_.samplerStates[unit],
+                                                sizeof a.sampler[unit]) != 0)))) {
             return false;
         }
     }
+    b.stateRevision = stateRevision_;
+    b.transformRevision = transformRevision_;
     return true;
 }
 
@@ -865,6 +899,7 @@ void GlDevice::flushBatch() {
         if (mergedIndexBuffer_ == 0) {
             GLuint name;
             glGenBuffers(1, &name);
+            ++glNames_;
             mergedIndexBuffer_ = name;
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIndexBuffer_);
@@ -928,22 +963,30 @@ Result GlDevice::drawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_
         b.textures[0] = state_.textures[0];
         b.textures[1] = state_.textures[1];
         b.programmed = state_.vertexShader != nullptr || state_.pixelShader != nullptr;
+        b.stateRevision = stateRevision_;
+        b.transformRevision = transformRevision_;
         b.mergeable = mode == GL_TRIANGLES || mode == GL_LINES || mode == GL_POINTS;
     }
     const uint32_t count = vertexCountOf(type, primitiveCount);
     if (batch_.mergeable) {
         // Taken now: the buffer's memory may change before the batch is drawn.
         const uint8_t* at = state_.indices->getData() + size_t(startIndex) * size;
-        for (uint32_t i = 0; i < count; ++i) {
-            uint32_t index = 0;
-            if (size == 2) {
+        std::vector<uint32_t>& merged = batch_.merged;
+        const size_t first = merged.size();
+        merged.resize(first + count);
+        uint32_t* out = merged.data() + first;
+        if (size == 2) {
+            for (uint32_t i = 0; i < count; ++i) {
                 uint16_t narrow;
                 std::memcpy(&narrow, at + i * 2, 2);
-                index = narrow;
-            } else {
-                std::memcpy(&index, at + i * 4, 4);
+                out[i] = narrow + uint32_t(baseVertex);
             }
-            batch_.merged.push_back(index + uint32_t(baseVertex));
+        } else {
+            for (uint32_t i = 0; i < count; ++i) {
+                uint32_t index;
+                std::memcpy(&index, at + i * 4, 4);
+                out[i] = index + uint32_t(baseVertex);
+            }
         }
     }
     batch_.counts.push_back(GLsizei(count));

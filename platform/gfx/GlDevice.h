@@ -4,7 +4,11 @@
 // OpenGL already has. Keeps Direct3D's conventions for the callers (row-vector matrices,
 // depth 0 to 1, pixel centres on whole coordinates, clockwise culling as seen on screen, ARGB
 // colours). Owns the OpenGL context; every OpenGL call happens on the thread that created it.
+// Present keeps at most kFramesInFlight frames queued in the driver: a software driver draws on
+// worker threads behind the caller and holds all of a queued frame's work in memory, so frames
+// presented back to back (a load's progress frames, the hardware test) would otherwise pile up.
 #include <cstdint>
+#include <deque>
 #include <thread>
 #include <vector>
 
@@ -33,6 +37,9 @@ public:
     Result setDepthStencilSurface(Surface* surface) override;
     Result getRenderTargetData(Surface* target, Surface* destination) override;
     void retireGlObject(GlObject kind, uint32_t name) override;
+    ObjectCounts countObjects() const override;
+
+    static constexpr size_t kFramesInFlight = 2;
 
 private:
     struct Applied;
@@ -49,6 +56,10 @@ private:
         uint32_t stride = 0;
         const BaseTexture* textures[2] = {};
         bool programmed = false;  // drawn with shader programs: never continued
+        // The device's revisions when the batch's states were last found equal to the device's:
+        // while they stand, nothing was set since and the states need no comparing.
+        uint64_t stateRevision = 0;
+        uint64_t transformRevision = 0;
         std::vector<int32_t> counts;
         std::vector<const void*> starts;
         std::vector<int32_t> bases;
@@ -57,7 +68,7 @@ private:
         std::vector<uint32_t> merged;
     };
 
-    bool continuesBatch(uint32_t mode, uint32_t indexType) const;
+    bool continuesBatch(uint32_t mode, uint32_t indexType);
     void flushBatch();
 
     void applyGlDefaults();
@@ -77,6 +88,7 @@ private:
     bool drawingIntoTexture() const;
     uint32_t targetHeight() const;
     void forgetApplied();
+    void waitForQueuedFrames();
 
     void* window_;
     void* context_;
@@ -90,6 +102,10 @@ private:
     uint32_t samplers_[kTextureStages] = {};
     Batch batch_;
     uint32_t mergedIndexBuffer_ = 0;
+    // Fences (OpenGL sync objects) put in after each present, oldest first.
+    std::deque<void*> frameFences_;
+    // OpenGL object names this device made and has not deleted.
+    uint32_t glNames_ = 0;
 };
 
 }  // namespace tesk::gfx

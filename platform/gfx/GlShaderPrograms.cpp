@@ -132,6 +132,14 @@ const GlShaderPrograms::Linked& GlShaderPrograms::link(const Shader* vertex, con
     return linked;
 }
 
+uint32_t GlShaderPrograms::linkedCount() const {
+    uint32_t count = 0;
+    for (const auto& [key, linked] : programs_) {
+        count += linked.program != 0 ? 1 : 0;
+    }
+    return count;
+}
+
 void GlShaderPrograms::apply(const Device::State& state, bool intoTexture) {
     if (state.vertexShader == nullptr && state.pixelShader == nullptr) {
         if (current_ != 0) {

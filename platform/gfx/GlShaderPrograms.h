@@ -27,6 +27,8 @@ public:
     // Before a draw: the program of the state's shaders (none: the fixed pipeline), with the
     // registers and the clip-space fix of the viewport (y flipped when drawing into a texture).
     void apply(const Device::State& state, bool intoTexture);
+    // Programs linked so far (each pair of vertex and pixel program once).
+    uint32_t linkedCount() const;
 
 private:
     struct Linked {

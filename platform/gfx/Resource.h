@@ -1,6 +1,7 @@
 #pragma once
 // Base of every object a device creates: a reference count (the creator holds the first
 // reference; release at zero deletes) and the device it belongs to, which must outlive it.
+// The process keeps a count of the objects alive, so that leaks show in tests and benchmarks.
 #include <atomic>
 #include <cstdint>
 
@@ -10,8 +11,8 @@ class Device;
 
 class Resource {
 public:
-    explicit Resource(Device* device) : device_(device) {}
-    virtual ~Resource() = default;
+    explicit Resource(Device* device) : device_(device) { alive().fetch_add(1); }
+    virtual ~Resource() { alive().fetch_sub(1); }
     Resource(const Resource&) = delete;
     Resource& operator=(const Resource&) = delete;
 
@@ -25,11 +26,18 @@ public:
         return left;
     }
     Device* getDevice() const { return device_; }
+    // Objects of every device in this process not yet deleted.
+    static uint32_t aliveCount() { return alive().load(); }
 
 protected:
     Device* device_;
 
 private:
+    static std::atomic<uint32_t>& alive() {
+        static std::atomic<uint32_t> count{0};
+        return count;
+    }
+
     std::atomic<uint32_t> refs_{1};
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/Camera.h"
+#include "graphics/StaticGeometry.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/DirectXGeometryChunk.h"
 #include "platform/gfx/Device.h"
@@ -274,6 +275,47 @@ TEST_F(GlRenderTest, ManyQueuedDrawsMixingStatesAndKindsEachLandWhereQueued) {
     EXPECT_EQ(pixel(5, 15), (Rgb{255, 255, 255}));
     EXPECT_EQ(pixel(25, 15), (Rgb{255, 255, 0}));
     EXPECT_EQ(pixel(15, 15), (Rgb{0, 0, 0}));
+}
+
+// The device sends consecutive draws from the same buffers to OpenGL as one while nothing is
+// set between them: a new viewport or scissor rectangle alone must end such a run.
+TEST_F(GlRenderTest, DrawsFromTheSameBuffersKeepTheirOwnViewportAndScissor) {
+    const ColourVertex v[4] = {{0, 0, 0, 0xff00ff00u, 0, 0},
+                               {96, 0, 0, 0xff00ff00u, 0, 0},
+                               {0, 64, 0, 0xff00ff00u, 0, 0},
+                               {96, 64, 0, 0xff00ff00u, 0, 0}};
+    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    std::unique_ptr<StaticGeometry> quad(renderer->createStaticGeometry());
+    ASSERT_TRUE(quad->setVertexData(v, kColourFormat, sizeof(ColourVertex), 4));
+    ASSERT_TRUE(quad->setIndiciesData(indices, false, 6));
+    struct Case {
+        const char* name;
+        std::function<void(int half)> limit;  // half 0: the left half of the window, 1: the right
+    };
+    const Case cases[] = {
+        {"viewport", [this](int half) { renderer->setViewport(0, half * 48, 48, 64); }},
+        {"scissor",
+         [this](int half) {
+             renderer->setRenderState(23, 1);
+             renderer->setScissorRect(float(half * 48), 0.0f, float(half * 48 + 48), 64.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        frame([&] {
+            renderer->setOrthoPixel(96, 64, -1.0f, 1.0f);
+            renderer->setRenderState(14, 0);
+            renderer->setRenderState(20, 0);
+            renderer->setRenderState(29, 1);
+            for (int half = 0; half < 2; ++half) {
+                c.limit(half);
+                quad->draw(2);
+            }
+            renderer->setRenderState(23, 0);
+            renderer->setViewport(0, 0, 96, 64);
+        });
+        EXPECT_EQ(pixel(10, 30), (Rgb{0, 255, 0})) << c.name;
+        EXPECT_EQ(pixel(80, 30), (Rgb{0, 255, 0})) << c.name << ": the second draw kept the first one's limit";
+    }
 }
 
 TEST_F(GlRenderTest, DrawingIntoATextureKeepsItsFirstRowAtTheTopAndItsCulling) {

@@ -11,6 +11,7 @@
 #include "graphics/Camera.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
+#include "platform/gfx/Device.h"
 #include "platform/gfx/OffscreenWindow.h"
 #include "resource/ContentManager.h"
 #include "resource/MOAnimation.h"
@@ -91,6 +92,23 @@ TEST_F(GpuTimingTest, DrawsTheGridEveryFrameAndRestoresTheRenderer) {
     EXPECT_TRUE(chicken->isLooping());
     EXPECT_NEAR(chicken->getTime(), 0.006f, 1e-5f);
     EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
+}
+
+// The first run loads and keeps the chicken; any run after it must leave the device as it was.
+TEST_F(GpuTimingTest, ASecondRunLeavesNoObjectsBehind) {
+    const auto present = [this] { renderer->renderFrame(); };
+    renderer->gpuTest(present, {&manager, 1, 3});
+    const gfx::Device::ObjectCounts first = renderer->getDevice()->countObjects();
+
+    renderer->gpuTest(present, {&manager, 2, 3});
+
+    const gfx::Device::ObjectCounts second = renderer->getDevice()->countObjects();
+    EXPECT_EQ(second.deviceObjects, first.deviceObjects);
+    EXPECT_EQ(second.glObjects, first.glObjects);
+    EXPECT_EQ(second.glPrograms, first.glPrograms);
+    EXPECT_GT(first.glObjects, 0u) << "the chicken's buffers and texture are OpenGL objects";
+    EXPECT_NE(log.entries().find("Renderer::logDeviceObjects() After the hardware test: "), std::string::npos)
+        << log.entries();
 }
 
 TEST_F(GpuTimingTest, WithoutTheModelItLogsAndDrawsNothing) {

@@ -55,11 +55,29 @@ struct StoryEnvironment {
         tesk::SoundLoader::registerWith(*content, *sound);
         tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
     }
+    static StoryEnvironment*& instance() {
+        static StoryEnvironment* environment = nullptr;
+        return environment;
+    }
     static StoryEnvironment& get() {
-        static StoryEnvironment* environment = new StoryEnvironment();
-        return *environment;
+        if (instance() == nullptr) {
+            instance() = new StoryEnvironment();
+        }
+        return *instance();
     }
 };
+
+// The sound device closes before the process ends: OpenAL's own clean-up at exit races its mixer.
+class StoryEnvironmentEnd : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (StoryEnvironment::instance() != nullptr) {
+            StoryEnvironment::instance()->sound.reset();
+        }
+    }
+};
+const ::testing::Environment* const kStoryEnvironmentEnd =
+    ::testing::AddGlobalTestEnvironment(new StoryEnvironmentEnd);
 
 class Messages : public ISceneMessage {
 public:

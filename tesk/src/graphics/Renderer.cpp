@@ -14,6 +14,7 @@
 #include "graphics/win32/directx9/DirectXGeometry.h"
 #include "graphics/win32/directx9/DirectXSphere.h"
 #include "graphics/win32/directx9/ShaderDirectX.h"
+#include "platform/gfx/Device.h"
 
 namespace tesk {
 
@@ -123,6 +124,16 @@ Cylinder* Renderer::createCylinder() {
         Log::error("Renderer::createCylinder() Unknown render\n");
     }
     return nullptr;
+}
+
+void Renderer::logDeviceObjects(const char* moment) {
+    gfx::Device* device = getDevice();
+    if (device == nullptr) {
+        return;
+    }
+    const gfx::Device::ObjectCounts counts = device->countObjects();
+    Log::info("Renderer::logDeviceObjects() %s: %u device objects, %u OpenGL objects, %u OpenGL programs\n", moment,
+              counts.deviceObjects, counts.glObjects, counts.glPrograms);
 }
 
 double Renderer::cpuTest() {

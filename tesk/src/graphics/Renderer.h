@@ -168,6 +168,9 @@ public:
     // once per frame (the caller presents it). 0 (logged) when the model cannot be loaded.
     virtual double gpuTest(const std::function<void()>& progress,
                            const GpuTestSetup& setup = GpuTestSetup()) = 0;
+    // One log line with the device objects, OpenGL objects and OpenGL programs alive at the
+    // named moment, so that what a stage of the game leaves behind can be read off the log.
+    void logDeviceObjects(const char* moment);
 
     // Retained geometry for this renderer's type; the caller owns the result (null for
     // renderer type 1 or an unknown type).

@@ -1035,6 +1035,7 @@ double DirectX9SceneManager::gpuTest(const std::function<void()>& progress, cons
     setUpDirection(0.0f, 1.0f, 0.0f);
     begin3D();
     pushMatrix();
+    logDeviceObjects("Before the hardware test");
 
     ProfileTimer& timer = PerformanceTimers::getInstance()->get("gpuTest", __LINE__);
     double total = 0.0;
@@ -1066,6 +1067,7 @@ double DirectX9SceneManager::gpuTest(const std::function<void()>& progress, cons
     setUpDirection(previousUp[0], previousUp[1], previousUp[2]);
     setClearColour(previousClear);
     setCamera(previousCamera);
+    logDeviceObjects("After the hardware test");
     return setup.runs > 0 ? total / setup.runs : 0.0;
 }
 
