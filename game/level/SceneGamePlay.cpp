@@ -694,9 +694,15 @@ void SceneGamePlay::render(bool drawWorld, bool drawGround) {
     menu_->setHudMatrix1(world);
     menu_->setHudMatrix2(view);
     menu_->setHudMatrix3(projection);
+    const bool results = getStatus() == GAME_STATUS_RESULTS_SCREEN;
+    if (results) {
+        runFireworks(false);
+        // The show is a flat layer behind the HUD, whose pictures must not test against its depth.
+        r->clearDepth();
+    }
     menu_->draw();
-    if (getStatus() == GAME_STATUS_RESULTS_SCREEN) {
-        runFireworks();
+    if (results) {
+        runFireworks(true);
     }
     drawScreenEffect();
     // The pick and the pointer's ground point follow the frame: they unproject through the

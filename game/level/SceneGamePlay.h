@@ -404,8 +404,10 @@ public:
     void addBillboardQuad(const tesk::Vector3f& centre, tesk::VertexBatch& batch, const tesk::Matrix4f& matrix,
                           float halfSize) override;
     void playFireworkSound(int index) override;
-    // One frame of the show in the results status.
-    void runFireworks();
+    // One frame of the show in the results status, run at one of two points of the frame: a
+    // medal's show before the HUD (afterHud false), so that the results stay in front of it; the
+    // last level's show after it (afterHud true), so that its fade darkens the whole window.
+    void runFireworks(bool afterHud);
     Fireworks& fireworks() { return fireworks_; }
 
     int32_t getAchievementsThisLevel() const { return achievementsThisLevel_; }

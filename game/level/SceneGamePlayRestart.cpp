@@ -95,8 +95,11 @@ void SceneGamePlay::playFireworkSound(int index) {
     }
 }
 
-void SceneGamePlay::runFireworks() {
-    fireworks_.run(frameTime(), profile().getLastMedal(), levelIndex_ == kLastLevelIndex);
+void SceneGamePlay::runFireworks(bool afterHud) {
+    const bool lastLevel = levelIndex_ == kLastLevelIndex;
+    if (lastLevel == afterHud) {
+        fireworks_.run(frameTime(), profile().getLastMedal(), lastLevel);
+    }
 }
 
 }  // namespace vek

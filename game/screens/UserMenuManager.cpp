@@ -21,8 +21,6 @@
 #include "gui/Window.h"
 #include "model/ProfileManager.h"
 #include "resource/ContentManager.h"
-#include "resource/MOAnimation.h"
-#include "resource/MOModel.h"
 #include "resource/ResourceData.h"
 #include "screens/DeviceScreenDevice.h"
 #include "screens/ISceneFactory.h"
@@ -332,9 +330,7 @@ void UserMenuManager::runCommand(int32_t command) {
             }
             cloudsCountdown_ = kCloudsSeconds;
             cloudsTowardHub_ = true;
-            if (clouds_ != nullptr) {
-                clouds_->play("start");
-            }
+            clouds_.close();
             stopMenuMusic();
             switchGui("planet_menu");
             break;
@@ -371,9 +367,7 @@ void UserMenuManager::runCommand(int32_t command) {
             }
             cloudsCountdown_ = kCloudsSeconds;
             cloudsTowardHub_ = false;
-            if (clouds_ != nullptr) {
-                clouds_->play("start");
-            }
+            clouds_.close();
             map->load();
             deleteGameScene();
             gameScene_ = std::move(map);
@@ -613,9 +607,9 @@ void UserMenuManager::runGameSceneState() {
 }
 
 void UserMenuManager::runClouds() {
-    const float dt = tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).delta / 1000.0f;
-    // A model without a current animation never ends one: it counts as stopped.
-    const bool cloudsPlaying = clouds_ != nullptr && clouds_->getCurrentAnimation() != nullptr && clouds_->isPlaying();
+    const float dt = CloudCurtain::step(tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).delta / 1000.0f);
+    const bool cloudsMoving = clouds_.isMoving();
+    uint32_t colour = 0xffffffffu;
     if (state_ == kStateCloudsClosing) {
         if (cloudsTowardHub_) {
             if (gameScene_) {
@@ -625,10 +619,8 @@ void UserMenuManager::runClouds() {
             hubFrame();
             drawGui();
         }
-        if (!cloudsPlaying) {
-            if (clouds_ != nullptr) {
-                clouds_->play("finish");
-            }
+        if (!cloudsMoving) {
+            clouds_.open();
             setState(kStateCloudsOpening);
             if (hubScene_) {
                 hubScene_->reset();
@@ -639,6 +631,7 @@ void UserMenuManager::runClouds() {
         }
     } else {
         cloudsCountdown_ = std::clamp(cloudsCountdown_ - dt, 0.0f, 25.0f);
+        colour = CloudCurtain::openingColour(cloudsCountdown_);
         if (cloudsTowardHub_) {
             hubFrame();
             drawGui();
@@ -654,30 +647,14 @@ void UserMenuManager::runClouds() {
             if (gameScene_) {
                 gameScene_->frame();
             }
-            if (!cloudsPlaying) {
+            if (!cloudsMoving) {
                 setState(kStateGameScene);
             }
         }
     }
-    tesk::Renderer* renderer = device_->getRenderer();
-    if (clouds_ == nullptr || renderer == nullptr) {
-        return;
+    if (tesk::Renderer* renderer = device_->getRenderer()) {
+        clouds_.draw(*renderer, device_->getWindowWidth(), device_->getWindowHeight(), dt, colour);
     }
-    const int w = device_->getWindowWidth();
-    const int h = device_->getWindowHeight();
-    const bool large = (w == 1280 && h == 1024) || (w == 1920 && h == 1080);
-    clouds_->scale = large ? tesk::Vector3f(1.5f, 1.5f, 1.5f) : tesk::Vector3f(1.0f, 1.0f, 1.0f);
-    clouds_->transform = tesk::Matrix4f::rotationZ(1.5707964f);
-    clouds_->transform.m[12] = w / 2.0f;
-    clouds_->transform.m[13] = h / 2.0f;
-    clouds_->transform.m[14] = -150.0f;
-    clouds_->update(dt);
-    renderer->flush();
-    renderer->setOrthoPixel(w, h, -256.0f, 1024.0f);
-    renderer->setRenderState(tesk::DirectX9SceneManager::kCullClockwise, 0);
-    clouds_->draw();
-    renderer->setRenderState(tesk::DirectX9SceneManager::kCullClockwise, 1);
-    renderer->applyCamera();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -921,6 +898,8 @@ void UserMenuManager::loadMenuSounds() {
     }
 }
 
+void UserMenuManager::loadClouds() { clouds_.load(*content_); }
+
 void UserMenuManager::loadAll() {
     loadMenuSounds();
     setLoadingProgress(0);
@@ -928,11 +907,7 @@ void UserMenuManager::loadAll() {
     runHardwareTest();
     preloadModels();
     preloadResources();
-    clouds_ = content_->LoadModel("store/models/map_clouds.mob");
-    if (clouds_ != nullptr) {
-        clouds_->AddAnimation(content_->LoadAnimation("store/models/animation/map_clouds_start"));
-        clouds_->AddAnimation(content_->LoadAnimation("store/models/animation/map_clouds_finish"));
-    }
+    loadClouds();
     setLoadingProgress(98);
     if (std::unique_ptr<IScreenScene> hub = scenes_->createHub(*this)) {
         hub->load();

@@ -19,6 +19,7 @@
 #include "core/DeviceMessageListener.h"
 #include "core/IListener.h"
 #include "core/KeyRecord.h"
+#include "screens/CloudCurtain.h"
 #include "screens/IMainMenu.h"
 #include "screens/ISceneFactory.h"
 #include "screens/IScreenDevice.h"
@@ -29,7 +30,6 @@
 namespace tesk {
 class ContentManager;
 class DeviceManager;
-class MOModel;
 class Sound;
 class SoundBank;
 class Texture;
@@ -94,6 +94,7 @@ public:
     void runHardwareTest();
     void preloadModels();
     void preloadResources();
+    void loadClouds();
     void showLoadingWindow();
     void drawLogos();
     // False in the loading states 1..4, which keep pointer presses and releases from everyone
@@ -123,6 +124,7 @@ public:
     bool isKeyPressed() const { return keyPressed_; }
     bool isHubDrag() const { return hubDrag_; }
     int32_t getStartupFade() const { return startupFade_; }
+    const CloudCurtain& getClouds() const { return clouds_; }
     // The loading picture command 0 chose last.
     const std::string& getLoadingPicture() const { return loadingPicture_; }
     // For tests: replaces the logo list read at construction.
@@ -169,7 +171,7 @@ private:
     std::unique_ptr<IScreenScene> hubScene_;
     int32_t pending_ = kCommandNone;
     std::unique_ptr<tesk::SoundBank> menuSounds_;
-    tesk::MOModel* clouds_ = nullptr;
+    CloudCurtain clouds_;
     float cloudsCountdown_ = 0.0f;
     bool cloudsTowardHub_ = false;
     int32_t startupFade_ = 0;

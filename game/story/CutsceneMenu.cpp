@@ -334,15 +334,11 @@ void CutsceneMenu::setSpeakerName(int32_t id) {
 }
 
 int32_t CutsceneMenu::playerPortrait() const {
+    // The look chosen in the main menu, from the first cut scene on: the player sees the outfit
+    // and hair they picked, whatever the story's age (the boy for a look the game does not know).
+    constexpr int32_t kLooks[6] = {15, 13, 14, 18, 16, 17};
     const int32_t c = profile_->getCharacter();
-    if (profile_->hasStage(ProfileManager::kStageLid7) && profile_->getCurrentLevelNumber() != 1) {
-        constexpr int32_t kGrown[6] = {15, 13, 14, 18, 16, 17};
-        return c >= 0 && c < 6 ? kGrown[c] : kPlayer;
-    }
-    if (c >= 0 && c <= 2) {
-        return kPlayer;
-    }
-    return c >= 3 && c <= 5 ? 12 : kPlayer;
+    return c >= 0 && c < 6 ? kLooks[c] : kPlayer;
 }
 
 std::string CutsceneMenu::portraitOf(int32_t id) const {

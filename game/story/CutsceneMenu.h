@@ -104,6 +104,7 @@ public:
     UINotifications& dialogueNotifications() { return *notifications_; }
     // The portrait picture of a speaker id ("" for none); speaker 11 is mapped first.
     std::string portraitOf(int32_t id) const;
+    // The portrait id of the player's chosen look (13..18).
     int32_t playerPortrait() const;
     // The dialogue's text as its label shows it (localised); empty before load.
     std::u16string shownText() const;

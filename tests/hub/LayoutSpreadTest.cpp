@@ -1,15 +1,21 @@
 // The shipped layouts of the screens a player passes, loaded at every window size the game offers:
-// on 4:3 and 5:4 windows spread to fill the width, and nothing they draw may spread past the
-// screen's edges (the per-size variants are picked as the game picks them).
+// on 4:3 and 5:4 windows spread to fill the width, nothing they draw may spread past the screen's
+// edges (the per-size variants are picked as the game picks them), and no progress bar's fill
+// leaves its frame or reads its picture from outside its own cell of the atlas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/Container.h"
+#include "gui/DirectXWidget.h"
 #include "gui/MenuManager.h"
+#include "gui/ProgressBar.h"
 #include "gui/SkinnedControl.h"
 #include "gui/Window.h"
+#include "gui/skin/SkinState.h"
 #include "hud/HudFixture.h"
 
 namespace vek::test {
@@ -72,6 +78,48 @@ void expectInside(tesk::GUI::Container* container, const WindowSize& size, const
     }
 }
 
+void collectBars(tesk::GUI::Container* container, std::vector<tesk::GUI::ProgressBar*>& bars) {
+    for (Control* control : container->children()) {
+        if (auto* bar = dynamic_cast<tesk::GUI::ProgressBar*>(control)) {
+            bars.push_back(bar);
+        }
+        if (control->GetContainer() != nullptr) {
+            collectBars(control->GetContainer(), bars);
+        }
+    }
+}
+
+// Fills the bar from 0 to 100 percent; at each step its fill's mesh lies inside the bar and its
+// texture coordinates inside the fill's cell of the atlas.
+void expectFillInside(tesk::GUI::ProgressBar& bar, const std::string& where) {
+    auto* widget = dynamic_cast<tesk::GUI::DirectXWidget*>(bar.scale().widget());
+    const tesk::GUI::SkinState* cell = bar.scale()->get_current();
+    ASSERT_NE(widget, nullptr) << where;
+    ASSERT_NE(cell, nullptr) << where << ": the fill has a skin";
+    const tesk::Rect frame = bar.GetAbsoluteRect();
+    const float u0 = std::min(cell->uv[0][0], cell->uv[3][0]), u3 = std::max(cell->uv[0][0], cell->uv[3][0]);
+    const float v0 = std::min(cell->uv[0][1], cell->uv[12][1]), v3 = std::max(cell->uv[0][1], cell->uv[12][1]);
+    constexpr float kTexel = 1e-4f;
+    for (int percent = 0; percent <= 100; ++percent) {
+        bar.set_percent(percent);
+        if (!widget->build()) {
+            continue;
+        }
+        int outside = 0;
+        int foreign = 0;
+        for (const tesk::GUI::DirectXWidget::Vertex& v : widget->vertices()) {
+            outside += v.x < frame.left - 0.5f || v.x > frame.right + 0.5f || v.y < frame.top - 0.5f ||
+                       v.y > frame.bottom + 0.5f;
+            foreign += v.u < u0 - kTexel || v.u > u3 + kTexel || v.v < v0 - kTexel || v.v > v3 + kTexel;
+        }
+        EXPECT_EQ(outside, 0) << where << " at " << percent << "%: the fill leaves its frame";
+        EXPECT_EQ(foreign, 0) << where << " at " << percent << "%: the fill reads outside its picture";
+        if (outside + foreign > 0) {
+            return;
+        }
+    }
+}
+
 class LayoutSpreadTest : public HudTest {
 protected:
     void TearDown() override {
@@ -94,6 +142,58 @@ TEST_F(LayoutSpreadTest, NothingAScreenDrawsSpreadsPastTheScreen) {
             ASSERT_NE(window, nullptr) << where;
             expectInside(window->GetContainer(), size, where);
         }
+    }
+}
+
+// The dialogue's portrait is a square picture: at every window size, the 4:3 and 5:4 ones by their
+// own layouts, it shows square, not stretched.
+TEST_F(LayoutSpreadTest, TheDialoguePortraitIsSquareAtEveryWindowSize) {
+    for (const WindowSize& size : kSizes) {
+        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
+        tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
+        gui.setSkin(skin);
+        ASSERT_TRUE(gui.loadMenu("store/gui/game_cutscene.ui", nullptr));
+        Control* portrait = gui.findMenu("cutscene")->findControl("cutscene-icon");
+        ASSERT_NE(portrait, nullptr);
+        const tesk::Rect r = portrait->GetAbsoluteRect();
+        EXPECT_NEAR(r.bottom - r.top, r.right - r.left, 2.0f) << size.width << "x" << size.height;
+    }
+}
+
+TEST_F(LayoutSpreadTest, EveryProgressBarKeepsItsFillInsideItsFrame) {
+    constexpr const char* kWithBars[][2] = {{"store/gui/loading.ui", "loading_window"}, {"store/gui/game_shop.ui", "shop"}};
+    for (const WindowSize& size : kSizes) {
+        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
+        const std::string at = " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+        for (const auto& [path, menu] : kWithBars) {
+            tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
+            gui.setSkin(skin);
+            ASSERT_TRUE(gui.loadMenu(path, nullptr)) << path;
+            std::vector<tesk::GUI::ProgressBar*> bars;
+            collectBars(gui.findMenu(menu)->GetContainer(), bars);
+            ASSERT_FALSE(bars.empty()) << path;
+            for (tesk::GUI::ProgressBar* bar : bars) {
+                expectFillInside(*bar, std::string(path) + " " + bar->get_name() + at);
+            }
+        }
+    }
+    // The bars the HUD stands on the field, in the skins, sizes and orientations it gives them.
+    const struct {
+        const char* skin;
+        float width, height;
+        int32_t orientation;
+    } fieldBars[] = {{"progressbar-storage", 100, 27, 0}, {"progressbar-object", 19, 70, 1}, {"progressbar-well", 30, 80, 1}};
+    tesk::GUI::Window window("field", nullptr);
+    window.set_positioning(tesk::GUI::kAbsolute);
+    window.set_rect(0, 0, 1280, 720);
+    for (const auto& field : fieldBars) {
+        auto* bar = new tesk::GUI::ProgressBar(field.skin, &window);
+        window.addChild(bar);
+        bar->set_orientation(field.orientation);
+        bar->SetSkin(skin, field.skin);
+        bar->set_positioning(tesk::GUI::kAbsolute);
+        bar->set_rect(600, 300, 600 + field.width, 300 + field.height);
+        expectFillInside(*bar, field.skin);
     }
 }
 

@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FarmGlEnvironment.h"
+#include "core/Random.h"
 #include "gui/Label.h"
 #include "gui/ProgressBar.h"
 #include "hud/GameMenu.h"
@@ -142,6 +144,63 @@ TEST(HudOverFarmTest, TheOpenShopShowsRowsCellsAndTheBar) {
     EXPECT_NE(pixel(static_cast<int>(r.left + reach / 2.0f), middle), pixel(static_cast<int>(r.right - 12), middle));
     env.host->onDraw = nullptr;
     EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << faults(log.entries());
+}
+
+// A gold medal's fireworks burst around the results, never over them: every pixel of the results
+// window, its texts and its "Continue" among them, stays as it was before the first rocket.
+TEST(HudOverFarmTest, TheResultsStayInFrontOfAMedalsFireworks) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    ProfileManager* profile = ProfileManager::getInstance();
+    profile->resetProgress();
+    profile->setCurrentLevel("1_warm_welcome");
+    profile->levelCompleted(60000, 2);
+    tesk::Random::getInstance()->seed(11);
+    FarmScene scene(kLocationGrandFarm);
+    scene.load();
+    GameMenu& menu = *scene.getMenu();
+    scene.setStatus(GAME_STATUS_PLAY);
+    menu.showHud(true);
+    menu.showResults(true);
+    ASSERT_EQ(scene.getStatus(), GAME_STATUS_RESULTS_SCREEN);
+    tesk::GUI::Control* popup = menu.hud("popup-results");
+    ASSERT_NE(popup, nullptr);
+    // The window's body, inside its frame and below its header.
+    const tesk::Rect r = popup->GetAbsoluteRect();
+    const int left = static_cast<int>(r.left) + 24, right = static_cast<int>(r.right) - 24;
+    const int top = static_cast<int>(r.top) + 48, bottom = static_cast<int>(r.bottom) - 24;
+    int cx = 0, cy = 0;
+    centreOf(menu.hud("results-button-ok"), cx, cy);
+    ASSERT_TRUE(cx > left && cx < right && cy > top && cy < bottom) << "Continue lies in the checked body";
+    auto body = [&] {
+        const std::vector<Rgb> frame = tesk::test::backBufferPixels(*env.renderer, kWidth, kHeight);
+        std::vector<Rgb> inside;
+        for (int y = top; y < bottom && !frame.empty(); ++y) {
+            const auto row = frame.begin() + static_cast<ptrdiff_t>(y) * kWidth + left;
+            inside.insert(inside.end(), row, row + (right - left));
+        }
+        return inside;
+    };
+    env.host->onDraw = [&] { scene.frame(); };
+    // The window as it stands once its pictures are in, before the show has risen far.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+    }
+    const std::vector<Rgb> still = body();
+    int flying = 0;
+    int covered = 0;
+    for (int i = 0; i < 75; ++i) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        flying += scene.fireworks().countFlying() > 0 ? 1 : 0;
+        if (body() != still && covered++ == 0) {
+            savePicture("ingame_results_covered.ppm");
+        }
+    }
+    savePicture("ingame_results_fireworks.ppm");
+    env.host->onDraw = nullptr;
+    EXPECT_GT(scene.fireworks().getLaunches(), 2) << "the show went up";
+    EXPECT_GT(flying, 10);
+    EXPECT_EQ(covered, 0) << "frames in which the show covered part of the results";
 }
 
 }  // namespace

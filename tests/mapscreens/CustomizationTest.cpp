@@ -2,10 +2,17 @@
 // one checked; OK stores the choice, close keeps the old look.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+#include <string>
+
 #include "MapFixture.h"
+#include "graphics/Texture.h"
 #include "gui/CheckButton.h"
 #include "gui/Container.h"
+#include "resource/ImageData.h"
 #include "screens/Customization.h"
+#include "story/CutsceneMenu.h"
 
 namespace vek::test {
 namespace {
@@ -94,6 +101,48 @@ TEST_F(CustomizationTest, TheGenderPopupOpensClearedOnMale) {
     EXPECT_FALSE(dynamic_cast<tesk::GUI::CheckButton*>(screen->find("button-player-male"))->is_checked());
     screen->showGenderPopup(false);
     EXPECT_FALSE(screen->find("popup-player-gender")->isVisible());
+}
+
+// A shipped picture as opaque RGB over white, scaled down to size x size by averaging.
+std::vector<float> pictureOverWhite(const std::string& name, uint32_t size) {
+    std::unique_ptr<tesk::ResourceData> record = tesk::ContentManager::getInstance()->FindResource(name);
+    std::unique_ptr<tesk::ImageData> image = record ? tesk::loadImage(*record) : nullptr;
+    std::vector<float> rgb(static_cast<size_t>(size) * size * 3, 0.0f);
+    if (image == nullptr || !image->loaded || image->pixelFormat != tesk::PixelFormat::RGBA || image->width % size != 0) {
+        ADD_FAILURE() << name << " is no RGBA picture a multiple of " << size << " wide";
+        return rgb;
+    }
+    const uint32_t step = image->width / size;
+    for (uint32_t y = 0; y < image->height; ++y) {
+        for (uint32_t x = 0; x < image->width; ++x) {
+            const uint8_t* p = &image->pixels[(static_cast<size_t>(y) * image->width + x) * 4];
+            const float a = p[3] / 255.0f;
+            for (int c = 0; c < 3; ++c) {
+                rgb[((y / step) * size + x / step) * 3 + c] += (p[c] * a + 255.0f * (1.0f - a)) / (step * step);
+            }
+        }
+    }
+    return rgb;
+}
+
+// The face the dialogues give the player is the look chosen here: each outfit's picture and the
+// portrait that speaks for the player are one drawing, hair, hat and shirt alike.
+TEST_F(CustomizationTest, TheDialoguesShowTheLookChosenHere) {
+    CutsceneMenu dialogue(nullptr, tesk::DeviceManager::getInstance(), &profile);
+    for (int character = 0; character < 6; ++character) {
+        profile.setCharacter(character);
+        screen->showOutfitPopup(true);
+        tesk::Texture* offered = outfit(character % 3 + 1)->get_glyph();
+        ASSERT_NE(offered, nullptr) << character;
+        const std::vector<float> chosen = pictureOverWhite(offered->getName(), 64);
+        const std::vector<float> spoken = pictureOverWhite(dialogue.portraitOf(CutsceneMenu::kPlayer), 64);
+        float difference = 0.0f;
+        for (size_t i = 0; i < chosen.size(); ++i) {
+            difference += std::abs(chosen[i] - spoken[i]);
+        }
+        EXPECT_LT(difference / static_cast<float>(chosen.size()), 8.0f)
+            << "look " << character << ": " << offered->getName() << " against " << dialogue.portraitOf(CutsceneMenu::kPlayer);
+    }
 }
 
 }  // namespace

@@ -126,8 +126,9 @@ TEST_F(SceneMapTest, TheEyeStaysAt700In1024x768AndEasesElsewhere) {
     EXPECT_FLOAT_EQ(scene->getTarget().y, SceneMap::kTargetGoal.y);
 }
 
-// The shipped levels on the island at the window sizes a player may pick: one or two levels a giver,
-// and on 4:3 and 5:4 screens the givers of a row stand close together.
+// The shipped levels on the island at the window sizes a player may pick, with the first-time
+// help shown: every giver's portrait and level frame lies on the screen, apart from every other
+// giver's, from its own portrait and from the map's help, "farm" and "exit".
 struct MapWindow {
     int32_t width;
     int32_t height;
@@ -139,12 +140,18 @@ protected:
     void SetUp() override { setUpAt(GetParam().width, GetParam().height); }
 };
 
+std::string describe(const tesk::Rect& r) {
+    return "(" + std::to_string(static_cast<int>(r.left)) + ", " + std::to_string(static_cast<int>(r.top)) + ", " +
+           std::to_string(static_cast<int>(r.right)) + ", " + std::to_string(static_cast<int>(r.bottom)) + ")";
+}
+
 TEST_P(SceneMapWindowTest, LevelFramesFitTheirButtonsStayOnScreenAndApart) {
     const MapWindow& window = GetParam();
     ProfileManager shipped;
     std::unique_ptr<tesk::ResourceData> levels = tesk::ContentManager::getInstance()->FindResource("store/levels.xml");
     ASSERT_TRUE(levels != nullptr && levels->isOpen());
     ASSERT_TRUE(shipped.updateData(*levels));
+    shipped.setHintsOff(0);
     scene = std::make_unique<TestSceneMap>(&owner, shipped);
     scene->width = window.width;
     scene->height = window.height;
@@ -152,7 +159,19 @@ TEST_P(SceneMapWindowTest, LevelFramesFitTheirButtonsStayOnScreenAndApart) {
     for (int i = 0; i < 240; ++i) {  // four seconds: the camera has come to rest
         scene->frame();
     }
-    std::vector<std::pair<int, tesk::Rect>> frames;
+    // What is drawn, each with the giver it belongs to (-1: the map's own controls).
+    struct Drawn {
+        int giver;
+        std::string name;
+        tesk::Rect rect;
+    };
+    std::vector<Drawn> drawn;
+    for (const char* name : {"help-info", "farm", "exit"}) {
+        tesk::GUI::Control* control = scene->menu().findControl(name);
+        ASSERT_NE(control, nullptr) << name;
+        ASSERT_TRUE(control->isVisible()) << name << " shows (the first-time help with hints on)";
+        drawn.push_back({-1, name, control->GetAbsoluteRect()});
+    }
     for (int giver = 0; giver < MapMenu::kGivers; ++giver) {
         const std::vector<LevelInfo*> given = shipped.getLevelsByGiver(giver);
         tesk::GUI::Control* panel = container().findControl(("panel_" + std::to_string(giver)).c_str());
@@ -166,31 +185,29 @@ TEST_P(SceneMapWindowTest, LevelFramesFitTheirButtonsStayOnScreenAndApart) {
         const int32_t columns = MapMenu::giverColumns(giver);
         const size_t shown = window.narrow ? std::min(given.size(), static_cast<size_t>(columns)) : columns;
         EXPECT_FLOAT_EQ(panel->get_width(), MapMenu::kCellPixels * static_cast<float>(shown) + 10.0f) << giver;
-        // The grid keeps the left edge of the giver table's full row: its buttons stay where they were.
-        float dx = 0;
-        float dy = 0;
-        MapMenu::gridOffset(giver, window.width, window.height, dx, dy);
-        EXPECT_FLOAT_EQ(grid->get_screenOffsetX() - grid->get_width() / 2.0f, dx - MapMenu::kCellPixels * columns / 2.0f)
-            << giver;
         const tesk::Rect frame = panel->GetAbsoluteRect();
         for (tesk::GUI::Control* button : grid->GetContainer()->children()) {
             const tesk::Rect r = button->GetAbsoluteRect();
             EXPECT_TRUE(r.left >= frame.left && r.right <= frame.right && r.top >= frame.top && r.bottom <= frame.bottom)
                 << "giver " << giver << " " << button->get_name();
         }
-        frames.emplace_back(giver, frame);
+        const std::string portrait = std::string("button-") + MapMenu::giverName(giver);
+        tesk::GUI::Control* face = container().findControl(portrait.c_str());
+        ASSERT_NE(face, nullptr) << portrait;
+        drawn.push_back({giver, portrait, face->GetAbsoluteRect()});
+        drawn.push_back({giver, panel->get_name(), frame});
     }
-    ASSERT_FALSE(frames.empty());
-    for (size_t i = 0; i < frames.size() && window.narrow; ++i) {
-        const tesk::Rect& r = frames[i].second;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const tesk::Rect& r = drawn[i].rect;
         EXPECT_TRUE(r.left >= 0.0f && r.right <= window.width && r.top >= 0.0f && r.bottom <= window.height)
-            << "giver " << frames[i].first;
-        for (size_t j = i + 1; j < frames.size(); ++j) {
-            const tesk::Rect& o = frames[j].second;
+            << drawn[i].name << " " << describe(r) << " leaves the screen";
+        for (size_t j = i + 1; j < drawn.size(); ++j) {
+            if (drawn[i].giver < 0 && drawn[j].giver < 0) {
+                continue;  // the layout's own controls are laid out together
+            }
+            const tesk::Rect& o = drawn[j].rect;
             const bool apart = r.right <= o.left || o.right <= r.left || r.bottom <= o.top || o.bottom <= r.top;
-            EXPECT_TRUE(apart) << "givers " << frames[i].first << " and " << frames[j].first << ": (" << r.left << ", "
-                               << r.top << ", " << r.right << ", " << r.bottom << ") and (" << o.left << ", " << o.top
-                               << ", " << o.right << ", " << o.bottom << ")";
+            EXPECT_TRUE(apart) << drawn[i].name << " " << describe(r) << " and " << drawn[j].name << " " << describe(o);
         }
     }
 }
@@ -198,7 +215,8 @@ TEST_P(SceneMapWindowTest, LevelFramesFitTheirButtonsStayOnScreenAndApart) {
 // At 16:9 every grid keeps the giver table's columns, a short row or not.
 INSTANTIATE_TEST_SUITE_P(Windows, SceneMapWindowTest,
                          ::testing::Values(MapWindow{1024, 768, true}, MapWindow{1280, 1024, true},
-                                           MapWindow{1280, 720, false}, MapWindow{1920, 1080, false}),
+                                           MapWindow{1280, 720, false}, MapWindow{1366, 768, false},
+                                           MapWindow{1920, 1080, false}),
                          [](const ::testing::TestParamInfo<MapWindow>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

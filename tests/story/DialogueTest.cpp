@@ -153,13 +153,14 @@ TEST_F(DialogueTest, ANewSpeakerSlidesInWhileTheSameSpeakerDoesNot) {
     EXPECT_EQ(CutsceneMenu::kLetterboxShown, menu->getLetterbox());
 }
 
-TEST_F(DialogueTest, PlayerPortraitFollowsTheLookAndGrowsUpFromLevelSeven) {
+TEST_F(DialogueTest, PlayerPortraitShowsTheChosenLookFromTheFirstLevelOn) {
     ASSERT_TRUE(profile.createProfile(u"Kim"));
     struct Case {
         int character;
         const char* portrait;
     };
-    for (const Case& c : {Case{0, "npc_boy"}, Case{2, "npc_boy"}, Case{4, "npc_girl"}}) {
+    for (const Case& c : {Case{0, "npc_male_farmer"}, Case{2, "npc_male_cowboy"}, Case{4, "npc_female_hawai"},
+                          Case{5, "npc_female_cowboy"}, Case{9, "npc_boy"}}) {
         profile.setCharacter(c.character);
         EXPECT_EQ(std::string("store/textures/ui/icons/cutscene/") + c.portrait, menu->portraitOf(11)) << c.character;
     }

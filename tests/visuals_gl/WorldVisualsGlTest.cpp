@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "graphics/MP_Manager.h"
 #include "graphics/RenderTestHost.h"
@@ -178,6 +179,55 @@ TEST(PointerEffectGlTest, LeavesAClearSquareAndGoesWhenStopped) {
     scene->setScreenEffect(0, 0.0f, 0.0f, 0.0f, 0.0f);
     draw(*scene, 1);
     EXPECT_EQ(pixel(100, 500), plainOff);
+    scene.reset();
+}
+
+// The spotlight's square is as dark as the frame around it outside its lit circle: no lighter
+// square shows around the circle, whose middle stays clear.
+TEST(PointerEffectGlTest, TheSquareAroundTheLitCircleIsAsDarkAsTheFrame) {
+    ASSERT_NE(GlEnvironment::get().window->getNativeWindow(), nullptr)
+        << GlEnvironment::get().window->error();
+    std::unique_ptr<GlScene> scene = openScene("1_warm_welcome", kLocationGrandFarm);
+    draw(*scene, 2);
+    // How much of a small patch's light the effect keeps, against the frame before it.
+    struct Patch {
+        int x, y;
+    };
+    const auto light = [](const Patch& p) {
+        int sum = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Rgb c = pixel(p.x + dx, p.y + dy);
+                sum += c[0] + c[1] + c[2];
+            }
+        }
+        return static_cast<float>(sum);
+    };
+    // The square spans 272..528 by 172..428: patches just inside it (corners and edges, outside
+    // the lit circle) and just outside, and its middle.
+    const Patch inside[] = {{276, 176}, {524, 176}, {276, 424}, {524, 424}, {276, 300}, {400, 424}};
+    const Patch outside[] = {{266, 166}, {534, 166}, {266, 434}, {534, 434}, {266, 300}, {400, 434}};
+    const Patch middle{400, 300};
+    std::vector<float> before;
+    for (const Patch& p : inside) {
+        before.push_back(light(p));
+    }
+    for (const Patch& p : outside) {
+        before.push_back(light(p));
+    }
+    before.push_back(light(middle));
+    scene->setScreenEffect(1, 0.5f, 400.0f, 300.0f, 256.0f);
+    draw(*scene, 1);
+    savePicture("visuals_spotlight.ppm");
+    size_t i = 0;
+    for (const Patch& p : inside) {
+        EXPECT_NEAR(light(p) / before[i++], 0.5f, 0.12f) << "inside the square at " << p.x << "," << p.y;
+    }
+    for (const Patch& p : outside) {
+        EXPECT_NEAR(light(p) / before[i++], 0.5f, 0.12f) << "outside the square at " << p.x << "," << p.y;
+    }
+    EXPECT_GT(light(middle) / before[i], 0.85f) << "the lit circle's middle";
+    scene->setScreenEffect(0, 0.0f, 0.0f, 0.0f, 0.0f);
     scene.reset();
 }
 

@@ -180,8 +180,8 @@ ModelDescription character(const Outfit& who) {
             }
             break;
         case Top::Vest:
-            model.parts.push_back(part(Shape::Box, {7, 2, 18 * k}, {-5, -6.3f, 60 * k}, Palette::kBrown, kChest));
-            model.parts.push_back(part(Shape::Box, {7, 2, 18 * k}, {5, -6.3f, 60 * k}, Palette::kBrown, kChest));
+            model.parts.push_back(part(Shape::Box, {7, 2, 18 * k}, {-5, -6.3f, 60 * k}, Palette::kDarkBrown, kChest));
+            model.parts.push_back(part(Shape::Box, {7, 2, 18 * k}, {5, -6.3f, 60 * k}, Palette::kDarkBrown, kChest));
             model.parts.push_back(part(Shape::Box, {20, 14, 3}, {0, 0, 51 * k}, Palette::kDarkBrown, kHips));
             break;
         case Top::Plain:
@@ -234,14 +234,17 @@ const std::vector<std::string> kAdultClips = {"turn", "tilt", "talk_3", "talk_2"
 }  // namespace
 
 std::vector<ModelDescription> characterModels() {
+    // The looks as the outfit choice draws them: dark brown hair for him, ginger for her; the
+    // farmer in blue under a straw hat, the Hawaiian in a flowered pink shirt, the cowboy in brown
+    // under a brown hat.
     const std::vector<Outfit> outfits = {
-        {"male", false, false, Top::Dungarees, Hat::Straw, Palette::kRed, Palette::kBlue, Palette::kBrown, kAdultClips},
-        {"male_hawaii", false, false, Top::Flowered, Hat::None, Palette::kOrange, Palette::kSand, Palette::kDarkBrown, kAdultClips},
-        {"male_cowboy", false, false, Top::Vest, Hat::Cowboy, Palette::kCream, Palette::kNavy, Palette::kBlack, kAdultClips},
-        {"female", false, true, Top::Dungarees, Hat::Straw, Palette::kYellow, Palette::kBlue, Palette::kGinger, kAdultClips},
-        {"female_hawaii", false, true, Top::Flowered, Hat::None, Palette::kMagenta, Palette::kTeal, Palette::kBlack, kAdultClips},
-        {"female_cowgirl", false, true, Top::Vest, Hat::Cowboy, Palette::kRed, Palette::kNavy, Palette::kYellow, kAdultClips},
-        {"boy", true, false, Top::Dungarees, Hat::None, Palette::kGreen, Palette::kBlue, Palette::kBrown,
+        {"male", false, false, Top::Dungarees, Hat::Straw, Palette::kBlue, Palette::kNavy, Palette::kDarkBrown, kAdultClips},
+        {"male_hawaii", false, false, Top::Flowered, Hat::None, Palette::kPink, Palette::kSand, Palette::kDarkBrown, kAdultClips},
+        {"male_cowboy", false, false, Top::Vest, Hat::Cowboy, Palette::kBrown, Palette::kNavy, Palette::kDarkBrown, kAdultClips},
+        {"female", false, true, Top::Dungarees, Hat::Straw, Palette::kBlue, Palette::kNavy, Palette::kGinger, kAdultClips},
+        {"female_hawaii", false, true, Top::Flowered, Hat::None, Palette::kPink, Palette::kTeal, Palette::kGinger, kAdultClips},
+        {"female_cowgirl", false, true, Top::Vest, Hat::Cowboy, Palette::kBrown, Palette::kNavy, Palette::kGinger, kAdultClips},
+        {"boy", true, false, Top::Dungarees, Hat::None, Palette::kGreen, Palette::kBlue, Palette::kDarkBrown,
          {"wait", "talk_4", "talk_3", "talk_2", "talk_1", "stone", "still", "run", "round", "hug"}},
         {"girl", true, true, Top::Plain, Hat::None, Palette::kLilac, Palette::kRed, Palette::kGinger,
          {"wait", "talk_4", "talk_3", "talk_2", "talk_1", "still", "run", "round", "hug", "hair"}},

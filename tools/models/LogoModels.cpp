@@ -3,11 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "ModelCatalogue.h"
 #include "Palette.h"
 
 namespace quorlund::models {
 
 namespace {
+
+constexpr const char* kCloudsMaterial = "map_clouds.mom";
 
 // The title's letters on a 5 x 7 grid, top row first; '#' is a block.
 struct Glyph {
@@ -30,6 +33,8 @@ constexpr float kBlock = 12.0f;          // pixels a block
 constexpr float kLetterStep = 6 * kBlock;  // a letter and its gap
 constexpr float kBoardTop = 40.0f;
 constexpr float kBoardHeight = 130.0f;
+// How much lower the main menu draws the board on some windows.
+constexpr float kLowerOnTallWindows = 150.0f;
 constexpr float kBoardWidth = 640.0f;
 // Window pixels: x right, y down, z toward the viewer of the main menu's orthographic pass.
 // Letters and leaves stand in front of the board (which is 16 deep around z = 0).
@@ -88,9 +93,13 @@ ModelDescription logo() {
     model.mesh = "logo";
     const float boardCentreY = kBoardTop + kBoardHeight / 2;
     model.parts.push_back(box({kBoardWidth, kBoardHeight, 16}, {0, boardCentreY, 0}, Palette::kBrown));
-    // Two posts hold the board from above.
-    model.parts.push_back(box({14, 60, 10}, {-250, kBoardTop - 30, 6}, Palette::kDarkBrown));
-    model.parts.push_back(box({14, 60, 10}, {250, kBoardTop - 30, 6}, Palette::kDarkBrown));
+    // Two posts hold the board from above the window's top edge: the menu draws the board lower on
+    // 1280x1024 and 1920x1080 windows, and the posts still reach the edge there.
+    constexpr float kPostLength = kBoardTop + kLowerOnTallWindows + 20;
+    model.parts.push_back(
+        box({14, kPostLength, 10}, {-250, kBoardTop - kPostLength / 2, 6}, Palette::kDarkBrown));
+    model.parts.push_back(
+        box({14, kPostLength, 10}, {250, kBoardTop - kPostLength / 2, 6}, Palette::kDarkBrown));
     const size_t letters = std::string(kTitle).size();
     const float left = -(letters * kLetterStep - kBlock) / 2.0f;
     const float top = boardCentreY - 3.5f * kBlock;
@@ -173,6 +182,7 @@ ModelDescription mapClouds() {
     ModelDescription model;
     model.file = "map_clouds.mob";
     model.mesh = "map_clouds";
+    model.material = kCloudsMaterial;
     constexpr int kPuffs = 12;
     std::vector<Vector3f> outward;
     for (int i = 0; i < kPuffs; ++i) {
@@ -198,5 +208,14 @@ ModelDescription mapClouds() {
 }  // namespace
 
 std::vector<ModelDescription> logoModels() { return {logo(), logoEffects(), mapClouds()}; }
+
+std::vector<std::pair<std::string, MaterialWriter>> logoMaterials() {
+    // The clouds fade as they open: the screen manager colours this material, so it blends and
+    // no other model shares it.
+    MaterialWriter clouds;
+    clouds.textures.push_back({"diffuse", ModelCatalogue::kPaletteFile, "clamp", false});
+    clouds.blend = true;
+    return {{kCloudsMaterial, clouds}};
+}
 
 }  // namespace quorlund::models

@@ -34,12 +34,12 @@ struct Spot {
 
 // Where the nine level givers stand: their portraits and level grids are placed over these.
 // Three rows, so that the grids of full rows (five columns of three rows for the town's and the
-// village's givers) stay on a 4:3 screen, apart from one another, from the portraits below and
-// from the map's buttons in the bottom corners.
+// village's givers) stay on a 4:3 screen, apart from one another, from the portraits below, from
+// the map's buttons in the bottom corners and from its help along the top.
 constexpr Spot kSpots[] = {
-    {"tag_grandpa", -196, 203}, {"tag_grandma", -74, 204}, {"tag_helper_1", 168, 183},
-    {"tag_elder", -294, 31},    {"tag_confect", -14, 21},  {"tag_mayor", 176, 31},
-    {"tag_chef", -103, -208},   {"tag_trader", -304, -206}, {"tag_alien", 275, -173},
+    {"tag_grandpa", -230, 203}, {"tag_grandma", -60, 204}, {"tag_helper_1", 168, 183},
+    {"tag_elder", -290, 6},     {"tag_confect", -14, 41},  {"tag_mayor", 176, 51},
+    {"tag_chef", -83, -209},    {"tag_trader", -139, -240}, {"tag_alien", 283, -173},
 };
 
 std::vector<Part> landmark(int icon) {

@@ -75,6 +75,7 @@ std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() 
     std::ranges::move(locationMaterials(), std::back_inserter(all));
     std::ranges::move(buildingMaterials(), std::back_inserter(all));
     std::ranges::move(sceneryMaterials(), std::back_inserter(all));
+    std::ranges::move(logoMaterials(), std::back_inserter(all));
     std::ranges::move(storyMaterials(), std::back_inserter(all));
     return all;
 }

@@ -52,12 +52,6 @@ const std::map<std::string, Look>& looks() {
         t["alien"] = alien;
         t["boy"] = {ink::kSkin, 0xFF9A6336, Hair::Spiky, Hat::None, 0, 0xFFD63A2F};
         t["girl"] = {ink::kSkin, 0xFFF0B030, Hair::Long, Hat::Flower, 0xFFF2A0B4, 0xFFF2A0B4};
-        t["male_hawai"] = {0xFFE2B48A, 0xFF1A1A1A, Hair::Short, Hat::Flower, 0xFFF5C932, 0xFFF08A24};
-        t["male_cowboy"] = {ink::kSkin, 0xFF9A6336, Hair::Short, Hat::Cowboy, 0xFF9A6336, 0xFFD63A2F};
-        t["male_farmer"] = {ink::kSkin, 0xFF6B4226, Hair::Short, Hat::Straw, 0xFFE9C46A, 0xFF3A6FC4};
-        t["female_hawai"] = {0xFFE2B48A, 0xFF1A1A1A, Hair::Long, Hat::Flower, 0xFFD63A2F, 0xFF5DAA3C};
-        t["female_cowboy"] = {ink::kSkin, 0xFFF0B030, Hair::Long, Hat::Cowboy, 0xFF9A6336, 0xFFF5C932};
-        t["female_farmer"] = {ink::kSkin, 0xFF8E1F1A, Hair::Long, Hat::Straw, 0xFFE9C46A, 0xFF9CCBF0};
         t["major"] = t["mayor"];
         return t;
     }();
@@ -242,9 +236,68 @@ PictureRecipe portrait(const std::string& path, const std::string& name, int siz
             }};
 }
 
+// The player's six looks, by the names of their portraits.
+struct PlayerLook {
+    const char* name;
+    bool female;
+    int outfit;
+};
+constexpr PlayerLook kPlayerLooks[] = {{"male_farmer", false, 0},   {"male_hawai", false, 1},  {"male_cowboy", false, 2},
+                                       {"female_farmer", true, 0},  {"female_hawai", true, 1}, {"female_cowboy", true, 2}};
+
 }  // namespace
 
+void paintPlayerLook(IconPen& pen, bool female, int outfit) {
+    // Drawn on a 128-unit grid inside the pen's 100-unit square.
+    constexpr float s = 100.0f / 128.0f;
+    const float cx = 64;
+    auto ellipse = [&](float x, float y, float rx, float ry, uint32_t argb) { pen.ellipse(s * x, s * y, s * rx, s * ry, argb); };
+    auto rect = [&](float l, float t, float r, float b, uint32_t argb) { pen.rect(s * l, s * t, s * r, s * b, argb); };
+    auto rounded = [&](float l, float t, float r, float b, float radius, uint32_t argb) {
+        pen.rounded(s * l, s * t, s * r, s * b, s * radius, argb);
+    };
+    const uint32_t shirts[3] = {0xFF3A6FC4, 0xFFF2A0B4, 0xFF9A6336};
+    rounded(cx - 44, 88, cx + 44, 128, 18, shirts[outfit]);
+    if (outfit == 1) {
+        for (int i = 0; i < 4; ++i) {
+            ellipse(cx - 30 + i * 20, 104, 5, 5, 0xFFF5C932);
+        }
+    }
+    ellipse(cx, 62, 30, 32, 0xFFF2C9A0);
+    const uint32_t hair = female ? 0xFFF08A24 : 0xFF5B3A1E;
+    if (female) {
+        ellipse(cx - 28, 72, 10, 22, hair);
+        ellipse(cx + 28, 72, 10, 22, hair);
+    }
+    ellipse(cx - 10, 60, 4, 5, 0xFF1A1A1A);
+    ellipse(cx + 10, 60, 4, 5, 0xFF1A1A1A);
+    pen.line(s * (cx - 9), s * 76, s * (cx + 9), s * 76, s * 3, 0xFF8E1F1A);
+    switch (outfit) {
+        case 0:  // farmer: a straw hat
+            ellipse(cx, 36, 46, 10, 0xFFF5C932);
+            rounded(cx - 22, 14, cx + 22, 38, 10, 0xFFF5C932);
+            rect(cx - 22, 30, cx + 22, 35, 0xFFD63A2F);
+            break;
+        case 1:  // Hawaiian: a flower in the hair
+            ellipse(cx, 34, 30, 12, hair);
+            ellipse(cx + 20, 34, 9, 9, 0xFFF2A0B4);
+            ellipse(cx + 20, 34, 3, 3, 0xFFF5C932);
+            break;
+        default:  // cowboy: a wide brown hat
+            ellipse(cx, 36, 52, 10, 0xFF9A6336);
+            rounded(cx - 24, 8, cx + 24, 38, 12, 0xFF9A6336);
+            rect(cx - 24, 28, cx + 24, 33, 0xFF5B3A1E);
+            break;
+    }
+}
+
 void paintCharacter(IconPen& pen, const std::string& name) {
+    for (const PlayerLook& look : kPlayerLooks) {
+        if (name == look.name) {
+            paintPlayerLook(pen, look.female, look.outfit);
+            return;
+        }
+    }
     const auto robot = robots().find(name);
     if (robot != robots().end()) {
         robotFace(pen, robot->second);

@@ -58,6 +58,10 @@ private:
 void paintGood(IconPen& pen, int uid);
 void paintCreature(IconPen& pen, const std::string& name);
 void paintCharacter(IconPen& pen, const std::string& name);
+// The player in one of the six looks (outfit 0 farmer, 1 Hawaiian, 2 cowboy): the one drawing of
+// the player, so that the outfit choice, the loading picture of the own farm, the dialogue
+// portraits and the face icons all show the look that was chosen.
+void paintPlayerLook(IconPen& pen, bool female, int outfit);
 
 // Paints a cell with its own outline into a square of an atlas.
 void paintCell(Canvas& atlas, int left, int top, int size, const std::function<void(IconPen&)>& paint);

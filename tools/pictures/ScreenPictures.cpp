@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "IconPen.h"
+
 namespace quorlund::pictures {
 
 namespace {
@@ -104,51 +106,6 @@ void farmScene(Canvas& c, const Scene& s) {
 
 // The six looks of the player character: a round face with hair and a hat by outfit, drawn in
 // a 128 x 128 box whose top-left corner is (ox, oy), scaled by k.
-void characterIcon(Canvas& c, bool female, int outfit, float ox = 0, float oy = 0, float k = 1) {
-    auto X = [&](float x) { return ox + k * x; };
-    auto Y = [&](float y) { return oy + k * y; };
-    auto ellipse = [&](float x, float y, float rx, float ry, uint32_t argb) { c.ellipse(X(x), Y(y), k * rx, k * ry, argb); };
-    auto rect = [&](float l, float t, float r, float b, uint32_t argb) { c.rect(X(l), Y(t), X(r), Y(b), argb); };
-    auto rounded = [&](float l, float t, float r, float b, float radius, uint32_t argb) {
-        c.roundedRect(X(l), Y(t), X(r), Y(b), k * radius, argb);
-    };
-    const float cx = 64;
-    const uint32_t shirts[3] = {0xFF3A6FC4, 0xFFF2A0B4, 0xFF9A6336};
-    rounded(cx - 44, 88, cx + 44, 128, 18, shirts[outfit]);
-    if (outfit == 1) {
-        for (int i = 0; i < 4; ++i) {
-            ellipse(cx - 30 + i * 20, 104, 5, 5, 0xFFF5C932);
-        }
-    }
-    ellipse(cx, 62, 30, 32, 0xFFF2C9A0);
-    const uint32_t hair = female ? 0xFFF08A24 : 0xFF5B3A1E;
-    if (female) {
-        ellipse(cx - 28, 72, 10, 22, hair);
-        ellipse(cx + 28, 72, 10, 22, hair);
-    }
-    ellipse(cx - 10, 60, 4, 5, 0xFF1A1A1A);
-    ellipse(cx + 10, 60, 4, 5, 0xFF1A1A1A);
-    c.line({X(cx - 9), Y(76)}, {X(cx + 9), Y(76)}, 3 * k, 0xFF8E1F1A);
-    switch (outfit) {
-        case 0:  // farmer: a straw hat
-            ellipse(cx, 36, 46, 10, 0xFFF5C932);
-            rounded(cx - 22, 14, cx + 22, 38, 10, 0xFFF5C932);
-            rect(cx - 22, 30, cx + 22, 35, 0xFFD63A2F);
-            break;
-        case 1:  // Hawaiian: a flower in the hair
-            ellipse(cx, 34, 30, 12, hair);
-            ellipse(cx + 20, 34, 9, 9, 0xFFF2A0B4);
-            ellipse(cx + 20, 34, 3, 3, 0xFFF5C932);
-            break;
-        default:  // cowboy: a wide brown hat
-            ellipse(cx, 36, 52, 10, 0xFF9A6336);
-            rounded(cx - 24, 8, cx + 24, 38, 12, 0xFF9A6336);
-            rect(cx - 24, 28, cx + 24, 33, 0xFF5B3A1E);
-            break;
-    }
-    c.outline(3, kOutline);
-}
-
 }  // namespace
 
 std::vector<PictureRecipe> screenPictures() {
@@ -181,13 +138,19 @@ std::vector<PictureRecipe> screenPictures() {
         for (int outfit = 0; outfit < 3; ++outfit) {
             const std::string look = std::string(female ? "female_" : "male_") + outfits[outfit];
             pictures.push_back({"store/textures/ui/icons/characters/" + look + ".png", 128, 128,
-                                [female, outfit](Canvas& c) { characterIcon(c, female != 0, outfit); }});
+                                [female, outfit](Canvas& c) {
+                                    IconPen pen(c);
+                                    paintPlayerLook(pen, female != 0, outfit);
+                                    c.outline(3, kOutline);
+                                }});
             // The loading picture of the player's own farm shows the player's look over it.
             const Scene farm = scenes[6];
             pictures.push_back({"store/textures/ui/loadings/loading_level_0_" + look + ".png", 640, 360,
                                 [farm, female, outfit](Canvas& c) {
                                     farmScene(c, farm);
-                                    characterIcon(c, female != 0, outfit, 60, 100, 2.0f);
+                                    IconPen pen(c, 60, 100, 256);
+                                    paintPlayerLook(pen, female != 0, outfit);
+                                    c.outline(3, kOutline);
                                 }});
         }
     }

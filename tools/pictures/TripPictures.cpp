@@ -39,13 +39,22 @@ std::vector<PictureRecipe> tripPictures() {
          }},
         {"store/textures/ui/transport/cloud_1.png", 128, 64, [](Canvas& c) { cloud(c, 0.0f); }},
         {"store/textures/ui/transport/cloud_2.png", 128, 64, [](Canvas& c) { cloud(c, -0.08f); }},
+        // The tutorial's spotlight: the game darkens the window around this square in the
+        // colour it draws the square with, so everything outside the lit circle is opaque black
+        // to the square's very edge; the circle's rim fades softly and wears a golden ring.
         {"store/textures/ui/select.png", 128, 128,
          [](Canvas& c) {
+             auto beyond = [](float radius) {
+                 return [radius](float x, float y) { return std::hypot(x - 64.0f, y - 64.0f) > radius; };
+             };
+             c.shape(0, 0, 128, 128, beyond(58.0f), 0xFF000000u);
+             for (float radius = 44.0f; radius < 58.0f; radius += 1.0f) {
+                 c.shape(0, 0, 128, 128, beyond(radius), 0x2E000000u);
+             }
              c.shape(0, 0, 128, 128, [](float x, float y) {
                  const float d = std::hypot(x - 64.0f, y - 64.0f);
-                 return d > 48.0f && d < 60.0f;
+                 return d > 41.0f && d < 44.0f;
              }, 0xFFFFD54Au);
-             c.outline(2.0f, kOutline);
          }},
         {"store/textures/ui_effect/transport_leaf_1.png", 32, 32, [](Canvas& c) { leaf(c, 0xFFE08A2Au); }},
         {"store/textures/ui_effect/transport_leaf_2.png", 32, 32, [](Canvas& c) { leaf(c, 0xFF6DB03Cu); }},
