@@ -2,6 +2,8 @@
 // behaviour script: what a cat gathers, where a hen's product lies, and the bears' count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PlayingScene.h"
 #include "core/Random.h"
 #include "hud/UINotifications.h"
@@ -73,7 +75,11 @@ TEST_F(AnimalProductsTest, ACatGathersLikeAClickWithComboPointAndFirstProductEff
     const int eggs = profile->getItemCount(301);
     play(90);
     EXPECT_EQ(profile->getItemCount(301), eggs + 1);
-    EXPECT_FALSE(egg->isPickable());
+    // Gathered: gone from the field, or on its way to the storage (the pointer is not read once
+    // the scene has let the item go).
+    const auto& items = scene->getItems();
+    const auto still = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item.get() == egg; });
+    EXPECT_TRUE(still == items.end() || !(*still)->isPickable());
     EXPECT_GT(scene->getComboPoints(), 0.0f);
 
     // The sweater of the combo rush, gathered by the cat, starts the rush as a click would.
