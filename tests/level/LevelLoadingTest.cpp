@@ -20,24 +20,6 @@ namespace {
 
 class LevelLoadingTest : public PlaySceneFixture {};
 
-// An animal's start and end are logged as warnings by design; the level's own lines are what
-// must stay clean.
-std::string withoutAnimalLifeLines(const std::string& entries) {
-    std::string kept;
-    size_t from = 0;
-    while (from < entries.size()) {
-        const size_t end = entries.find("</li>", from);
-        const size_t next = end == std::string::npos ? entries.size() : end + 5;
-        const std::string entry = entries.substr(from, next - from);
-        if (entry.find("Creature::init() AI initialization") == std::string::npos &&
-            entry.find("Creature::~Creature()") == std::string::npos) {
-            kept += entry;
-        }
-        from = next;
-    }
-    return kept;
-}
-
 std::unique_ptr<tesk::Script> scriptFrom(const std::string& source) {
     tesk::ResourceData record("level.lua", source);
     return tesk::Script::createFromResource(record);
@@ -227,7 +209,10 @@ TEST_F(LevelLoadingTest, EveryShippedLevelLoadsCleanly) {
             EXPECT_NE(scene.getLevelScript(), nullptr);
             EXPECT_GT(scene.getGoldTime(), 0);
         }
-        const std::string entries = withoutAnimalLifeLines(log.entries());
+        // An animal's start and end are logged as warnings by design; the level's own lines are
+        // what must stay clean.
+        const std::string entries =
+            log.entriesWithoutLinesHolding({"Creature::init() AI initialization", "Creature::~Creature()"});
         EXPECT_EQ(entries.find("class=\"warning\""), std::string::npos) << entries;
         EXPECT_EQ(entries.find("class=\"error\""), std::string::npos) << entries;
     }

@@ -40,24 +40,6 @@ protected:
     }
 };
 
-// An animal's start and end are logged as warnings by design; the level's own lines are what
-// must stay clean.
-std::string withoutAnimalLifeLines(const std::string& entries) {
-    std::string kept;
-    size_t from = 0;
-    while (from < entries.size()) {
-        const size_t end = entries.find("</li>", from);
-        const size_t next = end == std::string::npos ? entries.size() : end + 5;
-        const std::string entry = entries.substr(from, next - from);
-        if (entry.find("Creature::init() AI initialization") == std::string::npos &&
-            entry.find("Creature::~Creature()") == std::string::npos) {
-            kept += entry;
-        }
-        from = next;
-    }
-    return kept;
-}
-
 TEST_F(ShippedLevelsTest, EveryLevelLoadsAtItsPlaceAndEveryGoalIsReachable) {
     const std::map<int, int> animalProducts = {
         {Creature::kChicken, 301}, {Creature::kCow, 303}, {Creature::kPig, 309}, {Creature::kSheep, 305}};
@@ -113,7 +95,10 @@ TEST_F(ShippedLevelsTest, EveryLevelLoadsAtItsPlaceAndEveryGoalIsReachable) {
             }
             EXPECT_TRUE(made) << "product " << goal.uid;
         }
-        const std::string entries = withoutAnimalLifeLines(log.entries());
+        // An animal's start and end are logged as warnings by design; the level's own lines are
+        // what must stay clean.
+        const std::string entries =
+            log.entriesWithoutLinesHolding({"Creature::init() AI initialization", "Creature::~Creature()"});
         EXPECT_EQ(entries.find("class=\"warning\""), std::string::npos) << entries;
         EXPECT_EQ(entries.find("class=\"error\""), std::string::npos) << entries;
     }

@@ -42,6 +42,28 @@ public:
         return kept;
     }
 
+    // The entries without those that hold one of parts anywhere in their text: lines the game
+    // logs by design around what a test looks at (an animal's start and end).
+    std::string entriesWithoutLinesHolding(std::initializer_list<const char*> parts) const {
+        const std::string all = entries();
+        std::string kept;
+        size_t from = 0;
+        while (from < all.size()) {
+            const size_t end = all.find("</li>", from);
+            const size_t next = end == std::string::npos ? all.size() : end + 5;
+            const std::string entry = all.substr(from, next - from);
+            bool holds = false;
+            for (const char* part : parts) {
+                holds = holds || entry.find(part) != std::string::npos;
+            }
+            if (!holds) {
+                kept += entry;
+            }
+            from = next;
+        }
+        return kept;
+    }
+
 private:
     TempDir dir_{"log"};
     std::string file_;
