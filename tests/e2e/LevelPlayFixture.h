@@ -15,21 +15,13 @@
 #include "core/DeviceManager.h"
 #include "core/Random.h"
 #include "core/Timer.h"
-#include "graphics/MP_Manager.h"
 #include "graphics/RenderTestHost.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
-#include "graphics/win32/directx9/TextureLoader.h"
 #include "gui/Control.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
-#include "gui/font/FontLoader.h"
-#include "gui/layout/ControlFactory.h"
 #include "gui/skin/SkinContainer.h"
-#include "gui/skin/SkinLoader.h"
-#include "hud/Combometer.h"
 #include "hud/GameMenu.h"
-#include "hud/GoalsPanel.h"
-#include "hud/Popup.h"
 #include "level/SceneGamePlay.h"
 #include "model/Building.h"
 #include "model/Item.h"
@@ -40,10 +32,8 @@
 #include "resource/LocaleManager.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
-#include "resource/ModelLoader.h"
-#include "script/ScriptLoader.h"
-#include "sound/SoundLoader.h"
 #include "sound/al/OpenALSoundManager.h"
+#include "support/GameEnvironment.h"
 
 namespace vek::test {
 
@@ -59,29 +49,10 @@ struct LevelEnvironment {
     std::unique_ptr<tesk::OpenALSoundManager> sound;
 
     LevelEnvironment() {
-        auto owned = std::make_unique<tesk::DirectX9SceneManager>(&host, new tesk::gfx::RecordingInterface());
-        owned->loadDirect3D();
-        owned->onApplicationInit();
-        renderer = owned.get();
-        tesk::DeviceManager* device = tesk::DeviceManager::getInstance();
-        device->setWindowSize(kLevelWidth, kLevelHeight);
-        device->setRenderer(std::move(owned));
-        device->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
         sound = std::make_unique<tesk::OpenALSoundManager>();
-        tesk::ContentManager* content = tesk::ContentManager::getInstance();
-        tesk::ScriptLoader::registerWith(*content);
-        tesk::TextureLoader::registerWith(*content, renderer, [] { return -1; });
-        tesk::ModelLoader::registerAll(*content, renderer);
-        tesk::SoundLoader::registerWith(*content, *sound);
-        tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
-        tesk::GUI::FontLoader::registerWith(*content);
-        tesk::GUI::SkinLoader::registerWith(*content);
-        content->LoadSkin("store/gui/vek.moss");
-        tesk::LocaleManager::getInstance()->loadTable();
-        tesk::GUI::ControlFactory* factory = tesk::GUI::ControlFactory::getInstance();
-        factory->registerClass(Popup::kClassName, createPopup);
-        factory->registerClass(GoalsPanel::kClassName, createGoalsPanel);
-        factory->registerClass(Combometer::kClassName, createCombometer);
+        renderer = installGame(
+            std::make_unique<tesk::DirectX9SceneManager>(&host, new tesk::gfx::RecordingInterface()), kLevelWidth,
+            kLevelHeight, *sound);
     }
     static LevelEnvironment& get() {
         static LevelEnvironment* environment = new LevelEnvironment();

@@ -6,27 +6,16 @@
 #include <string>
 
 #include "core/DeviceManager.h"
-#include "graphics/MP_Manager.h"
 #include "graphics/RenderTestHost.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
-#include "graphics/win32/directx9/TextureLoader.h"
 #include "gui/Control.h"
-#include "gui/font/FontLoader.h"
-#include "gui/layout/ControlFactory.h"
 #include "gui/skin/SkinContainer.h"
-#include "gui/skin/SkinLoader.h"
-#include "hud/Combometer.h"
-#include "hud/GoalsPanel.h"
-#include "hud/Popup.h"
 #include "level/SceneGamePlay.h"
 #include "platform/Cursor.h"
 #include "platform/gfx/OffscreenWindow.h"
 #include "resource/ContentManager.h"
-#include "resource/LocaleManager.h"
-#include "resource/ModelLoader.h"
-#include "script/ScriptLoader.h"
-#include "sound/SoundLoader.h"
 #include "sound/al/OpenALSoundManager.h"
+#include "support/GameEnvironment.h"
 #include "support/BackBufferPicture.h"
 
 namespace vek::test {
@@ -46,29 +35,8 @@ struct GlEnvironment {
     GlEnvironment() {
         window = std::make_unique<tesk::gfx::OffscreenWindow>(kWidth, kHeight);
         host = std::make_unique<tesk::test::RenderTestHost>(kWidth, kHeight, window->getNativeWindow());
-        auto owned = std::make_unique<tesk::DirectX9SceneManager>(host.get());
-        owned->loadDirect3D();
-        owned->onApplicationInit();
-        renderer = owned.get();
-        tesk::DeviceManager* device = tesk::DeviceManager::getInstance();
-        device->setWindowSize(kWidth, kHeight);
-        device->setRenderer(std::move(owned));
-        device->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
         sound = std::make_unique<tesk::OpenALSoundManager>();
-        tesk::ContentManager* content = tesk::ContentManager::getInstance();
-        tesk::ScriptLoader::registerWith(*content);
-        tesk::TextureLoader::registerWith(*content, renderer, [] { return -1; });
-        tesk::ModelLoader::registerAll(*content, renderer);
-        tesk::SoundLoader::registerWith(*content, *sound);
-        tesk::MP_Manager::getInstance()->loadDefaultLibrary(*content);
-        tesk::GUI::FontLoader::registerWith(*content);
-        tesk::GUI::SkinLoader::registerWith(*content);
-        content->LoadSkin("store/gui/vek.moss");
-        tesk::LocaleManager::getInstance()->loadTable();
-        tesk::GUI::ControlFactory* factory = tesk::GUI::ControlFactory::getInstance();
-        factory->registerClass(Popup::kClassName, createPopup);
-        factory->registerClass(GoalsPanel::kClassName, createGoalsPanel);
-        factory->registerClass(Combometer::kClassName, createCombometer);
+        renderer = installGame(std::make_unique<tesk::DirectX9SceneManager>(host.get()), kWidth, kHeight, *sound);
     }
     static GlEnvironment& get() {
         static GlEnvironment* environment = new GlEnvironment();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FarmGlEnvironment.h"
+#include "gui/Container.h"
 #include "core/Random.h"
 #include "gui/Label.h"
 #include "gui/ProgressBar.h"
