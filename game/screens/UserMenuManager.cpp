@@ -551,7 +551,7 @@ void UserMenuManager::runGameSceneState() {
         const int32_t kind = gameScene_->getKind();
         // A level's own story leads into the level, whatever its kind: the stories of the last
         // levels share their kinds with the scenes that follow the outro.
-        const bool levelStory = followUp_ >= 0 && followUp_ <= 3;
+        const bool levelStory = followUp_ >= 0 && followUp_ < kPlayLocationCount;
         if (levelStory) {
             startLevel(followUp_, true);
         } else if (kind == 25 || followUp_ == kFollowHub || followUp_ == kFollowCredits) {

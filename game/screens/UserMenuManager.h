@@ -51,7 +51,9 @@ public:
     static constexpr const char* kMenuMusic = "menu_theme1";
     static constexpr uint32_t kFadeMs = 1100;
     static constexpr float kCloudsSeconds = 1.5f;
-    // Follow-up codes of a story scene beyond the play locations 0..3.
+    // Follow-up codes of a story scene: a play location below kPlayLocationCount starts that
+    // level's play, the codes beyond it lead elsewhere.
+    static constexpr int32_t kPlayLocationCount = 4;
     static constexpr int32_t kFollowHub = 29;
     static constexpr int32_t kFollowCredits = 30;
     static constexpr int32_t kFollowNone = 31;
