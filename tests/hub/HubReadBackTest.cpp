@@ -1,6 +1,7 @@
 // The hub drawn for real (Mesa llvmpipe under SDL's offscreen driver): the planet in the middle
 // of its sky with the hub's buttons over it, an icon lit under the pointer and the planet turned
-// after a drag. The frame is written to the build folder as "hub_readback.png".
+// after a drag, and the paper panels of the hub, the map and the main menu opaque over the scene.
+// The frame is written to the build folder as "hub_readback.png".
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -17,7 +18,10 @@
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
 #include "gui/MenuManager.h"
+#include "gui/Panel.h"
+#include "gui/Window.h"
 #include "gui/font/FontLoader.h"
+#include "gui/skin/SkinContainer.h"
 #include "gui/skin/SkinLoader.h"
 #include "model/ProfileManager.h"
 #include "platform/gfx/OffscreenWindow.h"
@@ -70,7 +74,9 @@ public:
     int differences(const Frame& other) const {
         int count = 0;
         for (size_t i = 0; i < pixels_.size(); i += 3) {
-            count += std::abs(int(pixels_[i]) - int(other.pixels_[i])) + std::abs(int(pixels_[i + 1]) - int(other.pixels_[i + 1])) > 30;
+            count += std::abs(int(pixels_[i]) - int(other.pixels_[i])) +
+                         std::abs(int(pixels_[i + 1]) - int(other.pixels_[i + 1])) >
+                     30;
         }
         return count;
     }
@@ -122,10 +128,12 @@ TEST(HubReadBackTest, ThePlanetSitsInTheMiddleOfItsSkyAndTurnsUnderADrag) {
     timer->update();
     {
         ProfileManager profile;
-        tesk::ResourceData levels("levels.xml", "<levels><level lid='1' name='level_1' localizedName='$level_warm_welcome' "
-                                                "script='s' giver='granddad' scene='scene_town' time='3.00'/>"
-                                                "<level lid='2' name='level_2' localizedName='$level_fresh_eggs' "
-                                                "script='s' giver='grandma' scene='scene_player_farm' time='3.00'/></levels>");
+        tesk::ResourceData levels(
+            "levels.xml",
+            "<levels><level lid='1' name='level_1' localizedName='$level_warm_welcome' "
+            "script='s' giver='granddad' scene='scene_town' time='3.00'/>"
+            "<level lid='2' name='level_2' localizedName='$level_fresh_eggs' "
+            "script='s' giver='grandma' scene='scene_player_farm' time='3.00'/></levels>");
         ASSERT_TRUE(profile.updateData(levels));
         profile.getLevelByLid(1)->flags = 3;
         profile.getLevelByLid(2)->flags = 1;
@@ -167,6 +175,39 @@ TEST(HubReadBackTest, ThePlanetSitsInTheMiddleOfItsSkyAndTurnsUnderADrag) {
         frames(1);
         const Frame turned(*renderer, 16);
         EXPECT_GT(turned.differences(still), 25) << "the planet turned";
+
+        // Paper hides what lies behind it: each panel's middle comes out the same over black and
+        // over white.
+        constexpr const char* kPapers[] = {"panel-map", "panel-screens", "panel-hub", "panel-map-help"};
+        auto* skin = content->LoadSkin<tesk::GUI::SkinContainer>("store/gui/vek.moss");
+        ASSERT_NE(skin, nullptr);
+        // Laid over the hub's menu, between its buttons on the left and on the right.
+        tesk::GUI::Window* papers = gui.findMenu(PlanetMenuScreen::kMenu);
+        ASSERT_NE(papers, nullptr);
+        for (size_t i = 0; i < std::size(kPapers); ++i) {
+            auto* panel = new tesk::GUI::Panel(kPapers[i], papers);
+            papers->addChild(panel);
+            panel->set_positioning(tesk::GUI::kAbsolute);
+            panel->SetSkin(skin, kPapers[i]);
+            const float left = 260.0f + 180.0f * float(i);
+            panel->set_rect(left, 440.0f, left + 150.0f, 540.0f);
+        }
+        host.onDraw = [&] { gui.draw(); };
+        renderer->setClearColour(0xFF000000u);
+        frames(1);
+        const Frame overBlack(*renderer, 4);
+        renderer->setClearColour(0xFFFFFFFFu);
+        frames(1);
+        const Frame overWhite(*renderer, 4);
+        for (size_t i = 0; i < std::size(kPapers); ++i) {
+            const int x = 336 + 180 * int(i);
+            const Rgb black = overBlack.at(x, 488);
+            const Rgb white = overWhite.at(x, 488);
+            EXPECT_LE(std::abs(white.r - black.r) + std::abs(white.g - black.g) + std::abs(white.b - black.b),
+                      6)
+                << kPapers[i] << " lets the scene show through: " << black.r << "," << black.g << ","
+                << black.b << " over black, " << white.r << "," << white.g << "," << white.b << " over white";
+        }
         host.onDraw = nullptr;
     }
     EXPECT_EQ(log.entries().find("not found"), std::string::npos) << log.entries();

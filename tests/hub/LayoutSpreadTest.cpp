@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "graphics/Texture.h"
 #include "gui/Container.h"
 #include "gui/DirectXWidget.h"
+#include "gui/Image.h"
 #include "gui/MenuManager.h"
 #include "gui/ProgressBar.h"
 #include "gui/SkinnedControl.h"
@@ -98,7 +100,8 @@ void expectFillInside(tesk::GUI::ProgressBar& bar, const std::string& where) {
     ASSERT_NE(cell, nullptr) << where << ": the fill has a skin";
     const tesk::Rect frame = bar.GetAbsoluteRect();
     const float u0 = std::min(cell->uv[0][0], cell->uv[3][0]), u3 = std::max(cell->uv[0][0], cell->uv[3][0]);
-    const float v0 = std::min(cell->uv[0][1], cell->uv[12][1]), v3 = std::max(cell->uv[0][1], cell->uv[12][1]);
+    const float v0 = std::min(cell->uv[0][1], cell->uv[12][1]),
+                v3 = std::max(cell->uv[0][1], cell->uv[12][1]);
     constexpr float kTexel = 1e-4f;
     for (int percent = 0; percent <= 100; ++percent) {
         bar.set_percent(percent);
@@ -133,8 +136,8 @@ TEST_F(LayoutSpreadTest, NothingAScreenDrawsSpreadsPastTheScreen) {
         // The spread and the choice of a per-size layout both follow the device's window.
         tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
         for (const auto& [path, menu] : kLayouts) {
-            const std::string where = std::string(path) + " at " + std::to_string(size.width) + "x" +
-                                      std::to_string(size.height);
+            const std::string where =
+                std::string(path) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
             tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
             gui.setSkin(skin);
             ASSERT_TRUE(gui.loadMenu(path, nullptr)) << where;
@@ -160,8 +163,46 @@ TEST_F(LayoutSpreadTest, TheDialoguePortraitIsSquareAtEveryWindowSize) {
     }
 }
 
+// The loading window's and the main menu's 16:9 pictures fill the whole window at every size and
+// keep their proportions: on narrower windows their sides are cut off evenly, never squeezed.
+TEST_F(LayoutSpreadTest, TheFullScreenPicturesFillTheWindowInTheirProportions) {
+    constexpr const char* kPictures[][3] = {{"store/gui/loading.ui", "loading_window", "background"},
+                                            {"store/gui/main_menu.ui", "main_menu", "main_menu_back"}};
+    for (const WindowSize& size : kSizes) {
+        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
+        for (const auto& [path, menu, name] : kPictures) {
+            const std::string where =
+                std::string(name) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+            tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
+            gui.setSkin(skin);
+            ASSERT_TRUE(gui.loadMenu(path, nullptr)) << where;
+            auto* picture = dynamic_cast<tesk::GUI::Image*>(gui.findMenu(menu)->findControl(name));
+            ASSERT_NE(picture, nullptr) << where;
+            ASSERT_TRUE(picture->has_texture()) << where;
+            const tesk::Rect r = picture->get_drawRect();
+            EXPECT_NEAR(r.left, 0.0f, 0.5f) << where;
+            EXPECT_NEAR(r.top, 0.0f, 0.5f) << where;
+            EXPECT_NEAR(r.right, float(size.width), 0.5f) << where;
+            EXPECT_NEAR(r.bottom, float(size.height), 0.5f) << where;
+            // Bottom-left, top-left, top-right, bottom-right.
+            const auto uv = picture->get_drawCoords();
+            const float shownWidth = (uv[3].x - uv[0].x) * float(picture->get_texture()->getWidth());
+            const float shownHeight = (uv[0].y - uv[1].y) * float(picture->get_texture()->getHeight());
+            EXPECT_NEAR(shownWidth / shownHeight, float(size.width) / float(size.height), 0.01f) << where;
+            // The middle of the picture stays in the middle, and nothing is read from past its edges.
+            EXPECT_NEAR(uv[0].x + uv[3].x, 1.0f, 1e-4f) << where;
+            EXPECT_NEAR(uv[0].y + uv[1].y, 1.0f, 1e-4f) << where;
+            for (const auto& corner : uv) {
+                EXPECT_TRUE(corner.x >= 0.0f && corner.x <= 1.0f && corner.y >= 0.0f && corner.y <= 1.0f)
+                    << where;
+            }
+        }
+    }
+}
+
 TEST_F(LayoutSpreadTest, EveryProgressBarKeepsItsFillInsideItsFrame) {
-    constexpr const char* kWithBars[][2] = {{"store/gui/loading.ui", "loading_window"}, {"store/gui/game_shop.ui", "shop"}};
+    constexpr const char* kWithBars[][2] = {{"store/gui/loading.ui", "loading_window"},
+                                            {"store/gui/game_shop.ui", "shop"}};
     for (const WindowSize& size : kSizes) {
         tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
         const std::string at = " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
@@ -182,7 +223,9 @@ TEST_F(LayoutSpreadTest, EveryProgressBarKeepsItsFillInsideItsFrame) {
         const char* skin;
         float width, height;
         int32_t orientation;
-    } fieldBars[] = {{"progressbar-storage", 100, 27, 0}, {"progressbar-object", 19, 70, 1}, {"progressbar-well", 30, 80, 1}};
+    } fieldBars[] = {{"progressbar-storage", 100, 27, 0},
+                     {"progressbar-object", 19, 70, 1},
+                     {"progressbar-well", 30, 80, 1}};
     tesk::GUI::Window window("field", nullptr);
     window.set_positioning(tesk::GUI::kAbsolute);
     window.set_rect(0, 0, 1280, 720);

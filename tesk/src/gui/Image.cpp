@@ -1,5 +1,7 @@
 #include "gui/Image.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "graphics/Renderer.h"
@@ -28,7 +30,8 @@ constexpr std::array<std::array<Vector2f, 4>, 4> kTurns = {{
 
 }  // namespace
 
-Image::Image(const char* name, ParentControl* parent) : Control(kKindImage, name, parent), corners_(kTurns[0]) {}
+Image::Image(const char* name, ParentControl* parent)
+    : Control(kKindImage, name, parent), corners_(kTurns[0]) {}
 
 bool Image::set_image(const char* path) {
     regionOn_ = false;
@@ -58,6 +61,8 @@ void Image::set_rotation(int32_t turns) {
 void Image::SetProperty(const char* name, const char* value) {
     if (std::strcmp(name, "image") == 0) {
         set_image(value);
+    } else if (std::strcmp(name, "fit") == 0) {
+        set_cropToFit(std::strcmp(value, "crop") == 0);
     }
 }
 
@@ -86,7 +91,42 @@ std::array<Vector2f, 4> Image::get_textureCoords() const {
     const float tw = float(texture_->getWidth());
     const float th = float(texture_->getHeight());
     return {Vector2f(region_.left / tw, region_.bottom / th), Vector2f(region_.left / tw, region_.top / th),
-            Vector2f(region_.right / tw, region_.top / th), Vector2f(region_.right / tw, region_.bottom / th)};
+            Vector2f(region_.right / tw, region_.top / th),
+            Vector2f(region_.right / tw, region_.bottom / th)};
+}
+
+std::array<Vector2f, 4> Image::get_drawCoords() {
+    std::array<Vector2f, 4> uv = get_textureCoords();
+    const Rect r = get_drawRect();
+    const float quadWidth = r.right - r.left;
+    const float quadHeight = r.bottom - r.top;
+    if (!cropToFit_ || texture_ == nullptr || quadWidth <= 0.0f || quadHeight <= 0.0f) {
+        return uv;
+    }
+    // Spans of the picture along the quad's width (bottom-left to bottom-right) and height
+    // (bottom-left to top-left), in texels, so that regions and quarter turns are measured alike.
+    const float tw = float(texture_->getWidth());
+    const float th = float(texture_->getHeight());
+    const Vector2f across(uv[3].x - uv[0].x, uv[3].y - uv[0].y);
+    const Vector2f up(uv[1].x - uv[0].x, uv[1].y - uv[0].y);
+    const float pictureWidth = std::hypot(across.x * tw, across.y * th);
+    const float pictureHeight = std::hypot(up.x * tw, up.y * th);
+    if (pictureWidth <= 0.0f || pictureHeight <= 0.0f) {
+        return uv;
+    }
+    const float ratio = (quadWidth / quadHeight) / (pictureWidth / pictureHeight);
+    const float keepAcross = std::min(1.0f, ratio);
+    const float keepUp = std::min(1.0f, 1.0f / ratio);
+    const Vector2f middle((uv[0].x + uv[2].x) * 0.5f, (uv[0].y + uv[2].y) * 0.5f);
+    // Bottom-left, top-left, top-right, bottom-right: their sides of the middle.
+    constexpr float kSideAcross[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+    constexpr float kSideUp[4] = {-0.5f, 0.5f, 0.5f, -0.5f};
+    for (size_t i = 0; i < 4; ++i) {
+        const float a = kSideAcross[i] * keepAcross;
+        const float u = kSideUp[i] * keepUp;
+        uv[i] = Vector2f(middle.x + a * across.x + u * up.x, middle.y + a * across.y + u * up.y);
+    }
+    return uv;
 }
 
 void Image::Draw() {
@@ -102,7 +142,7 @@ void Image::Draw() {
         return;
     }
     const Rect r = get_drawRect();
-    const std::array<Vector2f, 4> uv = get_textureCoords();
+    const std::array<Vector2f, 4> uv = get_drawCoords();
     const Vertex vertices[4] = {{r.left, r.bottom, 0.0f, uv[0].x, uv[0].y},
                                 {r.left, r.top, 0.0f, uv[1].x, uv[1].y},
                                 {r.right, r.top, 0.0f, uv[2].x, uv[2].y},
