@@ -156,17 +156,27 @@ TEST_F(LayoutSpreadTest, NothingAScreenDrawsSpreadsPastTheScreen) {
 }
 
 // The dialogue's portrait is a square picture: at every window size, the 4:3 and 5:4 ones by their
-// own layouts, it shows square, not stretched.
-TEST_F(LayoutSpreadTest, TheDialoguePortraitIsSquareAtEveryWindowSize) {
+// own layouts, it shows square, not stretched, and the lessons that point at the HUD's animal
+// buttons leave every one of them in sight beside it.
+TEST_F(LayoutSpreadTest, TheDialoguePortraitIsSquareAndClearOfTheBuyButtonsAtEveryWindowSize) {
+    constexpr const char* kBuyButtons[] = {"buy-chicken", "buy-cow", "buy-pig", "buy-sheep", "buy-dog", "buy-cat"};
     for (const WindowSize& size : kSizes) {
+        const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
         tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
         tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
         gui.setSkin(skin);
         ASSERT_TRUE(gui.loadMenu("store/gui/game_cutscene.ui", nullptr));
+        ASSERT_TRUE(gui.loadMenu("store/gui/game_play.ui", nullptr));
         Control* portrait = gui.findMenu("cutscene")->findControl("cutscene-icon");
         ASSERT_NE(portrait, nullptr);
         const tesk::Rect r = portrait->GetAbsoluteRect();
-        EXPECT_NEAR(r.bottom - r.top, r.right - r.left, 2.0f) << size.width << "x" << size.height;
+        EXPECT_NEAR(r.bottom - r.top, r.right - r.left, 2.0f) << at;
+        tesk::GUI::Container* hud = gui.findMenu("gameplay")->findControl("hud")->GetContainer();
+        for (const char* name : kBuyButtons) {
+            Control* button = hud->findControl(name);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_FALSE(overlaps(r, button->GetAbsoluteRect())) << at << ": the portrait covers " << name;
+        }
     }
 }
 
