@@ -230,7 +230,7 @@ private:
         if (!showsShop()) {
             return;
         }
-        driver_.click(400.0f / 1024.0f, 197.0f / 768.0f);  // the first row's goods
+        driver_.click(400.0f / 1024.0f, 232.0f / 768.0f);  // the first row's goods
         if (sales_ == 0) {
             driver_.savePng("screenshots/road_truck_shop.png");
         }

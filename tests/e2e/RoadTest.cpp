@@ -300,7 +300,7 @@ protected:
     // Leaves a level's results through their "OK" for the hub, its count-th screen 9 of the run;
     // new achievements, when the level earned any, come first and are saved as the picture.
     bool leaveResults(PictureDriver& driver, int count, const std::string& achievements) {
-        driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
+        driver.click(0.18f + 0.64f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
         if (!game.waitForLogCount(screen(9), count, 5000)) {
             EXPECT_TRUE(driver.savePng(achievements));
             driver.click(0.5f, 0.773f);  // the achievements' "Continue"
@@ -573,7 +573,7 @@ TEST_F(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal)
                           << game.logTail();
     EXPECT_GE(player.sales(), 1) << "the coins came from the truck";
     // The first level earns no trophy: its results lead straight to the hub.
-    driver.click(0.2f + 0.6f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
+    driver.click(0.18f + 0.64f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
     ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "the first level did not return to the hub\n" << game.logTail();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_first_hub.png"));

@@ -1,7 +1,8 @@
 // The shipped layouts of the screens a player passes, loaded at every window size the game offers:
 // on 4:3 and 5:4 windows spread to fill the width, nothing they draw may spread past the screen's
-// edges (the per-size variants are picked as the game picks them), and no progress bar's fill
-// leaves its frame or reads its picture from outside its own cell of the atlas.
+// edges (the per-size variants are picked as the game picks them), a decorated pop-up's header
+// and logs lie within its width and over none of its controls, and no progress bar's fill leaves
+// its frame or reads its picture from outside its own cell of the atlas.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "graphics/Texture.h"
+#include "gui/Button.h"
 #include "gui/Container.h"
 #include "gui/DirectXWidget.h"
 #include "gui/Image.h"
@@ -19,6 +21,7 @@
 #include "gui/Window.h"
 #include "gui/skin/SkinState.h"
 #include "hud/HudFixture.h"
+#include "hud/Popup.h"
 
 namespace vek::test {
 namespace {
@@ -60,6 +63,12 @@ bool drawn(Control* control) {
     }
     auto* skinned = dynamic_cast<tesk::GUI::SkinnedControl*>(control);
     return skinned != nullptr && skinned->get_element() != nullptr;
+}
+
+bool overlaps(const tesk::Rect& a, const tesk::Rect& b) {
+    // Half a pixel for the rounding of fractions written to three places.
+    return std::min(a.right, b.right) - std::max(a.left, b.left) > 0.5f &&
+           std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 0.5f;
 }
 
 // Every drawn control below the container, hidden ones too (they are shown in their turn).
@@ -149,17 +158,97 @@ TEST_F(LayoutSpreadTest, NothingAScreenDrawsSpreadsPastTheScreen) {
 }
 
 // The dialogue's portrait is a square picture: at every window size, the 4:3 and 5:4 ones by their
-// own layouts, it shows square, not stretched.
-TEST_F(LayoutSpreadTest, TheDialoguePortraitIsSquareAtEveryWindowSize) {
+// own layouts, it shows square, not stretched, and the lessons that point at the HUD's animal
+// buttons leave every one of them in sight beside it.
+TEST_F(LayoutSpreadTest, TheDialoguePortraitIsSquareAndClearOfTheBuyButtonsAtEveryWindowSize) {
+    constexpr const char* kBuyButtons[] = {"buy-chicken", "buy-cow", "buy-pig", "buy-sheep", "buy-dog", "buy-cat"};
     for (const WindowSize& size : kSizes) {
+        const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
         tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
         tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
         gui.setSkin(skin);
         ASSERT_TRUE(gui.loadMenu("store/gui/game_cutscene.ui", nullptr));
+        ASSERT_TRUE(gui.loadMenu("store/gui/game_play.ui", nullptr));
         Control* portrait = gui.findMenu("cutscene")->findControl("cutscene-icon");
         ASSERT_NE(portrait, nullptr);
         const tesk::Rect r = portrait->GetAbsoluteRect();
-        EXPECT_NEAR(r.bottom - r.top, r.right - r.left, 2.0f) << size.width << "x" << size.height;
+        EXPECT_NEAR(r.bottom - r.top, r.right - r.left, 2.0f) << at;
+        tesk::GUI::Container* hud = gui.findMenu("gameplay")->findControl("hud")->GetContainer();
+        for (const char* name : kBuyButtons) {
+            Control* button = hud->findControl(name);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_FALSE(overlaps(r, button->GetAbsoluteRect())) << at << ": the portrait covers " << name;
+        }
+    }
+}
+
+void collectPopups(tesk::GUI::Container* container, std::vector<Popup*>& popups) {
+    for (Control* control : container->children()) {
+        if (auto* popup = dynamic_cast<Popup*>(control)) {
+            popups.push_back(popup);
+        }
+        if (control->GetContainer() != nullptr) {
+            collectPopups(control->GetContainer(), popups);
+        }
+    }
+}
+
+// The header and its two logs are drawn over the pop-up's controls (the close button alone
+// comes after them): none of the drawn controls below the container may lie under them.
+void expectClearOf(tesk::GUI::Container* container, const Control* close, const tesk::Rect (&decor)[3],
+                   const std::string& where) {
+    constexpr const char* kDecor[] = {"header", "left log", "right log"};
+    for (Control* control : container->children()) {
+        if (control != close && drawn(control)) {
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_FALSE(overlaps(control->GetAbsoluteRect(), decor[i]))
+                    << where << ": the " << kDecor[i] << " covers " << control->get_name();
+            }
+        }
+        if (control->GetContainer() != nullptr) {
+            expectClearOf(control->GetContainer(), close, decor, where);
+        }
+    }
+}
+
+// The in-level layouts with decorated pop-ups: the header strip and its logs follow the window's
+// size, not the pop-up's, so each pop-up must be wide enough to hold them and keep its controls
+// below them.
+TEST_F(LayoutSpreadTest, APopupsHeaderAndLogsLieWithinItAndOverNoneOfItsControls) {
+    constexpr const char* kWithPopups[][2] = {
+        {"store/gui/game_play.ui", "gameplay"},
+        {"store/gui/game_shop.ui", "shop"},
+        {"store/gui/game_pause.ui", "pause"},
+        {"store/gui/help.ui", "help"},
+    };
+    for (const WindowSize& size : kSizes) {
+        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
+        const std::string at = " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+        for (const auto& [path, menu] : kWithPopups) {
+            tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
+            gui.setSkin(skin);
+            ASSERT_TRUE(gui.loadMenu(path, nullptr)) << path;
+            std::vector<Popup*> popups;
+            collectPopups(gui.findMenu(menu)->GetContainer(), popups);
+            ASSERT_FALSE(popups.empty()) << path;
+            for (Popup* popup : popups) {
+                if (!popup->hasHeader()) {
+                    continue;
+                }
+                popup->layout();
+                const std::string where = std::string(path) + " " + popup->get_name() + at;
+                const tesk::Rect frame = popup->GetAbsoluteRect();
+                const tesk::Rect decor[3] = {popup->getHeader()->GetAbsoluteRect(),
+                                             popup->getLeftOrnament()->GetAbsoluteRect(),
+                                             popup->getRightOrnament()->GetAbsoluteRect()};
+                for (const tesk::Rect& r : decor) {
+                    EXPECT_GE(r.left, frame.left - 0.5f) << where << ": the header reaches past the left side";
+                    EXPECT_LE(r.right, frame.right + 0.5f) << where << ": the header reaches past the right side";
+                }
+                expectClearOf(popup->GetContainer(), popup->getCloseButton(), decor, where);
+                expectClearOf(&popup->getBody(), popup->getCloseButton(), decor, where);
+            }
+        }
     }
 }
 

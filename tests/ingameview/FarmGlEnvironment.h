@@ -2,6 +2,8 @@
 // The level over llvmpipe as the game builds it: the real renderer owned by the device manager,
 // the game's loaders, texts, skin and control classes (made once per program and kept), a play
 // scene with its real menu and books on that renderer, and the frame's pixels and pictures.
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -20,9 +22,28 @@
 
 namespace vek::test {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 using tesk::test::Rgb;
+
+// The window's size: 1280 x 720, or the one QUORLUND_VIEW_SIZE names ("1920x1080"), so that a
+// person can review the level's screens at each size the game offers; the pictures then carry
+// the size in their names.
+struct ViewSize {
+    int width = 1280;
+    int height = 720;
+    std::string suffix;
+    ViewSize() {
+        const char* named = std::getenv("QUORLUND_VIEW_SIZE");
+        int w = 0, h = 0;
+        if (named != nullptr && std::sscanf(named, "%dx%d", &w, &h) == 2 && w >= 640 && h >= 480) {
+            width = w;
+            height = h;
+            suffix = "_" + std::to_string(w) + "x" + std::to_string(h);
+        }
+    }
+};
+inline const ViewSize kView;
+inline const int kWidth = kView.width;
+inline const int kHeight = kView.height;
 
 // The real renderer over llvmpipe, owned by the device manager as in the game, with the game's
 // loaders, texts, skin and control classes: made once per program and kept.
@@ -63,7 +84,9 @@ inline Rgb pixel(int x, int y) { return tesk::test::backBufferPixel(*GlEnvironme
 
 // The last frame as a binary PPM in the build folder, for review.
 inline void savePicture(const std::string& file) {
-    tesk::test::saveBackBufferPpm(*GlEnvironment::get().renderer, kWidth, kHeight, file);
+    const size_t dot = file.rfind('.');
+    tesk::test::saveBackBufferPpm(*GlEnvironment::get().renderer, kWidth, kHeight,
+                                  file.substr(0, dot) + kView.suffix + file.substr(dot));
 }
 
 inline void centreOf(tesk::GUI::Control* control, int& x, int& y) {

@@ -11,9 +11,11 @@
 #include "FarmGlEnvironment.h"
 #include "gui/Container.h"
 #include "core/Random.h"
+#include "core/Timer.h"
 #include "gui/Label.h"
 #include "gui/ProgressBar.h"
 #include "hud/GameMenu.h"
+#include "hud/ShopUI.h"
 #include "model/ProfileManager.h"
 #include "support/CapturedLog.h"
 
@@ -88,6 +90,20 @@ TEST(HudOverFarmTest, GoalsPopUpThenTheHudOverTheFirstLevel) {
     EXPECT_GT(coin[0], 180) << "coin";
     EXPECT_GT(coin[1], 120) << "coin";
     EXPECT_LT(coin[2], 120) << "coin";
+    // A lesson's dialogue over the HUD: its panel grows and its portrait rises at the bottom left
+    // on the real-time clock.
+    menu.openTutorialDialog(true);
+    menu.showTutorialDialog(u"Click the chicken's button to buy a hen.", true);
+    tesk::Timer* timer = tesk::Timer::getInstance();
+    timer->start(tesk::Timer::kRealClock);
+    for (int i = 0; i < 40; ++i) {
+        timer->update(timer->now() + 50u * static_cast<uint32_t>(i));
+        frames(1);
+    }
+    timer->stop(tesk::Timer::kRealClock);
+    EXPECT_TRUE(menu.isDialogShown());
+    EXPECT_FALSE(menu.isAnimating());
+    savePicture("ingame_dialogue.ppm");
     env.host->onDraw = nullptr;
     EXPECT_EQ(faults(log.entries()).find("GameMenu"), std::string::npos) << faults(log.entries());
     EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << faults(log.entries());
@@ -100,13 +116,15 @@ TEST(HudOverFarmTest, TheOpenShopShowsRowsCellsAndTheBar) {
     ProfileManager* profile = ProfileManager::getInstance();
     profile->resetProgress();
     profile->setCurrentLevel("1_warm_welcome");
+    profile->setTutorialOff(1);  // the lessons keep the animals' tab shut
     tesk::test::CapturedLog log;
     FarmScene scene(kLocationGrandFarm);
     scene.load();
     GameMenu& menu = *scene.getMenu();
     profile->setTransportLevel(ProfileManager::kTruck, 1);
     profile->setExtraStorageCapacity(100);
-    for (const auto& [uid, count] : {std::pair{301, 10}, {302, 4}, {303, 6}, {305, 3}, {307, 2}}) {
+    for (const auto& [uid, count] :
+         {std::pair{301, 10}, {302, 4}, {303, 6}, {305, 3}, {307, 2}, {1, 2}, {2, 1}}) {
         profile->setItemCount(uid, count);
     }
     profile->loadTransportMax(ProfileManager::kTruck, 301);
@@ -143,6 +161,18 @@ TEST(HudOverFarmTest, TheOpenShopShowsRowsCellsAndTheBar) {
     const float reach = (r.right - r.left) * static_cast<float>(progress->get_percent()) / 100.0f;
     // The filled part differs from the empty body beyond it.
     EXPECT_NE(pixel(static_cast<int>(r.left + reach / 2.0f), middle), pixel(static_cast<int>(r.right - 12), middle));
+    // The animals' tab, as the player clicks it.
+    int tx = 0, ty = 0;
+    centreOf(menu.find("shop", "button_animals"), tx, ty);
+    menu.onPointerMove(tx, ty);
+    menu.onPointerDown(tx, ty, 1);
+    menu.onPointerUp(tx, ty, 1);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+    }
+    EXPECT_TRUE(menu.getShop()->isAnimalsTab());
+    savePicture("ingame_shop_animals.ppm");
+    profile->setTutorialOff(0);
     env.host->onDraw = nullptr;
     EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << faults(log.entries());
 }

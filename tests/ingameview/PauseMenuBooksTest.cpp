@@ -185,24 +185,27 @@ TEST_F(PauseMenuBooksTest, EveryPauseEntryOpensItsPageAndComesBackToPlay) {
         SCOPED_TRACE(entry.button);
         click(menu().hud("button-pause"), "pause");
         expectPause("the pause button");
+        savePicture("ingame_pause.ppm");
         Control* page = entry.page();
         ASSERT_NE(page, nullptr);
-        // Inside the page's left edge, where the pause pop-up leaves the farm: the page is drawn
-        // over the paused farm there.
+        // The left end of the pause's middle button, which every page covers: the page is drawn
+        // in place of the pause there.
+        const tesk::Rect middle = inWindow("pause", "button-menu-help")->GetAbsoluteRect();
         const tesk::Rect edge = page->GetAbsoluteRect();
-        const int probeX = static_cast<int>(edge.left) + 16;
-        const int probeY = static_cast<int>((edge.top + edge.bottom) / 2.0f);
-        const tesk::test::Rgb farm = pixel(probeX, probeY);
+        const int probeX = static_cast<int>(middle.left) + 12;
+        const int probeY = static_cast<int>((middle.top + middle.bottom) / 2.0f);
+        ASSERT_TRUE(probeX > edge.left && probeX < edge.right && probeY > edge.top && probeY < edge.bottom);
+        const tesk::test::Rgb paused = pixel(probeX, probeY);
         click(inWindow("pause", entry.button), entry.button);
         EXPECT_EQ(scene->getStatus(), entry.open);
         EXPECT_TRUE(page->isVisible());
-        EXPECT_NE(pixel(probeX, probeY), farm);
+        EXPECT_NE(pixel(probeX, probeY), paused);
         if (entry.leaf) {
             entry.leaf();
         }
         click(entry.back(), "back");
         expectPause("back from the entry");
-        EXPECT_EQ(pixel(probeX, probeY), farm) << "the page is gone";
+        EXPECT_EQ(pixel(probeX, probeY), paused) << "the page is gone";
         continuePlay();
     }
     EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << faults(log.entries());

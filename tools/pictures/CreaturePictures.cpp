@@ -1,6 +1,6 @@
 // The animals and moles: white hen with a red comb, spotted cow, brown dog, pink pig, brown
 // bear, ginger cat, woolly sheep and three moles (bare, with a bucket, with a helmet); as item
-// icons (128 px) and as large pictures (256 px).
+// icons (128 px, with the item icons' margin) and as large pictures (256 px).
 #include "HudPictures.h"
 
 #include <cmath>
@@ -220,13 +220,16 @@ void paintCreature(IconPen& pen, const std::string& name) {
 std::vector<PictureRecipe> creaturePictures() {
     std::vector<PictureRecipe> out;
     for (const std::string& name : kCreatureNames) {
-        auto paint = [name](Canvas& c) {
-            IconPen pen(c);
-            paintCreature(pen, name);
-            pen.outline();
-        };
-        out.push_back({"store/textures/ui/icons/creatures/" + name + ".png", 128, 128, paint});
-        out.push_back({"store/textures/ui/icons/creatures_big/" + name + ".png", 256, 256, paint});
+        out.push_back({"store/textures/ui/icons/creatures/" + name + ".png", 128, 128, [name](Canvas& c) {
+                           IconPen pen = itemIconPen(c);
+                           paintCreature(pen, name);
+                           pen.outline();
+                       }});
+        out.push_back({"store/textures/ui/icons/creatures_big/" + name + ".png", 256, 256, [name](Canvas& c) {
+                           IconPen pen(c);
+                           paintCreature(pen, name);
+                           pen.outline();
+                       }});
     }
     return out;
 }

@@ -149,9 +149,9 @@ void powder(IconPen& p) {
 }
 
 void butter(IconPen& p) {
-    p.polygon({{14, 56}, {40, 40}, {88, 48}, {62, 66}}, 0xFFFFE680);
-    p.polygon({{14, 56}, {62, 66}, {62, 84}, {14, 74}}, c(P::kYellow));
-    p.polygon({{62, 66}, {88, 48}, {88, 66}, {62, 84}}, 0xFFE0B020);
+    p.polygon({{10, 44}, {40, 26}, {90, 36}, {62, 56}}, 0xFFFFE680);
+    p.polygon({{10, 44}, {62, 56}, {62, 86}, {10, 74}}, c(P::kYellow));
+    p.polygon({{62, 56}, {90, 36}, {90, 66}, {62, 86}}, 0xFFE0B020);
 }
 
 void sausages(IconPen& p) {
@@ -282,7 +282,7 @@ std::vector<PictureRecipe> goodsPictures() {
         const int uid = good.uid;
         out.push_back({std::string("store/textures/ui/icons/drop/item_") + good.name + ".png", 128, 128,
                        [uid](Canvas& canvas) {
-                           IconPen pen(canvas);
+                           IconPen pen = itemIconPen(canvas);
                            paintGood(pen, uid);
                            pen.outline();
                        }});

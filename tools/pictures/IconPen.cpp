@@ -8,6 +8,12 @@ namespace quorlund::pictures {
 
 uint32_t ink::palette(int cell) { return 0xFF000000u | quorlund::models::Palette::rgbOf(cell); }
 
+IconPen itemIconPen(Canvas& canvas) {
+    constexpr float kInset = 26.0f / 128.0f;
+    const float side = float(std::min(canvas.width(), canvas.height()));
+    return IconPen(canvas, side * kInset, side * kInset, side * (1.0f - 2.0f * kInset));
+}
+
 IconPen::IconPen(Canvas& canvas, float left, float top, float size)
     : canvas_(canvas), x0_(left), y0_(top), k_((size > 0 ? size : float(std::min(canvas.width(), canvas.height()))) / 100.0f) {}
 

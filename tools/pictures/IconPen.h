@@ -54,6 +54,11 @@ private:
     float k_;
 };
 
+// The pen of a 128-px item icon (goods, money, animals): its design square keeps a clear margin,
+// since the goals strip draws these icons 128 px square, centred on a strip only 84 px tall on a
+// 1280 x 720 window; the layouts that show them elsewhere size their images for the margin.
+IconPen itemIconPen(Canvas& canvas);
+
 // Shared painters, each filling the design square with one thing (no outline).
 void paintGood(IconPen& pen, int uid);
 void paintCreature(IconPen& pen, const std::string& name);
