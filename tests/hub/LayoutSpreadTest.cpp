@@ -211,7 +211,7 @@ void expectClearOf(tesk::GUI::Container* container, const Control* close, const 
     }
 }
 
-// The in-level layouts with decorated pop-ups: the header strip and its logs follow the window's
+// The layouts with decorated pop-ups: the header strip and its logs follow the window's
 // size, not the pop-up's, so each pop-up must be wide enough to hold them and keep its controls
 // below them.
 TEST_F(LayoutSpreadTest, APopupsHeaderAndLogsLieWithinItAndOverNoneOfItsControls) {
@@ -220,6 +220,8 @@ TEST_F(LayoutSpreadTest, APopupsHeaderAndLogsLieWithinItAndOverNoneOfItsControls
         {"store/gui/game_shop.ui", "shop"},
         {"store/gui/game_pause.ui", "pause"},
         {"store/gui/help.ui", "help"},
+        {"store/gui/options.ui", "options"},
+        {"store/gui/confirmation.ui", "confirmation"},
     };
     for (const WindowSize& size : kSizes) {
         tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);

@@ -1,8 +1,9 @@
 // The HUD parts drawn for real (Mesa llvmpipe under SDL's offscreen driver) over a cleared
-// frame: a pop-up with its close button, a production hint with three pictures, the goals
-// panel and the combo meter at 60 %, read back on a grid and compared with a small reference
-// picture ("reference/hud_parts.png" beside this file). The frame as read is written to the
-// build folder as "hud_readback.png"; QUORLUND_WRITE_REFERENCE=1 writes it as the reference.
+// frame: a pop-up with its close button, parchment out to its rim, a production hint with three
+// pictures, the goals panel and the combo meter at 60 %, read back on a grid and compared with a
+// small reference picture ("reference/hud_parts.png" beside this file). The frame as read is
+// written to the build folder as "hud_readback.png"; QUORLUND_WRITE_REFERENCE=1 writes it as the
+// reference.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -154,6 +155,19 @@ TEST(HudReadBackTest, HudPartsMatchTheReferencePicture) {
         host.onDraw = [&] { manager.draw(); };
         ASSERT_EQ(renderer->renderFrame(), tesk::gfx::Err::Ok);
         ASSERT_EQ(renderer->renderFrame(), tesk::gfx::Err::Ok);
+        // The pop-up's rim reaches past its tiled body on the right and at the bottom: between the
+        // two lies parchment, not the frame's background.
+        const tesk::Rect popup = screen->findControl("shop_window")->GetAbsoluteRect();
+        const int middleX = int((popup.left + popup.right) / 2.0f);
+        const int middleY = int((popup.top + popup.bottom) / 2.0f);
+        const int gaps[][2] = {{int(popup.right) - 6, middleY}, {int(popup.right) + 2, middleY},
+                               {middleX, int(popup.bottom) - 6}, {middleX, int(popup.bottom) + 6}};
+        for (const auto& [x, y] : gaps) {
+            uint8_t out[4] = {};
+            ASSERT_TRUE(renderer->readBackBufferPixels(x, y, 1, 1, out));
+            EXPECT_GT(out[0], 200) << "the background shows at " << x << "," << y << ": " << int(out[0]) << ","
+                                   << int(out[1]) << "," << int(out[2]);
+        }
         for (int gy = 0; gy < kGridHeight; ++gy) {
             for (int gx = 0; gx < kGridWidth; ++gx) {
                 uint8_t out[4] = {};

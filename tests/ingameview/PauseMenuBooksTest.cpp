@@ -143,10 +143,11 @@ TEST_F(PauseMenuBooksTest, EveryPauseEntryOpensItsPageAndComesBackToPlay) {
         std::function<Control*()> back;  // the control that leads back to the pause
     };
     const Entry entries[] = {
-        {"button-menu-options", GAME_STATUS_OPTIONS, [&] { return inWindow("options", "popup-options"); }, {},
-         [&] { return inWindow("options", "popup-options-close"); }},
+        {"button-menu-options", GAME_STATUS_OPTIONS, [&] { return inWindow("options", "popup-options"); },
+         [&] { savePicture("ingame_options.ppm"); }, [&] { return inWindow("options", "popup-options-close"); }},
         {"button-menu-restart", GAME_STATUS_CONFIRM_RESTART,
-         [&] { return inWindow("confirmation", "confirmation-window"); }, {},
+         [&] { return inWindow("confirmation", "confirmation-window"); },
+         [&] { savePicture("ingame_confirmation.ppm"); },
          [&] { return inWindow("confirmation", "button-cancel-confirmation"); }},
         {"button-menu-help", GAME_STATUS_HELP, [&] { return inWindow("help", "popup-help"); },
          [&] {
