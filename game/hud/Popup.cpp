@@ -89,7 +89,9 @@ void Popup::layout() {
     leftOrnament_->set_y(r.top - 35);
     leftOrnament_->set_width(ornamentWidth);
     leftOrnament_->set_height(ornamentHeight);
-    rightOrnament_->set_x(w / 2 + float(b) - 246 + r.left + 8);
+    // The logs mirror each other about the pop-up's middle at every screen width; the right one,
+    // placed by its width at 1280 x 720, ran past the pop-up on wider screens.
+    rightOrnament_->set_x(w / 2 + float(b) - ornamentWidth + r.left + 8);
     rightOrnament_->set_y(r.top - 35);
     rightOrnament_->set_width(ornamentWidth);
     rightOrnament_->set_height(ornamentHeight);

@@ -213,20 +213,27 @@ void expectClearOf(tesk::GUI::Container* container, const Control* close, const 
 
 // The layouts with decorated pop-ups: the header strip and its logs follow the window's
 // size, not the pop-up's, so each pop-up must be wide enough to hold them and keep its controls
-// below them.
+// below them. The dialogue's logs lie along the top of its back panel by design: it is held to
+// its width alone.
 TEST_F(LayoutSpreadTest, APopupsHeaderAndLogsLieWithinItAndOverNoneOfItsControls) {
-    constexpr const char* kWithPopups[][2] = {
-        {"store/gui/game_play.ui", "gameplay"},
-        {"store/gui/game_shop.ui", "shop"},
-        {"store/gui/game_pause.ui", "pause"},
-        {"store/gui/help.ui", "help"},
-        {"store/gui/options.ui", "options"},
-        {"store/gui/confirmation.ui", "confirmation"},
+    struct WithPopups {
+        const char* path;
+        const char* menu;
+        bool controlsBelow;
+    };
+    constexpr WithPopups kWithPopups[] = {
+        {"store/gui/game_play.ui", "gameplay", true},
+        {"store/gui/game_shop.ui", "shop", true},
+        {"store/gui/game_pause.ui", "pause", true},
+        {"store/gui/help.ui", "help", true},
+        {"store/gui/options.ui", "options", true},
+        {"store/gui/confirmation.ui", "confirmation", true},
+        {"store/gui/game_cutscene.ui", "cutscene", false},
     };
     for (const WindowSize& size : kSizes) {
         tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
         const std::string at = " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
-        for (const auto& [path, menu] : kWithPopups) {
+        for (const auto& [path, menu, controlsBelow] : kWithPopups) {
             tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
             gui.setSkin(skin);
             ASSERT_TRUE(gui.loadMenu(path, nullptr)) << path;
@@ -247,8 +254,10 @@ TEST_F(LayoutSpreadTest, APopupsHeaderAndLogsLieWithinItAndOverNoneOfItsControls
                     EXPECT_GE(r.left, frame.left - 0.5f) << where << ": the header reaches past the left side";
                     EXPECT_LE(r.right, frame.right + 0.5f) << where << ": the header reaches past the right side";
                 }
-                expectClearOf(popup->GetContainer(), popup->getCloseButton(), decor, where);
-                expectClearOf(&popup->getBody(), popup->getCloseButton(), decor, where);
+                if (controlsBelow) {
+                    expectClearOf(popup->GetContainer(), popup->getCloseButton(), decor, where);
+                    expectClearOf(&popup->getBody(), popup->getCloseButton(), decor, where);
+                }
             }
         }
     }

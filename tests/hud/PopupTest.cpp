@@ -40,7 +40,7 @@ std::string shopLayout(const char* header) {
 class PopupTest : public HudTest {};
 
 TEST_F(PopupTest, OrnamentsSpreadWithTheWindowWidth) {
-    for (const auto& [width, height, b] : {std::tuple{1024, 768, 252}, std::tuple{1280, 720, 316}}) {
+    for (const auto& [width, height, b] : {std::tuple{1024, 768, 252}, std::tuple{1280, 720, 316}, std::tuple{1920, 1080, 476}}) {
         tesk::DeviceManager::getInstance()->setWindowSize(width, height);
         auto manager = loadMenu(shopLayout("true"));
         auto* popup = dynamic_cast<Popup*>(manager->getWindow("shop")->findControl("shop_window"));
@@ -49,8 +49,11 @@ TEST_F(PopupTest, OrnamentsSpreadWithTheWindowWidth) {
         const tesk::Rect r = popup->GetAbsoluteRect();
         const float w = r.right - r.left;
         EXPECT_FLOAT_EQ(popup->getLeftOrnament()->get_x(), w / 2 - float(b) + r.left + 8) << width;
-        EXPECT_FLOAT_EQ(popup->getRightOrnament()->get_x() - popup->getLeftOrnament()->get_x(), float(2 * b - 246))
-            << width;
+        // The logs stand as mirror images about the same line at every width.
+        const tesk::Rect left = popup->getLeftOrnament()->GetAbsoluteRect();
+        const tesk::Rect right = popup->getRightOrnament()->GetAbsoluteRect();
+        EXPECT_NEAR(right.right - (w / 2 + r.left + 8), (w / 2 + r.left + 8) - left.left, 0.01f) << width;
+        EXPECT_NEAR(right.right - right.left, left.right - left.left, 0.01f) << width;
         EXPECT_FLOAT_EQ(popup->getLeftOrnament()->get_y(), r.top - 35);
         EXPECT_FLOAT_EQ(popup->getHeader()->get_x(), w / 2 - float(b) + r.left + 8);
         EXPECT_FLOAT_EQ(popup->getHeader()->get_y(), r.top - 75);
