@@ -205,3 +205,30 @@ TEST(GameSkinTest, CompiledSkinsRoundTripThroughTheLoader) {
 
 }  // namespace
 }  // namespace tesk::test
+
+namespace tesk::test {
+namespace {
+
+// The skin's default font is shared, and a pop-up paints its caption with it in black: a button
+// caption that fell back on it took whatever colour the last user had left (green on the green
+// buttons of the story places). The game skin's buttons name their own dark font in every state.
+TEST(GameSkinTest, TheGameSkinsButtonsNameTheirOwnDarkCaptionFont) {
+    setGuiWindow(1280, 720);
+    ContentManager content(ContentManager::Settings{.root = ".", .startLoader = false});
+    GUI::FontLoader::registerWith(content);
+    GUI::SkinLoader::registerWith(content);
+    auto* skin = content.LoadSkin("store/gui/vek.moss");
+    ASSERT_NE(skin, nullptr);
+    GUI::SkinElement* body = skin->GetControl(1, "default")->GetElement("button-body");
+    ASSERT_NE(body, nullptr);
+    for (int state : {0, 1, 2, 3, 5}) {
+        const GUI::SkinState* shown = body->GetState(state);
+        ASSERT_TRUE(shown->ownsFont) << state;
+        ASSERT_NE(shown->font, skin->getDefaultFont()) << state;
+        const uint32_t colour = shown->font->get_colour();
+        EXPECT_LT(((colour >> 16) & 0xFFu) + ((colour >> 8) & 0xFFu) + (colour & 0xFFu), 0x180u) << state;
+    }
+}
+
+}  // namespace
+}  // namespace tesk::test
