@@ -54,6 +54,8 @@ constexpr const char* kLayouts[][2] = {
     {"store/gui/game_pause.ui", "pause"},
     {"store/gui/help.ui", "help"},
     {"store/gui/collections_slots.ui", "collections-slots"},
+    {"store/gui/collections_exchange.ui", "collections-exchange"},
+    {"store/gui/collections_list.ui", "collections-list"},
 };
 
 // A window without a skin draws nothing: only what it holds is seen.
