@@ -146,16 +146,52 @@ private:
 
 Rgb pixel(int x, int y) { return tesk::test::backBufferPixel(*GlEnvironment::get().renderer, x, y); }
 
-// Runs the world clock on ticks that the test turns. The particle manager steps by the clock's
-// growth since its last step, so each run starts beyond where the last one could have ended.
-void startWorldClock(uint32_t& ticks) {
-    static uint32_t start = 0;
-    start += 10000000;
-    tesk::Timer* timer = tesk::Timer::getInstance();
-    timer->setTickSource([&ticks] { return ticks; });
-    timer->start(tesk::Timer::kWorldClock);
-    timer->clock(tesk::Timer::kWorldClock).total = start;
-}
+// Draws the scene frame after frame with a clock the test turns, 50 ms a frame. While it lives
+// the host draws the scene; when it goes, also when a test stops early, the host draws nothing
+// and the timer lets go of the ticks.
+class SteppedFrames {
+public:
+    enum class Clock { kReal, kWorld };
+
+    SteppedFrames(ViewScene& scene, Clock clock) {
+        tesk::Timer* timer = tesk::Timer::getInstance();
+        timer->setTickSource([this] { return ticks_; });
+        if (clock == Clock::kWorld) {
+            // The particle manager steps by the clock's growth since its last step, so each run
+            // starts beyond where the last one could have ended.
+            static uint32_t start = 0;
+            start += 10000000;
+            timer->start(tesk::Timer::kWorldClock);
+            timer->clock(tesk::Timer::kWorldClock).total = start;
+        } else {
+            timer->start(tesk::Timer::kRealClock);
+        }
+        GlEnvironment::get().host->onDraw = [this, &scene] {
+            ticks_ += 50;
+            tesk::Timer::getInstance()->update();
+            scene.frame();
+        };
+    }
+    ~SteppedFrames() {
+        GlEnvironment::get().host->onDraw = nullptr;
+        tesk::Timer::getInstance()->reset();
+    }
+    SteppedFrames(const SteppedFrames&) = delete;
+    SteppedFrames& operator=(const SteppedFrames&) = delete;
+
+    // False at the first frame the renderer fails.
+    bool draw(int count) {
+        for (int i = 0; i < count; ++i) {
+            if (GlEnvironment::get().renderer->renderFrame() != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    uint32_t ticks_ = 1000;
+};
 
 // The last frame as a binary PPM in the build folder, for review.
 void savePicture(const std::string& file) {
@@ -440,22 +476,12 @@ TEST(StoryFarm, AFirstVisitsNoteShowsItsText) {
     scene.update();
     ASSERT_NE(scene.getFarmMenu(), nullptr);
     scene.fireEvent(10, 1, tesk::Variable());  // the gallery is clicked
-    // The dialogue slides in on the real-time clock.
-    uint32_t ticks = 1000;
-    tesk::Timer* timer = tesk::Timer::getInstance();
-    timer->setTickSource([&ticks] { return ticks; });
-    timer->start(tesk::Timer::kRealClock);
-    env.host->onDraw = [&] {
-        ticks += 50;
-        timer->update();
-        scene.frame();
-    };
-    for (int i = 0; i < 60; ++i) {
-        ASSERT_EQ(env.renderer->renderFrame(), 0);
+    {
+        // The dialogue slides in on the real-time clock.
+        SteppedFrames frames(scene, SteppedFrames::Clock::kReal);
+        ASSERT_TRUE(frames.draw(60));
+        savePicture("story_farm_note.ppm");
     }
-    savePicture("story_farm_note.ppm");
-    env.host->onDraw = nullptr;
-    timer->reset();
     // The note waits for "next": the red arrow points at it from its right.
     tesk::GUI::Window* dialogue = scene.getFarmMenu()->menus().findMenu("cutscene");
     ASSERT_NE(dialogue, nullptr);
@@ -592,20 +618,12 @@ TEST_P(StoryPlaceTest, ThePlaceIsDrawn) {
         EXPECT_EQ(entries.find("class=\"warning\""), std::string::npos) << entries;
         EXPECT_EQ(entries.find("class=\"error\""), std::string::npos) << entries;
         ASSERT_NE(scene.getLocationModel(), nullptr);
-        // Two seconds of the world clock, on which the particles rise and fall.
-        uint32_t ticks = 1000;
-        startWorldClock(ticks);
-        tesk::Timer* timer = tesk::Timer::getInstance();
         env.particles.count = 0;
-        env.host->onDraw = [&] {
-            ticks += 50;
-            timer->update();
-            scene.frame();
-        };
-        for (int i = 0; i < 40; ++i) {
-            ASSERT_EQ(env.renderer->renderFrame(), 0);
+        {
+            // Two seconds of the world clock, on which the particles rise and fall.
+            SteppedFrames frames(scene, SteppedFrames::Clock::kWorld);
+            ASSERT_TRUE(frames.draw(40));
         }
-        timer->reset();
         savePicture(GetParam().picture);
         EXPECT_GT(env.particles.count, 0) << "the place's particles are drawn";
         EXPECT_NE(pixel(kWidth / 2, kHeight - 8), (Rgb{0x00, 0xa2, 0xe8})) << "the ground is drawn";
@@ -658,18 +676,9 @@ TEST(StoryQuickScenes, ParticlesFallBehindTheMenus) {
     ASSERT_NE(scene.getMenu(), nullptr);
     scene.update();
     scene.getMenu()->askSkip();
-    uint32_t ticks = 1000;
-    startWorldClock(ticks);
-    tesk::Timer* timer = tesk::Timer::getInstance();
     env.particles.count = 0;
-    env.host->onDraw = [&] {
-        ticks += 50;
-        timer->update();
-        scene.frame();
-    };
-    for (int i = 0; i < 60; ++i) {
-        ASSERT_EQ(env.renderer->renderFrame(), 0);
-    }
+    SteppedFrames frames(scene, SteppedFrames::Clock::kWorld);
+    ASSERT_TRUE(frames.draw(60));
     ASSERT_GT(env.particles.count, 0);
     savePicture("story_town_question.ppm");
     tesk::GUI::Window* question = scene.getMenu()->menus().findMenu("confirmation");
@@ -695,11 +704,9 @@ TEST(StoryQuickScenes, ParticlesFallBehindTheMenus) {
     };
     const std::vector<Rgb> withParticles = inside();
     env.renderer->setOptionBool(tesk::Renderer::kOptionParticles, false);
-    ASSERT_EQ(env.renderer->renderFrame(), 0);
+    ASSERT_TRUE(frames.draw(1));
     const std::vector<Rgb> without = inside();
     env.renderer->setOptionBool(tesk::Renderer::kOptionParticles, true);
-    env.host->onDraw = nullptr;
-    timer->reset();
     EXPECT_TRUE(withParticles == without) << "a flake shows over the question";
 }
 
