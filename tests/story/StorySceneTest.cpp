@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics/IParticleStep.h"
 #include "graphics/MP_Manager.h"
 #include "graphics/RenderTestHost.h"
 #include "graphics/Texture.h"
@@ -33,6 +32,7 @@
 #include "story/SceneGameBrief.h"
 #include "story/Trail.h"
 #include "support/CapturedLog.h"
+#include "support/CountingParticles.h"
 
 namespace vek::test {
 namespace {
@@ -150,20 +150,6 @@ protected:
     }
 
     ProfileManager* profile = nullptr;
-};
-
-// Counts the renderer's particle passes.
-class CountingParticles : public tesk::IParticleStep {
-public:
-    void setViewMatrix(const tesk::Matrix4f&) override {}
-    void updateByTimer() override {}
-    int render() override {
-        ++passes;
-        return 0;
-    }
-    int getEmitterCount() const override { return 0; }
-    int getActiveEmitterCount() const override { return 0; }
-    int passes = 0;
 };
 
 std::string stemOf(const tesk::MOModel* model) {
@@ -611,7 +597,7 @@ TEST_F(StorySceneTest, TheLoadingBarPassesEveryStepOfItsPlace) {
 // place is drawn and lets the renderer draw the particles once a frame.
 TEST_F(StorySceneTest, EveryPlaceCarriesItsEffectAndDrawsItsParticles) {
     StoryEnvironment& env = StoryEnvironment::get();
-    CountingParticles particles;
+    tesk::test::CountingParticles particles;
     env.renderer->setParticleStep(&particles);
     struct Case {
         int32_t kind;

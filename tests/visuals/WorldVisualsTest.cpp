@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/FeatureConfig.h"
-#include "graphics/IParticleStep.h"
 #include "level/GameTutorial.h"
 #include "level/PlaySceneFixture.h"
 #include "model/GameTrigger.h"
@@ -16,6 +15,7 @@
 #include "resource/MOMaterial.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
+#include "support/CountingParticles.h"
 
 namespace vek::test {
 namespace {
@@ -50,20 +50,6 @@ void switchOff(const std::string& feature) {
     config->score(100000.0, 50.0, 50.0, true);
     ASSERT_FALSE(config->isEnabled(feature));
 }
-
-// Counts the renderer's particle passes.
-class CountingParticles : public tesk::IParticleStep {
-public:
-    void setViewMatrix(const tesk::Matrix4f&) override {}
-    void updateByTimer() override {}
-    int render() override {
-        ++passes;
-        return 0;
-    }
-    int getEmitterCount() const override { return 0; }
-    int getActiveEmitterCount() const override { return 0; }
-    int passes = 0;
-};
 
 class WorldVisualsTest : public PlaySceneFixture {
 protected:
@@ -252,7 +238,7 @@ TEST_F(WorldVisualsTest, TheCarGlowsUnderThePointerOnlyWithItsLockOpen) {
 }
 
 TEST_F(WorldVisualsTest, ParticlesAreDrawnOnlyWithTheirFeature) {
-    CountingParticles particles;
+    tesk::test::CountingParticles particles;
     PlayEnvironment::get().renderer->setParticleStep(&particles);
     open(kLocationTown);
     scene->render(true, true);
