@@ -24,6 +24,7 @@
 #include "screens/IScreenScene.h"
 #include "screens/ScreenCodes.h"
 #include "screens/UserMenuManager.h"
+#include "support/FrameDevice.h"
 #include "support/TempDir.h"
 
 namespace vek {
@@ -77,22 +78,6 @@ struct StandInFactory : ISceneFactory {
     UserMenuManager* screens = nullptr;
 };
 
-// Presents a frame inside a load as the game's frame callback does.
-struct StandInDevice : IScreenDevice {
-    void presentFrame() override {
-        screens->updateFades();
-        screens->update();
-    }
-    double cpuTest() override { return 1; }
-    double ramTest() override { return 1; }
-    double gpuTest(const std::function<void()>& progress) override {
-        progress();
-        return 1;
-    }
-    bool shaderSupport() const override { return true; }
-    UserMenuManager* screens = nullptr;
-};
-
 class CampaignTest : public testing::Test {
 protected:
     CampaignTest() {
@@ -100,8 +85,8 @@ protected:
         profile.initialize(folder);
         auto factoryOwned = std::make_unique<StandInFactory>();
         factory = factoryOwned.get();
-        auto deviceOwned = std::make_unique<StandInDevice>();
-        StandInDevice* screenDevice = deviceOwned.get();
+        auto deviceOwned = std::make_unique<test::FrameDevice>();
+        test::FrameDevice* screenDevice = deviceOwned.get();
         screens = std::make_unique<UserMenuManager>(&device, std::move(factoryOwned), &profile, std::move(deviceOwned));
         factory->screens = screens.get();
         screenDevice->screens = screens.get();

@@ -14,6 +14,7 @@
 #include "screens/IScreenDevice.h"
 #include "screens/UserMenuManager.h"
 #include "support/CapturedLog.h"
+#include "support/FrameDevice.h"
 #include "support/TempDir.h"
 
 namespace vek {
@@ -105,26 +106,6 @@ struct FakeFactory : ISceneFactory {
     std::vector<std::shared_ptr<SceneRecord>> made;
 };
 
-// Presents a nested frame as the frame callback would, and keeps the loading bar's values.
-struct FakeDevice : IScreenDevice {
-    void presentFrame() override {
-        ++frames;
-        if (screens != nullptr) {
-            screens->updateFades();
-            screens->update();
-        }
-    }
-    double cpuTest() override { return 1; }
-    double ramTest() override { return 1; }
-    double gpuTest(const std::function<void()>& progress) override {
-        progress();
-        return 1;
-    }
-    bool shaderSupport() const override { return true; }
-    UserMenuManager* screens = nullptr;
-    int frames = 0;
-};
-
 class ScreenCommandsTest : public testing::Test {
 protected:
     ScreenCommandsTest() {
@@ -132,7 +113,7 @@ protected:
         profile.initialize(folder.path());
         auto factoryOwned = std::make_unique<FakeFactory>();
         factory = factoryOwned.get();
-        auto deviceOwned = std::make_unique<FakeDevice>();
+        auto deviceOwned = std::make_unique<test::FrameDevice>();
         screenDevice = deviceOwned.get();
         screens = std::make_unique<UserMenuManager>(&device, std::move(factoryOwned), &profile, std::move(deviceOwned));
         factory->screens = screens.get();
@@ -145,7 +126,7 @@ protected:
     tesk::DeviceManager device;
     ProfileManager profile;
     FakeFactory* factory = nullptr;
-    FakeDevice* screenDevice = nullptr;
+    test::FrameDevice* screenDevice = nullptr;
     std::unique_ptr<UserMenuManager> screens;
     uint32_t ticks = 1000;
 };
