@@ -748,6 +748,8 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
                 return true;
             }
         }
+        // What the field showed when the clicks gave up, beside the picture from their start.
+        driver.savePng("screenshots/road_second_" + what + "_stuck.png");
         return false;
     };
     ASSERT_TRUE(follow("egg")) << game.logTail();
