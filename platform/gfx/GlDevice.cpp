@@ -917,6 +917,28 @@ void GlDevice::flushBatch() {
     b.merged.clear();
 }
 
+void GlDevice::mergeIndices(uint32_t startIndex, uint32_t count, int32_t baseVertex) {
+    const uint32_t size = state_.indices->getIndexSize();
+    const uint8_t* at = state_.indices->getData() + size_t(startIndex) * size;
+    std::vector<uint32_t>& merged = batch_.merged;
+    const size_t first = merged.size();
+    merged.resize(first + count);
+    uint32_t* out = merged.data() + first;
+    if (size == 2) {
+        for (uint32_t i = 0; i < count; ++i) {
+            uint16_t narrow;
+            std::memcpy(&narrow, at + i * 2, 2);
+            out[i] = narrow + uint32_t(baseVertex);
+        }
+    } else {
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t index;
+            std::memcpy(&index, at + i * 4, 4);
+            out[i] = index + uint32_t(baseVertex);
+        }
+    }
+}
+
 Result GlDevice::drawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) {
     // Resources may be filled from the loader thread while they are uploaded here.
     std::lock_guard<std::recursive_mutex> guard(lock_);
@@ -968,26 +990,15 @@ Result GlDevice::drawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_
         b.mergeable = mode == GL_TRIANGLES || mode == GL_LINES || mode == GL_POINTS;
     }
     const uint32_t count = vertexCountOf(type, primitiveCount);
-    if (batch_.mergeable) {
-        // Taken now: the buffer's memory may change before the batch is drawn.
-        const uint8_t* at = state_.indices->getData() + size_t(startIndex) * size;
-        std::vector<uint32_t>& merged = batch_.merged;
-        const size_t first = merged.size();
-        merged.resize(first + count);
-        uint32_t* out = merged.data() + first;
-        if (size == 2) {
-            for (uint32_t i = 0; i < count; ++i) {
-                uint16_t narrow;
-                std::memcpy(&narrow, at + i * 2, 2);
-                out[i] = narrow + uint32_t(baseVertex);
-            }
-        } else {
-            for (uint32_t i = 0; i < count; ++i) {
-                uint32_t index;
-                std::memcpy(&index, at + i * 4, 4);
-                out[i] = index + uint32_t(baseVertex);
-            }
+    Batch& b = batch_;
+    if (b.mergeable && !b.counts.empty()) {
+        // Taken now: the buffer's memory may change before the batch is drawn. A batch of one
+        // draw is drawn from the buffer itself, so the first draw's indices are taken when the
+        // second joins (the buffer is still unchanged then: a change ends the batch).
+        if (b.counts.size() == 1) {
+            mergeIndices(uintptr_t(b.starts[0]) / size, uint32_t(b.counts[0]), b.bases[0]);
         }
+        mergeIndices(startIndex, count, baseVertex);
     }
     batch_.counts.push_back(GLsizei(count));
     batch_.starts.push_back(reinterpret_cast<const void*>(uintptr_t(startIndex) * size));

@@ -70,6 +70,8 @@ private:
 
     bool continuesBatch(uint32_t mode, uint32_t indexType);
     void flushBatch();
+    // Appends a draw's indices with its base vertex added to the batch's merged list.
+    void mergeIndices(uint32_t startIndex, uint32_t count, int32_t baseVertex);
 
     void applyGlDefaults();
     void applyState(const VertexLayout& layout);

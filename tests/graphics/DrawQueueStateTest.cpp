@@ -98,12 +98,12 @@ protected:
         textures.clear();
     }
 
-    DirectXGeometryChunk* queue(const std::function<void(ChunkMaterial&)>& look) {
+    DirectXGeometryChunk* queue(const std::function<void(ChunkMaterial&)>& look, int32_t kind = 2) {
         DirectXGeometryChunk* chunk = renderer->addChunk();
         chunk->setVertexData(kQuad, kFormat, sizeof(Vertex), 4, true);
         chunk->setIndexData(kIndices, false, 6, true);
         look(chunk->getDefaultMaterial());
-        chunk->draw(2);
+        chunk->draw(kind);
         return chunk;
     }
 
@@ -280,6 +280,9 @@ TEST_F(DrawQueueStateTest, ARunOfOneLookSendsItsStatesOnceAndThenOnlyWhatChanges
         };
     };
     renderer->setOrthoPixel(800, 600, -1, 1);
+    // Strips draw one by one; the lists of one look after them join into one draw.
+    queue(look(first, false), 3);
+    queue(look(first, false), 3);
     queue(look(first, false));
     queue(look(first, false));
     queue(look(second, false));
@@ -288,21 +291,23 @@ TEST_F(DrawQueueStateTest, ARunOfOneLookSendsItsStatesOnceAndThenOnlyWhatChanges
     renderer->flush();
 
     const auto& draws = device->getDraws();
-    ASSERT_EQ(draws.size(), 4u);
+    ASSERT_EQ(draws.size(), 5u);
     EXPECT_TRUE(stateCallsAfterDraw(0).empty()) << "the same look and transforms again";
-    const auto textureOnly = stateCallsAfterDraw(1);
+    EXPECT_TRUE(stateCallsAfterDraw(1).empty()) << "the same look as a list";
+    EXPECT_EQ(draws[2].vertices.size(), 12 * sizeof(Vertex)) << "two quads of one look in one draw";
+    const auto textureOnly = stateCallsAfterDraw(2);
     ASSERT_EQ(textureOnly.size(), 1u);
     EXPECT_EQ(textureOnly[0].op, Op::SetTexture);
-    for (const RecordingDevice::Call& call : stateCallsAfterDraw(2)) {
+    for (const RecordingDevice::Call& call : stateCallsAfterDraw(3)) {
         EXPECT_EQ(call.op, Op::SetRenderState) << "only blending changed";
     }
-    EXPECT_FALSE(stateCallsAfterDraw(2).empty());
-    EXPECT_EQ(draws[1].texture0, first);
-    EXPECT_EQ(draws[2].texture0, second);
-    EXPECT_EQ(draws[2].renderStates[RS::AlphaBlendEnable], 0u);
-    EXPECT_EQ(draws[3].renderStates[RS::AlphaBlendEnable], 1u);
-    EXPECT_EQ(draws[3].renderStates[RS::SrcBlend], Blend::SrcAlpha);
-    EXPECT_EQ(draws[3].renderStates[RS::ZEnable], 0u);
+    EXPECT_FALSE(stateCallsAfterDraw(3).empty());
+    EXPECT_EQ(draws[2].texture0, first);
+    EXPECT_EQ(draws[3].texture0, second);
+    EXPECT_EQ(draws[3].renderStates[RS::AlphaBlendEnable], 0u);
+    EXPECT_EQ(draws[4].renderStates[RS::AlphaBlendEnable], 1u);
+    EXPECT_EQ(draws[4].renderStates[RS::SrcBlend], Blend::SrcAlpha);
+    EXPECT_EQ(draws[4].renderStates[RS::ZEnable], 0u);
 }
 
 TEST_F(DrawQueueStateTest, StateChangedBetweenFlushesIsSentAgain) {

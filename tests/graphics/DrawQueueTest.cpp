@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "graphics/win32/directx9/DirectXGeometryChunk.h"
@@ -39,10 +40,24 @@ protected:
         chunk->setIndexData(quad.indices, false, 6, copy);
         return chunk;
     }
-    static float firstX(const RecordingDevice::DrawRecord& draw) {
-        float x;
-        std::memcpy(&x, draw.vertices.data(), sizeof x);
+    static float firstX(const RecordingDevice::DrawRecord& draw) { return xAt(draw, 0); }
+    // The x of the draw's vertex-th vertex in drawing order.
+    static float xAt(const RecordingDevice::DrawRecord& draw, size_t vertex) {
+        float x = -1.0f;
+        if ((vertex + 1) * draw.stride <= draw.vertices.size()) {
+            std::memcpy(&x, draw.vertices.data() + vertex * draw.stride, sizeof x);
+        }
         return x;
+    }
+    // The x of every quad's first vertex over the frame's draws (six vertices a quad).
+    static std::vector<float> quadXs(const std::vector<RecordingDevice::DrawRecord>& draws) {
+        std::vector<float> xs;
+        for (const auto& draw : draws) {
+            for (size_t v = 0; v * draw.stride < draw.vertices.size(); v += 6) {
+                xs.push_back(xAt(draw, v));
+            }
+        }
+        return xs;
     }
     Texture* makeTexture() {
         Texture* texture = nullptr;
@@ -101,12 +116,11 @@ TEST_F(DrawQueueTest, AFrameBeyondThePreallocatedRecordsDrawsEveryChunkInOrder) 
         queue(quads.back(), false)->draw(2);
     }
     renderer->flush();
-    const auto& draws = device->getDraws();
-    ASSERT_EQ(draws.size(), size_t(count));
-    for (int i = 0; i < count; i += 97) {
-        EXPECT_FLOAT_EQ(firstX(draws[size_t(i)]), float(i)) << "draw " << i;
+    const std::vector<float> xs = quadXs(device->getDraws());
+    ASSERT_EQ(xs.size(), size_t(count));
+    for (int i = 0; i < count; ++i) {
+        ASSERT_FLOAT_EQ(xs[size_t(i)], float(i)) << "quad " << i;
     }
-    EXPECT_FLOAT_EQ(firstX(draws.back()), float(count - 1));
     EXPECT_NE(log.entries().find("VideoMemory::addChunk()"), std::string::npos);
     EXPECT_EQ(log.entries().find("error"), std::string::npos) << log.entries();
 
@@ -116,7 +130,7 @@ TEST_F(DrawQueueTest, AFrameBeyondThePreallocatedRecordsDrawsEveryChunkInOrder) 
         queue(Quad(float(i)))->draw(2);
     }
     renderer->flush();
-    EXPECT_EQ(device->getDraws().size(), 3u);
+    EXPECT_EQ(quadXs(device->getDraws()), (std::vector<float>{0.0f, 1.0f, 2.0f}));
 }
 
 TEST_F(DrawQueueTest, BuffersGrowToTheFrameTotalsAndTheIndexBufferIsNeverEmpty) {
@@ -141,7 +155,7 @@ TEST_F(DrawQueueTest, BuffersGrowToTheFrameTotalsAndTheIndexBufferIsNeverEmpty) 
     queue(Quad(0))->draw(2);
     renderer->flush();
     EXPECT_EQ(device->callsOf(RecordingDevice::Op::CreateVertexBuffer).size(), 2u);
-    EXPECT_EQ(device->getDraws().size(), 52u);
+    EXPECT_EQ(device->getDraws().size(), 3u) << "one draw a frame: the fifty quads of one look join";
 }
 
 TEST_F(DrawQueueTest, PrimitiveCountsNeverReadPastTheData) {
@@ -205,6 +219,88 @@ TEST_F(DrawQueueTest, ChunksOfDifferentStridesReadTheirOwnVertices) {
     EXPECT_EQ(device->callsOf(RecordingDevice::Op::SetStreamSource).size(), 3u) << "bound once per stride change";
 }
 
+TEST_F(DrawQueueTest, ChunksThatDrawAlikeJoinOneDrawAndAnythingElseEndsTheRun) {
+    // A plain material of a caller's: bound and unbound around its own draw.
+    struct CallerMaterial : IMaterial {
+        void bind(Renderer&) override {}
+        void unbind(Renderer&) override {}
+    };
+    struct Case {
+        const char* name;
+        std::function<void(DirectXGeometryChunk*, const Quad&)> middle;  // queues the middle chunk
+        size_t draws;
+    };
+    const std::vector<Case> cases = {
+        {"the same look", [&](DirectXGeometryChunk* c, const Quad&) { c->draw(2); }, 1},
+        {"blending", [&](DirectXGeometryChunk* c, const Quad&) { c->getDefaultMaterial().setBlend(true); c->draw(2); }, 3},
+        {"other transforms",
+         [&](DirectXGeometryChunk* c, const Quad&) {
+             renderer->translate(5, 0, 0);
+             c->draw(2);
+             renderer->loadIdentity();
+         },
+         3},
+        {"a caller's material", [&](DirectXGeometryChunk* c, const Quad&) { c->setMaterial(new CallerMaterial); c->draw(2); }, 3},
+        {"a strip", [&](DirectXGeometryChunk* c, const Quad&) { c->draw(3); }, 3},
+        {"no indices",
+         [&](DirectXGeometryChunk* c, const Quad& q) {
+             c->setIndexData(nullptr, false, 0, true);
+             c->setVertexData(q.vertices, kFormat, sizeof(Vertex), 3, true);
+             c->draw(2);
+         },
+         3},
+        {"indices short of a whole triangle",
+         [&](DirectXGeometryChunk* c, const Quad&) {
+             const uint16_t seven[7] = {0, 1, 2, 2, 1, 3, 0};
+             c->setIndexData(seven, false, 7, true);
+             c->draw(2);
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        device->clearRecords();
+        renderer->loadIdentity();
+        Quad first(1);
+        Quad middle(2);
+        Quad last(3);
+        queue(first)->draw(2);
+        c.middle(queue(middle), middle);
+        queue(last)->draw(2);
+        renderer->flush();
+        const auto& draws = device->getDraws();
+        EXPECT_EQ(draws.size(), c.draws) << c.name;
+        ASSERT_FALSE(draws.empty()) << c.name;
+        EXPECT_FLOAT_EQ(firstX(draws.front()), 1.0f) << c.name;
+        EXPECT_FLOAT_EQ(xAt(draws.back(), draws.back().vertices.size() / draws.back().stride - 6), 3.0f)
+            << c.name << ": the last quad is drawn last";
+        if (c.draws == 1) {
+            EXPECT_EQ(quadXs(draws), (std::vector<float>{1.0f, 2.0f, 3.0f})) << c.name;
+        }
+    }
+}
+
+TEST_F(DrawQueueTest, ARunEndsWhereItsIndicesWouldPassSixteenBits) {
+    // 16,384 quads are 65,536 vertices, the most one 16-bit draw reaches.
+    const int count = 16384 + 1;
+    std::vector<Quad> quads;
+    quads.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        quads.emplace_back(float(i));
+        queue(quads.back(), false)->draw(2);
+    }
+    renderer->flush();
+    const auto& draws = device->getDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].primitiveCount, 16384u * 2);
+    EXPECT_EQ(draws[1].primitiveCount, 2u);
+    const std::vector<float> xs = quadXs(draws);
+    ASSERT_EQ(xs.size(), size_t(count));
+    for (int i = 0; i < count; i += 127) {
+        EXPECT_FLOAT_EQ(xs[size_t(i)], float(i)) << "quad " << i;
+    }
+    EXPECT_FLOAT_EQ(xs.back(), float(count - 1));
+}
+
 TEST_F(DrawQueueTest, MaterialsAndAddressModesAreHonouredPerChunk) {
     Texture* repeat = makeTexture();
     Texture* clamp = makeTexture();
@@ -250,9 +346,7 @@ TEST_F(DrawQueueTest, CallerMemoryIsReadAtTheFlushAndCopiesAreNot) {
     shared.vertices[0].x = 50;
     copied.vertices[0].x = 60;
     renderer->flush();
-    ASSERT_EQ(device->getDraws().size(), 2u);
-    EXPECT_FLOAT_EQ(firstX(device->getDraws()[0]), 50.0f);
-    EXPECT_FLOAT_EQ(firstX(device->getDraws()[1]), 2.0f);
+    EXPECT_EQ(quadXs(device->getDraws()), (std::vector<float>{50.0f, 2.0f}));
 }
 
 TEST_F(DrawQueueTest, IndexDataThatDoesNotFitIsRefused) {

@@ -108,14 +108,19 @@ TEST_F(BarsTest, ProgressBarGeometryKeepsItsPiecesInStep) {
     EXPECT_TRUE(bar->isVisible()) << "a bar without an element of its own still shows";
     EXPECT_TRUE(bar->scale()->isVisible());
 
-    // Body, fill, overlay: three meshes over the bar's rectangle.
+    // Body, fill, overlay: three nine-piece meshes over the bar's rectangle (alike pieces may
+    // reach the device as one draw).
     bar->set_positioning(kAbsolute);
     bar->set_rect(100, 100, 300, 120);
     bar->set_value(0.5f);
     device->clearRecords();
     bar->Draw();
     DeviceManager::getInstance()->getRenderer()->flush();
-    EXPECT_EQ(device->getDraws().size(), 3u);
+    uint32_t triangles = 0;
+    for (const auto& draw : device->getDraws()) {
+        triangles += draw.primitiveCount;
+    }
+    EXPECT_EQ(triangles, 3u * 18);
 }
 
 TEST_F(BarsTest, TrackBarValueStaysBetweenOnePixelAndThePoint) {

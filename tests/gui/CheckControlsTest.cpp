@@ -170,14 +170,18 @@ TEST_F(CheckControlsTest, CheckBoxTogglesOnReleaseWithoutChangingItsLook) {
         EXPECT_EQ(box->body()->get_state(), kStateNormal);
         EXPECT_EQ(box->select()->get_state(), kStateNormal);
     }
-    // Checked: body and tick; unchecked: the body alone.
+    // Checked: body and tick; unchecked: the body alone (nine-piece meshes each).
     Renderer* renderer = DeviceManager::getInstance()->getRenderer();
     for (bool checked : {true, false}) {
         box->set_checked(checked);
         device->clearRecords();
         box->Draw();
         renderer->flush();
-        EXPECT_EQ(device->getDraws().size(), checked ? 2u : 1u);
+        uint32_t triangles = 0;
+        for (const auto& draw : device->getDraws()) {
+            triangles += draw.primitiveCount;
+        }
+        EXPECT_EQ(triangles, checked ? 2u * 18 : 18u);
     }
     // The pieces fill the box.
     Rect r;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "GuiFixture.h"
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
@@ -61,25 +62,34 @@ TEST(GlyphDrawTest, EffectsQueueShadowOutlineAndMainPassesAtTheirOffsets) {
     font.Draw(100.0f, 50.0f, u"Ab");
     queue->flush();
     const auto& draws = device->getDraws();
-    ASSERT_EQ(draws.size(), 6u);
+    // Each pass is two quads as two triangles each; the four outline passes share one look and
+    // reach the device as one draw.
+    ASSERT_EQ(draws.size(), 3u);
+    std::vector<QuadVertex> passFirsts;
+    for (const auto& draw : draws) {
+        ASSERT_EQ(draw.vertices.size() % (12u * sizeof(QuadVertex)), 0u);
+        for (size_t at = 0; at < draw.vertices.size(); at += 12u * sizeof(QuadVertex)) {
+            QuadVertex first;
+            std::memcpy(&first, draw.vertices.data() + at, sizeof first);
+            passFirsts.push_back(first);
+        }
+    }
+    ASSERT_EQ(passFirsts.size(), 6u);
     const float expected[6][2] = {{100, 53}, {98, 50}, {102, 50}, {100, 52}, {100, 48}, {100, 50}};
     for (size_t i = 0; i < 6; ++i) {
-        ASSERT_EQ(draws[i].vertices.size(), 12u * sizeof(QuadVertex)) << "two quads as two triangles each";
-        QuadVertex first;
-        std::memcpy(&first, draws[i].vertices.data(), sizeof first);
-        EXPECT_FLOAT_EQ(first.x, expected[i][0]) << i;
-        EXPECT_FLOAT_EQ(first.y, expected[i][1]) << i;
+        EXPECT_FLOAT_EQ(passFirsts[i].x, expected[i][0]) << i;
+        EXPECT_FLOAT_EQ(passFirsts[i].y, expected[i][1]) << i;
     }
     EXPECT_FLOAT_EQ(draws[0].material.diffuse.r, 1.0f);
     EXPECT_FLOAT_EQ(draws[0].material.diffuse.b, 0.0f);
     EXPECT_FLOAT_EQ(draws[1].material.diffuse.b, 1.0f);
-    EXPECT_NEAR(draws[5].material.diffuse.a, 128.0f / 255.0f, 1e-5f);
+    EXPECT_NEAR(draws[2].material.diffuse.a, 128.0f / 255.0f, 1e-5f);
 
     // In rectangles the effects take the main colour's alpha.
     device->clearRecords();
     font.DrawTextInRect(Rect(0, 0, 400, 100), u"Ab", 0, -1, 0);
     queue->flush();
-    ASSERT_EQ(device->getDraws().size(), 6u);
+    ASSERT_EQ(device->getDraws().size(), 3u);
     EXPECT_NEAR(device->getDraws()[0].material.diffuse.a, 128.0f / 255.0f, 1e-5f);
     EXPECT_NEAR(device->getDraws()[1].material.diffuse.a, 128.0f / 255.0f, 1e-5f);
     // Count 0 draws nothing.

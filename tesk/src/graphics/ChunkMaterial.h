@@ -65,23 +65,24 @@ public:
     }
 
 private:
+    // The switches are bytes: a busy frame queues ten thousand chunks, each with its look.
     struct Look {
-        uint32_t alphaTest = 0;
         uint32_t alphaRef = 0;
-        uint32_t blend = 0;
-        uint32_t depthWrite = 1;
-        uint32_t depthTest = 1;
-        uint32_t lighting = 0;
-        uint32_t texturing = 1;
-        uint32_t fog = 0;
-        uint32_t vertexColourMaterial = 0;
-        uint32_t stageColourOp = 1;
         uint32_t slopeScale = 0;
         uint32_t depthBias = 0;
         float highlight = 0.0f;
         uint32_t colour = 0xFFFFFFFFu;
-        gfx::BaseTexture* texture = nullptr;
         uint32_t address = 1;
+        gfx::BaseTexture* texture = nullptr;
+        uint8_t alphaTest = 0;
+        uint8_t blend = 0;
+        uint8_t depthWrite = 1;
+        uint8_t depthTest = 1;
+        uint8_t lighting = 0;
+        uint8_t texturing = 1;
+        uint8_t fog = 0;
+        uint8_t vertexColourMaterial = 0;
+        uint8_t stageColourOp = 1;
         bool operator==(const Look&) const = default;
         uint32_t textureFactor() const;
         gfx::BaseTexture* boundTexture() const { return texturing == 1 ? texture : nullptr; }

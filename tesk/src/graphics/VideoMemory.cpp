@@ -61,8 +61,11 @@ DirectXGeometryChunk* VideoMemory::addChunk() {
         Log::warning("VideoMemory::addChunk() More than %d chunks queued in one frame; queue grown\n", queuedCount_);
         blocks_.push_back(std::make_unique<Block>());
     }
-    const float highlight = renderer_->shaderSupport() ? 1.0f : 0.0f;
-    DirectXGeometryChunk* chunk = new (slot(queuedCount_)) DirectXGeometryChunk(this, renderer_, highlight);
+    // Shader support is settled with the device: asked once a frame.
+    if (queuedCount_ == 0) {
+        highlight_ = renderer_->shaderSupport() ? 1.0f : 0.0f;
+    }
+    DirectXGeometryChunk* chunk = new (slot(queuedCount_)) DirectXGeometryChunk(this, renderer_, highlight_);
     ++queuedCount_;
     return chunk;
 }
@@ -298,21 +301,30 @@ void VideoMemory::flush() {
     setCulling(0);
     if (renderer_->getDevice() != nullptr) {
         prepareBuffers();
-        for (int i = 0; i < queuedCount_; ++i) {
-            slot(i)->prepare();
-        }
-        uint32_t boundStride = 0;
+        // One pass prepares, joins runs and lets go of every chunk that will not draw, so the
+        // drawing pass visits only the chunks that draw.
+        drawing_.clear();
+        DirectXGeometryChunk* run = nullptr;
         for (int i = 0; i < queuedCount_; ++i) {
             DirectXGeometryChunk* chunk = slot(i);
-            if (chunk->isQueued() && vertexBuffer_ != nullptr) {
-                if (chunk->getStride() != boundStride) {
-                    bindBuffers(chunk->getStride());
-                    boundStride = chunk->getStride();
-                }
-                chunk->draw(0);
+            chunk->prepare();
+            if (chunk->isPrepared() && (run == nullptr || !run->absorb(*chunk))) {
+                run = chunk;
+                drawing_.push_back(chunk);
+            } else {
+                chunk->~DirectXGeometryChunk();
             }
+        }
+        uint32_t boundStride = 0;
+        for (DirectXGeometryChunk* chunk : drawing_) {
+            if (chunk->getStride() != boundStride) {
+                bindBuffers(chunk->getStride());
+                boundStride = chunk->getStride();
+            }
+            chunk->draw(0);
             chunk->~DirectXGeometryChunk();
         }
+        drawing_.clear();
         unlockBuffers();
     } else {
         for (int i = 0; i < queuedCount_; ++i) {

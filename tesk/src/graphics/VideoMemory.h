@@ -2,7 +2,8 @@
 // The per-frame draw queue, the renderer's second base. Callers take a chunk, give it vertex
 // and index data and call its draw, which only records; once per frame (and whenever the GUI
 // asks) flush packs every queued chunk into one dynamic vertex and one 16-bit index buffer and
-// draws them in submission order, each with the transforms recorded when it was queued.
+// draws them in submission order, each with the transforms recorded when it was queued; a run
+// of chunks that draw alike goes to the device as one draw.
 // Owns the chunk records and the two device buffers. Main thread only.
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,11 @@ public:
     uint8_t* reserveVertices(uint32_t bytes, uint32_t stride, uint32_t& base);
     // Room for bytes of 16-bit indices; null when refused. start receives the first index.
     uint8_t* reserveIndices(uint32_t bytes, uint32_t& start);
+    // The reserved indices from start, while the flush still writes them (null after).
+    uint16_t* writtenIndices(uint32_t start) {
+        return indexLocked_ && start * 2 < indexBytesReserved_ ? reinterpret_cast<uint16_t*>(indexWrite_) + start
+                                                               : nullptr;
+    }
 
     bool isFlushing() const { return flushing_; }
     // Ends a flush that a nested frame left open.
@@ -120,7 +126,11 @@ private:
     uint32_t requestedVertexBytes_ = 0;
     bool buffersBound_ = false;
     int queuedCount_ = 0;
+    // The highlight this frame's chunks start with.
+    float highlight_ = 0.0f;
     std::vector<std::unique_ptr<Block>> blocks_;
+    // The chunks that draw in this flush, in queue order (kept for its capacity).
+    std::vector<DirectXGeometryChunk*> drawing_;
     bool flushing_ = false;
     // Chunk data copies of this frame: blocks reused every frame, grown when a frame needs more.
     std::vector<std::pair<std::unique_ptr<uint8_t[]>, size_t>> arena_;

@@ -10,6 +10,18 @@
 
 namespace tesk {
 
+namespace {
+
+int32_t highestOf(const uint16_t* indices, uint32_t count) {
+    uint32_t highest = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        highest = std::max<uint32_t>(highest, indices[i]);
+    }
+    return int32_t(highest);
+}
+
+}  // namespace
+
 DirectXGeometryChunk::DirectXGeometryChunk(VideoMemory* queue, Renderer* renderer, float highlight)
     : Geometry(queue, highlight), renderer_(renderer) {}
 
@@ -43,9 +55,9 @@ void DirectXGeometryChunk::setVertexData(const void* data, uint32_t vertexFormat
 }
 
 void DirectXGeometryChunk::setIndexData(const void* data, bool indices32, uint32_t count, bool copy) {
-    indexSize_ = 2;
     indexCount_ = data != nullptr ? count : 0;
     indexData_ = nullptr;
+    highestIndex_ = -1;
     if (indexCount_ == 0) {
         return;
     }
@@ -61,6 +73,7 @@ void DirectXGeometryChunk::setIndexData(const void* data, bool indices32, uint32
             indexCount_ = 0;
             return;
         }
+        uint32_t highest = 0;
         for (uint32_t i = 0; i < count; ++i) {
             if (wide[i] > 0xFFFFu) {
                 Log::error("DirectXGeometryChunk::setIndexData() Index %u does not fit the 16-bit queue; chunk "
@@ -70,8 +83,10 @@ void DirectXGeometryChunk::setIndexData(const void* data, bool indices32, uint32
                 return;
             }
             narrow[i] = uint16_t(wide[i]);
+            highest = std::max(highest, wide[i]);
         }
         indexData_ = narrow;
+        highestIndex_ = int32_t(highest);
     } else if (copy) {
         void* own = queue_->allocateFrameBytes(size_t(count) * 2);
         if (own == nullptr) {
@@ -80,6 +95,7 @@ void DirectXGeometryChunk::setIndexData(const void* data, bool indices32, uint32
         }
         std::memcpy(own, data, size_t(count) * 2);
         indexData_ = own;
+        highestIndex_ = highestOf(static_cast<const uint16_t*>(own), count);
     } else {
         indexData_ = data;
     }
@@ -113,9 +129,9 @@ void DirectXGeometryChunk::draw(int32_t kind) {
         material_->bind(*renderer_);
     }
     if (indexCount_ > 0) {
-        queue_->drawIndexed(indexCount_, kind_, baseVertex_, vertexCount_, startIndex_);
+        queue_->drawIndexed(drawIndexCount_, kind_, baseVertex_, drawVertexCount_, startIndex_);
     } else {
-        queue_->draw(vertexCount_, kind_, baseVertex_);
+        queue_->draw(drawVertexCount_, kind_, baseVertex_);
     }
     material_->unbind(*renderer_);
 }
@@ -125,11 +141,9 @@ void DirectXGeometryChunk::prepare() {
     if (!queued_) {
         return;
     }
-    const uint16_t* indices = static_cast<const uint16_t*>(indexData_);
-    uint32_t highest = 0;
-    for (uint32_t i = 0; i < indexCount_; ++i) {
-        highest = std::max<uint32_t>(highest, indices[i]);
-    }
+    // The caller's indices may change until the flush: their highest is found now.
+    const uint32_t highest = highestIndex_ >= 0 ? uint32_t(highestIndex_)
+                                                : highestOf(static_cast<const uint16_t*>(indexData_), indexCount_);
     if (indexCount_ > 0 && highest >= vertexCount_) {
         Log::error("DirectXGeometryChunk::prepare() Index %u beyond the chunk's %u vertices; chunk not drawn\n",
                    highest, vertexCount_);
@@ -148,7 +162,48 @@ void DirectXGeometryChunk::prepare() {
         }
         std::memcpy(target, indexData_, size_t(indexCount_) * 2);
     }
+    drawVertexCount_ = vertexCount_;
+    drawIndexCount_ = indexCount_;
     prepared_ = true;
+}
+
+bool DirectXGeometryChunk::absorb(DirectXGeometryChunk& next) {
+    // Lists only: a strip or fan cannot continue across two chunks.
+    if (next.kind_ != kind_ || kind_ < 0 || kind_ > 2 || next.stride_ != stride_ ||
+        next.transforms_ != transforms_ || next.vertexFormat_ != vertexFormat_ ||
+        (indexCount_ > 0) != (next.indexCount_ > 0) || !prepared_ || !next.prepared_ ||
+        material_ != &ownMaterial_ || next.material_ != &next.ownMaterial_ ||
+        !ownMaterial_.sameLook(next.ownMaterial_)) {
+        return false;
+    }
+    // Leftover indices or vertices of one chunk would shift every primitive after them.
+    auto whole = [kind = kind_](uint32_t n) { return kind == 0 || (kind == 1 ? n % 2 == 0 : n % 3 == 0); };
+    if (indexCount_ == 0) {
+        if (next.baseVertex_ != baseVertex_ + drawVertexCount_ || !whole(drawVertexCount_) ||
+            !whole(next.vertexCount_)) {
+            return false;
+        }
+        drawVertexCount_ += next.vertexCount_;
+        return true;
+    }
+    if (next.startIndex_ != startIndex_ + drawIndexCount_ || next.baseVertex_ < baseVertex_ ||
+        !whole(drawIndexCount_) || !whole(next.indexCount_)) {
+        return false;
+    }
+    const uint32_t offset = next.baseVertex_ - baseVertex_;
+    if (uint64_t(offset) + next.vertexCount_ > 0x10000u) {
+        return false;
+    }
+    uint16_t* indices = queue_->writtenIndices(next.startIndex_);
+    if (indices == nullptr) {
+        return false;
+    }
+    for (uint32_t i = 0; i < next.indexCount_; ++i) {
+        indices[i] = uint16_t(indices[i] + offset);
+    }
+    drawIndexCount_ += next.indexCount_;
+    drawVertexCount_ = offset + next.vertexCount_;
+    return true;
 }
 
 }  // namespace tesk

@@ -12,7 +12,7 @@ namespace tesk {
 
 class Renderer;
 
-class DirectXGeometryChunk : public Geometry {
+class DirectXGeometryChunk final : public Geometry {
 public:
     DirectXGeometryChunk(VideoMemory* queue, Renderer* renderer, float highlight);
     ~DirectXGeometryChunk() override;
@@ -25,11 +25,19 @@ public:
     void draw(int32_t kind) override;
     // Copies the data into the queue's buffers (flush only).
     void prepare() override;
+    // Flush only, after both were prepared and before any draw: takes next into this chunk's
+    // draw when it would draw alike right after it (its own material of the same look, one
+    // vertex format, stride, transforms and list kind, its data right after this draw's), so
+    // that runs of alike chunks (glyphs, GUI quads) reach the device as one draw. next's
+    // indices are rebased onto this chunk's first vertex, so a run stays within 16-bit indices.
+    // An absorbed chunk draws nothing of its own and may be destroyed at once.
+    bool absorb(DirectXGeometryChunk& next);
 
     uint32_t getVertexCount() const { return vertexCount_; }
     uint32_t getIndexCount() const { return indexCount_; }
     uint32_t getStride() const { return stride_; }
     bool isQueued() const { return queued_; }
+    bool isPrepared() const { return prepared_; }
     // Valid until the flush ends.
     const float* getWorld() const { return queue_->getTransforms(transforms_).world; }
     const float* getView() const { return queue_->getTransforms(transforms_).view; }
@@ -41,13 +49,17 @@ private:
     uint32_t stride_ = 0;
     uint32_t vertexCount_ = 0;
     uint32_t baseVertex_ = 0;
-    uint32_t indexSize_ = 2;
     uint32_t indexCount_ = 0;
     uint32_t startIndex_ = 0;
     const void* vertexData_ = nullptr;
     const void* indexData_ = nullptr;
+    // The highest of the chunk's own indices (-1: the caller's, read at the flush).
+    int32_t highestIndex_ = -1;
     bool queued_ = false;
     bool prepared_ = false;
+    // The draw this chunk makes: its own data and what it absorbed.
+    uint32_t drawVertexCount_ = 0;
+    uint32_t drawIndexCount_ = 0;
     // The queue's entry of the transforms recorded when queued.
     uint32_t transforms_ = VideoMemory::kIdentityTransforms;
 };
