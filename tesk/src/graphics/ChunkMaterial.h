@@ -4,6 +4,7 @@
 // lighting or fog, white) and an optional diffuse texture with its address mode.
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/IMaterial.h"
 
@@ -36,7 +37,9 @@ public:
     // Precondition: nothing has set a render state, device state or the renderer's state cache
     // since previous was bound (Renderer::getStateRevision unchanged).
     void bindOver(Renderer& renderer, const ChunkMaterial& previous);
-    bool sameLook(const ChunkMaterial& other) const { return look_ == other.look_; }
+    // Compared as bytes: every byte of a look is a field's (floats included: a look differing
+    // only in the sign of a zero counts as another look, which costs a state change at most).
+    bool sameLook(const ChunkMaterial& other) const { return std::memcmp(&look_, &other.look_, sizeof look_) == 0; }
 
     // texture is not owned and must outlive the draw; address: gfx::Address::Wrap or Clamp.
     void setDiffuseTexture(gfx::BaseTexture* texture, uint32_t address);
@@ -83,10 +86,13 @@ private:
         uint8_t fog = 0;
         uint8_t vertexColourMaterial = 0;
         uint8_t stageColourOp = 1;
-        bool operator==(const Look&) const = default;
+        uint8_t unused[7] = {};
         uint32_t textureFactor() const;
         gfx::BaseTexture* boundTexture() const { return texturing == 1 ? texture : nullptr; }
     };
+
+    static_assert(sizeof(Look) == 6 * sizeof(uint32_t) + sizeof(gfx::BaseTexture*) + 16,
+                  "a look has no padding: looks compare as bytes");
 
     void apply(Renderer& renderer, const Look* previous) const;
 

@@ -305,14 +305,15 @@ void VideoMemory::flush() {
         // drawing pass visits only the chunks that draw.
         drawing_.clear();
         DirectXGeometryChunk* run = nullptr;
+        DirectXGeometryChunk* record = nullptr;
         for (int i = 0; i < queuedCount_; ++i) {
-            DirectXGeometryChunk* chunk = slot(i);
-            chunk->prepare();
-            if (chunk->isPrepared() && (run == nullptr || !run->absorb(*chunk))) {
-                run = chunk;
-                drawing_.push_back(chunk);
+            // The next record, found through its block only when a block begins.
+            record = i % kChunkBlockSize == 0 ? slot(i) : record + 1;
+            if (!record->prepareAfter(run) && record->isPrepared()) {
+                run = record;
+                drawing_.push_back(record);
             } else {
-                chunk->~DirectXGeometryChunk();
+                record->~DirectXGeometryChunk();
             }
         }
         uint32_t boundStride = 0;

@@ -57,11 +57,6 @@ public:
     uint8_t* reserveVertices(uint32_t bytes, uint32_t stride, uint32_t& base);
     // Room for bytes of 16-bit indices; null when refused. start receives the first index.
     uint8_t* reserveIndices(uint32_t bytes, uint32_t& start);
-    // The reserved indices from start, while the flush still writes them (null after).
-    uint16_t* writtenIndices(uint32_t start) {
-        return indexLocked_ && start * 2 < indexBytesReserved_ ? reinterpret_cast<uint16_t*>(indexWrite_) + start
-                                                               : nullptr;
-    }
 
     bool isFlushing() const { return flushing_; }
     // Ends a flush that a nested frame left open.

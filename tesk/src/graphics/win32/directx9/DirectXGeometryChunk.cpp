@@ -12,12 +12,25 @@ namespace tesk {
 
 namespace {
 
-int32_t highestOf(const uint16_t* indices, uint32_t count) {
+// A list draws whole primitives only: leftover indices or vertices of one chunk would shift
+// every primitive after them in a joined draw.
+bool wholePrimitives(int32_t kind, uint32_t n) {
+    switch (kind) {
+        case 0: return true;
+        case 1: return n % 2 == 0;
+        case 2: return n % 3 == 0;
+        default: return false;
+    }
+}
+
+// Copies count indices with offset added; returns the highest index read.
+uint32_t copyIndices(uint16_t* out, const uint16_t* in, uint32_t count, uint32_t offset) {
     uint32_t highest = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        highest = std::max<uint32_t>(highest, indices[i]);
+        highest = std::max<uint32_t>(highest, in[i]);
+        out[i] = uint16_t(in[i] + offset);
     }
-    return int32_t(highest);
+    return highest;
 }
 
 }  // namespace
@@ -57,7 +70,6 @@ void DirectXGeometryChunk::setVertexData(const void* data, uint32_t vertexFormat
 void DirectXGeometryChunk::setIndexData(const void* data, bool indices32, uint32_t count, bool copy) {
     indexCount_ = data != nullptr ? count : 0;
     indexData_ = nullptr;
-    highestIndex_ = -1;
     if (indexCount_ == 0) {
         return;
     }
@@ -73,7 +85,6 @@ void DirectXGeometryChunk::setIndexData(const void* data, bool indices32, uint32
             indexCount_ = 0;
             return;
         }
-        uint32_t highest = 0;
         for (uint32_t i = 0; i < count; ++i) {
             if (wide[i] > 0xFFFFu) {
                 Log::error("DirectXGeometryChunk::setIndexData() Index %u does not fit the 16-bit queue; chunk "
@@ -83,10 +94,8 @@ void DirectXGeometryChunk::setIndexData(const void* data, bool indices32, uint32
                 return;
             }
             narrow[i] = uint16_t(wide[i]);
-            highest = std::max(highest, wide[i]);
         }
         indexData_ = narrow;
-        highestIndex_ = int32_t(highest);
     } else if (copy) {
         void* own = queue_->allocateFrameBytes(size_t(count) * 2);
         if (own == nullptr) {
@@ -95,7 +104,6 @@ void DirectXGeometryChunk::setIndexData(const void* data, bool indices32, uint32
         }
         std::memcpy(own, data, size_t(count) * 2);
         indexData_ = own;
-        highestIndex_ = highestOf(static_cast<const uint16_t*>(own), count);
     } else {
         indexData_ = data;
     }
@@ -136,73 +144,55 @@ void DirectXGeometryChunk::draw(int32_t kind) {
     material_->unbind(*renderer_);
 }
 
-void DirectXGeometryChunk::prepare() {
+bool DirectXGeometryChunk::drawsAlike(const DirectXGeometryChunk& next) const {
+    // Lists only: a strip or fan cannot continue across two chunks.
+    return next.kind_ == kind_ && kind_ >= 0 && kind_ <= 2 && next.stride_ == stride_ &&
+           next.transforms_ == transforms_ && next.vertexFormat_ == vertexFormat_ &&
+           (indexCount_ > 0) == (next.indexCount_ > 0) && material_ == &ownMaterial_ &&
+           next.material_ == &next.ownMaterial_ && ownMaterial_.sameLook(next.ownMaterial_);
+}
+
+bool DirectXGeometryChunk::prepareAfter(DirectXGeometryChunk* run) {
     prepared_ = false;
     if (!queued_) {
-        return;
-    }
-    // The caller's indices may change until the flush: their highest is found now.
-    const uint32_t highest = highestIndex_ >= 0 ? uint32_t(highestIndex_)
-                                                : highestOf(static_cast<const uint16_t*>(indexData_), indexCount_);
-    if (indexCount_ > 0 && highest >= vertexCount_) {
-        Log::error("DirectXGeometryChunk::prepare() Index %u beyond the chunk's %u vertices; chunk not drawn\n",
-                   highest, vertexCount_);
-        return;
+        return false;
     }
     const uint32_t vertexBytes = stride_ * vertexCount_;
     uint8_t* vertices = queue_->reserveVertices(vertexBytes, stride_, baseVertex_);
     if (vertices == nullptr) {
-        return;
+        return false;
     }
     std::memcpy(vertices, vertexData_, vertexBytes);
-    if (indexCount_ > 0) {
+    bool joins = run != nullptr && run->prepared_ && run->drawsAlike(*this);
+    if (indexCount_ == 0) {
+        joins = joins && baseVertex_ == run->baseVertex_ + run->drawVertexCount_ &&
+                wholePrimitives(kind_, run->drawVertexCount_) && wholePrimitives(kind_, vertexCount_);
+    } else {
         uint8_t* target = queue_->reserveIndices(indexCount_ * 2, startIndex_);
         if (target == nullptr) {
-            return;
+            return false;
         }
-        std::memcpy(target, indexData_, size_t(indexCount_) * 2);
+        // Joined, the indices count from the run's first vertex, which keeps them 16-bit.
+        joins = joins && startIndex_ == run->startIndex_ + run->drawIndexCount_ && baseVertex_ >= run->baseVertex_ &&
+                uint64_t(baseVertex_ - run->baseVertex_) + vertexCount_ <= 0x10000u &&
+                wholePrimitives(kind_, run->drawIndexCount_) && wholePrimitives(kind_, indexCount_);
+        const uint32_t highest = copyIndices(reinterpret_cast<uint16_t*>(target), static_cast<const uint16_t*>(indexData_),
+                                             indexCount_, joins ? baseVertex_ - run->baseVertex_ : 0);
+        if (highest >= vertexCount_) {
+            Log::error("DirectXGeometryChunk::prepare() Index %u beyond the chunk's %u vertices; chunk not drawn\n",
+                       highest, vertexCount_);
+            return false;
+        }
     }
     drawVertexCount_ = vertexCount_;
     drawIndexCount_ = indexCount_;
     prepared_ = true;
-}
-
-bool DirectXGeometryChunk::absorb(DirectXGeometryChunk& next) {
-    // Lists only: a strip or fan cannot continue across two chunks.
-    if (next.kind_ != kind_ || kind_ < 0 || kind_ > 2 || next.stride_ != stride_ ||
-        next.transforms_ != transforms_ || next.vertexFormat_ != vertexFormat_ ||
-        (indexCount_ > 0) != (next.indexCount_ > 0) || !prepared_ || !next.prepared_ ||
-        material_ != &ownMaterial_ || next.material_ != &next.ownMaterial_ ||
-        !ownMaterial_.sameLook(next.ownMaterial_)) {
+    if (!joins) {
         return false;
     }
-    // Leftover indices or vertices of one chunk would shift every primitive after them.
-    auto whole = [kind = kind_](uint32_t n) { return kind == 0 || (kind == 1 ? n % 2 == 0 : n % 3 == 0); };
-    if (indexCount_ == 0) {
-        if (next.baseVertex_ != baseVertex_ + drawVertexCount_ || !whole(drawVertexCount_) ||
-            !whole(next.vertexCount_)) {
-            return false;
-        }
-        drawVertexCount_ += next.vertexCount_;
-        return true;
-    }
-    if (next.startIndex_ != startIndex_ + drawIndexCount_ || next.baseVertex_ < baseVertex_ ||
-        !whole(drawIndexCount_) || !whole(next.indexCount_)) {
-        return false;
-    }
-    const uint32_t offset = next.baseVertex_ - baseVertex_;
-    if (uint64_t(offset) + next.vertexCount_ > 0x10000u) {
-        return false;
-    }
-    uint16_t* indices = queue_->writtenIndices(next.startIndex_);
-    if (indices == nullptr) {
-        return false;
-    }
-    for (uint32_t i = 0; i < next.indexCount_; ++i) {
-        indices[i] = uint16_t(indices[i] + offset);
-    }
-    drawIndexCount_ += next.indexCount_;
-    drawVertexCount_ = offset + next.vertexCount_;
+    run->drawIndexCount_ += indexCount_;
+    run->drawVertexCount_ = indexCount_ > 0 ? baseVertex_ - run->baseVertex_ + vertexCount_
+                                            : run->drawVertexCount_ + vertexCount_;
     return true;
 }
 

@@ -24,14 +24,14 @@ public:
     // Outside a flush: records the kind and the current transforms. During a flush: draws.
     void draw(int32_t kind) override;
     // Copies the data into the queue's buffers (flush only).
-    void prepare() override;
-    // Flush only, after both were prepared and before any draw: takes next into this chunk's
-    // draw when it would draw alike right after it (its own material of the same look, one
-    // vertex format, stride, transforms and list kind, its data right after this draw's), so
-    // that runs of alike chunks (glyphs, GUI quads) reach the device as one draw. next's
-    // indices are rebased onto this chunk's first vertex, so a run stays within 16-bit indices.
-    // An absorbed chunk draws nothing of its own and may be destroyed at once.
-    bool absorb(DirectXGeometryChunk& next);
+    void prepare() override { prepareAfter(nullptr); }
+    // Flush only, before any draw: prepare, after run (the chunk that draws last so far, or
+    // null). A chunk that would draw alike right after run (its own material of the same look,
+    // one vertex format, stride, transforms and list kind, its data right after run's) joins
+    // run's draw and returns true: it draws nothing of its own and may be destroyed at once.
+    // So runs of alike chunks (glyphs, GUI quads) reach the device as one draw; a joined
+    // chunk's indices count from run's first vertex, so a run stays within 16-bit indices.
+    bool prepareAfter(DirectXGeometryChunk* run);
 
     uint32_t getVertexCount() const { return vertexCount_; }
     uint32_t getIndexCount() const { return indexCount_; }
@@ -44,6 +44,8 @@ public:
     const float* getProjection() const { return queue_->getTransforms(transforms_).projection; }
 
 private:
+    bool drawsAlike(const DirectXGeometryChunk& next) const;
+
     Renderer* renderer_;
     uint32_t vertexFormat_ = 0;
     uint32_t stride_ = 0;
@@ -53,11 +55,9 @@ private:
     uint32_t startIndex_ = 0;
     const void* vertexData_ = nullptr;
     const void* indexData_ = nullptr;
-    // The highest of the chunk's own indices (-1: the caller's, read at the flush).
-    int32_t highestIndex_ = -1;
     bool queued_ = false;
     bool prepared_ = false;
-    // The draw this chunk makes: its own data and what it absorbed.
+    // The draw this chunk makes: its own data and what joined it.
     uint32_t drawVertexCount_ = 0;
     uint32_t drawIndexCount_ = 0;
     // The queue's entry of the transforms recorded when queued.
