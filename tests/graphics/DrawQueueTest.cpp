@@ -2,6 +2,7 @@
 // primitive counts, materials, and busy frames.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -147,7 +148,8 @@ TEST_F(DrawQueueTest, BuffersGrowToTheFrameTotalsAndTheIndexBufferIsNeverEmpty) 
         queue(Quad(float(i)))->draw(2);
     }
     renderer->flush();
-    EXPECT_GE(renderer->getVertexBufferCapacity(), 50 * 4 * sizeof(Vertex));
+    EXPECT_EQ(renderer->getVertexBufferCapacity(), 50 * 4 * sizeof(Vertex) + sizeof(Vertex) - 1)
+        << "the frame's vertex bytes and room to align one run";
     EXPECT_EQ(renderer->getIndexBufferCapacity(), 50u * 6 * 2) << "exactly the frame's index bytes";
     EXPECT_EQ(device->callsOf(RecordingDevice::Op::CreateVertexBuffer).size(), 2u);
 
@@ -156,6 +158,62 @@ TEST_F(DrawQueueTest, BuffersGrowToTheFrameTotalsAndTheIndexBufferIsNeverEmpty) 
     renderer->flush();
     EXPECT_EQ(device->callsOf(RecordingDevice::Op::CreateVertexBuffer).size(), 2u);
     EXPECT_EQ(device->getDraws().size(), 3u) << "one draw a frame: the fifty quads of one look join";
+}
+
+TEST_F(DrawQueueTest, VerticesOfMixedStridesFitWhateverOrderTheirDataCameIn) {
+    // Chunks of two strides, queued in one order and given their data in another: every
+    // reservation that moves to its stride must still find room.
+    struct Wide {
+        float x, y, z, u, v, w, s, t;
+    };
+    struct Case {
+        const char* name;
+        std::vector<bool> wide;     // per chunk in queue order
+        std::vector<int> dataOrder; // the order chunks are given their data
+    };
+    const std::vector<Case> cases = {
+        {"alternating, in order", {false, true, false, true, false, true}, {0, 1, 2, 3, 4, 5}},
+        {"alternating, narrow ones first", {false, true, false, true, false, true}, {0, 2, 4, 1, 3, 5}},
+        {"alternating, backwards", {true, false, true, false, true, false}, {5, 4, 3, 2, 1, 0}},
+        {"one wide among narrow", {false, false, true, false, false}, {2, 0, 1, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        device->clearRecords();
+        std::vector<DirectXGeometryChunk*> chunks;
+        for (size_t i = 0; i < c.wide.size(); ++i) {
+            chunks.push_back(renderer->addChunk());
+        }
+        std::vector<Quad> narrow;
+        std::vector<std::array<Wide, 3>> wide;
+        narrow.reserve(c.wide.size());
+        wide.reserve(c.wide.size());
+        for (int i : c.dataOrder) {
+            const float x = float(i + 1);
+            if (c.wide[size_t(i)]) {
+                wide.push_back({Wide{x, 0, 0, 0, 0, 0, 0, 0}, Wide{x, 1, 0, 0, 0, 0, 0, 0}, Wide{x, 0, 1, 0, 0, 0, 0, 0}});
+                chunks[size_t(i)]->setVertexData(wide.back().data(), Fvf::Xyz | Fvf::Normal | Fvf::tex(1), sizeof(Wide), 3, true);
+            } else {
+                narrow.emplace_back(x);
+                chunks[size_t(i)]->setVertexData(narrow.back().vertices, kFormat, sizeof(Vertex), 3, true);
+            }
+        }
+        for (DirectXGeometryChunk* chunk : chunks) {
+            chunk->draw(2);
+        }
+        renderer->flush();
+        std::vector<float> xs;
+        for (const auto& draw : device->getDraws()) {
+            for (size_t v = 0; v * draw.stride < draw.vertices.size(); v += 3) {
+                xs.push_back(xAt(draw, v));
+            }
+        }
+        std::vector<float> expected;
+        for (size_t i = 0; i < c.wide.size(); ++i) {
+            expected.push_back(float(i + 1));
+        }
+        EXPECT_EQ(xs, expected) << c.name;
+    }
+    EXPECT_EQ(log.entries().find("error"), std::string::npos) << log.entries();
 }
 
 TEST_F(DrawQueueTest, PrimitiveCountsNeverReadPastTheData) {

@@ -176,15 +176,38 @@ void VideoMemory::unlockBuffers() {
     indexWrite_ = nullptr;
 }
 
+void VideoMemory::requestVertices(uint32_t bytes, uint32_t stride) {
+    requestedVertexBytes_ += bytes;
+    ++requestedStrideCount_;
+    // A frame has few strides, usually one after another.
+    for (auto it = requestedStrides_.rbegin(); it != requestedStrides_.rend(); ++it) {
+        if (it->first == stride) {
+            ++it->second;
+            return;
+        }
+    }
+    requestedStrides_.emplace_back(stride, 1);
+}
+
 void VideoMemory::prepareBuffers() {
     vertexBytesReserved_ = 0;
     reservedStride_ = 0;
     reservedVertices_ = 0;
     indexBytesReserved_ = 0;
     buffersBound_ = false;
-    const uint32_t vertexBytes = requestedVertexBytes_;
+    // A reservation is moved to a multiple of its stride only where the stride differs from the
+    // one before it: the chunks of one stride are moved at most once a run of them, and there
+    // are no more runs of them than chunks of other strides, plus one.
+    uint64_t alignment = 0;
+    for (const auto& [stride, count] : requestedStrides_) {
+        alignment += uint64_t(stride - 1) * std::min(count, requestedStrideCount_ - count + 1);
+    }
+    const uint32_t vertexBytes =
+        uint32_t(std::min<uint64_t>(uint64_t(requestedVertexBytes_) + alignment, 0xFFFFFFFFu));
     const uint32_t indexBytes = requestedIndexBytes_;
     requestedVertexBytes_ = 0;
+    requestedStrides_.clear();
+    requestedStrideCount_ = 0;
     requestedIndexBytes_ = 0;
     gfx::Device* device = renderer_->getDevice();
     if (vertexBytes == 0 || device == nullptr) {
@@ -340,6 +363,8 @@ void VideoMemory::flush() {
     arenaBlock_ = 0;
     arenaUsed_ = 0;
     requestedVertexBytes_ = 0;
+    requestedStrides_.clear();
+    requestedStrideCount_ = 0;
     requestedIndexBytes_ = 0;
     flushing_ = false;
 }

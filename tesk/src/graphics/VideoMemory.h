@@ -89,6 +89,8 @@ public:
 
     // Called by chunks when they receive data.
     void requestVertexBytes(uint32_t bytes) { requestedVertexBytes_ += bytes; }
+    // Bytes of vertices of one stride: the flush adds the room their alignment may need.
+    void requestVertices(uint32_t bytes, uint32_t stride);
     void requestIndexBytes(uint32_t bytes) { requestedIndexBytes_ += bytes; }
 
     // Releases the device buffers (device release); they are made again when needed.
@@ -119,6 +121,9 @@ private:
     gfx::IndexBuffer* indexBuffer_ = nullptr;
     uint32_t requestedIndexBytes_ = 0;
     uint32_t requestedVertexBytes_ = 0;
+    // This frame's vertex requests by stride: (stride, requests), and all requests.
+    std::vector<std::pair<uint32_t, uint32_t>> requestedStrides_;
+    uint32_t requestedStrideCount_ = 0;
     bool buffersBound_ = false;
     int queuedCount_ = 0;
     // The highlight this frame's chunks start with.

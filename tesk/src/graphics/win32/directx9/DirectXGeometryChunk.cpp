@@ -63,8 +63,7 @@ void DirectXGeometryChunk::setVertexData(const void* data, uint32_t vertexFormat
     } else {
         vertexData_ = data;
     }
-    // The slack lets the queue start these vertices on a whole multiple of their stride.
-    queue_->requestVertexBytes(uint32_t(bytes) + stride);
+    queue_->requestVertices(uint32_t(bytes), stride);
 }
 
 void DirectXGeometryChunk::setIndexData(const void* data, bool indices32, uint32_t count, bool copy) {
