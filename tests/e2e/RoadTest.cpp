@@ -169,48 +169,60 @@ bool arrowTip(const PictureDriver& driver, float& x, float& y, float left = 0.2f
     }
     const int w = driver.width();
     const int h = driver.height();
-    // The arrow's red pixels; the tip is the lowest of those in the arrow's own column, so that a
-    // hen's red comb lower on the field does not count.
-    std::vector<std::pair<int, int>> red;
-    for (int py = static_cast<int>(top * h); py < static_cast<int>(bottom * h); ++py) {
-        for (int px = static_cast<int>(left * w); px < static_cast<int>(right * w); ++px) {
-            const size_t at = pixelOffset(w, px, py);
+    // The arrow's red pixels; the tip is where its shape ends going down its middle column, so
+    // that a hen's red comb just below it or beside it does not count.
+    const int x0 = static_cast<int>(left * w);
+    const int y0 = static_cast<int>(top * h);
+    const int cols = static_cast<int>(right * w) - x0;
+    const int rows = static_cast<int>(bottom * h) - y0;
+    std::vector<uint8_t> isRed(static_cast<size_t>(cols) * rows, 0);
+    std::vector<int> columns;
+    std::vector<int> lines;
+    for (int py = 0; py < rows; ++py) {
+        for (int px = 0; px < cols; ++px) {
+            const size_t at = pixelOffset(w, x0 + px, y0 + py);
             if (isStrongRed(pixels[at], pixels[at + 1], pixels[at + 2])) {
-                red.emplace_back(px, py);
+                isRed[static_cast<size_t>(py) * cols + px] = 1;
+                columns.push_back(px);
+                lines.push_back(py);
             }
         }
     }
-    if (red.size() < 200) {
+    if (columns.size() < 200) {
         return false;
     }
-    std::vector<int> columns;
-    for (const auto& [px, py] : red) {
-        columns.push_back(px);
-    }
     std::nth_element(columns.begin(), columns.begin() + static_cast<long>(columns.size() / 2), columns.end());
+    std::nth_element(lines.begin(), lines.begin() + static_cast<long>(lines.size() / 2), lines.end());
     const int middle = columns[columns.size() / 2];
+    // Down from the arrow's middle row, a row belongs to the arrow while red stays near its
+    // middle column; two rows without it end the shape.
     int lowest = -1;
     long sumX = 0;
     int atLowest = 0;
-    for (const auto& [px, py] : red) {
-        if (std::abs(px - middle) > 30) {
+    int missing = 0;
+    for (int py = lines[lines.size() / 2]; py < rows && missing <= 2; ++py) {
+        long rowSum = 0;
+        int rowCount = 0;
+        for (int px = std::max(0, middle - 6); px <= std::min(cols - 1, middle + 6); ++px) {
+            if (isRed[static_cast<size_t>(py) * cols + px] != 0) {
+                rowSum += px;
+                ++rowCount;
+            }
+        }
+        if (rowCount == 0) {
+            ++missing;
             continue;
         }
-        if (py > lowest) {
-            lowest = py;
-            sumX = 0;
-            atLowest = 0;
-        }
-        if (py == lowest) {
-            sumX += px;
-            ++atLowest;
-        }
+        missing = 0;
+        lowest = py;
+        sumX = rowSum;
+        atLowest = rowCount;
     }
     if (atLowest == 0) {
         return false;
     }
-    x = static_cast<float>(sumX) / static_cast<float>(atLowest) / static_cast<float>(w);
-    y = static_cast<float>(lowest) / static_cast<float>(h);
+    x = static_cast<float>(x0 + sumX / atLowest) / static_cast<float>(w);
+    y = static_cast<float>(y0 + lowest) / static_cast<float>(h);
     return true;
 }
 // Polls until the arrow shows (or, with shown false, until it has gone); its tip when shown.
