@@ -370,7 +370,7 @@ TEST_F(DrawQueueStateTest, StateChangedBetweenFlushesIsSentAgain) {
 }
 
 TEST_F(DrawQueueStateTest, VertexReservationsStartOnAMultipleOfTheirStride) {
-    renderer->requestVertexBytes(400);
+    renderer->requestVertices(400, 1);
     renderer->prepareBuffers();
     // bytes, stride, expected first vertex, expected byte offset
     const uint32_t steps[][4] = {{10, 4, 0, 0},   {8, 4, 3, 12},  {20, 20, 1, 20},

@@ -41,6 +41,17 @@ protected:
         chunk->setIndexData(quad.indices, false, 6, copy);
         return chunk;
     }
+    // Queues count quads from the caller's memory, the i-th at x = i; the quads must live until
+    // the flush.
+    std::vector<Quad> queueRow(int count) {
+        std::vector<Quad> quads;
+        quads.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            quads.emplace_back(float(i));
+            queue(quads.back(), false)->draw(2);
+        }
+        return quads;
+    }
     static float firstX(const RecordingDevice::DrawRecord& draw) { return xAt(draw, 0); }
     // The x of the draw's vertex-th vertex in drawing order.
     static float xAt(const RecordingDevice::DrawRecord& draw, size_t vertex) {
@@ -110,12 +121,7 @@ TEST_F(DrawQueueTest, CullingIsOffDuringTheFlushAndClockwiseAfterIt) {
 
 TEST_F(DrawQueueTest, AFrameBeyondThePreallocatedRecordsDrawsEveryChunkInOrder) {
     const int count = VideoMemory::kChunkBlockSize * 2 + 100;
-    std::vector<Quad> quads;
-    quads.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        quads.emplace_back(float(i));
-        queue(quads.back(), false)->draw(2);
-    }
+    const std::vector<Quad> quads = queueRow(count);
     renderer->flush();
     const std::vector<float> xs = quadXs(device->getDraws());
     ASSERT_EQ(xs.size(), size_t(count));
@@ -340,12 +346,7 @@ TEST_F(DrawQueueTest, ChunksThatDrawAlikeJoinOneDrawAndAnythingElseEndsTheRun) {
 TEST_F(DrawQueueTest, ARunEndsWhereItsIndicesWouldPassSixteenBits) {
     // 16,384 quads are 65,536 vertices, the most one 16-bit draw reaches.
     const int count = 16384 + 1;
-    std::vector<Quad> quads;
-    quads.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        quads.emplace_back(float(i));
-        queue(quads.back(), false)->draw(2);
-    }
+    const std::vector<Quad> quads = queueRow(count);
     renderer->flush();
     const auto& draws = device->getDraws();
     ASSERT_EQ(draws.size(), 2u);

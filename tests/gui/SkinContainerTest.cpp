@@ -169,13 +169,19 @@ TEST_F(SkinContainerTest, LongFontNameGivesNoFont) {
 namespace tesk::test {
 namespace {
 
-// The game's own skins, compiled into the build's content tree, read back through the content
+// The game's own skins, compiled into the build's content tree, read through the content
 // manager's skin and font loaders.
-TEST(GameSkinTest, CompiledSkinsRoundTripThroughTheLoader) {
-    setGuiWindow(1280, 720);
-    ContentManager content(ContentManager::Settings{.root = ".", .startLoader = false});
-    GUI::FontLoader::registerWith(content);
-    GUI::SkinLoader::registerWith(content);
+class GameSkinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setGuiWindow(1280, 720);
+        GUI::FontLoader::registerWith(content);
+        GUI::SkinLoader::registerWith(content);
+    }
+    ContentManager content{ContentManager::Settings{.root = ".", .startLoader = false}};
+};
+
+TEST_F(GameSkinTest, CompiledSkinsRoundTripThroughTheLoader) {
     for (const char* file : {"store/gui/vek.moss", "store/gui/default.moss"}) {
         auto* skin = content.LoadSkin(file);
         ASSERT_NE(skin, nullptr) << file;
@@ -203,20 +209,10 @@ TEST(GameSkinTest, CompiledSkinsRoundTripThroughTheLoader) {
     }
 }
 
-}  // namespace
-}  // namespace tesk::test
-
-namespace tesk::test {
-namespace {
-
 // The skin's default font is shared, and a pop-up paints its caption with it in black: a button
 // caption that fell back on it took whatever colour the last user had left (green on the green
 // buttons of the story places). The game skin's buttons name their own dark font in every state.
-TEST(GameSkinTest, TheGameSkinsButtonsNameTheirOwnDarkCaptionFont) {
-    setGuiWindow(1280, 720);
-    ContentManager content(ContentManager::Settings{.root = ".", .startLoader = false});
-    GUI::FontLoader::registerWith(content);
-    GUI::SkinLoader::registerWith(content);
+TEST_F(GameSkinTest, TheGameSkinsButtonsNameTheirOwnDarkCaptionFont) {
     auto* skin = content.LoadSkin("store/gui/vek.moss");
     ASSERT_NE(skin, nullptr);
     GUI::SkinElement* body = skin->GetControl(1, "default")->GetElement("button-body");

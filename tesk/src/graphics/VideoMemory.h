@@ -87,9 +87,8 @@ public:
     // Another material is bound: the next own material is bound whole.
     void forgetBoundMaterial() { boundHeld_ = false; }
 
-    // Called by chunks when they receive data.
-    void requestVertexBytes(uint32_t bytes) { requestedVertexBytes_ += bytes; }
-    // Bytes of vertices of one stride: the flush adds the room their alignment may need.
+    // Called by chunks when they receive data: bytes of vertices of one stride (the flush adds
+    // the room their alignment may need) and bytes of indices.
     void requestVertices(uint32_t bytes, uint32_t stride);
     void requestIndexBytes(uint32_t bytes) { requestedIndexBytes_ += bytes; }
 
