@@ -370,11 +370,9 @@ TEST_F(DrawQueueStateTest, StateChangedBetweenFlushesIsSentAgain) {
 }
 
 TEST_F(DrawQueueStateTest, VertexReservationsStartOnAMultipleOfTheirStride) {
-    renderer->requestVertices(400, 1);
-    renderer->prepareBuffers();
-    // bytes, stride, expected first vertex, expected byte offset
-    const uint32_t steps[][4] = {{10, 4, 0, 0},   {8, 4, 3, 12},  {20, 20, 1, 20},
-                                 {20, 20, 2, 40}, {8, 4, 15, 60}, {24, 24, 3, 72}};
+    // vertices, stride, expected first vertex, expected byte offset
+    const uint32_t steps[][4] = {{2, 4, 0, 0},   {2, 4, 2, 8},   {1, 20, 1, 20},
+                                 {1, 20, 2, 40}, {2, 4, 15, 60}, {1, 24, 3, 72}};
     uint8_t* start = nullptr;
     for (const auto& step : steps) {
         uint32_t base = 99;
@@ -383,11 +381,12 @@ TEST_F(DrawQueueStateTest, VertexReservationsStartOnAMultipleOfTheirStride) {
         if (start == nullptr) {
             start = at;
         }
-        EXPECT_EQ(base, step[2]) << step[0] << " bytes of stride " << step[1];
-        EXPECT_EQ(uint32_t(at - start), step[3]) << step[0] << " bytes of stride " << step[1];
+        EXPECT_EQ(base, step[2]) << step[0] << " vertices of stride " << step[1];
+        EXPECT_EQ(uint32_t(at - start), step[3]) << step[0] << " vertices of stride " << step[1];
     }
     uint32_t base = 0;
-    EXPECT_EQ(renderer->reserveVertices(400, 4, base), nullptr) << "no room left";
+    EXPECT_EQ(renderer->reserveVertices(0, 4, base), nullptr) << "no vertices";
+    EXPECT_EQ(renderer->reserveVertices(4, 0, base), nullptr) << "no stride";
     renderer->flush();
 }
 

@@ -154,8 +154,7 @@ TEST_F(DrawQueueTest, BuffersGrowToTheFrameTotalsAndTheIndexBufferIsNeverEmpty) 
         queue(Quad(float(i)))->draw(2);
     }
     renderer->flush();
-    EXPECT_EQ(renderer->getVertexBufferCapacity(), 50 * 4 * sizeof(Vertex) + sizeof(Vertex) - 1)
-        << "the frame's vertex bytes and room to align one run";
+    EXPECT_EQ(renderer->getVertexBufferCapacity(), 50 * 4 * sizeof(Vertex)) << "exactly the frame's vertex bytes";
     EXPECT_EQ(renderer->getIndexBufferCapacity(), 50u * 6 * 2) << "exactly the frame's index bytes";
     EXPECT_EQ(device->callsOf(RecordingDevice::Op::CreateVertexBuffer).size(), 2u);
 
@@ -438,6 +437,58 @@ TEST_F(DrawQueueTest, IndexDataThatDoesNotFitIsRefused) {
     EXPECT_EQ(draws[0].primitiveCount, 2u);
     EXPECT_NE(log.entries().find("does not fit the 16-bit queue"), std::string::npos);
     EXPECT_NE(log.entries().find("beyond the chunk"), std::string::npos);
+}
+
+TEST_F(DrawQueueTest, IndicesAreCheckedAgainstTheVertexCountWhateverTheirBits) {
+    // vertices, indices, drawn: the bits of 4 and 2 make 6, above five vertices, yet both fit.
+    struct Case {
+        uint32_t vertices;
+        std::vector<uint16_t> indices;
+        bool drawn;
+    };
+    const Case cases[] = {{3, {0, 1, 2}, true},  {3, {0, 1, 3}, false},         {5, {4, 1, 2, 2, 1, 0}, true},
+                          {5, {4, 1, 5}, false}, {4, {0, 1, 2, 2, 1, 3}, true}, {1, {0, 0, 0}, true}};
+    for (bool copy : {true, false}) {
+        for (const Case& c : cases) {
+            device->clearRecords();
+            const std::vector<Vertex> vertices(c.vertices, Vertex{7, 0, 0, 0, 0});
+            DirectXGeometryChunk* chunk = renderer->addChunk();
+            chunk->setVertexData(vertices.data(), kFormat, sizeof(Vertex), c.vertices, copy);
+            chunk->setIndexData(c.indices.data(), false, uint32_t(c.indices.size()), copy);
+            chunk->draw(2);
+            renderer->flush();
+            EXPECT_EQ(device->getDraws().size(), c.drawn ? 1u : 0u)
+                << c.vertices << " vertices, index " << c.indices[2] << (copy ? ", copied" : ", kept");
+        }
+    }
+}
+
+TEST_F(DrawQueueTest, CopiedAndKeptDataMixInAFrameThatOutgrowsItsMemory) {
+    // Copies go into frame memory as they are queued, kept data at the flush: a frame this big
+    // moves both memories while chunks are queued and while the flush places the rest.
+    const int count = 6000;
+    std::vector<Quad> kept;
+    kept.reserve(size_t(count));
+    std::vector<float> expected;
+    for (int i = 0; i < count; ++i) {
+        kept.emplace_back(float(i));
+        const bool copy = i % 3 != 0;
+        DirectXGeometryChunk* chunk = queue(kept.back(), copy);
+        if (i % 500 == 250) {
+            chunk->getDefaultMaterial().setBlend(true);  // a run ends here and there
+        }
+        chunk->draw(2);
+        expected.push_back(float(i));
+    }
+    renderer->flush();
+    EXPECT_EQ(quadXs(device->getDraws()), expected);
+    EXPECT_EQ(log.entries().find("error"), std::string::npos) << log.entries();
+
+    // The grown memory serves the next frame, which starts from its beginning again.
+    device->clearRecords();
+    queue(Quad(3))->draw(2);
+    renderer->flush();
+    EXPECT_EQ(quadXs(device->getDraws()), (std::vector<float>{3.0f}));
 }
 
 TEST_F(DrawQueueTest, RenderFrameFlushesWhatTheDrawEventQueued) {

@@ -39,7 +39,18 @@ public:
     void bindOver(Renderer& renderer, const ChunkMaterial& previous);
     // Compared as bytes: every byte of a look is a field's (floats included: a look differing
     // only in the sign of a zero counts as another look, which costs a state change at most).
-    bool sameLook(const ChunkMaterial& other) const { return std::memcmp(&look_, &other.look_, sizeof look_) == 0; }
+    // Word by word: a flush compares the looks of thousands of chunks, too short for a call.
+    bool sameLook(const ChunkMaterial& other) const {
+        uint64_t differs = 0;
+        for (size_t at = 0; at < sizeof(Look); at += sizeof(uint64_t)) {
+            uint64_t mine;
+            uint64_t theirs;
+            std::memcpy(&mine, reinterpret_cast<const unsigned char*>(&look_) + at, sizeof mine);
+            std::memcpy(&theirs, reinterpret_cast<const unsigned char*>(&other.look_) + at, sizeof theirs);
+            differs |= mine ^ theirs;
+        }
+        return differs == 0;
+    }
 
     // texture is not owned and must outlive the draw; address: gfx::Address::Wrap or Clamp.
     void setDiffuseTexture(gfx::BaseTexture* texture, uint32_t address);
@@ -93,6 +104,7 @@ private:
 
     static_assert(sizeof(Look) == 6 * sizeof(uint32_t) + sizeof(gfx::BaseTexture*) + 16,
                   "a look has no padding: looks compare as bytes");
+    static_assert(sizeof(Look) % sizeof(uint64_t) == 0, "looks compare as whole words");
 
     void apply(Renderer& renderer, const Look* previous) const;
 

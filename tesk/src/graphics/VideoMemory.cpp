@@ -45,56 +45,77 @@ VideoMemory::VideoMemory(Renderer* renderer) : renderer_(renderer) {
 }
 
 VideoMemory::~VideoMemory() {
-    for (int i = 0; i < queuedCount_; ++i) {
-        slot(i)->~DirectXGeometryChunk();
-    }
+    destroyQueued();
     releaseBuffers();
 }
 
-DirectXGeometryChunk* VideoMemory::slot(int index) {
-    Block& block = *blocks_[size_t(index / kChunkBlockSize)];
-    return reinterpret_cast<DirectXGeometryChunk*>(block.storage) + index % kChunkBlockSize;
+void VideoMemory::openBlock() {
+    const size_t block = size_t(queuedCount_ / kChunkBlockSize);
+    if (queuedCount_ == 0) {
+        // Shader support is settled with the device: asked once a frame.
+        highlight_ = renderer_->shaderSupport() ? 1.0f : 0.0f;
+    } else if (block == blocks_.size()) {
+        Log::warning("VideoMemory::addChunk() More than %d chunks queued in one frame; queue grown\n", queuedCount_);
+    }
+    if (block == blocks_.size()) {
+        blocks_.push_back(std::make_unique<Block>());
+    }
+    nextRecord_ = reinterpret_cast<DirectXGeometryChunk*>(blocks_[block]->storage);
+    blockEnd_ = nextRecord_ + kChunkBlockSize;
 }
 
 DirectXGeometryChunk* VideoMemory::addChunk() {
-    if (queuedCount_ == int(blocks_.size()) * kChunkBlockSize) {
-        Log::warning("VideoMemory::addChunk() More than %d chunks queued in one frame; queue grown\n", queuedCount_);
-        blocks_.push_back(std::make_unique<Block>());
+    if (nextRecord_ == blockEnd_) {
+        openBlock();
     }
-    // Shader support is settled with the device: asked once a frame.
-    if (queuedCount_ == 0) {
-        highlight_ = renderer_->shaderSupport() ? 1.0f : 0.0f;
-    }
-    DirectXGeometryChunk* chunk = new (slot(queuedCount_)) DirectXGeometryChunk(this, renderer_, highlight_);
+    DirectXGeometryChunk* chunk = new (nextRecord_) DirectXGeometryChunk(this, renderer_, highlight_);
+    ++nextRecord_;
     ++queuedCount_;
     return chunk;
 }
 
-void* VideoMemory::allocateFrameBlock(size_t bytes) {
-    constexpr size_t kArenaBlockBytes = 1 << 20;
-    while (arenaBlock_ < arena_.size() && arenaUsed_ + bytes > arena_[arenaBlock_].second) {
-        ++arenaBlock_;
-        arenaUsed_ = 0;
+template <typename Visit>
+void VideoMemory::forEachQueued(Visit visit) {
+    DirectXGeometryChunk* record = nullptr;
+    for (int i = 0; i < queuedCount_; ++i) {
+        // The next record, found through its block only when a block begins.
+        record = i % kChunkBlockSize == 0
+                     ? reinterpret_cast<DirectXGeometryChunk*>(blocks_[size_t(i / kChunkBlockSize)]->storage)
+                     : record + 1;
+        visit(record);
     }
-    if (arenaBlock_ == arena_.size()) {
-        const size_t size = std::max(bytes, kArenaBlockBytes);
-        std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[size]);
-        if (!block) {
-            return nullptr;
-        }
-        arena_.emplace_back(std::move(block), size);
-        arenaUsed_ = 0;
-    }
-    void* at = arena_[arenaBlock_].first.get() + arenaUsed_;
-    arenaUsed_ += bytes;
-    return at;
 }
 
-uint32_t VideoMemory::recordTransforms(const gfx::Device& device) {
-    const uint64_t revision = device.getTransformRevision();
-    if (recordedHeld_ && revision == recordedRevision_) {
-        return recordedIndex_;
+void VideoMemory::destroyQueued() {
+    forEachQueued([](DirectXGeometryChunk* chunk) { chunk->~DirectXGeometryChunk(); });
+    emptyQueue();
+}
+
+void VideoMemory::emptyQueue() {
+    queuedCount_ = 0;
+    nextRecord_ = nullptr;
+    blockEnd_ = nullptr;
+}
+
+bool VideoMemory::FrameMemory::grow(uint64_t needed, uint32_t used) {
+    constexpr uint64_t kFirstBytes = 64 * 1024;
+    // Callers never need more than a frame may hold.
+    const uint64_t size = std::min(std::max({needed, capacity * 2, kFirstBytes}), uint64_t(kMaxFrameBytes));
+    std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[size]);
+    if (!grown) {
+        Log::error("VideoMemory::grow() Out of memory for %llu bytes of frame data\n",
+                   (unsigned long long)size);
+        return false;
     }
+    if (used > 0) {
+        std::memcpy(grown.get(), bytes.get(), used);
+    }
+    bytes = std::move(grown);
+    capacity = size;
+    return true;
+}
+
+uint32_t VideoMemory::recordNewTransforms(const gfx::Device& device, uint64_t revision) {
     const gfx::Device::State& state = device.getState();
     const Transforms& last = transforms_[recordedIndex_];
     if (std::memcmp(last.world, state.world, sizeof last.world) != 0 ||
@@ -172,46 +193,61 @@ void VideoMemory::unlockBuffers() {
     }
     vertexLocked_ = false;
     indexLocked_ = false;
-    vertexWrite_ = nullptr;
-    indexWrite_ = nullptr;
 }
 
-void VideoMemory::requestVertices(uint32_t bytes, uint32_t stride) {
-    requestedVertexBytes_ += bytes;
-    ++requestedStrideCount_;
-    // A frame has few strides, usually one after another.
-    for (auto it = requestedStrides_.rbegin(); it != requestedStrides_.rend(); ++it) {
-        if (it->first == stride) {
-            ++it->second;
-            return;
-        }
+uint8_t* VideoMemory::reserveVerticesSlowly(uint32_t count, uint32_t stride, uint32_t& base) {
+    if (count == 0 || stride == 0) {
+        return nullptr;
     }
-    requestedStrides_.emplace_back(stride, 1);
+    // After a reservation of the same stride the next free byte is a multiple of it already.
+    uint64_t start = vertexBytesReserved_;
+    uint32_t first = reservedVertices_;
+    if (stride != reservedStride_) {
+        first = uint32_t((start + stride - 1) / stride);
+        start = uint64_t(first) * stride;
+    }
+    const uint64_t end = start + uint64_t(count) * stride;
+    if (end > kMaxFrameBytes) {
+        Log::error(
+            "VideoMemory::reserveVertices() %u vertices of %u bytes do not fit this frame's %u bytes\n",
+            count, stride, kMaxFrameBytes);
+        return nullptr;
+    }
+    if (end > vertexMemory_.capacity && !vertexMemory_.grow(end, vertexBytesReserved_)) {
+        return nullptr;
+    }
+    base = first;
+    reservedStride_ = stride;
+    reservedVertices_ = first + count;
+    vertexBytesReserved_ = uint32_t(end);
+    return vertexMemory_.bytes.get() + start;
 }
 
-void VideoMemory::prepareBuffers() {
-    vertexBytesReserved_ = 0;
-    reservedStride_ = 0;
-    reservedVertices_ = 0;
-    indexBytesReserved_ = 0;
+uint16_t* VideoMemory::reserveIndicesSlowly(uint32_t count, uint32_t& start) {
+    if (count == 0) {
+        return nullptr;
+    }
+    const uint64_t end = uint64_t(indicesReserved_) + count;
+    if (end * 2 > kMaxFrameBytes) {
+        Log::error("VideoMemory::reserveIndices() %u indices do not fit this frame's %u bytes\n", count,
+                   kMaxFrameBytes);
+        return nullptr;
+    }
+    if (end * 2 > indexMemory_.capacity && !indexMemory_.grow(end * 2, indicesReserved_ * 2)) {
+        return nullptr;
+    }
+    start = indicesReserved_;
+    indicesReserved_ = uint32_t(end);
+    return reinterpret_cast<uint16_t*>(indexMemory_.bytes.get()) + start;
+}
+
+bool VideoMemory::prepareBuffers() {
     buffersBound_ = false;
-    // A reservation is moved to a multiple of its stride only where the stride differs from the
-    // one before it: the chunks of one stride are moved at most once a run of them, and there
-    // are no more runs of them than chunks of other strides, plus one.
-    uint64_t alignment = 0;
-    for (const auto& [stride, count] : requestedStrides_) {
-        alignment += uint64_t(stride - 1) * std::min(count, requestedStrideCount_ - count + 1);
-    }
-    const uint32_t vertexBytes =
-        uint32_t(std::min<uint64_t>(uint64_t(requestedVertexBytes_) + alignment, 0xFFFFFFFFu));
-    const uint32_t indexBytes = requestedIndexBytes_;
-    requestedVertexBytes_ = 0;
-    requestedStrides_.clear();
-    requestedStrideCount_ = 0;
-    requestedIndexBytes_ = 0;
+    const uint32_t vertexBytes = vertexBytesReserved_;
+    const uint32_t indexBytes = indicesReserved_ * 2;
     gfx::Device* device = renderer_->getDevice();
     if (vertexBytes == 0 || device == nullptr) {
-        return;
+        return false;
     }
     if (vertexBuffer_ == nullptr || indexBuffer_ == nullptr || vertexCapacity_ < vertexBytes ||
         indexCapacity_ < indexBytes) {
@@ -228,53 +264,32 @@ void VideoMemory::prepareBuffers() {
             Log::error("VideoMemory::prepareBuffers() Failed to create the queue buffers. Error (%s): %s\n",
                        gfx::ErrorText::name(result), gfx::ErrorText::description(result));
             releaseBuffers();
-            return;
+            return false;
         }
         vertexCapacity_ = vertexBytes;
         indexCapacity_ = indexSize;
     }
+    unlockBuffers();
     void* data = nullptr;
-    if (!vertexLocked_ && !gfx::failed(vertexBuffer_->lock(0, 0, &data, gfx::Lock::Discard))) {
-        vertexWrite_ = static_cast<uint8_t*>(data);
+    gfx::Result result = vertexBuffer_->lock(0, 0, &data, gfx::Lock::Discard);
+    if (!gfx::failed(result)) {
         vertexLocked_ = true;
+        std::memcpy(data, vertexMemory_.bytes.get(), vertexBytes);
+        result = indexBuffer_->lock(0, 0, &data, gfx::Lock::Discard);
     }
-    if (!indexLocked_ && !gfx::failed(indexBuffer_->lock(0, 0, &data, gfx::Lock::Discard))) {
-        indexWrite_ = static_cast<uint8_t*>(data);
+    if (!gfx::failed(result)) {
         indexLocked_ = true;
+        if (indexBytes > 0) {
+            std::memcpy(data, indexMemory_.bytes.get(), indexBytes);
+        }
     }
-}
-
-uint8_t* VideoMemory::reserveVertices(uint32_t bytes, uint32_t stride, uint32_t& base) {
-    if (bytes == 0 || stride == 0 || !vertexLocked_) {
-        return nullptr;
+    if (gfx::failed(result)) {
+        Log::error("VideoMemory::prepareBuffers() Failed to lock the queue buffers. Error (%s): %s\n",
+                   gfx::ErrorText::name(result), gfx::ErrorText::description(result));
+        unlockBuffers();
+        return false;
     }
-    // Vertices start on a whole multiple of their stride, so chunks of different strides mix.
-    // After a reservation of the same stride the next free byte is such a multiple already.
-    uint64_t start = vertexBytesReserved_;
-    uint32_t first = reservedVertices_;
-    if (stride != reservedStride_) {
-        first = uint32_t((start + stride - 1) / stride);
-        start = uint64_t(first) * stride;
-    }
-    if (start + bytes > vertexCapacity_) {
-        return nullptr;
-    }
-    base = first;
-    vertexBytesReserved_ = uint32_t(start + bytes);
-    const uint32_t count = bytes / stride;
-    reservedStride_ = count * stride == bytes ? stride : 0;
-    reservedVertices_ = first + count;
-    return vertexWrite_ + start;
-}
-
-uint8_t* VideoMemory::reserveIndices(uint32_t bytes, uint32_t& start) {
-    if (bytes == 0 || !indexLocked_ || uint64_t(indexBytesReserved_) + bytes > indexCapacity_) {
-        return nullptr;
-    }
-    start = indexBytesReserved_ / 2;
-    uint8_t* at = indexWrite_ + indexBytesReserved_;
-    indexBytesReserved_ += bytes;
-    return at;
+    return true;
 }
 
 void VideoMemory::bindBuffers(uint32_t stride) {
@@ -323,49 +338,44 @@ void VideoMemory::flush() {
     sentHeld_ = false;
     setCulling(0);
     if (renderer_->getDevice() != nullptr) {
-        prepareBuffers();
-        // One pass prepares, joins runs and lets go of every chunk that will not draw, so the
-        // drawing pass visits only the chunks that draw.
+        // One pass places what was not copied when queued, joins runs and lets go of every
+        // chunk that will not draw, so the drawing pass visits only the chunks that draw.
         drawing_.clear();
         DirectXGeometryChunk* run = nullptr;
-        DirectXGeometryChunk* record = nullptr;
-        for (int i = 0; i < queuedCount_; ++i) {
-            // The next record, found through its block only when a block begins.
-            record = i % kChunkBlockSize == 0 ? slot(i) : record + 1;
+        forEachQueued([&](DirectXGeometryChunk* record) {
             if (!record->prepareAfter(run) && record->isPrepared()) {
                 run = record;
                 drawing_.push_back(record);
             } else {
                 record->~DirectXGeometryChunk();
             }
-        }
+        });
+        const bool ready = !drawing_.empty() && prepareBuffers();
         uint32_t boundStride = 0;
         for (DirectXGeometryChunk* chunk : drawing_) {
-            if (chunk->getStride() != boundStride) {
-                bindBuffers(chunk->getStride());
-                boundStride = chunk->getStride();
+            if (ready) {
+                if (chunk->getStride() != boundStride) {
+                    bindBuffers(chunk->getStride());
+                    boundStride = chunk->getStride();
+                }
+                chunk->draw(0);
             }
-            chunk->draw(0);
             chunk->~DirectXGeometryChunk();
         }
         drawing_.clear();
         unlockBuffers();
+        emptyQueue();
     } else {
-        for (int i = 0; i < queuedCount_; ++i) {
-            slot(i)->~DirectXGeometryChunk();
-        }
+        destroyQueued();
     }
     setCulling(1);
-    queuedCount_ = 0;
     transforms_.resize(1);
     recordedHeld_ = false;
     recordedIndex_ = kIdentityTransforms;
-    arenaBlock_ = 0;
-    arenaUsed_ = 0;
-    requestedVertexBytes_ = 0;
-    requestedStrides_.clear();
-    requestedStrideCount_ = 0;
-    requestedIndexBytes_ = 0;
+    vertexBytesReserved_ = 0;
+    indicesReserved_ = 0;
+    reservedStride_ = 0;
+    reservedVertices_ = 0;
     flushing_ = false;
 }
 

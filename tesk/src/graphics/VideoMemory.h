@@ -4,7 +4,9 @@
 // asks) flush packs every queued chunk into one dynamic vertex and one 16-bit index buffer and
 // draws them in submission order, each with the transforms recorded when it was queued; a run
 // of chunks that draw alike goes to the device as one draw.
-// Owns the chunk records and the two device buffers. Main thread only.
+// Data a chunk copies goes straight into the frame's vertex and index memory, laid out as the
+// device buffers will hold it, so the flush hands each buffer its bytes in one copy.
+// Owns the chunk records, the frame memory and the two device buffers. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,38 +48,57 @@ public:
     // Draws and empties the queue.
     void flush();
 
-    // The steps of the flush.
-    void prepareBuffers();
+    // The steps of the flush. prepareBuffers makes the buffers hold the frame memory's bytes
+    // (recreated when too small) and leaves them locked; false when there is nothing to draw
+    // from or the device refused them.
+    bool prepareBuffers();
     void bindBuffers(uint32_t stride);
     void drawIndexed(uint32_t indexCount, int32_t kind, uint32_t baseVertex, uint32_t vertexCount,
                      uint32_t startIndex);
     void draw(uint32_t vertexCount, int32_t kind, uint32_t baseVertex);
-    // Room for bytes of vertices aligned to stride; null when refused. base receives the
-    // first vertex number of the room.
-    uint8_t* reserveVertices(uint32_t bytes, uint32_t stride, uint32_t& base);
-    // Room for bytes of 16-bit indices; null when refused. start receives the first index.
-    uint8_t* reserveIndices(uint32_t bytes, uint32_t& start);
+    // Room for count vertices of stride bytes in the frame's vertex memory, starting on a
+    // multiple of the stride so that chunks of different strides mix; null when refused (no
+    // vertices, no stride, out of memory). base receives the first vertex number. The room is
+    // valid until the next reservation, which may move the memory.
+    uint8_t* reserveVertices(uint32_t count, uint32_t stride, uint32_t& base) {
+        const uint64_t end = vertexBytesReserved_ + uint64_t(count) * stride;
+        if (stride != reservedStride_ || count == 0 || end > vertexMemory_.capacity) {
+            return reserveVerticesSlowly(count, stride, base);
+        }
+        uint8_t* at = vertexMemory_.bytes.get() + vertexBytesReserved_;
+        base = reservedVertices_;
+        reservedVertices_ += count;
+        vertexBytesReserved_ = uint32_t(end);
+        return at;
+    }
+    // Room for count 16-bit indices in the frame's index memory; null when refused. start
+    // receives the first index. Valid until the next reservation.
+    uint16_t* reserveIndices(uint32_t count, uint32_t& start) {
+        if (count == 0 || uint64_t(indicesReserved_) + count > indexMemory_.capacity / 2) {
+            return reserveIndicesSlowly(count, start);
+        }
+        uint16_t* at = reinterpret_cast<uint16_t*>(indexMemory_.bytes.get()) + indicesReserved_;
+        start = indicesReserved_;
+        indicesReserved_ += count;
+        return at;
+    }
+    // The frame's index memory from start (flush only, for joining chunks).
+    uint16_t* indicesAt(uint32_t start) {
+        return reinterpret_cast<uint16_t*>(indexMemory_.bytes.get()) + start;
+    }
 
     bool isFlushing() const { return flushing_; }
     // Ends a flush that a nested frame left open.
     void leaveFlushing() { flushing_ = false; }
     int getQueuedCount() const { return queuedCount_; }
 
-    // Memory for a chunk's copy of its data, valid until the end of the next flush (16-byte
-    // aligned; null when out of memory).
-    void* allocateFrameBytes(size_t bytes) {
-        bytes = (bytes + 15) & ~size_t(15);
-        if (arenaBlock_ < arena_.size() && arenaUsed_ + bytes <= arena_[arenaBlock_].second) {
-            void* at = arena_[arenaBlock_].first.get() + arenaUsed_;
-            arenaUsed_ += bytes;
-            return at;
-        }
-        return allocateFrameBlock(bytes);
-    }
-
     // The device's current transforms as an entry of this frame's table, valid until the flush
-    // ends; chunks queued under the same transforms share one entry.
-    uint32_t recordTransforms(const gfx::Device& device);
+    // ends; chunks queued under the same transforms share one entry. revision: the device's
+    // transform revision, which tells at once that nothing changed since the last call.
+    uint32_t recordTransforms(const gfx::Device& device, uint64_t revision) {
+        return recordedHeld_ && revision == recordedRevision_ ? recordedIndex_
+                                                              : recordNewTransforms(device, revision);
+    }
     const Transforms& getTransforms(uint32_t index) const { return transforms_[index]; }
     // During a flush: sends the entry's transforms that the device does not hold.
     void sendTransforms(gfx::Device& device, uint32_t index);
@@ -87,11 +108,6 @@ public:
     // Another material is bound: the next own material is bound whole.
     void forgetBoundMaterial() { boundHeld_ = false; }
 
-    // Called by chunks when they receive data: bytes of vertices of one stride (the flush adds
-    // the room their alignment may need) and bytes of indices.
-    void requestVertices(uint32_t bytes, uint32_t stride);
-    void requestIndexBytes(uint32_t bytes) { requestedIndexBytes_ += bytes; }
-
     // Releases the device buffers (device release); they are made again when needed.
     void releaseBuffers();
 
@@ -100,9 +116,29 @@ public:
 
 private:
     struct Block;
-    DirectXGeometryChunk* slot(int index);
+    // Memory that keeps its bytes when it grows.
+    struct FrameMemory {
+        std::unique_ptr<uint8_t[]> bytes;
+        uint64_t capacity = 0;
+        // Room for needed bytes, keeping the first used; false (logged) when out of memory.
+        bool grow(uint64_t needed, uint32_t used);
+    };
+
+    // A frame holds at most this many bytes of vertices, and as many of indices.
+    static constexpr uint32_t kMaxFrameBytes = 0x7FFFFFFFu;
+
+    // Makes the block for the next record current (and the frame's first block, asking for its
+    // highlight).
+    void openBlock();
+    template <typename Visit>
+    void forEachQueued(Visit visit);
+    // Destroys every queued chunk and empties the queue.
+    void destroyQueued();
+    void emptyQueue();
     void unlockBuffers();
-    void* allocateFrameBlock(size_t bytes);
+    uint32_t recordNewTransforms(const gfx::Device& device, uint64_t revision);
+    uint8_t* reserveVerticesSlowly(uint32_t count, uint32_t stride, uint32_t& base);
+    uint16_t* reserveIndicesSlowly(uint32_t count, uint32_t& start);
     // Engine render state 27 for the flush, keeping a held material valid across it: culling is
     // no part of what a material binds.
     void setCulling(uint32_t value);
@@ -112,32 +148,29 @@ private:
     bool indexLocked_ = false;
     uint32_t vertexCapacity_ = 0;
     uint32_t indexCapacity_ = 0;
-    uint8_t* vertexWrite_ = nullptr;
-    uint32_t vertexBytesReserved_ = 0;
-    uint8_t* indexWrite_ = nullptr;
-    uint32_t indexBytesReserved_ = 0;
     gfx::VertexBuffer* vertexBuffer_ = nullptr;
     gfx::IndexBuffer* indexBuffer_ = nullptr;
-    uint32_t requestedIndexBytes_ = 0;
-    uint32_t requestedVertexBytes_ = 0;
-    // This frame's vertex requests by stride: (stride, requests), and all requests.
-    std::vector<std::pair<uint32_t, uint32_t>> requestedStrides_;
-    uint32_t requestedStrideCount_ = 0;
+    // This frame's vertex and index data, laid out as the buffers will hold it; kept for their
+    // capacity.
+    FrameMemory vertexMemory_;
+    FrameMemory indexMemory_;
+    uint32_t vertexBytesReserved_ = 0;
+    uint32_t indicesReserved_ = 0;
+    // Vertex reservations in a row with one stride start where the last ended: its stride (0
+    // before the first) and the vertices it has reserved so far.
+    uint32_t reservedStride_ = 0;
+    uint32_t reservedVertices_ = 0;
     bool buffersBound_ = false;
     int queuedCount_ = 0;
     // The highlight this frame's chunks start with.
     float highlight_ = 0.0f;
     std::vector<std::unique_ptr<Block>> blocks_;
+    // The next free record and the end of its block (both null before a frame's first chunk).
+    DirectXGeometryChunk* nextRecord_ = nullptr;
+    DirectXGeometryChunk* blockEnd_ = nullptr;
     // The chunks that draw in this flush, in queue order (kept for its capacity).
     std::vector<DirectXGeometryChunk*> drawing_;
     bool flushing_ = false;
-    // Chunk data copies of this frame: blocks reused every frame, grown when a frame needs more.
-    std::vector<std::pair<std::unique_ptr<uint8_t[]>, size_t>> arena_;
-    size_t arenaBlock_ = 0;
-    size_t arenaUsed_ = 0;
-    // Vertex reservations in a row with one stride start where the last ended.
-    uint32_t reservedStride_ = 0;
-    uint32_t reservedVertices_ = 0;
     // Transforms of this frame's chunks (entry 0: identity) and the device's transforms as
     // last recorded and last sent, with the device's transform revision at that time.
     std::vector<Transforms> transforms_;

@@ -23,14 +23,62 @@ bool wholePrimitives(int32_t kind, uint32_t n) {
     }
 }
 
-// Copies count indices with offset added; returns the highest index read.
-uint32_t copyIndices(uint16_t* out, const uint16_t* in, uint32_t count, uint32_t offset) {
+// Copies count indices; returns their bitwise or, which no index exceeds: most chunks' indices
+// are checked against their vertex count by it alone. Four at a time as one 64-bit word.
+uint32_t copyIndices(uint16_t* out, const uint16_t* in, uint32_t count) {
+    uint64_t bits = 0;
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint64_t four;
+        std::memcpy(&four, in + i, sizeof four);
+        std::memcpy(out + i, &four, sizeof four);
+        bits |= four;
+    }
+    if (count - i >= 2) {
+        uint32_t two;
+        std::memcpy(&two, in + i, sizeof two);
+        std::memcpy(out + i, &two, sizeof two);
+        bits |= two;
+        i += 2;
+    }
+    if (i < count) {
+        out[i] = in[i];
+        bits |= in[i];
+    }
+    bits |= bits >> 32;
+    bits |= bits >> 16;
+    return uint32_t(bits & 0xFFFFu);
+}
+
+uint32_t highestOf(const uint16_t* indices, uint32_t count) {
     uint32_t highest = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        highest = std::max<uint32_t>(highest, in[i]);
-        out[i] = uint16_t(in[i] + offset);
+        highest = std::max<uint32_t>(highest, indices[i]);
     }
     return highest;
+}
+
+// Adds offset to count indices whose sums all stay below 65536, four at a time as one 64-bit
+// word: no lane carries into the next.
+void rebaseIndices(uint16_t* indices, uint32_t count, uint32_t offset) {
+    const uint64_t lanes = uint64_t(offset) * 0x0001000100010001ull;
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint64_t four;
+        std::memcpy(&four, indices + i, sizeof four);
+        four += lanes;
+        std::memcpy(indices + i, &four, sizeof four);
+    }
+    if (count - i >= 2) {
+        uint32_t two;
+        std::memcpy(&two, indices + i, sizeof two);
+        two += uint32_t(lanes);
+        std::memcpy(indices + i, &two, sizeof two);
+        i += 2;
+    }
+    if (i < count) {
+        indices[i] = uint16_t(indices[i] + offset);
+    }
 }
 
 }  // namespace
@@ -44,69 +92,64 @@ void DirectXGeometryChunk::setVertexData(const void* data, uint32_t vertexFormat
                                          bool copy) {
     vertexFormat_ = vertexFormat;
     stride_ = stride;
-    vertexCount_ = data != nullptr ? count : 0;
+    vertexCount_ = 0;
     vertexData_ = nullptr;
-    const size_t bytes = size_t(stride) * vertexCount_;
-    if (bytes == 0 || bytes > 0x7FFFFFFFu) {
-        vertexCount_ = 0;
+    vertexStored_ = false;
+    const uint64_t bytes = uint64_t(stride) * count;
+    if (data == nullptr || bytes == 0 || bytes > 0x7FFFFFFFu) {
         return;
     }
     if (copy) {
-        void* own = queue_->allocateFrameBytes(bytes);
+        uint8_t* own = queue_->reserveVertices(count, stride, baseVertex_);
         if (own == nullptr) {
-            Log::error("DirectXGeometryChunk::setVertexData() Out of memory for %u vertices\n", count);
-            vertexCount_ = 0;
             return;
         }
-        std::memcpy(own, data, bytes);
-        vertexData_ = own;
+        std::memcpy(own, data, size_t(bytes));
+        vertexStored_ = true;
     } else {
         vertexData_ = data;
     }
-    queue_->requestVertices(uint32_t(bytes), stride);
+    vertexCount_ = count;
 }
 
 void DirectXGeometryChunk::setIndexData(const void* data, bool indices32, uint32_t count, bool copy) {
-    indexCount_ = data != nullptr ? count : 0;
+    indexCount_ = 0;
     indexData_ = nullptr;
-    if (indexCount_ == 0) {
-        return;
-    }
-    if (count > 0x3FFFFFFFu) {
-        indexCount_ = 0;
+    indicesStored_ = false;
+    if (data == nullptr || count == 0 || count > 0x3FFFFFFFu) {
         return;
     }
     if (indices32) {
         // The queue's index buffer is 16-bit: narrow now, refusing what does not fit.
         const uint32_t* wide = static_cast<const uint32_t*>(data);
-        uint16_t* narrow = static_cast<uint16_t*>(queue_->allocateFrameBytes(size_t(count) * 2));
+        uint16_t* narrow = queue_->reserveIndices(count, startIndex_);
         if (narrow == nullptr) {
-            indexCount_ = 0;
             return;
         }
+        uint32_t highest = 0;
         for (uint32_t i = 0; i < count; ++i) {
-            if (wide[i] > 0xFFFFu) {
-                Log::error("DirectXGeometryChunk::setIndexData() Index %u does not fit the 16-bit queue; chunk "
-                           "not drawn\n", wide[i]);
-                indexCount_ = 0;
-                vertexCount_ = 0;
-                return;
-            }
+            highest = std::max(highest, wide[i]);
             narrow[i] = uint16_t(wide[i]);
         }
-        indexData_ = narrow;
-    } else if (copy) {
-        void* own = queue_->allocateFrameBytes(size_t(count) * 2);
-        if (own == nullptr) {
-            indexCount_ = 0;
+        if (highest > 0xFFFFu) {
+            Log::error("DirectXGeometryChunk::setIndexData() Index %u does not fit the 16-bit queue; chunk not "
+                       "drawn\n", highest);
+            vertexCount_ = 0;
             return;
         }
-        std::memcpy(own, data, size_t(count) * 2);
-        indexData_ = own;
+        indexBits_ = highest;
+        indicesStored_ = true;
+    } else if (copy) {
+        uint16_t* own = queue_->reserveIndices(count, startIndex_);
+        if (own == nullptr) {
+            return;
+        }
+        indexBits_ = copyIndices(own, static_cast<const uint16_t*>(data), count);
+        indicesStored_ = true;
     } else {
         indexData_ = data;
     }
-    queue_->requestIndexBytes(count * 2);
+    indexCount_ = count;
 }
 
 void DirectXGeometryChunk::draw(int32_t kind) {
@@ -116,7 +159,7 @@ void DirectXGeometryChunk::draw(int32_t kind) {
         if (vertexCount_ == 0 || device == nullptr) {
             return;
         }
-        transforms_ = queue_->recordTransforms(*device);
+        transforms_ = queue_->recordTransforms(*device, device->getTransformRevision());
         queued_ = true;
         return;
     }
@@ -151,47 +194,70 @@ bool DirectXGeometryChunk::drawsAlike(const DirectXGeometryChunk& next) const {
            next.material_ == &next.ownMaterial_ && ownMaterial_.sameLook(next.ownMaterial_);
 }
 
+bool DirectXGeometryChunk::placeKeptData() {
+    if (!vertexStored_) {
+        uint8_t* vertices = queue_->reserveVertices(vertexCount_, stride_, baseVertex_);
+        if (vertices == nullptr) {
+            return false;
+        }
+        std::memcpy(vertices, vertexData_, size_t(stride_) * vertexCount_);
+        vertexStored_ = true;
+    }
+    if (indexCount_ > 0 && !indicesStored_) {
+        uint16_t* indices = queue_->reserveIndices(indexCount_, startIndex_);
+        if (indices == nullptr) {
+            return false;
+        }
+        indexBits_ = copyIndices(indices, static_cast<const uint16_t*>(indexData_), indexCount_);
+        indicesStored_ = true;
+    }
+    return true;
+}
+
+bool DirectXGeometryChunk::indicesFit() const {
+    const uint32_t highest = highestOf(queue_->indicesAt(startIndex_), indexCount_);
+    if (highest >= vertexCount_) {
+        Log::error("DirectXGeometryChunk::prepare() Index %u beyond the chunk's %u vertices; chunk not drawn\n", highest,
+                   vertexCount_);
+        return false;
+    }
+    return true;
+}
+
 bool DirectXGeometryChunk::prepareAfter(DirectXGeometryChunk* run) {
     prepared_ = false;
     if (!queued_) {
         return false;
     }
-    const uint32_t vertexBytes = stride_ * vertexCount_;
-    uint8_t* vertices = queue_->reserveVertices(vertexBytes, stride_, baseVertex_);
-    if (vertices == nullptr) {
+    // Data the caller keeps until the flush is placed now, after everything copied when queued.
+    const bool kept = !vertexStored_ || (indexCount_ > 0 && !indicesStored_);
+    if ((kept && !placeKeptData()) || (indexCount_ > 0 && indexBits_ >= vertexCount_ && !indicesFit())) {
         return false;
-    }
-    std::memcpy(vertices, vertexData_, vertexBytes);
-    bool joins = run != nullptr && run->prepared_ && run->drawsAlike(*this);
-    if (indexCount_ == 0) {
-        joins = joins && baseVertex_ == run->baseVertex_ + run->drawVertexCount_ &&
-                wholePrimitives(kind_, run->drawVertexCount_) && wholePrimitives(kind_, vertexCount_);
-    } else {
-        uint8_t* target = queue_->reserveIndices(indexCount_ * 2, startIndex_);
-        if (target == nullptr) {
-            return false;
-        }
-        // Joined, the indices count from the run's first vertex, which keeps them 16-bit.
-        joins = joins && startIndex_ == run->startIndex_ + run->drawIndexCount_ && baseVertex_ >= run->baseVertex_ &&
-                uint64_t(baseVertex_ - run->baseVertex_) + vertexCount_ <= 0x10000u &&
-                wholePrimitives(kind_, run->drawIndexCount_) && wholePrimitives(kind_, indexCount_);
-        const uint32_t highest = copyIndices(reinterpret_cast<uint16_t*>(target), static_cast<const uint16_t*>(indexData_),
-                                             indexCount_, joins ? baseVertex_ - run->baseVertex_ : 0);
-        if (highest >= vertexCount_) {
-            Log::error("DirectXGeometryChunk::prepare() Index %u beyond the chunk's %u vertices; chunk not drawn\n",
-                       highest, vertexCount_);
-            return false;
-        }
     }
     drawVertexCount_ = vertexCount_;
     drawIndexCount_ = indexCount_;
     prepared_ = true;
-    if (!joins) {
+    if (run == nullptr || !run->prepared_ || !run->drawsAlike(*this)) {
         return false;
     }
+    if (indexCount_ == 0) {
+        if (baseVertex_ != run->baseVertex_ + run->drawVertexCount_ ||
+            !wholePrimitives(kind_, run->drawVertexCount_) || !wholePrimitives(kind_, vertexCount_)) {
+            return false;
+        }
+        run->drawVertexCount_ += vertexCount_;
+        return true;
+    }
+    // Joined, the indices count from the run's first vertex, which keeps them 16-bit.
+    const uint32_t offset = baseVertex_ - run->baseVertex_;
+    if (startIndex_ != run->startIndex_ + run->drawIndexCount_ || baseVertex_ < run->baseVertex_ ||
+        uint64_t(offset) + vertexCount_ > 0x10000u || !wholePrimitives(kind_, run->drawIndexCount_) ||
+        !wholePrimitives(kind_, indexCount_)) {
+        return false;
+    }
+    rebaseIndices(queue_->indicesAt(startIndex_), indexCount_, offset);
+    run->drawVertexCount_ = offset + vertexCount_;
     run->drawIndexCount_ += indexCount_;
-    run->drawVertexCount_ = indexCount_ > 0 ? baseVertex_ - run->baseVertex_ + vertexCount_
-                                            : run->drawVertexCount_ + vertexCount_;
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // One queued draw of the draw queue: vertex and index data (the caller's memory or a copy),
 // the primitive kind and the world, view and projection transforms current when it was
-// queued. Lives in a pool slot of its queue until the next flush draws and destroys it; copies
-// of its data live in the queue's frame memory until then.
+// queued. Lives in a pool slot of its queue until the next flush draws and destroys it; a copy
+// of its data goes straight into the queue's frame memory, where the flush finds it.
 #include <cstdint>
 
 #include "graphics/Geometry.h"
@@ -18,17 +18,18 @@ public:
     ~DirectXGeometryChunk() override;
 
     void setVertexData(const void* data, uint32_t vertexFormat, uint32_t stride, uint32_t count, bool copy) override;
-    // 32-bit indices are narrowed for the queue's 16-bit buffer; a chunk with an index of
-    // 65536 or more is refused (logged, draws nothing).
+    // 32-bit indices are narrowed (always copied) for the queue's 16-bit buffer; a chunk with an
+    // index of 65536 or more is refused (logged, draws nothing).
     void setIndexData(const void* data, bool indices32, uint32_t count, bool copy) override;
     // Outside a flush: records the kind and the current transforms. During a flush: draws.
     void draw(int32_t kind) override;
-    // Copies the data into the queue's buffers (flush only).
+    // Places data the caller kept in the queue's frame memory, checks the indices (flush only).
     void prepare() override { prepareAfter(nullptr); }
-    // Flush only, before any draw: prepare, after run (the chunk that draws last so far, or
-    // null). A chunk that would draw alike right after run (its own material of the same look,
-    // one vertex format, stride, transforms and list kind, its data right after run's) joins
-    // run's draw and returns true: it draws nothing of its own and may be destroyed at once.
+    // Flush only, before the buffers are filled: prepare, after run (the chunk that draws last
+    // so far, or null). A chunk that would draw alike right after run (its own material of the
+    // same look, one vertex format, stride, transforms and list kind, its data right after
+    // run's) joins run's draw and returns true: it draws nothing of its own and may be
+    // destroyed at once.
     // So runs of alike chunks (glyphs, GUI quads) reach the device as one draw; a joined
     // chunk's indices count from run's first vertex, so a run stays within 16-bit indices.
     bool prepareAfter(DirectXGeometryChunk* run);
@@ -45,6 +46,10 @@ public:
 
 private:
     bool drawsAlike(const DirectXGeometryChunk& next) const;
+    // Places in the queue's frame memory the data the caller kept; false when refused.
+    bool placeKeptData();
+    // The exact check when the indices' bits do not show them below the vertex count (logged).
+    bool indicesFit() const;
 
     Renderer* renderer_;
     uint32_t vertexFormat_ = 0;
@@ -53,8 +58,13 @@ private:
     uint32_t baseVertex_ = 0;
     uint32_t indexCount_ = 0;
     uint32_t startIndex_ = 0;
+    // The caller's data, until placed in the queue's frame memory.
     const void* vertexData_ = nullptr;
     const void* indexData_ = nullptr;
+    bool vertexStored_ = false;
+    bool indicesStored_ = false;
+    // No index exceeds it (the highest for 32-bit indices, else their bitwise or).
+    uint32_t indexBits_ = 0;
     bool queued_ = false;
     bool prepared_ = false;
     // The draw this chunk makes: its own data and what joined it.
