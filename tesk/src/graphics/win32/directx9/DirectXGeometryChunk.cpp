@@ -23,27 +23,34 @@ bool wholePrimitives(int32_t kind, uint32_t n) {
     }
 }
 
-// Copies count indices; returns their bitwise or, which no index exceeds: most chunks' indices
-// are checked against their vertex count by it alone. Four at a time as one 64-bit word.
-uint32_t copyIndices(uint16_t* out, const uint16_t* in, uint32_t count) {
+// Copies count indices with offset added to each, four at a time as one 64-bit word: every
+// sum stays below 65536, so no lane carries into the next. out may be in. Returns the bitwise
+// or of the indices read, which none of them exceeds: most chunks' indices are checked against
+// their vertex count by it alone. Inlined where it is called, so a plain copy (offset 0) pays
+// nothing for the rebase.
+[[gnu::always_inline]] inline uint32_t copyIndices(uint16_t* out, const uint16_t* in, uint32_t count,
+                                                   uint32_t offset) {
+    const uint64_t lanes = uint64_t(offset) * 0x0001000100010001ull;
     uint64_t bits = 0;
     uint32_t i = 0;
     for (; i + 4 <= count; i += 4) {
         uint64_t four;
         std::memcpy(&four, in + i, sizeof four);
-        std::memcpy(out + i, &four, sizeof four);
         bits |= four;
+        four += lanes;
+        std::memcpy(out + i, &four, sizeof four);
     }
     if (count - i >= 2) {
         uint32_t two;
         std::memcpy(&two, in + i, sizeof two);
-        std::memcpy(out + i, &two, sizeof two);
         bits |= two;
+        two += uint32_t(lanes);
+        std::memcpy(out + i, &two, sizeof two);
         i += 2;
     }
     if (i < count) {
-        out[i] = in[i];
         bits |= in[i];
+        out[i] = uint16_t(in[i] + offset);
     }
     bits |= bits >> 32;
     bits |= bits >> 16;
@@ -56,29 +63,6 @@ uint32_t highestOf(const uint16_t* indices, uint32_t count) {
         highest = std::max<uint32_t>(highest, indices[i]);
     }
     return highest;
-}
-
-// Adds offset to count indices whose sums all stay below 65536, four at a time as one 64-bit
-// word: no lane carries into the next.
-void rebaseIndices(uint16_t* indices, uint32_t count, uint32_t offset) {
-    const uint64_t lanes = uint64_t(offset) * 0x0001000100010001ull;
-    uint32_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        uint64_t four;
-        std::memcpy(&four, indices + i, sizeof four);
-        four += lanes;
-        std::memcpy(indices + i, &four, sizeof four);
-    }
-    if (count - i >= 2) {
-        uint32_t two;
-        std::memcpy(&two, indices + i, sizeof two);
-        two += uint32_t(lanes);
-        std::memcpy(indices + i, &two, sizeof two);
-        i += 2;
-    }
-    if (i < count) {
-        indices[i] = uint16_t(indices[i] + offset);
-    }
 }
 
 }  // namespace
@@ -94,7 +78,6 @@ void DirectXGeometryChunk::setVertexData(const void* data, uint32_t vertexFormat
     stride_ = stride;
     vertexCount_ = 0;
     vertexData_ = nullptr;
-    vertexStored_ = false;
     const uint64_t bytes = uint64_t(stride) * count;
     if (data == nullptr || bytes == 0 || bytes > 0x7FFFFFFFu) {
         return;
@@ -105,7 +88,6 @@ void DirectXGeometryChunk::setVertexData(const void* data, uint32_t vertexFormat
             return;
         }
         std::memcpy(own, data, size_t(bytes));
-        vertexStored_ = true;
     } else {
         vertexData_ = data;
     }
@@ -115,7 +97,6 @@ void DirectXGeometryChunk::setVertexData(const void* data, uint32_t vertexFormat
 void DirectXGeometryChunk::setIndexData(const void* data, bool indices32, uint32_t count, bool copy) {
     indexCount_ = 0;
     indexData_ = nullptr;
-    indicesStored_ = false;
     if (data == nullptr || count == 0 || count > 0x3FFFFFFFu) {
         return;
     }
@@ -138,14 +119,12 @@ void DirectXGeometryChunk::setIndexData(const void* data, bool indices32, uint32
             return;
         }
         indexBits_ = highest;
-        indicesStored_ = true;
     } else if (copy) {
         uint16_t* own = queue_->reserveIndices(count, startIndex_);
         if (own == nullptr) {
             return;
         }
-        indexBits_ = copyIndices(own, static_cast<const uint16_t*>(data), count);
-        indicesStored_ = true;
+        indexBits_ = copyIndices(own, static_cast<const uint16_t*>(data), count, 0);
     } else {
         indexData_ = data;
     }
@@ -195,21 +174,21 @@ bool DirectXGeometryChunk::drawsAlike(const DirectXGeometryChunk& next) const {
 }
 
 bool DirectXGeometryChunk::placeKeptData() {
-    if (!vertexStored_) {
+    if (vertexData_ != nullptr) {
         uint8_t* vertices = queue_->reserveVertices(vertexCount_, stride_, baseVertex_);
         if (vertices == nullptr) {
             return false;
         }
         std::memcpy(vertices, vertexData_, size_t(stride_) * vertexCount_);
-        vertexStored_ = true;
+        vertexData_ = nullptr;
     }
-    if (indexCount_ > 0 && !indicesStored_) {
+    if (indexData_ != nullptr) {
         uint16_t* indices = queue_->reserveIndices(indexCount_, startIndex_);
         if (indices == nullptr) {
             return false;
         }
-        indexBits_ = copyIndices(indices, static_cast<const uint16_t*>(indexData_), indexCount_);
-        indicesStored_ = true;
+        indexBits_ = copyIndices(indices, static_cast<const uint16_t*>(indexData_), indexCount_, 0);
+        indexData_ = nullptr;
     }
     return true;
 }
@@ -226,11 +205,11 @@ bool DirectXGeometryChunk::indicesFit() const {
 
 bool DirectXGeometryChunk::prepareAfter(DirectXGeometryChunk* run) {
     prepared_ = false;
-    if (!queued_) {
+    if (!queued_ || vertexCount_ == 0) {
         return false;
     }
     // Data the caller keeps until the flush is placed now, after everything copied when queued.
-    const bool kept = !vertexStored_ || (indexCount_ > 0 && !indicesStored_);
+    const bool kept = vertexData_ != nullptr || indexData_ != nullptr;
     if ((kept && !placeKeptData()) || (indexCount_ > 0 && indexBits_ >= vertexCount_ && !indicesFit())) {
         return false;
     }
@@ -255,7 +234,8 @@ bool DirectXGeometryChunk::prepareAfter(DirectXGeometryChunk* run) {
         !wholePrimitives(kind_, indexCount_)) {
         return false;
     }
-    rebaseIndices(queue_->indicesAt(startIndex_), indexCount_, offset);
+    uint16_t* indices = queue_->indicesAt(startIndex_);
+    copyIndices(indices, indices, indexCount_, offset);
     run->drawVertexCount_ = offset + vertexCount_;
     run->drawIndexCount_ += indexCount_;
     return true;

@@ -58,11 +58,10 @@ private:
     uint32_t baseVertex_ = 0;
     uint32_t indexCount_ = 0;
     uint32_t startIndex_ = 0;
-    // The caller's data, until placed in the queue's frame memory.
+    // Data the caller keeps until the flush, until placed in the queue's frame memory (null
+    // once there, and for copies, which go there at once).
     const void* vertexData_ = nullptr;
     const void* indexData_ = nullptr;
-    bool vertexStored_ = false;
-    bool indicesStored_ = false;
     // No index exceeds it (the highest for 32-bit indices, else their bitwise or).
     uint32_t indexBits_ = 0;
     bool queued_ = false;
