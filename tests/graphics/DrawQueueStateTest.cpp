@@ -269,6 +269,41 @@ TEST_F(DrawQueueStateTest, BindingOverThePreviousLookLeavesWhatAWholeBindLeaves)
     }
 }
 
+// Looks compare field by field: every setter alone must tell two looks apart, or chunks of
+// different looks would join one draw.
+TEST(ChunkMaterialLookTest, EverySetterAloneTellsTwoLooksApart) {
+    auto* texture = reinterpret_cast<gfx::BaseTexture*>(uintptr_t(0x1000));
+    const std::vector<std::pair<const char*, std::function<void(ChunkMaterial&)>>> setters = {
+        {"alpha test", [](ChunkMaterial& m) { m.setAlphaTest(true, 0); }},
+        {"alpha reference", [](ChunkMaterial& m) { m.setAlphaTest(false, 9); }},
+        {"blend", [](ChunkMaterial& m) { m.setBlend(true); }},
+        {"depth test", [](ChunkMaterial& m) { m.setDepth(false, true); }},
+        {"depth write", [](ChunkMaterial& m) { m.setDepth(true, false); }},
+        {"depth bias", [](ChunkMaterial& m) { m.setDepthBias(0.0f, 1.0f); }},
+        {"slope scale", [](ChunkMaterial& m) { m.setDepthBias(1.0f, 0.0f); }},
+        {"negative zero bias", [](ChunkMaterial& m) { m.setDepthBias(0.0f, -0.0f); }},
+        {"lighting", [](ChunkMaterial& m) { m.setLighting(true); }},
+        {"texturing", [](ChunkMaterial& m) { m.setTexturing(false); }},
+        {"stage colour op", [](ChunkMaterial& m) { m.setStageColourOp(false); }},
+        {"fog", [](ChunkMaterial& m) { m.setFog(true); }},
+        {"vertex colour", [](ChunkMaterial& m) { m.setVertexColourMaterial(true); }},
+        {"colour", [](ChunkMaterial& m) { m.setColour(0xFF00FF00u); }},
+        {"highlight", [](ChunkMaterial& m) { m.setHighlight(1.0f); }},
+        {"texture", [texture](ChunkMaterial& m) { m.setDiffuseTexture(texture, Address::Wrap); }},
+        {"address", [](ChunkMaterial& m) { m.setDiffuseTexture(nullptr, Address::Clamp); }},
+    };
+    for (const auto& [name, set] : setters) {
+        ChunkMaterial plain;
+        ChunkMaterial changed;
+        set(changed);
+        EXPECT_FALSE(plain.sameLook(changed)) << name;
+        EXPECT_FALSE(changed.sameLook(plain)) << name;
+        ChunkMaterial again;
+        set(again);
+        EXPECT_TRUE(again.sameLook(changed)) << name;
+    }
+}
+
 TEST_F(DrawQueueStateTest, ARunOfOneLookSendsItsStatesOnceAndThenOnlyWhatChanges) {
     Texture* first = makeTexture(1);
     Texture* second = makeTexture(1);

@@ -156,12 +156,13 @@ TEST_F(DrawQueueTest, BuffersGrowToTheFrameTotalsAndTheIndexBufferIsNeverEmpty) 
     renderer->flush();
     EXPECT_EQ(renderer->getVertexBufferCapacity(), 50 * 4 * sizeof(Vertex)) << "exactly the frame's vertex bytes";
     EXPECT_EQ(renderer->getIndexBufferCapacity(), 50u * 6 * 2) << "exactly the frame's index bytes";
-    EXPECT_EQ(device->callsOf(RecordingDevice::Op::CreateVertexBuffer).size(), 2u);
+    const size_t made = device->callsOf(RecordingDevice::Op::CreateVertexBuffer).size();
 
     // A smaller frame keeps the bigger buffers.
     queue(Quad(0))->draw(2);
     renderer->flush();
-    EXPECT_EQ(device->callsOf(RecordingDevice::Op::CreateVertexBuffer).size(), 2u);
+    EXPECT_EQ(device->callsOf(RecordingDevice::Op::CreateVertexBuffer).size(), made);
+    EXPECT_EQ(renderer->getVertexBufferCapacity(), 50 * 4 * sizeof(Vertex));
     EXPECT_EQ(device->getDraws().size(), 3u) << "one draw a frame: the fifty quads of one look join";
 }
 
@@ -342,6 +343,88 @@ TEST_F(DrawQueueTest, ChunksThatDrawAlikeJoinOneDrawAndAnythingElseEndsTheRun) {
     }
 }
 
+TEST_F(DrawQueueTest, CopiedChunksThatJoinTheRunBeforeThemHandTheirRecordOn) {
+    std::vector<float> expected;
+    for (int i = 0; i < 1000; ++i) {
+        queue(Quad(float(i)))->draw(2);
+        expected.push_back(float(i));
+        ASSERT_LE(renderer->getQueuedCount(), 2) << "quad " << i;
+    }
+    // Chunks taken before the one before them drew keep their records until they draw.
+    DirectXGeometryChunk* first = queue(Quad(1000));
+    DirectXGeometryChunk* second = queue(Quad(1001));
+    first->draw(2);
+    second->draw(2);
+    queue(Quad(1002))->draw(2);
+    expected.insert(expected.end(), {1000.0f, 1001.0f, 1002.0f});
+    renderer->flush();
+    EXPECT_EQ(device->getDraws().size(), 1u);
+    EXPECT_EQ(quadXs(device->getDraws()), expected);
+}
+
+// Refuses vertex buffers above a size, as a device out of memory would.
+class SmallBufferDevice : public RecordingDevice {
+public:
+    SmallBufferDevice(PresentParameters& parameters, uint32_t limit) : RecordingDevice(parameters), limit_(limit) {}
+    Result createVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
+                              VertexBuffer** out) override {
+        return length > limit_ ? Err::OutOfVideoMemory : RecordingDevice::createVertexBuffer(length, usage, fvf, pool, out);
+    }
+
+private:
+    uint32_t limit_;
+};
+
+class SmallBufferInterface : public RecordingInterface {
+public:
+    explicit SmallBufferInterface(uint32_t limit) : limit_(limit) {}
+    Result createDevice(uint32_t, uint32_t, void*, uint32_t, PresentParameters& parameters, Device** out) override {
+        *out = new SmallBufferDevice(parameters, limit_);
+        return Err::Ok;
+    }
+
+private:
+    uint32_t limit_;
+};
+
+TEST_F(DrawQueueTest, AFrameTheDeviceCannotHoldDrawsWhatFitAndLogsOnce) {
+    // Room for 1,600 quads of 80 bytes: the buffer doubles from 64 KB to 128 KB, then is refused.
+    DirectX9SceneManager small(&host, new SmallBufferInterface(128 * 1024));
+    ASSERT_TRUE(small.loadDirect3D());
+    ASSERT_TRUE(small.onApplicationInit());
+    auto* smallDevice = static_cast<RecordingDevice*>(small.getDevice());
+    const auto queueOn = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const Quad quad{float(i)};
+            DirectXGeometryChunk* chunk = small.addChunk();
+            chunk->setVertexData(quad.vertices, kFormat, sizeof(Vertex), 4, true);
+            chunk->setIndexData(quad.indices, false, 6, true);
+            chunk->draw(2);
+        }
+    };
+    const auto countOf = [](const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    queueOn(2000);
+    small.flush();
+    const std::vector<float> xs = quadXs(smallDevice->getDraws());
+    ASSERT_EQ(xs.size(), 1638u) << "the quads that fit 128 KB";
+    EXPECT_FLOAT_EQ(xs.back(), 1637.0f);
+    EXPECT_EQ(countOf(log.entries(), "Failed to create a queue buffer"), 1u) << log.entries();
+
+    // The next frame asks again, and one that fits draws whole.
+    smallDevice->clearRecords();
+    queueOn(10);
+    small.flush();
+    EXPECT_EQ(quadXs(smallDevice->getDraws()).size(), 10u);
+    EXPECT_EQ(countOf(log.entries(), "Failed to create a queue buffer"), 1u);
+    small.releaseDevice();
+}
+
 TEST_F(DrawQueueTest, ARunEndsWhereItsIndicesWouldPassSixteenBits) {
     // 16,384 quads are 65,536 vertices, the most one 16-bit draw reaches.
     const int count = 16384 + 1;
@@ -464,8 +547,8 @@ TEST_F(DrawQueueTest, IndicesAreCheckedAgainstTheVertexCountWhateverTheirBits) {
 }
 
 TEST_F(DrawQueueTest, CopiedAndKeptDataMixInAFrameThatOutgrowsItsMemory) {
-    // Copies go into frame memory as they are queued, kept data at the flush: a frame this big
-    // moves both memories while chunks are queued and while the flush places the rest.
+    // Copies go into the buffers as they are queued, kept data at the flush: a frame this big
+    // replaces both buffers while chunks are queued and while the flush places the rest.
     const int count = 6000;
     std::vector<Quad> kept;
     kept.reserve(size_t(count));

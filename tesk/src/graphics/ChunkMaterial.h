@@ -4,7 +4,6 @@
 // lighting or fog, white) and an optional diffuse texture with its address mode.
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "graphics/IMaterial.h"
 
@@ -37,19 +36,23 @@ public:
     // Precondition: nothing has set a render state, device state or the renderer's state cache
     // since previous was bound (Renderer::getStateRevision unchanged).
     void bindOver(Renderer& renderer, const ChunkMaterial& previous);
-    // Compared as bytes: every byte of a look is a field's (floats included: a look differing
-    // only in the sign of a zero counts as another look, which costs a state change at most).
-    // Word by word: a flush compares the looks of thousands of chunks, too short for a call.
+    // Compared field by field, floats by their bits (a look differing only in the sign of a
+    // zero counts as another look, which costs a state change at most). Not as whole words: a
+    // chunk's look is compared right after its setters wrote it, and a word spanning several of
+    // those small stores waits for them to reach the cache.
     bool sameLook(const ChunkMaterial& other) const {
-        uint64_t differs = 0;
-        for (size_t at = 0; at < sizeof(Look); at += sizeof(uint64_t)) {
-            uint64_t mine;
-            uint64_t theirs;
-            std::memcpy(&mine, reinterpret_cast<const unsigned char*>(&look_) + at, sizeof mine);
-            std::memcpy(&theirs, reinterpret_cast<const unsigned char*>(&other.look_) + at, sizeof theirs);
-            differs |= mine ^ theirs;
-        }
-        return differs == 0;
+        const Look& a = look_;
+        const Look& b = other.look_;
+        const uint32_t words = (a.alphaRef ^ b.alphaRef) | (a.slopeScale ^ b.slopeScale) |
+                               (a.depthBias ^ b.depthBias) |
+                               (std::bit_cast<uint32_t>(a.highlight) ^ std::bit_cast<uint32_t>(b.highlight)) |
+                               (a.colour ^ b.colour) | (a.address ^ b.address);
+        const uint32_t switches = (a.alphaTest ^ b.alphaTest) | (a.blend ^ b.blend) | (a.depthWrite ^ b.depthWrite) |
+                                  (a.depthTest ^ b.depthTest) | (a.lighting ^ b.lighting) |
+                                  (a.texturing ^ b.texturing) | (a.fog ^ b.fog) |
+                                  (a.vertexColourMaterial ^ b.vertexColourMaterial) |
+                                  (a.stageColourOp ^ b.stageColourOp);
+        return (words | switches) == 0 && a.texture == b.texture;
     }
 
     // texture is not owned and must outlive the draw; address: gfx::Address::Wrap or Clamp.
@@ -97,14 +100,9 @@ private:
         uint8_t fog = 0;
         uint8_t vertexColourMaterial = 0;
         uint8_t stageColourOp = 1;
-        uint8_t unused[7] = {};
         uint32_t textureFactor() const;
         gfx::BaseTexture* boundTexture() const { return texturing == 1 ? texture : nullptr; }
     };
-
-    static_assert(sizeof(Look) == 6 * sizeof(uint32_t) + sizeof(gfx::BaseTexture*) + 16,
-                  "a look has no padding: looks compare as bytes");
-    static_assert(sizeof(Look) % sizeof(uint64_t) == 0, "looks compare as whole words");
 
     void apply(Renderer& renderer, const Look* previous) const;
 

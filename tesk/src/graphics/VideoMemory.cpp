@@ -65,13 +65,22 @@ void VideoMemory::openBlock() {
 }
 
 DirectXGeometryChunk* VideoMemory::addChunk() {
+    if (newest_ != nullptr) {
+        // Joined now, a record stays hot in the cache instead of being written and read again
+        // at the flush: a busy frame queues ten thousand quads.
+        if (newest_->settleAfter(run_)) {
+            newest_->~DirectXGeometryChunk();
+            return new (newest_) DirectXGeometryChunk(this, renderer_, highlight_);
+        }
+        run_ = newest_->isPrepared() ? newest_ : nullptr;
+    }
     if (nextRecord_ == blockEnd_) {
         openBlock();
     }
-    DirectXGeometryChunk* chunk = new (nextRecord_) DirectXGeometryChunk(this, renderer_, highlight_);
+    newest_ = new (nextRecord_) DirectXGeometryChunk(this, renderer_, highlight_);
     ++nextRecord_;
     ++queuedCount_;
-    return chunk;
+    return newest_;
 }
 
 template <typename Visit>
@@ -95,24 +104,8 @@ void VideoMemory::emptyQueue() {
     queuedCount_ = 0;
     nextRecord_ = nullptr;
     blockEnd_ = nullptr;
-}
-
-bool VideoMemory::FrameMemory::grow(uint64_t needed, uint32_t used) {
-    constexpr uint64_t kFirstBytes = 64 * 1024;
-    // Callers never need more than a frame may hold.
-    const uint64_t size = std::min(std::max({needed, capacity * 2, kFirstBytes}), uint64_t(kMaxFrameBytes));
-    std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[size]);
-    if (!grown) {
-        Log::error("VideoMemory::grow() Out of memory for %llu bytes of frame data\n",
-                   (unsigned long long)size);
-        return false;
-    }
-    if (used > 0) {
-        std::memcpy(grown.get(), bytes.get(), used);
-    }
-    bytes = std::move(grown);
-    capacity = size;
-    return true;
+    newest_ = nullptr;
+    run_ = nullptr;
 }
 
 uint32_t VideoMemory::recordNewTransforms(const gfx::Device& device, uint64_t revision) {
@@ -176,23 +169,110 @@ void VideoMemory::setCulling(uint32_t value) {
 }
 
 void VideoMemory::releaseBuffers() {
+    if (vertexBytesReserved_ > 0 || indicesReserved_ > 0) {
+        // The queued chunks' data lives in the buffers: they go together.
+        destroyQueued();
+        vertexBytesReserved_ = 0;
+        indicesReserved_ = 0;
+        reservedStride_ = 0;
+        reservedVertices_ = 0;
+    }
     boundHeld_ = false;
     unlockBuffers();
-    gfx::releaseAndClear(vertexBuffer_);
-    gfx::releaseAndClear(indexBuffer_);
-    vertexCapacity_ = 0;
-    indexCapacity_ = 0;
+    for (QueueBuffer* side : {&vertices_, &indices_}) {
+        gfx::releaseAndClear(side->buffer);
+        *side = QueueBuffer{};
+    }
 }
 
 void VideoMemory::unlockBuffers() {
-    if (vertexLocked_ && vertexBuffer_ != nullptr) {
-        vertexBuffer_->unlock();
+    for (QueueBuffer* side : {&vertices_, &indices_}) {
+        if (side->data != nullptr) {
+            side->buffer->unlock();
+            side->data = nullptr;
+            side->room = 0;
+        }
     }
-    if (indexLocked_ && indexBuffer_ != nullptr) {
-        indexBuffer_->unlock();
+}
+
+bool VideoMemory::createBuffer(QueueBuffer& side, uint32_t size) {
+    gfx::Device* device = renderer_->getDevice();
+    if (device == nullptr) {
+        return false;
     }
-    vertexLocked_ = false;
-    indexLocked_ = false;
+    const bool ex = renderer_->isDirect3D9Ex();
+    const uint32_t usage = ex ? gfx::Usage::Dynamic | gfx::Usage::WriteOnly : 0;
+    const uint32_t pool = ex ? gfx::Pool::Default : gfx::Pool::Managed;
+    gfx::Result result;
+    if (&side == &vertices_) {
+        gfx::VertexBuffer* buffer = nullptr;
+        result = device->createVertexBuffer(size, usage, 0, pool, &buffer);
+        side.buffer = buffer;
+    } else {
+        gfx::IndexBuffer* buffer = nullptr;
+        result = device->createIndexBuffer(size, usage, gfx::Format::Index16, pool, &buffer);
+        side.buffer = buffer;
+    }
+    if (gfx::failed(result) || side.buffer == nullptr) {
+        Log::error("VideoMemory::createBuffer() Failed to create a queue buffer of %u bytes. Error (%s): %s\n",
+                   size, gfx::ErrorText::name(result), gfx::ErrorText::description(result));
+        side.buffer = nullptr;
+        return false;
+    }
+    side.capacity = size;
+    return true;
+}
+
+bool VideoMemory::lockBuffer(QueueBuffer& side) {
+    void* data = nullptr;
+    const gfx::Result result = side.buffer->lock(0, 0, &data, gfx::Lock::Discard);
+    if (gfx::failed(result)) {
+        Log::error("VideoMemory::lockBuffer() Failed to lock a queue buffer. Error (%s): %s\n",
+                   gfx::ErrorText::name(result), gfx::ErrorText::description(result));
+        return false;
+    }
+    side.data = static_cast<uint8_t*>(data);
+    side.room = side.capacity;
+    return true;
+}
+
+bool VideoMemory::replaceBuffer(QueueBuffer& side, uint32_t size, uint32_t used) {
+    const QueueBuffer old = side;
+    side = QueueBuffer{};
+    if (!createBuffer(side, size) || !lockBuffer(side)) {
+        gfx::releaseAndClear(side.buffer);
+        side = old;
+        return false;
+    }
+    if (used > 0) {
+        std::memcpy(side.data, old.data, used);
+    }
+    if (old.buffer != nullptr) {
+        if (old.data != nullptr) {
+            old.buffer->unlock();
+        }
+        old.buffer->release();
+    }
+    side.grown = true;
+    return true;
+}
+
+bool VideoMemory::makeRoom(QueueBuffer& side, uint64_t needed, uint32_t used) {
+    if (refused_) {
+        return false;
+    }
+    bool ready;
+    if (side.buffer != nullptr && needed <= side.capacity) {
+        ready = side.data != nullptr || lockBuffer(side);
+    } else {
+        // At least doubling: a frame that outgrows the buffer copies what it wrote a few times only.
+        constexpr uint64_t kFirstBytes = 64 * 1024;
+        const uint64_t size = std::min(std::max({needed, uint64_t(side.capacity) * 2, kFirstBytes}),
+                                       uint64_t(kMaxFrameBytes));
+        ready = replaceBuffer(side, uint32_t(size), used);
+    }
+    refused_ = !ready;
+    return ready;
 }
 
 uint8_t* VideoMemory::reserveVerticesSlowly(uint32_t count, uint32_t stride, uint32_t& base) {
@@ -213,14 +293,14 @@ uint8_t* VideoMemory::reserveVerticesSlowly(uint32_t count, uint32_t stride, uin
             count, stride, kMaxFrameBytes);
         return nullptr;
     }
-    if (end > vertexMemory_.capacity && !vertexMemory_.grow(end, vertexBytesReserved_)) {
+    if (end > vertices_.room && !makeRoom(vertices_, end, vertexBytesReserved_)) {
         return nullptr;
     }
     base = first;
     reservedStride_ = stride;
     reservedVertices_ = first + count;
     vertexBytesReserved_ = uint32_t(end);
-    return vertexMemory_.bytes.get() + start;
+    return vertices_.data + start;
 }
 
 uint16_t* VideoMemory::reserveIndicesSlowly(uint32_t count, uint32_t& start) {
@@ -233,63 +313,33 @@ uint16_t* VideoMemory::reserveIndicesSlowly(uint32_t count, uint32_t& start) {
                    kMaxFrameBytes);
         return nullptr;
     }
-    if (end * 2 > indexMemory_.capacity && !indexMemory_.grow(end * 2, indicesReserved_ * 2)) {
+    if (end * 2 > indices_.room && !makeRoom(indices_, end * 2, indicesReserved_ * 2)) {
         return nullptr;
     }
     start = indicesReserved_;
     indicesReserved_ = uint32_t(end);
-    return reinterpret_cast<uint16_t*>(indexMemory_.bytes.get()) + start;
+    return reinterpret_cast<uint16_t*>(indices_.data) + start;
 }
 
 bool VideoMemory::prepareBuffers() {
     buffersBound_ = false;
     const uint32_t vertexBytes = vertexBytesReserved_;
     const uint32_t indexBytes = indicesReserved_ * 2;
-    gfx::Device* device = renderer_->getDevice();
-    if (vertexBytes == 0 || device == nullptr) {
+    if (vertexBytes == 0 || vertices_.data == nullptr || renderer_->getDevice() == nullptr) {
         return false;
     }
-    if (vertexBuffer_ == nullptr || indexBuffer_ == nullptr || vertexCapacity_ < vertexBytes ||
-        indexCapacity_ < indexBytes) {
-        releaseBuffers();
-        const bool ex = renderer_->isDirect3D9Ex();
-        const uint32_t usage = ex ? gfx::Usage::Dynamic | gfx::Usage::WriteOnly : 0;
-        const uint32_t pool = ex ? gfx::Pool::Default : gfx::Pool::Managed;
-        const uint32_t indexSize = indexBytes > 0 ? indexBytes : 1024;
-        gfx::Result result = device->createVertexBuffer(vertexBytes, usage, 0, pool, &vertexBuffer_);
-        if (!gfx::failed(result)) {
-            result = device->createIndexBuffer(indexSize, usage, gfx::Format::Index16, pool, &indexBuffer_);
+    // Every frame uploads the buffers whole: after a frame that outgrew either, both are cut
+    // to that frame's sizes (a failed cut keeps the larger buffer).
+    const uint32_t indexSize = indexBytes > 0 ? indexBytes : 1024;
+    if (vertices_.grown || indices_.grown) {
+        if (vertices_.capacity > vertexBytes) {
+            replaceBuffer(vertices_, vertexBytes, vertexBytes);
         }
-        if (gfx::failed(result)) {
-            Log::error("VideoMemory::prepareBuffers() Failed to create the queue buffers. Error (%s): %s\n",
-                       gfx::ErrorText::name(result), gfx::ErrorText::description(result));
-            releaseBuffers();
-            return false;
-        }
-        vertexCapacity_ = vertexBytes;
-        indexCapacity_ = indexSize;
-    }
-    unlockBuffers();
-    void* data = nullptr;
-    gfx::Result result = vertexBuffer_->lock(0, 0, &data, gfx::Lock::Discard);
-    if (!gfx::failed(result)) {
-        vertexLocked_ = true;
-        std::memcpy(data, vertexMemory_.bytes.get(), vertexBytes);
-        result = indexBuffer_->lock(0, 0, &data, gfx::Lock::Discard);
-    }
-    if (!gfx::failed(result)) {
-        indexLocked_ = true;
-        if (indexBytes > 0) {
-            std::memcpy(data, indexMemory_.bytes.get(), indexBytes);
+        if (indices_.capacity != indexSize) {
+            replaceBuffer(indices_, indexSize, indexBytes);
         }
     }
-    if (gfx::failed(result)) {
-        Log::error("VideoMemory::prepareBuffers() Failed to lock the queue buffers. Error (%s): %s\n",
-                   gfx::ErrorText::name(result), gfx::ErrorText::description(result));
-        unlockBuffers();
-        return false;
-    }
-    return true;
+    return indices_.buffer != nullptr || createBuffer(indices_, indexSize);
 }
 
 void VideoMemory::bindBuffers(uint32_t stride) {
@@ -298,8 +348,8 @@ void VideoMemory::bindBuffers(uint32_t stride) {
         buffersBound_ = true;
     }
     gfx::Device* device = renderer_->getDevice();
-    device->setStreamSource(0, vertexBuffer_, 0, stride);
-    device->setIndices(indexBuffer_);
+    device->setStreamSource(0, static_cast<gfx::VertexBuffer*>(vertices_.buffer), 0, stride);
+    device->setIndices(static_cast<gfx::IndexBuffer*>(indices_.buffer));
 }
 
 void VideoMemory::drawIndexed(uint32_t indexCount, int32_t kind, uint32_t baseVertex, uint32_t vertexCount,
@@ -376,6 +426,9 @@ void VideoMemory::flush() {
     indicesReserved_ = 0;
     reservedStride_ = 0;
     reservedVertices_ = 0;
+    vertices_.grown = false;
+    indices_.grown = false;
+    refused_ = false;
     flushing_ = false;
 }
 

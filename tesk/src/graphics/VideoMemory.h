@@ -4,9 +4,9 @@
 // asks) flush packs every queued chunk into one dynamic vertex and one 16-bit index buffer and
 // draws them in submission order, each with the transforms recorded when it was queued; a run
 // of chunks that draw alike goes to the device as one draw.
-// Data a chunk copies goes straight into the frame's vertex and index memory, laid out as the
-// device buffers will hold it, so the flush hands each buffer its bytes in one copy.
-// Owns the chunk records, the frame memory and the two device buffers. Main thread only.
+// The two device buffers stay locked while a frame is queued: data a chunk copies goes straight
+// into them, and a buffer too small for the frame is replaced by a larger one holding what was
+// written. Owns the chunk records and the two device buffers. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,9 +19,8 @@ class DirectXGeometryChunk;
 class Renderer;
 
 namespace gfx {
+class Buffer;
 class Device;
-class IndexBuffer;
-class VertexBuffer;
 }  // namespace gfx
 
 class VideoMemory {
@@ -43,49 +42,49 @@ public:
     VideoMemory(const VideoMemory&) = delete;
     VideoMemory& operator=(const VideoMemory&) = delete;
 
-    // A new chunk at the end of the queue; valid until the next flush.
+    // A new chunk at the end of the queue; valid until the next flush, or once drawn until the
+    // next addChunk: a drawn chunk that holds only copies and joins the draw of the chunk before
+    // it hands its record to the next chunk, so a run of alike quads keeps one record.
     DirectXGeometryChunk* addChunk();
     // Draws and empties the queue.
     void flush();
 
-    // The steps of the flush. prepareBuffers makes the buffers hold the frame memory's bytes
-    // (recreated when too small) and leaves them locked; false when there is nothing to draw
-    // from or the device refused them.
+    // The steps of the flush. prepareBuffers leaves the buffers locked, holding the frame's
+    // bytes at exactly the frame's size when the frame grew them (so that later frames upload
+    // no more than they need); false when there is nothing to draw from or the device refused.
     bool prepareBuffers();
     void bindBuffers(uint32_t stride);
     void drawIndexed(uint32_t indexCount, int32_t kind, uint32_t baseVertex, uint32_t vertexCount,
                      uint32_t startIndex);
     void draw(uint32_t vertexCount, int32_t kind, uint32_t baseVertex);
-    // Room for count vertices of stride bytes in the frame's vertex memory, starting on a
+    // Room for count vertices of stride bytes in the locked vertex buffer, starting on a
     // multiple of the stride so that chunks of different strides mix; null when refused (no
-    // vertices, no stride, out of memory). base receives the first vertex number. The room is
-    // valid until the next reservation, which may move the memory.
+    // vertices, no stride, no device or buffer). base receives the first vertex number. The
+    // room is valid until the next reservation, which may move the buffer.
     uint8_t* reserveVertices(uint32_t count, uint32_t stride, uint32_t& base) {
         const uint64_t end = vertexBytesReserved_ + uint64_t(count) * stride;
-        if (stride != reservedStride_ || count == 0 || end > vertexMemory_.capacity) {
+        if (stride != reservedStride_ || count == 0 || end > vertices_.room) {
             return reserveVerticesSlowly(count, stride, base);
         }
-        uint8_t* at = vertexMemory_.bytes.get() + vertexBytesReserved_;
+        uint8_t* at = vertices_.data + vertexBytesReserved_;
         base = reservedVertices_;
         reservedVertices_ += count;
         vertexBytesReserved_ = uint32_t(end);
         return at;
     }
-    // Room for count 16-bit indices in the frame's index memory; null when refused. start
+    // Room for count 16-bit indices in the locked index buffer; null when refused. start
     // receives the first index. Valid until the next reservation.
     uint16_t* reserveIndices(uint32_t count, uint32_t& start) {
-        if (count == 0 || uint64_t(indicesReserved_) + count > indexMemory_.capacity / 2) {
+        if (count == 0 || uint64_t(indicesReserved_) + count > indices_.room / 2) {
             return reserveIndicesSlowly(count, start);
         }
-        uint16_t* at = reinterpret_cast<uint16_t*>(indexMemory_.bytes.get()) + indicesReserved_;
+        uint16_t* at = reinterpret_cast<uint16_t*>(indices_.data) + indicesReserved_;
         start = indicesReserved_;
         indicesReserved_ += count;
         return at;
     }
-    // The frame's index memory from start (flush only, for joining chunks).
-    uint16_t* indicesAt(uint32_t start) {
-        return reinterpret_cast<uint16_t*>(indexMemory_.bytes.get()) + start;
-    }
+    // The locked index buffer from start (for checking and joining queued chunks).
+    uint16_t* indicesAt(uint32_t start) { return reinterpret_cast<uint16_t*>(indices_.data) + start; }
 
     bool isFlushing() const { return flushing_; }
     // Ends a flush that a nested frame left open.
@@ -111,17 +110,21 @@ public:
     // Releases the device buffers (device release); they are made again when needed.
     void releaseBuffers();
 
-    uint32_t getVertexBufferCapacity() const { return vertexCapacity_; }
-    uint32_t getIndexBufferCapacity() const { return indexCapacity_; }
+    uint32_t getVertexBufferCapacity() const { return vertices_.capacity; }
+    uint32_t getIndexBufferCapacity() const { return indices_.capacity; }
 
 private:
     struct Block;
-    // Memory that keeps its bytes when it grows.
-    struct FrameMemory {
-        std::unique_ptr<uint8_t[]> bytes;
-        uint64_t capacity = 0;
-        // Room for needed bytes, keeping the first used; false (logged) when out of memory.
-        bool grow(uint64_t needed, uint32_t used);
+    // One of the two device buffers.
+    struct QueueBuffer {
+        gfx::Buffer* buffer = nullptr;
+        // Its size in bytes.
+        uint32_t capacity = 0;
+        // Its memory and size while locked (null and 0 otherwise: the reservations' bound).
+        uint8_t* data = nullptr;
+        uint32_t room = 0;
+        // Replaced by a larger one during this frame.
+        bool grown = false;
     };
 
     // A frame holds at most this many bytes of vertices, and as many of indices.
@@ -136,6 +139,15 @@ private:
     void destroyQueued();
     void emptyQueue();
     void unlockBuffers();
+    // side is locked with room for needed bytes; a larger buffer replaces one too small,
+    // keeping the used bytes written this frame. False (logged) when refused: the device is not
+    // asked again until the flush.
+    bool makeRoom(QueueBuffer& side, uint64_t needed, uint32_t used);
+    // side becomes a new locked buffer of size bytes holding the old one's first used bytes; on
+    // failure (logged) side stays as it was.
+    bool replaceBuffer(QueueBuffer& side, uint32_t size, uint32_t used);
+    bool createBuffer(QueueBuffer& side, uint32_t size);
+    bool lockBuffer(QueueBuffer& side);
     uint32_t recordNewTransforms(const gfx::Device& device, uint64_t revision);
     uint8_t* reserveVerticesSlowly(uint32_t count, uint32_t stride, uint32_t& base);
     uint16_t* reserveIndicesSlowly(uint32_t count, uint32_t& start);
@@ -144,16 +156,10 @@ private:
     void setCulling(uint32_t value);
 
     Renderer* renderer_;
-    bool vertexLocked_ = false;
-    bool indexLocked_ = false;
-    uint32_t vertexCapacity_ = 0;
-    uint32_t indexCapacity_ = 0;
-    gfx::VertexBuffer* vertexBuffer_ = nullptr;
-    gfx::IndexBuffer* indexBuffer_ = nullptr;
-    // This frame's vertex and index data, laid out as the buffers will hold it; kept for their
-    // capacity.
-    FrameMemory vertexMemory_;
-    FrameMemory indexMemory_;
+    QueueBuffer vertices_;
+    QueueBuffer indices_;
+    // A buffer the device refused this frame is not asked for again until the flush.
+    bool refused_ = false;
     uint32_t vertexBytesReserved_ = 0;
     uint32_t indicesReserved_ = 0;
     // Vertex reservations in a row with one stride start where the last ended: its stride (0
@@ -168,6 +174,9 @@ private:
     // The next free record and the end of its block (both null before a frame's first chunk).
     DirectXGeometryChunk* nextRecord_ = nullptr;
     DirectXGeometryChunk* blockEnd_ = nullptr;
+    // The newest record, and the record before it when that one is prepared to draw (else null).
+    DirectXGeometryChunk* newest_ = nullptr;
+    DirectXGeometryChunk* run_ = nullptr;
     // The chunks that draw in this flush, in queue order (kept for its capacity).
     std::vector<DirectXGeometryChunk*> drawing_;
     bool flushing_ = false;

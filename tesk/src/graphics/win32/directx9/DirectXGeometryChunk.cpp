@@ -203,20 +203,24 @@ bool DirectXGeometryChunk::indicesFit() const {
     return true;
 }
 
-bool DirectXGeometryChunk::prepareAfter(DirectXGeometryChunk* run) {
-    prepared_ = false;
+bool DirectXGeometryChunk::prepareData() {
     if (!queued_ || vertexCount_ == 0) {
         return false;
     }
     // Data the caller keeps until the flush is placed now, after everything copied when queued.
     const bool kept = vertexData_ != nullptr || indexData_ != nullptr;
     if ((kept && !placeKeptData()) || (indexCount_ > 0 && indexBits_ >= vertexCount_ && !indicesFit())) {
+        queued_ = false;
         return false;
     }
     drawVertexCount_ = vertexCount_;
     drawIndexCount_ = indexCount_;
     prepared_ = true;
-    if (run == nullptr || !run->prepared_ || !run->drawsAlike(*this)) {
+    return true;
+}
+
+bool DirectXGeometryChunk::prepareAfter(DirectXGeometryChunk* run) {
+    if ((!prepared_ && !prepareData()) || run == nullptr || !run->prepared_ || !run->drawsAlike(*this)) {
         return false;
     }
     if (indexCount_ == 0) {

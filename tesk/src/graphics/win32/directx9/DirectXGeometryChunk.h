@@ -1,8 +1,9 @@
 #pragma once
 // One queued draw of the draw queue: vertex and index data (the caller's memory or a copy),
 // the primitive kind and the world, view and projection transforms current when it was
-// queued. Lives in a pool slot of its queue until the next flush draws and destroys it; a copy
-// of its data goes straight into the queue's frame memory, where the flush finds it.
+// queued. Lives in a pool slot of its queue until the next flush draws and destroys it, or
+// until it joins the draw of the chunk before it; a copy of its data goes straight into the
+// queue's locked buffers, where the flush finds it.
 #include <cstdint>
 
 #include "graphics/Geometry.h"
@@ -23,16 +24,21 @@ public:
     void setIndexData(const void* data, bool indices32, uint32_t count, bool copy) override;
     // Outside a flush: records the kind and the current transforms. During a flush: draws.
     void draw(int32_t kind) override;
-    // Places data the caller kept in the queue's frame memory, checks the indices (flush only).
+    // Places data the caller kept in the queue's buffers, checks the indices (flush only).
     void prepare() override { prepareAfter(nullptr); }
-    // Flush only, before the buffers are filled: prepare, after run (the chunk that draws last
-    // so far, or null). A chunk that would draw alike right after run (its own material of the
-    // same look, one vertex format, stride, transforms and list kind, its data right after
+    // Before the buffers are drawn from: prepare (once), after run (the chunk that draws last so
+    // far, or null). A chunk that would draw alike right after run (its own material of
+    // the same look, one vertex format, stride, transforms and list kind, its data right after
     // run's) joins run's draw and returns true: it draws nothing of its own and may be
     // destroyed at once.
     // So runs of alike chunks (glyphs, GUI quads) reach the device as one draw; a joined
     // chunk's indices count from run's first vertex, so a run stays within 16-bit indices.
     bool prepareAfter(DirectXGeometryChunk* run);
+    // While queuing: prepareAfter for a queued chunk that holds only copies (data the caller
+    // keeps is read at the flush alone); false for any other.
+    bool settleAfter(DirectXGeometryChunk* run) {
+        return queued_ && vertexData_ == nullptr && indexData_ == nullptr && prepareAfter(run);
+    }
 
     uint32_t getVertexCount() const { return vertexCount_; }
     uint32_t getIndexCount() const { return indexCount_; }
@@ -46,8 +52,10 @@ public:
 
 private:
     bool drawsAlike(const DirectXGeometryChunk& next) const;
-    // Places in the queue's frame memory the data the caller kept; false when refused.
+    // Places in the queue's buffers the data the caller kept; false when refused.
     bool placeKeptData();
+    // Places kept data and checks the indices; a chunk refused here (logged) is no longer queued.
+    bool prepareData();
     // The exact check when the indices' bits do not show them below the vertex count (logged).
     bool indicesFit() const;
 
@@ -58,7 +66,7 @@ private:
     uint32_t baseVertex_ = 0;
     uint32_t indexCount_ = 0;
     uint32_t startIndex_ = 0;
-    // Data the caller keeps until the flush, until placed in the queue's frame memory (null
+    // Data the caller keeps until the flush, until placed in the queue's buffers (null
     // once there, and for copies, which go there at once).
     const void* vertexData_ = nullptr;
     const void* indexData_ = nullptr;
