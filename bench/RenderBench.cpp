@@ -126,10 +126,15 @@ void BM_DrawQueueOpenGl(benchmark::State& state) {
     }
     const std::vector<float> quads = guiQuads(kGuiQuads);
     bench.renderer->setOrthoPixel(kWidth, kHeight, -1.0f, 1.0f);
+    gfx::Device* device = bench.renderer->getDevice();
     for (auto _ : state) {
+        // A scene, as a game frame draws one: its end sends the device's batched draws, so the
+        // frame is drawn before it is waited for.
+        device->beginScene();
         bench.renderer->clear();
         queueQuads(bench, quads, kGuiQuads);
         bench.renderer->flush();
+        device->endScene();
         gfx::GlReferenceDrawer::finish();
     }
     setQuadCounters(state, kGuiQuads);

@@ -267,6 +267,11 @@ Result GlDevice::beginScene() {
     return Device::beginScene();
 }
 
+Result GlDevice::endScene() {
+    flushBatch();
+    return Device::endScene();
+}
+
 Result GlDevice::present() {
     if (inScene_) {
         return Err::InvalidCall;

@@ -26,6 +26,8 @@ public:
     ~GlDevice() override;
 
     Result beginScene() override;
+    // The scene's batched draws reach OpenGL when it ends.
+    Result endScene() override;
     Result present() override;
     Result reset(PresentParameters& parameters) override;
     Result clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t argb, float z, uint32_t stencil) override;
