@@ -393,11 +393,7 @@ TEST_F(CutScenePlayerTest, AMissingTagSkipsThePlacementWithOneWarning) {
     scene->setCast(2, nullptr);
     EXPECT_FLOAT_EQ(child.model->transform[12], 1.0f) << "left where it stood";
     const std::string entries = log.entries();
-    size_t count = 0;
-    for (size_t at = entries.find("'tag_npc_boy'"); at != std::string::npos; at = entries.find("'tag_npc_boy'", at + 1)) {
-        ++count;
-    }
-    EXPECT_EQ(count, 1u) << entries;
+    EXPECT_EQ(log.count("'tag_npc_boy'"), 1u) << entries;
     EXPECT_EQ(entries.find("'tag_cam_2'"), std::string::npos);
 }
 

@@ -40,14 +40,16 @@ TEST_F(DrawQueueReferenceTest, GuiQuadsDrawWhatPlainOpenGlDrawsWithinTheirScene)
     for (uint32_t i = 0; i < kQuads; ++i) {
         const float x = float((i * 9) % (kWidth - 8));
         const float y = float((i * 9) / (kWidth - 8) * 9);
-        const float corners[4][5] = {{x, y, 0, 0, 0}, {x + 8, y, 0, 1, 0}, {x, y + 8, 0, 0, 1}, {x + 8, y + 8, 0, 1, 1}};
+        const float corners[4][5] = {
+            {x, y, 0, 0, 0}, {x + 8, y, 0, 1, 0}, {x, y + 8, 0, 0, 1}, {x + 8, y + 8, 0, 1, 1}};
         for (const auto& c : corners) {
             quads.insert(quads.end(), c, c + 5);
         }
     }
     gfx::Device* device = renderer->getDevice();
     gfx::Texture* texture = nullptr;
-    ASSERT_EQ(device->createTexture(2, 2, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, &texture), gfx::Err::Ok);
+    ASSERT_EQ(device->createTexture(2, 2, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, &texture),
+              gfx::Err::Ok);
     const uint32_t texels[4] = {0xffffffffu, 0xffc0c0c0u, 0xffc0c0c0u, 0xffffffffu};
     gfx::LockedRect locked;
     ASSERT_EQ(texture->lockRect(0, &locked, nullptr, 0), gfx::Err::Ok);

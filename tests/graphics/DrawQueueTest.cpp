@@ -7,9 +7,10 @@
 #include <functional>
 #include <vector>
 
+#include "DeviceMakingInterface.h"
+#include "RecordingRendererFixture.h"
 #include "graphics/win32/directx9/DirectXGeometryChunk.h"
 #include "platform/gfx/Texture.h"
-#include "RecordingRendererFixture.h"
 
 namespace tesk::test {
 namespace {
@@ -154,7 +155,8 @@ TEST_F(DrawQueueTest, BuffersGrowToTheFrameTotalsAndTheIndexBufferIsNeverEmpty) 
         queue(Quad(float(i)))->draw(2);
     }
     renderer->flush();
-    EXPECT_EQ(renderer->getVertexBufferCapacity(), 50 * 4 * sizeof(Vertex)) << "exactly the frame's vertex bytes";
+    EXPECT_EQ(renderer->getVertexBufferCapacity(), 50 * 4 * sizeof(Vertex))
+        << "exactly the frame's vertex bytes";
     EXPECT_EQ(renderer->getIndexBufferCapacity(), 50u * 6 * 2) << "exactly the frame's index bytes";
     const size_t made = device->callsOf(RecordingDevice::Op::CreateVertexBuffer).size();
 
@@ -365,22 +367,12 @@ TEST_F(DrawQueueTest, CopiedChunksThatJoinTheRunBeforeThemHandTheirRecordOn) {
 // Refuses vertex buffers above a size, as a device out of memory would.
 class SmallBufferDevice : public RecordingDevice {
 public:
-    SmallBufferDevice(PresentParameters& parameters, uint32_t limit) : RecordingDevice(parameters), limit_(limit) {}
+    SmallBufferDevice(PresentParameters& parameters, uint32_t limit)
+        : RecordingDevice(parameters), limit_(limit) {}
     Result createVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
                               VertexBuffer** out) override {
-        return length > limit_ ? Err::OutOfVideoMemory : RecordingDevice::createVertexBuffer(length, usage, fvf, pool, out);
-    }
-
-private:
-    uint32_t limit_;
-};
-
-class SmallBufferInterface : public RecordingInterface {
-public:
-    explicit SmallBufferInterface(uint32_t limit) : limit_(limit) {}
-    Result createDevice(uint32_t, uint32_t, void*, uint32_t, PresentParameters& parameters, Device** out) override {
-        *out = new SmallBufferDevice(parameters, limit_);
-        return Err::Ok;
+        return length > limit_ ? Err::OutOfVideoMemory
+                               : RecordingDevice::createVertexBuffer(length, usage, fvf, pool, out);
     }
 
 private:
@@ -388,41 +380,26 @@ private:
 };
 
 TEST_F(DrawQueueTest, AFrameTheDeviceCannotHoldDrawsWhatFitAndLogsOnce) {
-    // Room for 1,600 quads of 80 bytes: the buffer doubles from 64 KB to 128 KB, then is refused.
-    DirectX9SceneManager small(&host, new SmallBufferInterface(128 * 1024));
-    ASSERT_TRUE(small.loadDirect3D());
-    ASSERT_TRUE(small.onApplicationInit());
-    auto* smallDevice = static_cast<RecordingDevice*>(small.getDevice());
-    const auto queueOn = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            const Quad quad{float(i)};
-            DirectXGeometryChunk* chunk = small.addChunk();
-            chunk->setVertexData(quad.vertices, kFormat, sizeof(Vertex), 4, true);
-            chunk->setIndexData(quad.indices, false, 6, true);
-            chunk->draw(2);
-        }
-    };
-    const auto countOf = [](const std::string& text, const std::string& part) {
-        size_t n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-            ++n;
-        }
-        return n;
-    };
-    queueOn(2000);
-    small.flush();
-    const std::vector<float> xs = quadXs(smallDevice->getDraws());
+    // Room for 1,638 quads of 80 bytes: the buffer doubles from 64 KB to 128 KB, then is refused.
+    start(false, new DeviceMakingInterface(
+                     [](PresentParameters& p) { return new SmallBufferDevice(p, 128 * 1024); }));
+    for (int i = 0; i < 2000; ++i) {
+        queue(Quad(float(i)))->draw(2);
+    }
+    renderer->flush();
+    const std::vector<float> xs = quadXs(device->getDraws());
     ASSERT_EQ(xs.size(), 1638u) << "the quads that fit 128 KB";
     EXPECT_FLOAT_EQ(xs.back(), 1637.0f);
-    EXPECT_EQ(countOf(log.entries(), "Failed to create a queue buffer"), 1u) << log.entries();
+    EXPECT_EQ(log.count("Failed to create a queue buffer"), 1u) << log.entries();
 
     // The next frame asks again, and one that fits draws whole.
-    smallDevice->clearRecords();
-    queueOn(10);
-    small.flush();
-    EXPECT_EQ(quadXs(smallDevice->getDraws()).size(), 10u);
-    EXPECT_EQ(countOf(log.entries(), "Failed to create a queue buffer"), 1u);
-    small.releaseDevice();
+    device->clearRecords();
+    for (int i = 0; i < 10; ++i) {
+        queue(Quad(float(i)))->draw(2);
+    }
+    renderer->flush();
+    EXPECT_EQ(quadXs(device->getDraws()).size(), 10u);
+    EXPECT_EQ(log.count("Failed to create a queue buffer"), 1u);
 }
 
 TEST_F(DrawQueueTest, ARunEndsWhereItsIndicesWouldPassSixteenBits) {

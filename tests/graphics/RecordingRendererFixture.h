@@ -17,9 +17,12 @@ class RecordingRendererFixture : public ::testing::Test {
 protected:
     void SetUp() override { start(false); }
 
-    void start(bool shaderModel2) {
+    // deviceInterface: one that makes the test's own recording device (null: a plain one).
+    void start(bool shaderModel2, gfx::RecordingInterface* deviceInterface = nullptr) {
         renderer.reset();
-        auto* deviceInterface = new gfx::RecordingInterface();
+        if (deviceInterface == nullptr) {
+            deviceInterface = new gfx::RecordingInterface();
+        }
         if (shaderModel2) {
             deviceInterface->caps().vertexShaderMajor = 2;
             deviceInterface->caps().pixelShaderMajor = 2;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <tuple>
 
+#include "DeviceMakingInterface.h"
 #include "RecordingRendererFixture.h"
 #include "graphics/win32/directx9/DDSTextureData.h"
 #include "graphics/win32/directx9/DirectX9Texture.h"
@@ -408,19 +409,6 @@ private:
     uint32_t limit_;
 };
 
-class SmallTextureInterface : public gfx::RecordingInterface {
-public:
-    explicit SmallTextureInterface(uint32_t limit) : limit_(limit) {}
-    gfx::Result createDevice(uint32_t, uint32_t, void*, uint32_t, gfx::PresentParameters& parameters,
-                             gfx::Device** out) override {
-        *out = new SmallTextureDevice(parameters, limit_);
-        return gfx::Err::Ok;
-    }
-
-private:
-    uint32_t limit_;
-};
-
 // A recording device that lets a test look at the textures at the moment of a reset.
 class ResetWatchingDevice : public gfx::RecordingDevice {
 public:
@@ -434,19 +422,12 @@ public:
     std::function<void()> onReset;
 };
 
-class ResetWatchingInterface : public gfx::RecordingInterface {
-public:
-    gfx::Result createDevice(uint32_t, uint32_t, void*, uint32_t, gfx::PresentParameters& parameters,
-                             gfx::Device** out) override {
-        *out = new ResetWatchingDevice(parameters);
-        return gfx::Err::Ok;
-    }
-};
-
 TEST(RenderTargetReset, RendererReleasesTargetsBeforeItsResetAndRemakesThemAfter) {
     test::CapturedLog log;
     test::RenderTestHost host(800, 600);
-    DirectX9SceneManager renderer(&host, new ResetWatchingInterface);
+    DirectX9SceneManager renderer(&host, new test::DeviceMakingInterface([](gfx::PresentParameters& p) {
+        return new ResetWatchingDevice(p);
+    }));
     ASSERT_TRUE(renderer.loadDirect3D());
     ASSERT_TRUE(renderer.onApplicationInit());
     auto* device = static_cast<ResetWatchingDevice*>(renderer.getDevice());
@@ -489,7 +470,10 @@ TEST(TextureCreation, FailedCreationHalvesOnceThenGivesUp) {
         SCOPED_TRACE(limit);
         test::CapturedLog log;
         test::RenderTestHost host(800, 600);
-        DirectX9SceneManager renderer(&host, new SmallTextureInterface(limit));
+        const auto makeDevice = [limit = limit](gfx::PresentParameters& p) {
+            return new SmallTextureDevice(p, limit);
+        };
+        DirectX9SceneManager renderer(&host, new test::DeviceMakingInterface(makeDevice));
         ASSERT_TRUE(renderer.loadDirect3D());
         ASSERT_TRUE(renderer.onApplicationInit());
         DirectX9Texture texture(renderer, true);

@@ -155,12 +155,7 @@ TEST_F(LevelLoadingTest, AThrowingOnInitLogsOneLineAndTheSceneStillLoads) {
     scene.runLevelScript(scriptFrom("function onInit() Scene:setGoldTime(2, 0); error('broken farm') end"));
     EXPECT_EQ(scene.getGoldTime(), 120000);
     const std::string entries = log.entries();
-    size_t lines = 0;
-    for (size_t at = entries.find("Level script throw exception"); at != std::string::npos;
-         at = entries.find("Level script throw exception", at + 1)) {
-        ++lines;
-    }
-    EXPECT_EQ(lines, 1u) << entries;
+    EXPECT_EQ(log.count("Level script throw exception"), 1u) << entries;
     EXPECT_NE(entries.find("broken farm"), std::string::npos);
     // The combo meter step after "onInit" is skipped.
     EXPECT_FALSE(scene.menu().called("showCombometer 0"));

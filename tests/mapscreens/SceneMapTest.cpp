@@ -264,13 +264,7 @@ TEST_F(SceneMapTest, AGiverWithoutLevelsOrSpotIsLeftOut) {
     scene->load();
     scene->onResize(1280, 720);
     EXPECT_EQ(lists(), 0);
-    const std::string entries = log.entries();
-    size_t count = 0;
-    for (size_t at = entries.find("has no tag"); at != std::string::npos;
-         at = entries.find("has no tag", at + 1)) {
-        ++count;
-    }
-    EXPECT_EQ(count, 9u) << entries;
+    EXPECT_EQ(log.count("has no tag"), 9u) << log.entries();
 }
 
 TEST_F(SceneMapTest, FirstTimeHelpShowsOnlyWithHintsOnUntilALevelIsPicked) {

@@ -13,14 +13,6 @@
 namespace platform {
 namespace {
 
-size_t countOf(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 TEST(LoginBusSourceTest, WithoutASystemBusThereIsNoSourceAndOneLine) {
     const char* old = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
     const std::string kept = old != nullptr ? old : "";
@@ -28,8 +20,7 @@ TEST(LoginBusSourceTest, WithoutASystemBusThereIsNoSourceAndOneLine) {
     tesk::test::CapturedLog log;
     EXPECT_EQ(LoginBusSource::open(), nullptr);
     old != nullptr ? setenv("DBUS_SYSTEM_BUS_ADDRESS", kept.c_str(), 1) : unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-    EXPECT_EQ(1u, countOf(log.entries(),
-                          "LoginBusSource::open() Session lock and sleep are not watched: no system bus"))
+    EXPECT_EQ(1u, log.count("LoginBusSource::open() Session lock and sleep are not watched: no system bus"))
         << log.entries();
     EXPECT_EQ(std::string::npos, log.entries().find("class=\"warning\"")) << log.entries();
     EXPECT_EQ(std::string::npos, log.entries().find("class=\"error\"")) << log.entries();

@@ -25,14 +25,6 @@ using test::CapturedLog;
 using test::readFile;
 using test::waitFor;
 
-size_t countOf(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 class OpenALSoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(manager->isInitialized()) << "the null driver should give a device"; }
@@ -126,12 +118,10 @@ TEST(OpenALSoundManagerNoDevice, EveryRequestIsASilentEmptySoundAndNothingLeaks)
     }
     EXPECT_EQ(0u, manager.soundCount());
 
-    const std::string entries = log.entries();
-    EXPECT_EQ(1u, countOf(entries, "OpenALSoundManager::Initialization() Initialization failed"));
-    EXPECT_EQ(1u, countOf(entries,
-                          "OpenALSoundManager::CreateSound2D() Can't load sound from 'a.wav'. OPENAL sound "
-                          "system not initialized."));
-    EXPECT_EQ(1u, countOf(entries, "not initialized")) << entries;
+    EXPECT_EQ(1u, log.count("OpenALSoundManager::Initialization() Initialization failed"));
+    EXPECT_EQ(1u, log.count("OpenALSoundManager::CreateSound2D() Can't load sound from 'a.wav'. OPENAL sound "
+                            "system not initialized."));
+    EXPECT_EQ(1u, log.count("not initialized")) << log.entries();
 }
 
 TEST_F(OpenALSoundManagerTest, FormatComesFromTheKindOrTheFirstBytes) {

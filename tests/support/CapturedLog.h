@@ -29,6 +29,16 @@ public:
         return at == std::string::npos ? all : all.substr(at + marker.size());
     }
 
+    // How many times part occurs in the entries.
+    size_t count(const std::string& part) const {
+        const std::string all = entries();
+        size_t found = 0;
+        for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1)) {
+            ++found;
+        }
+        return found;
+    }
+
     // The entries without the warnings whose whole text is one of texts: notes the game logs as
     // warnings by design (the grand farm's loading steps "25", "40" and "70").
     std::string entriesWithoutWarnings(std::initializer_list<const char*> texts) const {

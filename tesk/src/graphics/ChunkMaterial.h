@@ -47,9 +47,9 @@ public:
                                (a.depthBias ^ b.depthBias) |
                                (std::bit_cast<uint32_t>(a.highlight) ^ std::bit_cast<uint32_t>(b.highlight)) |
                                (a.colour ^ b.colour) | (a.address ^ b.address);
-        const uint32_t switches = (a.alphaTest ^ b.alphaTest) | (a.blend ^ b.blend) | (a.depthWrite ^ b.depthWrite) |
-                                  (a.depthTest ^ b.depthTest) | (a.lighting ^ b.lighting) |
-                                  (a.texturing ^ b.texturing) | (a.fog ^ b.fog) |
+        const uint32_t switches = (a.alphaTest ^ b.alphaTest) | (a.blend ^ b.blend) |
+                                  (a.depthWrite ^ b.depthWrite) | (a.depthTest ^ b.depthTest) |
+                                  (a.lighting ^ b.lighting) | (a.texturing ^ b.texturing) | (a.fog ^ b.fog) |
                                   (a.vertexColourMaterial ^ b.vertexColourMaterial) |
                                   (a.stageColourOp ^ b.stageColourOp);
         return (words | switches) == 0 && a.texture == b.texture;

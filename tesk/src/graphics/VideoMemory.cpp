@@ -55,7 +55,8 @@ void VideoMemory::openBlock() {
         // Shader support is settled with the device: asked once a frame.
         highlight_ = renderer_->shaderSupport() ? 1.0f : 0.0f;
     } else if (block == blocks_.size()) {
-        Log::warning("VideoMemory::addChunk() More than %d chunks queued in one frame; queue grown\n", queuedCount_);
+        Log::warning("VideoMemory::addChunk() More than %d chunks queued in one frame; queue grown\n",
+                     queuedCount_);
     }
     if (block == blocks_.size()) {
         blocks_.push_back(std::make_unique<Block>());
@@ -106,6 +107,13 @@ void VideoMemory::emptyQueue() {
     blockEnd_ = nullptr;
     newest_ = nullptr;
     run_ = nullptr;
+    vertexBytesReserved_ = 0;
+    indicesReserved_ = 0;
+    reservedStride_ = 0;
+    reservedVertices_ = 0;
+    vertices_.grown = false;
+    indices_.grown = false;
+    refused_ = false;
 }
 
 uint32_t VideoMemory::recordNewTransforms(const gfx::Device& device, uint64_t revision) {
@@ -172,10 +180,6 @@ void VideoMemory::releaseBuffers() {
     if (vertexBytesReserved_ > 0 || indicesReserved_ > 0) {
         // The queued chunks' data lives in the buffers: they go together.
         destroyQueued();
-        vertexBytesReserved_ = 0;
-        indicesReserved_ = 0;
-        reservedStride_ = 0;
-        reservedVertices_ = 0;
     }
     boundHeld_ = false;
     unlockBuffers();
@@ -190,7 +194,6 @@ void VideoMemory::unlockBuffers() {
         if (side->data != nullptr) {
             side->buffer->unlock();
             side->data = nullptr;
-            side->room = 0;
         }
     }
 }
@@ -214,8 +217,9 @@ bool VideoMemory::createBuffer(QueueBuffer& side, uint32_t size) {
         side.buffer = buffer;
     }
     if (gfx::failed(result) || side.buffer == nullptr) {
-        Log::error("VideoMemory::createBuffer() Failed to create a queue buffer of %u bytes. Error (%s): %s\n",
-                   size, gfx::ErrorText::name(result), gfx::ErrorText::description(result));
+        Log::error(
+            "VideoMemory::createBuffer() Failed to create a queue buffer of %u bytes. Error (%s): %s\n", size,
+            gfx::ErrorText::name(result), gfx::ErrorText::description(result));
         side.buffer = nullptr;
         return false;
     }
@@ -232,7 +236,6 @@ bool VideoMemory::lockBuffer(QueueBuffer& side) {
         return false;
     }
     side.data = static_cast<uint8_t*>(data);
-    side.room = side.capacity;
     return true;
 }
 
@@ -267,8 +270,8 @@ bool VideoMemory::makeRoom(QueueBuffer& side, uint64_t needed, uint32_t used) {
     } else {
         // At least doubling: a frame that outgrows the buffer copies what it wrote a few times only.
         constexpr uint64_t kFirstBytes = 64 * 1024;
-        const uint64_t size = std::min(std::max({needed, uint64_t(side.capacity) * 2, kFirstBytes}),
-                                       uint64_t(kMaxFrameBytes));
+        const uint64_t size =
+            std::min(std::max({needed, uint64_t(side.capacity) * 2, kFirstBytes}), uint64_t(kMaxFrameBytes));
         ready = replaceBuffer(side, uint32_t(size), used);
     }
     refused_ = !ready;
@@ -293,7 +296,8 @@ uint8_t* VideoMemory::reserveVerticesSlowly(uint32_t count, uint32_t stride, uin
             count, stride, kMaxFrameBytes);
         return nullptr;
     }
-    if (end > vertices_.room && !makeRoom(vertices_, end, vertexBytesReserved_)) {
+    if ((vertices_.data == nullptr || end > vertices_.capacity) &&
+        !makeRoom(vertices_, end, vertexBytesReserved_)) {
         return nullptr;
     }
     base = first;
@@ -313,7 +317,8 @@ uint16_t* VideoMemory::reserveIndicesSlowly(uint32_t count, uint32_t& start) {
                    kMaxFrameBytes);
         return nullptr;
     }
-    if (end * 2 > indices_.room && !makeRoom(indices_, end * 2, indicesReserved_ * 2)) {
+    if ((indices_.data == nullptr || end * 2 > indices_.capacity) &&
+        !makeRoom(indices_, end * 2, indicesReserved_ * 2)) {
         return nullptr;
     }
     start = indicesReserved_;
@@ -422,13 +427,6 @@ void VideoMemory::flush() {
     transforms_.resize(1);
     recordedHeld_ = false;
     recordedIndex_ = kIdentityTransforms;
-    vertexBytesReserved_ = 0;
-    indicesReserved_ = 0;
-    reservedStride_ = 0;
-    reservedVertices_ = 0;
-    vertices_.grown = false;
-    indices_.grown = false;
-    refused_ = false;
     flushing_ = false;
 }
 

@@ -63,7 +63,8 @@ public:
     // room is valid until the next reservation, which may move the buffer.
     uint8_t* reserveVertices(uint32_t count, uint32_t stride, uint32_t& base) {
         const uint64_t end = vertexBytesReserved_ + uint64_t(count) * stride;
-        if (stride != reservedStride_ || count == 0 || end > vertices_.room) {
+        if (stride != reservedStride_ || count == 0 || vertices_.data == nullptr ||
+            end > vertices_.capacity) {
             return reserveVerticesSlowly(count, stride, base);
         }
         uint8_t* at = vertices_.data + vertexBytesReserved_;
@@ -75,7 +76,8 @@ public:
     // Room for count 16-bit indices in the locked index buffer; null when refused. start
     // receives the first index. Valid until the next reservation.
     uint16_t* reserveIndices(uint32_t count, uint32_t& start) {
-        if (count == 0 || uint64_t(indicesReserved_) + count > indices_.room / 2) {
+        if (count == 0 || indices_.data == nullptr ||
+            uint64_t(indicesReserved_) + count > indices_.capacity / 2) {
             return reserveIndicesSlowly(count, start);
         }
         uint16_t* at = reinterpret_cast<uint16_t*>(indices_.data) + indicesReserved_;
@@ -120,9 +122,8 @@ private:
         gfx::Buffer* buffer = nullptr;
         // Its size in bytes.
         uint32_t capacity = 0;
-        // Its memory and size while locked (null and 0 otherwise: the reservations' bound).
+        // Its memory while locked, else null.
         uint8_t* data = nullptr;
-        uint32_t room = 0;
         // Replaced by a larger one during this frame.
         bool grown = false;
     };
@@ -137,6 +138,7 @@ private:
     void forEachQueued(Visit visit);
     // Destroys every queued chunk and empties the queue.
     void destroyQueued();
+    // The queue, the reservations and what the frame did to the buffers start over.
     void emptyQueue();
     void unlockBuffers();
     // side is locked with room for needed bytes; a larger buffer replaces one too small,

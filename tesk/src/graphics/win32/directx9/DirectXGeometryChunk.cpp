@@ -57,14 +57,6 @@ bool wholePrimitives(int32_t kind, uint32_t n) {
     return uint32_t(bits & 0xFFFFu);
 }
 
-uint32_t highestOf(const uint16_t* indices, uint32_t count) {
-    uint32_t highest = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        highest = std::max<uint32_t>(highest, indices[i]);
-    }
-    return highest;
-}
-
 }  // namespace
 
 DirectXGeometryChunk::DirectXGeometryChunk(VideoMemory* queue, Renderer* renderer, float highlight)
@@ -113,8 +105,10 @@ void DirectXGeometryChunk::setIndexData(const void* data, bool indices32, uint32
             narrow[i] = uint16_t(wide[i]);
         }
         if (highest > 0xFFFFu) {
-            Log::error("DirectXGeometryChunk::setIndexData() Index %u does not fit the 16-bit queue; chunk not "
-                       "drawn\n", highest);
+            Log::error(
+                "DirectXGeometryChunk::setIndexData() Index %u does not fit the 16-bit queue; chunk not "
+                "drawn\n",
+                highest);
             vertexCount_ = 0;
             return;
         }
@@ -194,10 +188,12 @@ bool DirectXGeometryChunk::placeKeptData() {
 }
 
 bool DirectXGeometryChunk::indicesFit() const {
-    const uint32_t highest = highestOf(queue_->indicesAt(startIndex_), indexCount_);
+    const uint16_t* indices = queue_->indicesAt(startIndex_);
+    const uint32_t highest = *std::max_element(indices, indices + indexCount_);
     if (highest >= vertexCount_) {
-        Log::error("DirectXGeometryChunk::prepare() Index %u beyond the chunk's %u vertices; chunk not drawn\n", highest,
-                   vertexCount_);
+        Log::error(
+            "DirectXGeometryChunk::prepare() Index %u beyond the chunk's %u vertices; chunk not drawn\n",
+            highest, vertexCount_);
         return false;
     }
     return true;

@@ -37,7 +37,7 @@ public:
     // While queuing: prepareAfter for a queued chunk that holds only copies (data the caller
     // keeps is read at the flush alone); false for any other.
     bool settleAfter(DirectXGeometryChunk* run) {
-        return queued_ && vertexData_ == nullptr && indexData_ == nullptr && prepareAfter(run);
+        return vertexData_ == nullptr && indexData_ == nullptr && prepareAfter(run);
     }
 
     uint32_t getVertexCount() const { return vertexCount_; }
