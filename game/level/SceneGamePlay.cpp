@@ -1173,8 +1173,10 @@ bool SceneGamePlay::eatFood(uint32_t id) {
 }
 
 void SceneGamePlay::layProduct(int type, const tesk::Vector3f& position) {
-    Item* item = registerItem(std::make_unique<Item>(type, &profile()));
+    // Placed before it is registered: a mole sent for it at once takes its place from there.
+    auto item = std::make_unique<Item>(type, &profile());
     item->setPosition(position.x, position.y, position.z);
+    registerItem(std::move(item));
 }
 
 void SceneGamePlay::registerScriptApi(Diluculum::LuaState& state) {
@@ -1205,9 +1207,10 @@ void SceneGamePlay::placeNewBuilding(int32_t code, int32_t level, int32_t slot) 
 }
 
 void SceneGamePlay::placeNewItem(int32_t type) {
-    Item* item = registerItem(std::make_unique<Item>(type, &profile()));
+    auto item = std::make_unique<Item>(type, &profile());
     const tesk::Vector3f point = getRandomPoint();
     item->setPosition(point.x, point.y, point.z);
+    registerItem(std::move(item));
 }
 
 }  // namespace vek

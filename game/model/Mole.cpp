@@ -125,6 +125,11 @@ void Mole::release() {
     carried_ = nullptr;
 }
 
+bool Mole::awaitsLanding() const {
+    return !grabbed_ && carried_ != nullptr &&
+           (carried_->getState() == Item::kThrown || carried_->getState() == Item::kDropped);
+}
+
 void Mole::onEntityDestroyed(Entity* entity) {
     if (entity == carried_) {
         carried_ = nullptr;
@@ -302,17 +307,23 @@ void Mole::draw(bool) {
             carried_ = nullptr;
             state_ = kLeaving;
         } else if (carried_->getState() == Item::kPickedUp || carried_->getState() == Item::kCollected) {
-            // The player took it. A product still falling or thrown stays the mole's: it waits
-            // for it to land.
+            // The player took it.
             release();
             r->popMatrix();
             return;
         }
     }
+    if (awaitsLanding()) {
+        // The mole waits underground for the product to land: coming up where it is in the air
+        // would leave the mole standing on the building's top, and the product's home there.
+        r->popMatrix();
+        return;
+    }
     if (carried_ != nullptr) {
         if (!grabbed_) {
             tesk::MOModel* item = carried_->getModel();
             const tesk::Vector3f at = carried_->getPosition();
+            itemHome_ = at;
             position_ = {at.x - (item != nullptr ? item->getMaxSizeXY() : 0.0f), at.y, at.z};
             model_->transform = turnedBy(model_->transform, facingProduct());
             if (groundModel_) {
@@ -377,14 +388,14 @@ void Mole::draw(bool) {
 }
 
 void Mole::collectPickCircles(std::vector<PickCircle>& out) {
-    if (model_) {
+    if (model_ && !awaitsLanding()) {
         out.push_back(PickCircle{70.0f, position_.x, position_.y, position_.z, pickId_});
     }
 }
 
 void Mole::drawPickShape() {
     tesk::Renderer* r = renderer();
-    if (r == nullptr || !model_) {
+    if (r == nullptr || !model_ || awaitsLanding()) {
         return;
     }
     tesk::Matrix4f at;

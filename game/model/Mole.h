@@ -45,8 +45,10 @@ public:
     explicit Mole(int variant);
     ~Mole() override;
 
-    // With an item: the mole takes it from where it lies (remembered) and holds it. With null:
-    // a held item is let go and put back where it lay.
+    // With an item: the mole takes it from where it lies (remembered) and holds it; for a
+    // product still falling or thrown the mole waits underground, neither drawn nor picked, and
+    // comes up beside it, remembering where it lies, once it has landed. With null: a held item
+    // is let go and put back where it lay.
     void attachProduct(Item* item);
     bool isHittable() const;
     // How long the mole idles before it leaves with the product; kStayMs unless set.
@@ -80,6 +82,8 @@ private:
     void step();
     // Lets the carried item go where it is now (the player took it).
     void release();
+    // Whether the carried product is still falling or thrown and the mole not yet up beside it.
+    bool awaitsLanding() const;
 
     Item* carried_ = nullptr;
     int variant_ = kPlain;

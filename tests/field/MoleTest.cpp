@@ -3,13 +3,16 @@
 // mole (the counter stops at 0), a product deleted under the mole, picking and variant 3.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "FieldFixture.h"
 #include "core/Random.h"
 #include "model/FieldEntityTools.h"
 #include "model/Item.h"
 #include "model/Mole.h"
+#include "model/PickCircle.h"
 
 namespace vek::test {
 namespace {
@@ -133,22 +136,57 @@ TEST_F(MoleTest, AMoleWhoseProductThePlayerTakesLetsGoAndLeavesAtOnce) {
     EXPECT_EQ(mole->getState(), Mole::kEscaped);
 }
 
-// A thief sent for a product still falling keeps it and comes out once it lies.
-TEST_F(MoleTest, AMoleWaitsForAProductStillInFlight) {
-    egg->startDrop(300, 200, 0);
-    auto mole = spawn(Mole::kPlain);
-    frame(*mole);
-    EXPECT_EQ(mole->getCarried(), egg.get());
-    EXPECT_EQ(mole->getState(), Mole::kSpawned);
-    for (int i = 0; i < 60 && egg->getState() == Item::kDropped; ++i) {
-        clock.advance(33);
-        egg->animate();
-        mole->update();
-        mole->draw(false);
+// A thief sent for a product still falling or thrown from a building's top waits underground,
+// unseen and out of reach, and comes up beside it on the ground once it lies; knocked out, it
+// puts it back where it landed.
+TEST_F(MoleTest, AMoleWaitsForAProductStillInFlightAndComesUpWhereItLands) {
+    struct Case {
+        const char* how;
+        std::function<void(Item&)> launch;
+    };
+    const Case cases[] = {
+        {"dropped", [](Item& item) { item.startDrop(300, 200, 0); }},
+        {"thrown from a building's top", [](Item& item) { item.throwFrom(-400, 300, 179); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        egg = std::make_unique<Item>(kEgg);
+        c.launch(*egg);
+        const int flying = egg->getState();
+        auto mole = spawn(Mole::kPlain);
+        mole->setPickId(true, 77);
+        device->clearRecords();
+        frame(*mole);
+        EXPECT_EQ(mole->getCarried(), egg.get());
+        EXPECT_EQ(mole->getState(), Mole::kSpawned);
+        EXPECT_TRUE(device->getDraws().empty()) << "not up yet";
+        std::vector<PickCircle> circles;
+        mole->collectPickCircles(circles);
+        EXPECT_TRUE(circles.empty()) << "nothing to hit where it is not";
+        tesk::Vector3f landed;
+        for (int i = 0; i < 200 && egg->getState() == flying; ++i) {
+            clock.advance(33);
+            egg->animate();
+            landed = egg->getPosition();
+            mole->update();
+            mole->draw(false);
+        }
+        ASSERT_EQ(egg->getState(), Item::kLying);
+        EXPECT_FLOAT_EQ(landed.z, 0.0f);
+        EXPECT_EQ(mole->getItemHome(), landed);
+        EXPECT_EQ(mole->getCarried(), egg.get());
+        ASSERT_TRUE(reach(*mole, Mole::kIdle));
+        EXPECT_FLOAT_EQ(mole->getPosition().z, 0.0f) << "it stands on the ground";
+        EXPECT_FLOAT_EQ(mole->getPosition().y, landed.y);
+        mole->collectPickCircles(circles);
+        EXPECT_EQ(circles.size(), 1u);
+        mole->click();
+        ASSERT_TRUE(reach(*mole, Mole::kStunned));
+        mole->click();
+        frame(*mole);
+        EXPECT_EQ(egg->getHolder(), nullptr);
+        EXPECT_EQ(egg->getPosition(), landed) << "back where it lay";
     }
-    ASSERT_EQ(egg->getState(), Item::kLying);
-    EXPECT_EQ(mole->getCarried(), egg.get());
-    ASSERT_TRUE(reach(*mole, Mole::kIdle));
 }
 
 TEST_F(MoleTest, HitsOnALeavingMoleLowerTheCounterToZeroAndNoFurther) {

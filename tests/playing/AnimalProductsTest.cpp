@@ -5,10 +5,14 @@
 #include <algorithm>
 
 #include "PlayingScene.h"
+#include "core/DeviceManager.h"
 #include "core/Random.h"
+#include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "hud/UINotifications.h"
 #include "model/Creature.h"
+#include "model/Building.h"
 #include "model/Item.h"
+#include "model/Mole.h"
 
 namespace vek::test {
 namespace {
@@ -17,14 +21,31 @@ class AnimalProductsTest : public PlayingFixture {
 protected:
     void SetUp() override {
         PlayingFixture::SetUp();
+        // Moles draw, and so animate and take their spot, through the device manager's renderer,
+        // as in the game: the environment's one renderer, never deleted by either.
+        tesk::DeviceManager* manager = tesk::DeviceManager::getInstance();
+        tesk::DirectX9SceneManager* shared = PlayEnvironment::get().renderer.get();
+        if (manager->getRenderer() == nullptr) {
+            manager->setRenderer(std::unique_ptr<tesk::Renderer>(shared));
+            manager->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
+        }
+        ASSERT_EQ(manager->getRenderer(), shared);
+        tesk::Timer::getInstance()->start(tesk::Timer::kRealClock);
         tesk::Random::getInstance()->seed(4242);
         profile->setTutorialOff(1);
+        // The first mole's help note would hold the field in its dialogue.
+        hintsWereOff_ = profile->areHintsOff();
+        profile->setHintsOff(1);
         profile->setCurrentLevel("4_market_day");
         newScene();
         scene->load();
         scene->resetStatus();
         scene->setStatus(GAME_STATUS_PLAY);
         tick(0);
+    }
+    void TearDown() override {
+        profile->setHintsOff(hintsWereOff_ ? 1 : 0);
+        PlayingFixture::TearDown();
     }
     // Frames of 33 ms as the game draws them: the animals run their behaviour, the ground pass
     // takes the dead away.
@@ -50,6 +71,32 @@ protected:
         product->setPosition(x + 40.0f, y, 0.0f);
         return product;
     }
+    // Frames as the game runs them, the level's step and then the drawing, until the condition
+    // holds (false after 20 s).
+    template <typename Condition>
+    bool runUntil(Condition condition) {
+        for (int frame = 0; frame < 600 && !condition(); ++frame) {
+            tick(33);
+            scene->update();
+            scene->render(true, true);
+        }
+        return condition();
+    }
+    void sendAThiefForEveryProduct() {
+        scene->setMoleChance(1.0f);
+        scene->setMoleCounts({1, 0, 0});
+    }
+    Mole* onlyMole() const {
+        const auto& moles = scene->getMolesAndTargets();
+        return moles.size() == 1 ? dynamic_cast<Mole*>(moles.front().get()) : nullptr;
+    }
+    // The hammer as the tutorial wields it, until the mole has gone with its coins.
+    void knockOut() {
+        scene->driveOffMoles();
+        const int32_t money = profile->getMoney();
+        ASSERT_TRUE(runUntil([&] { return scene->getMolesAndTargets().empty(); }));
+        EXPECT_GT(profile->getMoney(), money) << "knocked out, not escaped";
+    }
     void fillStorage() {
         const int free = profile->getStorageCapacity() + profile->getExtraStorageCapacity() - profile->getUsedStorage();
         ASSERT_GT(free, 0);
@@ -59,6 +106,8 @@ protected:
         }
         ASSERT_FALSE(profile->addItem(301));
     }
+
+    bool hintsWereOff_ = false;
 };
 
 TEST_F(AnimalProductsTest, ACatFacingAFullStorageLivesOnAndTheNoticeShows) {
@@ -90,13 +139,55 @@ TEST_F(AnimalProductsTest, ACatGathersLikeAClickWithComboPointAndFirstProductEff
     EXPECT_TRUE(scene->isComboDecayFrozen());
 }
 
+// A laid product draws its thief as it is registered: the thief must find it where it was laid,
+// and knocked out put it back there.
 TEST_F(AnimalProductsTest, ALaidProductLiesAtItsAnimal) {
+    sendAThiefForEveryProduct();
     const tesk::Vector3f at{120.0f, -80.0f, 0.0f};
     scene->layProduct(301, at);
-    const Item& egg = *scene->getItems().back();
-    EXPECT_EQ(egg.getPosition(), at);
+    Item& egg = *scene->getItems().back();
     EXPECT_EQ(egg.getState(), Item::kLying);
+    Mole* mole = onlyMole();
+    ASSERT_NE(mole, nullptr);
+    EXPECT_EQ(mole->getItemHome(), at);
+    ASSERT_TRUE(runUntil([&] { return mole->getState() == Mole::kIdle; }));
+    EXPECT_FLOAT_EQ(mole->getPosition().y, at.y);
+    EXPECT_FLOAT_EQ(mole->getPosition().z, 0.0f);
+    knockOut();
+    EXPECT_EQ(egg.getPosition(), at);
     EXPECT_TRUE(egg.isPickable());
+}
+
+// A product thrown from the mixer's top draws its thief while still in the air: the thief comes
+// up on the ground where it lands, and knocked out puts it back there, not up in the air.
+TEST_F(AnimalProductsTest, AThiefOfAThrownProductStandsOnTheGroundAndPutsItBackWhereItLanded) {
+    sendAThiefForEveryProduct();
+    Building* mixer = nullptr;
+    for (const auto& building : scene->getBuildings()) {
+        mixer = building->getType() == 111 ? building.get() : mixer;
+    }
+    ASSERT_NE(mixer, nullptr);
+    for (const int input : {mixer->getInput1(), mixer->getInput2()}) {
+        if (input != 0) {
+            ASSERT_TRUE(profile->setItemCount(input, 5));
+        }
+    }
+    scene->clickBuilding(111);
+    ASSERT_TRUE(mixer->isWorking());
+    scene->completeProduction(111);
+    ASSERT_TRUE(runUntil([&] { return onlyMole() != nullptr; }));
+    Mole* mole = onlyMole();
+    Item* product = mole->getCarried();
+    ASSERT_NE(product, nullptr);
+    ASSERT_EQ(product->getState(), Item::kThrown);
+    EXPECT_GT(product->getPosition().z, 100.0f) << "sent for it at the building's top";
+    ASSERT_TRUE(runUntil([&] { return mole->getState() == Mole::kIdle; }));
+    EXPECT_FLOAT_EQ(mole->getItemHome().z, 0.0f);
+    EXPECT_FLOAT_EQ(mole->getPosition().z, 0.0f) << "it stands on the ground";
+    const tesk::Vector3f landed = mole->getItemHome();
+    knockOut();
+    EXPECT_EQ(product->getPosition(), landed);
+    EXPECT_TRUE(product->isPickable());
 }
 
 TEST_F(AnimalProductsTest, ADeadBearLowersTheBearCount) {
