@@ -334,8 +334,11 @@ public:
     virtual void clickGround(float x, float y, float z);
     void collectItem(Item& item);
     void collectHoveredItem(bool sweeping);
+    // 0 the default cursor, 1 and 3 the hammer, 2 the hammer striking; the cursor itself
+    // changes only while hitting moles is unlocked.
     void setCursorMode(int32_t mode);
-    // Back to the default cursor: menus, the tutorial's texts and the level's end.
+    // Back to the default cursor: menus, the tutorial's texts, the level's end and play away
+    // from a mole.
     void showDefaultCursor();
     int32_t getCursorMode() const { return cursorMode_; }
 

@@ -319,9 +319,11 @@ void SceneGamePlay::setCursorMode(int32_t mode) {
     if (!isLockClear(kLockMoles)) {
         return;
     }
-    if (mode != 0) {
-        defaultCursorShown_ = false;
+    if (mode == 0) {
+        showDefaultCursor();
+        return;
     }
+    defaultCursorShown_ = false;
     if (mode == 1 || mode == 3) {
         if (hammerCursors_[0] != nullptr) {
             platform::Cursor::set(hammerCursors_[0].get());

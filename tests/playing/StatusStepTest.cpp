@@ -47,8 +47,8 @@ TEST_F(StatusStepTest, PauseReturnsToWhatRan) {
     EXPECT_FALSE(scene->isCameraLocked());
 }
 
-// A hammer shown over a mole gives way to the default cursor in the menus, the tutorial's texts
-// and at the level's end; play leaves the cursor alone.
+// A hammer shown over a mole gives way to the default cursor in the menus, the tutorial's texts,
+// at the level's end, and in play once the pointer is off the moles.
 TEST_F(StatusStepTest, MenusTextsAndTheEndShowTheDefaultCursor) {
     int device = 0;
     platform::Cursor* const arrow = reinterpret_cast<platform::Cursor*>(&device);  // compared only
@@ -58,7 +58,7 @@ TEST_F(StatusStepTest, MenusTextsAndTheEndShowTheDefaultCursor) {
     scene->load();
     profile->setTutorialOff(0);
     const std::pair<GameStatus, bool> rows[] = {
-        {GAME_STATUS_PLAY, false},          {GAME_STATUS_PAUSE, true},
+        {GAME_STATUS_PLAY, true},           {GAME_STATUS_PAUSE, true},
         {GAME_STATUS_OPTIONS, true},        {GAME_STATUS_TO_HELP_ANIMALS, true},
         {GAME_STATUS_TO_HELP_ACHIEVE, true}, {GAME_STATUS_HELP, true},
         {GAME_STATUS_TUTORIAL_DIALOG, true}, {GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ, true},
