@@ -123,12 +123,15 @@ void GameMenu::showGoals(int32_t mode) {
             time->set_text(formatDuration(static_cast<uint32_t>(std::max(0, scene_->getGoldTime())), "%M:%S").c_str());
         }
         fillGiver("goals-giver-icon", "goals-giver-text", false);
+        // The pop-up shows its close button again at every draw while its flag is on.
+        popup->SetProperty("closebutton", "true");
         show(kGameplay, "popup-goals-close", true);
         hudMenus_->switchMenu(kGameplay);
     } else if (mode == 2) {
         setStatus(GAME_STATUS_GOALS_PAUSE);
         show(kGameplay, "goals-button-continue", true);
         show(kGameplay, "goals-button-ok", false);
+        popup->SetProperty("closebutton", "false");
         show(kGameplay, "popup-goals-close", false);
     }
     popup->set_visible(mode == 1 || mode == 2);

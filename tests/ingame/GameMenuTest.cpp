@@ -360,6 +360,33 @@ TEST_F(InGameTest, GoalsPopUpNamesTheGiverOfTheLevel) {
     EXPECT_EQ(scene.getStatus(), GAME_STATUS_TO_PLAY);
 }
 
+// From the HUD's goals panel the pop-up has no close button, drawn frame after frame: its click
+// would ask to leave the level. At the level's start it has one again.
+TEST_F(InGameTest, GoalsFromTheGoalsPanelHaveNoCloseButton) {
+    const auto press = [this](Control* control) {
+        int32_t x = 0, y = 0;
+        centreOf(control, x, y);
+        menu->onPointerMove(x, y);
+        menu->onPointerDown(x, y, 1);
+        menu->onPointerUp(x, y, 1);
+    };
+    Control* close = hud("popup-goals-close");
+    ASSERT_NE(close, nullptr);
+    menu->showGoals(2);
+    frame();
+    frame();
+    EXPECT_FALSE(close->isVisible());
+    press(close);
+    EXPECT_EQ(scene.getStatus(), GAME_STATUS_GOALS_PAUSE) << "no leave question";
+
+    menu->showGoals(0);
+    menu->showGoals(1);
+    frame();
+    EXPECT_TRUE(close->isVisible());
+    press(close);
+    EXPECT_EQ(scene.getStatus(), GAME_STATUS_CONFIRM_GOALS_EXIT);
+}
+
 TEST_F(InGameTest, ResultsShowTimeMedalAndTheFirstTwoPieces) {
     profile.setCurrentLevel("L3");
     profile.levelCompleted(3725000, 2);
