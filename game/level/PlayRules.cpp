@@ -51,8 +51,8 @@ int32_t PlayRules::medalFor(uint32_t time, int32_t goldTime, int32_t silverTime)
     return kMedalNone;
 }
 
-int32_t PlayRules::bonusCapacity(float value, int32_t capacity) {
-    return static_cast<int32_t>(value * static_cast<float>(capacity));
+int32_t PlayRules::bonusCapacity(float value, int32_t capacity, int32_t extra) {
+    return static_cast<int32_t>(value * static_cast<float>(capacity + extra));
 }
 
 bool PlayRules::isGameInputStatus(int32_t status) {

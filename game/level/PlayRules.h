@@ -34,8 +34,10 @@ public:
     static int32_t moleKindsLeft(const std::array<int32_t, 3>& left);
     // The medal of a level finished after time ms (unsigned comparisons).
     static int32_t medalFor(uint32_t time, int32_t goldTime, int32_t silverTime);
-    // The storage's extra capacity of the bonus value v for a storage of that capacity.
-    static int32_t bonusCapacity(float value, int32_t capacity);
+    // The storage's next extra capacity under the bonus value v: v of the whole storage, its own
+    // capacity and the extra it has now, so that step by step it settles near v / (1 - v) of the
+    // capacity (0.5 of 100: 50, 75, 87 ... 99).
+    static int32_t bonusCapacity(float value, int32_t capacity, int32_t extra);
     // Statuses in which the pointer acts on the field.
     static bool isGameInputStatus(int32_t status);
     // The status Esc leads to from status, or -1 when Esc does nothing there.

@@ -123,10 +123,11 @@ void SceneGamePlay::onResize(int32_t width, int32_t height) {
 void SceneGamePlay::applyStorageBonus() {
     ProfileManager& player = profile();
     float value = 0.0f;
-    // The bonus is a share of the storage's own capacity, so that it settles at once.
-    player.setExtraStorageCapacity(findGlobalEvent("BONUS_CERBER", value)
-                                       ? PlayRules::bonusCapacity(value, player.getStorageCapacity())
-                                       : 0);
+    // The bonus grows a little at every step until it settles.
+    player.setExtraStorageCapacity(
+        findGlobalEvent("BONUS_CERBER", value)
+            ? PlayRules::bonusCapacity(value, player.getStorageCapacity(), player.getExtraStorageCapacity())
+            : 0);
 }
 
 void SceneGamePlay::processStatus() {

@@ -62,11 +62,21 @@ TEST(PlayRules, Medal) {
     }
 }
 
-TEST(PlayRules, StorageBonusSettlesAtOnce) {
-    // The extra capacity is the value times the storage's own capacity: no compounding.
-    EXPECT_EQ(PlayRules::bonusCapacity(0.5f, 100), 50);
-    EXPECT_EQ(PlayRules::bonusCapacity(0.5f, 100), PlayRules::bonusCapacity(0.5f, 100));
-    EXPECT_EQ(PlayRules::bonusCapacity(0.0f, 100), 0);
+TEST(PlayRules, StorageBonusCompoundsStepByStepAndSettles) {
+    // Each step takes the value of the whole storage, the extra it has so far included.
+    const int32_t steps[] = {50, 75, 87, 93, 96, 98, 99, 99, 99};
+    int32_t extra = 0;
+    for (const int32_t expected : steps) {
+        extra = PlayRules::bonusCapacity(0.5f, 100, extra);
+        EXPECT_EQ(extra, expected);
+    }
+    // Level 33's quarter settles at a third of its storage, not a quarter.
+    extra = 0;
+    for (int step = 0; step < 100; ++step) {
+        extra = PlayRules::bonusCapacity(0.25f, 300, extra);
+    }
+    EXPECT_EQ(extra, 99);
+    EXPECT_EQ(PlayRules::bonusCapacity(0.0f, 100, 40), 0);
 }
 
 TEST(PlayRules, InputStatuses) {

@@ -187,7 +187,7 @@ TEST_F(StatusStepTest, MedalAtTheGoldTimeAndOneMillisecondLater) {
     }
 }
 
-TEST_F(StatusStepTest, StorageBonusSettlesAtItsShare) {
+TEST_F(StatusStepTest, StorageBonusGrowsEachStepUntilItSettles) {
     profile->setStorageLevel(1);
     const int capacity = profile->getStorageCapacity();
     ASSERT_GT(capacity, 0);
@@ -195,10 +195,15 @@ TEST_F(StatusStepTest, StorageBonusSettlesAtItsShare) {
     scene->update();
     EXPECT_EQ(profile->getExtraStorageCapacity(), 0);
     scene->luaSendGlobalEvent({Diluculum::ScriptValue("BONUS_CERBER"), Diluculum::ScriptValue(0.5)});
-    for (int step = 0; step < 3; ++step) {
+    int expected = 0;
+    for (int step = 0; step < 40; ++step) {
         scene->update();
-        EXPECT_EQ(profile->getExtraStorageCapacity(), static_cast<int>(0.5f * static_cast<float>(capacity)));
+        expected = static_cast<int>(0.5f * static_cast<float>(capacity + expected));
+        EXPECT_EQ(profile->getExtraStorageCapacity(), expected) << "step " << step;
     }
+    // Settled just below the storage's own capacity.
+    EXPECT_GE(expected, capacity - 1);
+    EXPECT_LE(expected, capacity);
 }
 
 TEST_F(StatusStepTest, ReportsBecomeTriggerEventsAndEntities) {
