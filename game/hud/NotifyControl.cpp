@@ -140,7 +140,8 @@ void NotifyControl::markForRemoval() {
         entity_->removeRelatedObject(this);
         entity_ = nullptr;
     }
-    if (kind_ == kNotifyQueuedWindow && ownerList_ != nullptr) {
+    // A message with nothing linked has an empty name, which unnamed notifications share.
+    if (kind_ == kNotifyQueuedWindow && ownerList_ != nullptr && !linkedName_.empty()) {
         if (NotifyControl* linked = ownerList_->findNotification(linkedName_); linked != nullptr && linked != this) {
             linked->markForRemoval();
         }

@@ -155,6 +155,23 @@ TEST_F(NotificationsTest, AFlyingNumberRisesFadesAndGoesAfterASecond) {
     EXPECT_NEAR(message->get_opacity(), 2.0f / 3.0f, 1e-4f);
 }
 
+// The flying numbers are unnamed, as is the partner of a message with nothing linked: the
+// message must end alone.
+TEST_F(NotificationsTest, AMessageWithNothingLinkedEndsAlone) {
+    notes.addItemHint("eggs", u"Eggs!", 301, nullptr);
+    notes.addFlyMessage(0, 0, 0, u"+20");
+    frame();
+    notes.findHint("eggs")->markForRemoval();
+    frame();
+    EXPECT_EQ(notes.findHint("eggs"), nullptr);
+    ASSERT_EQ(notes.notifications().size(), 1u) << "the flying number flies on";
+    EXPECT_FALSE(notes.notifications()[0]->isRemoved());
+    frame(true, 900);
+    EXPECT_EQ(notes.notifications().size(), 1u);
+    frame(true, 100);
+    EXPECT_TRUE(notes.notifications().empty()) << "and goes at its own second";
+}
+
 TEST_F(NotificationsTest, FrozenArrowsStandStill) {
     NotifyControl* world = notes.addWorldArrow("field", u"Look here", 0, 0, 0, 0);
     NotifyControl* point = notes.addPointArrow(1, "button", u"Press", 1, 330, 150, 400, 300);
