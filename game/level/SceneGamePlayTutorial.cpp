@@ -328,6 +328,8 @@ void SceneGamePlay::spawnAshberry() {
     auto ashberry = std::make_unique<Shooting>(Shooting::kAshberry);
     ashberry->setPickId(true, nextPickId());
     ashberry->setPosition(kAshberryRest.x, kAshberryRest.y, kAshberryRest.z);
+    // Flying in from the owl's start, it leads the player's eye to where it rests.
+    ashberry->flyInFrom(kTargetStart);
     molesAndTargets_.push_back(std::move(ashberry));
 }
 

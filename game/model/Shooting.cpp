@@ -25,6 +25,11 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kStep = 0.03333954f;
 constexpr int32_t kRsCullNone = 29;
+// The owl's flight: units a frame, and how near the perch counts as landed.
+constexpr float kLandingStep = 9.0f;
+constexpr float kLandedWithin = 12.0f;
+// A fruit's model sits this high above its position.
+const tesk::Vector3f kFruitRaise(0.0f, 0.0f, 50.0f);
 constexpr const char* kModels = "store/models/";
 constexpr const char* kAnimations = "store/models/animation/";
 
@@ -230,6 +235,14 @@ void Shooting::startLanding(const tesk::Vector3f& from, const tesk::Vector3f& to
     }
 }
 
+void Shooting::flyInFrom(const tesk::Vector3f& from) {
+    landingStart_ = from;
+    landing_ = true;
+    if (model_) {
+        model_->transform.setTranslation(from);
+    }
+}
+
 void Shooting::click() {
     if (shot_) {
         return;
@@ -320,8 +333,19 @@ void Shooting::drawShot(tesk::Renderer& renderer, float dt) {
 }
 
 void Shooting::drawFruit(float dt) {
+    tesk::Vector3f at = position_ + kFruitRaise;
+    if (landing_) {
+        // Flies in at the owl's pace and stops exactly where it rests.
+        const tesk::Vector3f from = model_->transform.getTranslation();
+        const float away = tesk::Vector3f::distance(from, at);
+        if (away > kLandingStep) {
+            at = from + (at - from).normalized() * kLandingStep;
+        } else {
+            landing_ = false;
+        }
+    }
     model_->transform = tesk::Matrix4f();
-    model_->transform.setTranslation(position_ + tesk::Vector3f(0, 0, 50));
+    model_->transform.setTranslation(at);
     if (subKind_ == kAshberry) {
         model_->scale = {2.5f, 2.5f, 2.5f};
     }
@@ -355,9 +379,9 @@ void Shooting::drawOwl(float dt) {
         landingRotation_ = tesk::Quaternionf::fromEuler(0.0f, kPi / 2.0f, 0.0f);
         tesk::Vector3f at = model_->transform.getTranslation();
         landingRotation_.toMatrix(model_->transform);
-        const bool away = tesk::Vector3f::distance(at, landingTarget_) > 12.0f;
+        const bool away = tesk::Vector3f::distance(at, landingTarget_) > kLandedWithin;
         if (away) {
-            at += (landingTarget_ - at).normalized() * 9.0f;
+            at += (landingTarget_ - at).normalized() * kLandingStep;
             model_->scale = {1.5f, 1.5f, 1.5f};
         }
         model_->transform.setTranslation(at);
@@ -431,6 +455,10 @@ tesk::Vector3f Shooting::pickCentre() const {
     }
     if (subKind_ == kOwl) {
         return model_->transform.getTranslation();
+    }
+    if (landing_ && (subKind_ == kApple || subKind_ == kAshberry)) {
+        // Picked where it flies.
+        return model_->transform.getTranslation() - kFruitRaise;
     }
     return position_;
 }

@@ -57,6 +57,9 @@ public:
     void setPosition(float x, float y, float z);
     // The owl flies straight from `from` to the perch `to`, then idles there.
     void startLanding(const tesk::Vector3f& from, const tesk::Vector3f& to);
+    // An apple or an ashberry placed with setPosition flies straight in from `from`, at the
+    // owl's pace, and rests at its place; it is picked where it flies.
+    void flyInFrom(const tesk::Vector3f& from);
 
     int getSubKind() const { return subKind_; }
     bool isShot() const { return shot_; }

@@ -18,6 +18,7 @@
 #include "model/Item.h"
 #include "model/Mole.h"
 #include "model/MoneyReason.h"
+#include "model/PickCircle.h"
 #include "resource/MOModel.h"
 #include "resource/MOTag.h"
 
@@ -389,7 +390,7 @@ TEST_F(SceneOperationsTest, OwlAndAshberryArrows) {
     EXPECT_EQ(scene->getScreenEffectState(), 1);
 }
 
-TEST_F(SceneOperationsTest, TheOwlFliesToItsPerchAndTheAshberryRestsInView) {
+TEST_F(SceneOperationsTest, TheOwlFliesToItsPerchAndTheAshberryFliesInToItsRest) {
     scene->spawnOwl();
     ASSERT_EQ(scene->getMolesAndTargets().size(), 1u);
     Entity& owl = *scene->getMolesAndTargets().back();
@@ -405,11 +406,36 @@ TEST_F(SceneOperationsTest, TheOwlFliesToItsPerchAndTheAshberryRestsInView) {
     }
     EXPECT_LE(tesk::Vector3f::distance(owl.getPosition(), perch), 12.0f);
 
+    // The ashberry sets off from the owl's start; the lesson's arrow points where it will rest,
+    // and a click finds it where it flies.
     scene->spawnAshberry();
     Entity& ashberry = *scene->getMolesAndTargets().back();
+    const tesk::Vector3f rest(843.0f, 230.0f, 160.0f);
+    const tesk::Vector3f raise(0.0f, 0.0f, 50.0f);
+    const auto pickedAt = [&ashberry] {
+        std::vector<PickCircle> circles;
+        ashberry.collectPickCircles(circles);
+        return circles.size() == 1 ? tesk::Vector3f(circles[0].x, circles[0].y, circles[0].z) : tesk::Vector3f();
+    };
     ashberry.update();
     ashberry.draw(true);
-    EXPECT_EQ(ashberry.getPosition(), tesk::Vector3f(843.0f, 230.0f, 160.0f));
+    const tesk::Vector3f first = ashberry.getModel()->transform.getTranslation();
+    EXPECT_NEAR(tesk::Vector3f::distance(first, start), 9.0f, 0.01f);
+    EXPECT_EQ(ashberry.getPosition(), rest);
+    EXPECT_NEAR(tesk::Vector3f::distance(pickedAt(), first - raise), 0.0f, 0.01f);
+    int frames = 1;
+    while (ashberry.getModel()->transform.getTranslation() != rest + raise && frames < 200) {
+        ashberry.update();
+        ashberry.draw(true);
+        ++frames;
+    }
+    EXPECT_GT(frames, 60) << "about 620 units at 9 a frame";
+    EXPECT_LT(frames, 75);
+    EXPECT_EQ(ashberry.getModel()->transform.getTranslation(), rest + raise);
+    ashberry.update();
+    ashberry.draw(true);
+    EXPECT_EQ(ashberry.getModel()->transform.getTranslation(), rest + raise) << "and stays";
+    EXPECT_EQ(pickedAt(), rest);
 }
 
 TEST_F(SceneOperationsTest, TheFieldOpensWhenTheTutorialEndsMidLevel) {
