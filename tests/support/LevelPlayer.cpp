@@ -234,7 +234,9 @@ bool LevelPlayer::hitMole() {
     std::vector<int32_t> moles;
     for (const auto& entity : scene_.getMolesAndTargets()) {
         const auto* mole = dynamic_cast<const Mole*>(entity.get());
-        if (mole != nullptr && !mole->isDead() && mole->isHittable() && mole->getHitsLeft() > 0) {
+        // A mole still in its hole (waiting for a product in flight) is not there to hit yet.
+        if (mole != nullptr && !mole->isDead() && mole->getState() != Mole::kSpawned && mole->isHittable() &&
+            mole->getHitsLeft() > 0) {
             moles.push_back(static_cast<int32_t>(mole->getPickId()));
         }
     }
