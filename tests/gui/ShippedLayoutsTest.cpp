@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "LayoutFixture.h"
@@ -13,6 +17,7 @@
 #include "gui/MenuHandler.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
+#include "resource/LocaleManager.h"
 
 namespace tesk::test {
 namespace {
@@ -328,6 +333,61 @@ TEST_F(LayoutTest, EveryShippedLayoutBuildsCleanlyWithTheControlsTheCodeNeeds) {
                 container = control->GetContainer();
             }
             EXPECT_EQ(control->get_kind(), lookup.kind) << lookup.path.back();
+        }
+    }
+}
+
+// The words a layout shows come from the string table: a caption or text with a word in it is a
+// "$key" that the table holds. Pictograms ("X", "II") and numbers stand as they are; the
+// developer's cheat panel ("cheats-" buttons) is no player's text.
+TEST(ShippedLayoutTexts, EveryWordAPlayerReadsIsAKeyOfTheStringTable) {
+    namespace fs = std::filesystem;
+    LocaleManager* locale = LocaleManager::getInstance();
+    ASSERT_TRUE(locale->loadTable());
+    locale->setLanguage("English");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator("store/gui")) {
+        if (entry.path().extension() == ".ui") {
+            files.push_back(entry.path());
+        }
+    }
+    ASSERT_FALSE(files.empty());
+    auto hasWord = [](const std::string& text) {
+        for (size_t i = 0; i + 1 < text.size(); ++i) {
+            if (std::isalpha(static_cast<unsigned char>(text[i])) != 0 &&
+                std::isalpha(static_cast<unsigned char>(text[i + 1])) != 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const fs::path& file : files) {
+        std::ifstream in(file);
+        std::stringstream whole;
+        whole << in.rdbuf();
+        const std::string xml = whole.str();
+        for (const std::string tag : {"caption", "text"}) {
+            const std::string open = "<" + tag + ">";
+            const std::string close = "</" + tag + ">";
+            for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
+                const size_t from = at + open.size();
+                std::string value = xml.substr(from, xml.find(close, from) - from);
+                // An entity ("&lt;") stands for one sign.
+                for (size_t amp = value.find('&'); amp != std::string::npos; amp = value.find('&', amp + 1)) {
+                    value.replace(amp, value.find(';', amp) - amp + 1, "<");
+                }
+                const size_t named = xml.rfind("name=\"", at);
+                const std::string owner = named == std::string::npos ? "" : xml.substr(named + 6, xml.find('"', named + 6) - named - 6);
+                if (owner.rfind("cheats-", 0) == 0 || value == "II") {
+                    continue;
+                }
+                if (value.empty() || value[0] != '$') {
+                    EXPECT_FALSE(hasWord(value)) << file << " " << owner << " shows \"" << value << "\"";
+                    continue;
+                }
+                EXPECT_EQ(locale->getString(value.substr(1)).rfind("Not_Found:", 0), std::string::npos)
+                    << file << " " << owner << " names \"" << value << "\", which the table lacks";
+            }
         }
     }
 }
