@@ -301,6 +301,40 @@ TEST_F(InGameTest, MixerBoardHintShowsItsRecipeASecondLater) {
     EXPECT_FALSE(menu->isBoardHintArmed());
 }
 
+// Every building's card on its site's board shows a picture for each of its inputs and for
+// its product, whatever the board hint showed before (the hint is one window reused by every
+// board, and it starts as the short production hint without a second input).
+TEST_F(InGameTest, EveryRecipeCardShowsAPictureForEachInputAndTheProduct) {
+    for (int32_t block = 110; block <= 180; block += 5) {
+        SCOPED_TRACE(block);
+        const int32_t slot = 3;
+        const int32_t uid = block + 1;
+        profile.setSlotBuilding(slot, block);
+        menu->clearWorldItems();
+        menu->addBoard(slot, uid, 0, 0, 0, GameMenu::kBoardReplace, 0, false);
+        Control* body = hud(("building_set_3_" + std::to_string(uid) + "_confirm").c_str());
+        ASSERT_NE(body, nullptr);
+        menu->onControlEvent(body, tesk::GUI::kEventEnter, 100, 100, 0);
+        const Hint* hint = menu->getBoardHint();
+        const int32_t second = GameMenu::buildingSecondIngredient(uid);
+        const struct {
+            int index;
+            int32_t item;
+        } parts[] = {{1, GameMenu::buildingIngredient(uid)}, {2, second}, {3, GameMenu::buildingProduct(uid)}};
+        for (const auto& part : parts) {
+            if (part.item == 0) {
+                continue;
+            }
+            const tesk::GUI::Image* icon = hint->getIcon(part.index);
+            ASSERT_NE(getItemIcon(part.item), nullptr) << part.item << " has no picture";
+            EXPECT_EQ(icon->get_texture(), getItemIcon(part.item)) << "icon " << part.index;
+            EXPECT_TRUE(icon->isVisible()) << "icon " << part.index << " (" << part.item << ") is hidden";
+        }
+        EXPECT_EQ(hint->getKind(), second != 0 ? kHintShopTwoInputs : kHintShopOneInput);
+        menu->onControlEvent(body, tesk::GUI::kEventLeave, 0, 0, 0);
+    }
+}
+
 TEST_F(InGameTest, WorldItemsMoveWithTheZoomFromTheirStoredPoint) {
     menu->addBoard(1, 100, 50, 0, 0, GameMenu::kBoardReplace, 0, false);
     menu->addBoard(2, 111, -50, 0, 0, GameMenu::kBoardUpgrade, 0, false);
