@@ -16,6 +16,7 @@
 #include "gui/Container.h"
 #include "gui/MenuHandler.h"
 #include "gui/MenuManager.h"
+#include "gui/Label.h"
 #include "gui/Window.h"
 #include "resource/LocaleManager.h"
 
@@ -388,6 +389,38 @@ TEST(ShippedLayoutTexts, EveryWordAPlayerReadsIsAKeyOfTheStringTable) {
                 EXPECT_EQ(locale->getString(value.substr(1)).rfind("Not_Found:", 0), std::string::npos)
                     << file << " " << owner << " names \"" << value << "\", which the table lacks";
             }
+        }
+    }
+}
+
+// A building or transport board keeps its price inside its frame at every window size the
+// options offer: the dearest price on the table has four digits, and the font grows with the
+// window's height while the board is sized in pixels.
+TEST_F(LayoutTest, ABoardsPriceStaysInsideTheBoardAtEveryWindowSize) {
+    const int sizes[][2] = {{1024, 768}, {1280, 720}, {1366, 768}, {1280, 1024}, {1920, 1080}};
+    DeviceManager* dm = DeviceManager::getInstance();
+    for (const auto& size : sizes) {
+        dm->setWindowSize(size[0], size[1]);
+        MenuManager manager(dm, size[0], size[1]);
+        manager.setSkin(skin);
+        for (const char* file : {"store/gui/scene_update_tmpl.ui", "store/gui/scene_replace_tmpl.ui"}) {
+            SCOPED_TRACE(std::string(file) + " at " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
+            std::unique_ptr<Window> board(manager.loadTemplateWindow(file, "board", nullptr));
+            ASSERT_NE(board, nullptr);
+            board->set_positioning(kAbsolute);
+            board->set_x(100.0f);
+            board->set_y(100.0f);
+            auto* price = dynamic_cast<Label*>(board->findControl("price"));
+            Control* coin = board->findControl("coin");
+            ASSERT_NE(price, nullptr);
+            ASSERT_NE(coin, nullptr);
+            price->set_plainText(u"4800");
+            const Rect frame = board->GetAbsoluteRect();
+            const Rect text = price->GetTextRect();
+            ASSERT_GT(text.right, text.left);
+            EXPECT_LE(text.right, frame.right) << "the price runs past the board's right edge " << text.left << ".." << text.right << " frame " << frame.left << ".." << frame.right;
+            EXPECT_GE(text.left, coin->GetAbsoluteRect().right - 1.0f) << "the price covers the coin";
+            EXPECT_LE(text.bottom, frame.bottom) << "the price runs below the board";
         }
     }
 }
