@@ -1,6 +1,8 @@
 #include "hud/GameMenu.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "core/DeviceManager.h"
 #include "core/Log.h"
@@ -172,6 +174,9 @@ void GameMenu::load() {
         boardHint_->setProfile(profile_);
         boardHint_->setKind(kHintProduction);
         boardHint_->set_visible(false);
+        // It opens near the pointer, often over the board's own OK and X: it only shows, and
+        // the board under it takes the press and the release.
+        boardHint_->set_focusable(false);
         gameplay->addChild(boardHint_);
         hoverHint_ = new Hint(gameplay);
         hoverHint_->setProfile(profile_);
@@ -286,8 +291,30 @@ bool GameMenu::onPointerUp(int32_t x, int32_t y, int32_t button) {
         takesDialoguePointer(x, y)) {
         return true;
     }
+    followPressedBoard(x, y, button);
     hudMenus_->onPointerUp(x, y, button);
     return hudMenus_->isPointerOverGui();
+}
+
+// Between a press on a board and its release the camera may move the board away from a hand
+// that stayed still: the release then lands where the press landed on the board. A hand that
+// moved away from the board keeps its own release point, so sliding off still cancels.
+void GameMenu::followPressedBoard(int32_t& x, int32_t& y, int32_t button) {
+    if (button != 1 || pressedBoardPart_.empty()) {
+        return;
+    }
+    const std::string part = std::move(pressedBoardPart_);
+    pressedBoardPart_.clear();
+    if (std::abs(x - pressedAtX_) > kHandSlop || std::abs(y - pressedAtY_) > kHandSlop) {
+        return;
+    }
+    Control* control = hud(part.c_str());
+    if (control == nullptr || !control->isVisible()) {
+        return;
+    }
+    const tesk::Rect r = control->GetAbsoluteRect();
+    x = static_cast<int32_t>(std::lround(r.left + pressedOffsetX_));
+    y = static_cast<int32_t>(std::lround(r.top + pressedOffsetY_));
 }
 
 bool GameMenu::onPointerDown(int32_t x, int32_t y, int32_t button) {

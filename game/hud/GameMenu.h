@@ -93,6 +93,9 @@ public:
     static constexpr uint32_t kHoverRestMs = 1000;
     static constexpr uint32_t kHoverShownMs = 5000;
     static constexpr uint32_t kHoverClickHiddenMs = 3000;
+    // How far (pixels) a hand may move between a press on a board and its release and still be
+    // taken as holding still while the board slides.
+    static constexpr int32_t kHandSlop = 6;
 
     // profile and device: null for the process's instances.
     GameMenu(IGameUICallback* callback, GameController* scene, ProfileManager* profile = nullptr,
@@ -296,6 +299,7 @@ private:
     // over one of its visible buttons, or anywhere while its skip question is up. Elsewhere
     // its panel leaves the field under it to the player (the well can lie under it).
     bool takesDialoguePointer(int32_t x, int32_t y);
+    void followPressedBoard(int32_t& x, int32_t& y, int32_t button);
 
     IGameUICallback* callback_;
     GameController* scene_;
@@ -334,6 +338,11 @@ private:
     std::unique_ptr<IGameBook> animals_;
     uint32_t confirmingBoard_ = 0;
     uint32_t confirmClickedAt_ = 0;
+    // The board part under the last press, where on it the press landed and where the pointer
+    // was: a board slides with the camera, and a release is taken where the board has gone.
+    std::string pressedBoardPart_;
+    float pressedOffsetX_ = 0.0f, pressedOffsetY_ = 0.0f;
+    int32_t pressedAtX_ = 0, pressedAtY_ = 0;
     bool tutorialWasOn_ = false;
     bool optionsShown_ = false;
     int32_t transportDestination_ = kToCity;

@@ -430,6 +430,16 @@ void GameMenu::onControlEvent(Control* control, int32_t event, int32_t a, int32_
             }
             return;
         }
+        case tesk::GUI::kEventPress:
+            if (startsWith(name, "building_set_") || startsWith(name, "transport_set_")) {
+                const tesk::Rect r = control->GetAbsoluteRect();
+                pressedBoardPart_ = name;
+                pressedOffsetX_ = static_cast<float>(a) - r.left;
+                pressedOffsetY_ = static_cast<float>(b) - r.top;
+                pressedAtX_ = a;
+                pressedAtY_ = b;
+            }
+            return;
         case tesk::GUI::kEventClick:
             if (startsWith(name, "cheats-")) {
                 onCheatClick(name, control);

@@ -188,6 +188,7 @@ void Hint::setKind(int32_t kind) {
             set_height(small ? 0.15f : 0.1986f);
             skinTitle("label-default");
             place(title_.get(), 0.0315f, 0.1748f, 0.9371f, 0.1678f);
+            showIcons({true, false, false});
             place(icons_[0].get(), 0.2629f, 0.3536f, 0.4543f, 0.7948f);
             break;
         case kHintWellTop:
@@ -197,6 +198,7 @@ void Hint::setKind(int32_t kind) {
             place(title_.get(), 0.0315f, 0.0898f, 0.9371f, 0.0878f);
             text1_->set_visible(true);
             place(text1_.get(), 0.0490f, 0.2556f, 0.8986f, 0.1385f);
+            showIcons({true, false, false});
             place(icons_[0].get(), 0.2629f, 0.4536f, 0.4543f, 0.5358f);
             break;
         case kHintShopOneInput:
@@ -207,6 +209,7 @@ void Hint::setKind(int32_t kind) {
             title_->set_plainText(u"");
             arrows_[1]->set_image(kHintArrow);
             place(arrows_[1].get(), 0.4266f, 0.5035f, 0.1573f, 0.3077f);
+            showIcons({true, false, true});
             place(icons_[0].get(), 0.2378f, 0.4336f, 0.2343f, 0.4755f);
             place(icons_[2].get(), 0.5280f, 0.4336f, 0.2343f, 0.4755f);
             place(text1_.get(), 0.2378f, 0.7203f, 0.2343f, 0.1259f);
@@ -222,6 +225,7 @@ void Hint::setKind(int32_t kind) {
             place(arrows_[0].get(), 0.2797f, 0.5035f, 0.1573f, 0.3077f);
             arrows_[1]->set_image(kHintArrow);
             place(arrows_[1].get(), 0.5734f, 0.5035f, 0.1573f, 0.3077f);
+            showIcons({true, true, true});
             place(icons_[0].get(), 0.0944f, 0.4336f, 0.2343f, 0.4755f);
             place(icons_[1].get(), 0.3846f, 0.4336f, 0.2343f, 0.4755f);
             place(icons_[2].get(), 0.6748f, 0.4336f, 0.2343f, 0.4755f);
@@ -476,6 +480,14 @@ void Hint::putIcon3(int id) { setIconTexture(2, id != 0 ? getItemIcon(id) : null
 void Hint::setItemIcon(int id) { setIconTexture(0, getItemIcon(id)); }
 void Hint::setSecondItemIcon(int id) { setIconTexture(2, getItemIcon(id)); }
 void Hint::setAchievementIcon(int index) { setIconTexture(0, getAchievementIcon(index)); }
+
+// A kind shows the icons it draws: the hint is reused across kinds, and an earlier kind (the
+// short production hint, the storage chart) may have hidden them.
+void Hint::showIcons(const std::array<bool, 3>& shown) {
+    for (size_t i = 0; i < shown.size(); ++i) {
+        icons_[i]->set_visible(shown[i]);
+    }
+}
 
 void Hint::clearIcons() {
     for (int i = 0; i < 3; ++i) {

@@ -132,6 +132,7 @@ private:
     void drawStorageChart();
     void skinTitle(const char* skinName);
     void setIconTexture(int index, tesk::Texture* texture);
+    void showIcons(const std::array<bool, 3>& shown);
     bool isSmallScreen() const;
 
     int32_t kind_ = 0;

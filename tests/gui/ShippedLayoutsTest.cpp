@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "LayoutFixture.h"
@@ -12,7 +16,9 @@
 #include "gui/Container.h"
 #include "gui/MenuHandler.h"
 #include "gui/MenuManager.h"
+#include "gui/Label.h"
 #include "gui/Window.h"
+#include "resource/LocaleManager.h"
 
 namespace tesk::test {
 namespace {
@@ -328,6 +334,93 @@ TEST_F(LayoutTest, EveryShippedLayoutBuildsCleanlyWithTheControlsTheCodeNeeds) {
                 container = control->GetContainer();
             }
             EXPECT_EQ(control->get_kind(), lookup.kind) << lookup.path.back();
+        }
+    }
+}
+
+// The words a layout shows come from the string table: a caption or text with a word in it is a
+// "$key" that the table holds. Pictograms ("X", "II") and numbers stand as they are; the
+// developer's cheat panel ("cheats-" buttons) is no player's text.
+TEST(ShippedLayoutTexts, EveryWordAPlayerReadsIsAKeyOfTheStringTable) {
+    namespace fs = std::filesystem;
+    LocaleManager* locale = LocaleManager::getInstance();
+    ASSERT_TRUE(locale->loadTable());
+    locale->setLanguage("English");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator("store/gui")) {
+        if (entry.path().extension() == ".ui") {
+            files.push_back(entry.path());
+        }
+    }
+    ASSERT_FALSE(files.empty());
+    auto hasWord = [](const std::string& text) {
+        for (size_t i = 0; i + 1 < text.size(); ++i) {
+            if (std::isalpha(static_cast<unsigned char>(text[i])) != 0 &&
+                std::isalpha(static_cast<unsigned char>(text[i + 1])) != 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const fs::path& file : files) {
+        std::ifstream in(file);
+        std::stringstream whole;
+        whole << in.rdbuf();
+        const std::string xml = whole.str();
+        for (const std::string tag : {"caption", "text"}) {
+            const std::string open = "<" + tag + ">";
+            const std::string close = "</" + tag + ">";
+            for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
+                const size_t from = at + open.size();
+                std::string value = xml.substr(from, xml.find(close, from) - from);
+                // An entity ("&lt;") stands for one sign.
+                for (size_t amp = value.find('&'); amp != std::string::npos; amp = value.find('&', amp + 1)) {
+                    value.replace(amp, value.find(';', amp) - amp + 1, "<");
+                }
+                const size_t named = xml.rfind("name=\"", at);
+                const std::string owner = named == std::string::npos ? "" : xml.substr(named + 6, xml.find('"', named + 6) - named - 6);
+                if (owner.rfind("cheats-", 0) == 0 || value == "II") {
+                    continue;
+                }
+                if (value.empty() || value[0] != '$') {
+                    EXPECT_FALSE(hasWord(value)) << file << " " << owner << " shows \"" << value << "\"";
+                    continue;
+                }
+                EXPECT_EQ(locale->getString(value.substr(1)).rfind("Not_Found:", 0), std::string::npos)
+                    << file << " " << owner << " names \"" << value << "\", which the table lacks";
+            }
+        }
+    }
+}
+
+// A building or transport board keeps its price inside its frame at every window size the
+// options offer: the dearest price on the table has four digits, and the font grows with the
+// window's height while the board is sized in pixels.
+TEST_F(LayoutTest, ABoardsPriceStaysInsideTheBoardAtEveryWindowSize) {
+    const int sizes[][2] = {{1024, 768}, {1280, 720}, {1366, 768}, {1280, 1024}, {1920, 1080}};
+    DeviceManager* dm = DeviceManager::getInstance();
+    for (const auto& size : sizes) {
+        dm->setWindowSize(size[0], size[1]);
+        MenuManager manager(dm, size[0], size[1]);
+        manager.setSkin(skin);
+        for (const char* file : {"store/gui/scene_update_tmpl.ui", "store/gui/scene_replace_tmpl.ui"}) {
+            SCOPED_TRACE(std::string(file) + " at " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
+            std::unique_ptr<Window> board(manager.loadTemplateWindow(file, "board", nullptr));
+            ASSERT_NE(board, nullptr);
+            board->set_positioning(kAbsolute);
+            board->set_x(100.0f);
+            board->set_y(100.0f);
+            auto* price = dynamic_cast<Label*>(board->findControl("price"));
+            Control* coin = board->findControl("coin");
+            ASSERT_NE(price, nullptr);
+            ASSERT_NE(coin, nullptr);
+            price->set_plainText(u"4800");
+            const Rect frame = board->GetAbsoluteRect();
+            const Rect text = price->GetTextRect();
+            ASSERT_GT(text.right, text.left);
+            EXPECT_LE(text.right, frame.right) << "the price runs past the board's right edge " << text.left << ".." << text.right << " frame " << frame.left << ".." << frame.right;
+            EXPECT_GE(text.left, coin->GetAbsoluteRect().right - 1.0f) << "the price covers the coin";
+            EXPECT_LE(text.bottom, frame.bottom) << "the price runs below the board";
         }
     }
 }

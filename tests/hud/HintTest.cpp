@@ -227,3 +227,36 @@ TEST_F(HintTest, AMissingSkinNameIsLogged) {
 
 }  // namespace
 }  // namespace vek::test
+
+namespace vek::test {
+namespace {
+
+// One hint window serves many kinds in turn (the hover hint: buildings, the storage, the well;
+// the board hint: the short production hint it starts as, then the cards): a kind shows the
+// icons it draws, whatever the kind before it hid.
+TEST_F(HintTest, EachKindShowsTheIconsItDrawsAfterAnyOther) {
+    const struct {
+        int32_t before;
+        int32_t kind;
+        bool icons[3];
+    } cases[] = {
+        {kHintStorage, kHintWell, {true, false, false}},
+        {kHintStorage, kHintWellTop, {true, false, false}},
+        {kHintProduction, kHintShopTwoInputs, {true, true, true}},
+        {kHintTwoColumns, kHintShopTwoInputs, {true, true, true}},
+        {kHintStorage, kHintShopOneInput, {true, false, true}},
+        {kHintShopTwoInputs, kHintShopOneInput, {true, false, true}},
+    };
+    for (const auto& c : cases) {
+        hint->clearIcons();
+        hint->setKind(c.before);
+        hint->setKind(c.kind);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(hint->getIcon(i + 1)->isVisible(), c.icons[i])
+                << "icon " << i + 1 << " of kind " << c.kind << " after kind " << c.before;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vek::test

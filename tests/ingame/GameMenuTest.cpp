@@ -275,6 +275,90 @@ TEST_F(InGameTest, BoardConfirmationMovesFromBoardToBoardAndFallsBack) {
     EXPECT_NE(log.entries().find("Building set arguments can not be parsed."), std::string::npos);
 }
 
+// A player who reads the board before answering rests the pointer on its OK: the board's hint
+// opens a second later, above and left of the pointer near the window's lower right corner,
+// right over the OK. The hint only shows: the press and release still reach the board.
+TEST_F(InGameTest, ABoardTakesItsAnswersUnderItsOpenHint) {
+    profile.addMoney(5000, 0, 0);
+    for (const char* answer : {"accept", "cancel"}) {
+        SCOPED_TRACE(answer);
+        scene.calls.clear();
+        menu->clearWorldItems();
+        tesk::GUI::Window* board = menu->addBoard(3, 126, 0, 0, 0, GameMenu::kBoardReplace, 400, false);
+        ASSERT_NE(board, nullptr);
+        board->set_positioning(tesk::GUI::kAbsolute);
+        board->set_x(1100.0f);
+        board->set_y(560.0f);
+        frame();
+        int32_t x = 0, y = 0;
+        centreOf(hud("building_set_3_126_confirm"), x, y);
+        menu->onPointerMove(x, y);
+        menu->onPointerDown(x, y, 1);
+        menu->onPointerUp(x, y, 1);
+        frame();
+        Control* button = hud((std::string("building_set_3_126_") + answer).c_str());
+        ASSERT_TRUE(button != nullptr && button->isVisible());
+        centreOf(button, x, y);
+        menu->onPointerMove(x, y);
+        frame(1000);
+        frame();
+        const tesk::Rect over = menu->getBoardHint()->GetAbsoluteRect();
+        ASSERT_TRUE(menu->getBoardHint()->isVisible());
+        ASSERT_TRUE(x >= over.left && x < over.right && y >= over.top && y < over.bottom) << "the hint lies over the pointer";
+        menu->onPointerDown(x, y, 1);
+        menu->onPointerUp(x, y, 1);
+        frame();
+        if (std::strcmp(answer, "accept") == 0) {
+            EXPECT_EQ(scene.calls, std::vector<std::string>{"buyBuilding 3 126"});
+        } else {
+            EXPECT_TRUE(scene.calls.empty());
+            EXPECT_FALSE(button->isVisible()) << "the board is back to its price";
+            EXPECT_EQ(menu->getConfirmingBoard(), 0u);
+        }
+    }
+}
+
+// The camera slides the boards as it glides: a board pressed on its OK may have moved from
+// under a hand that held still by the release. The press's spot on the board answers; a hand
+// that moved off the button keeps its right to change its mind.
+TEST_F(InGameTest, ABoardSlidingUnderAStillHandTakesItsClick) {
+    profile.addMoney(5000, 0, 0);
+    const struct {
+        const char* what;
+        float slide;   // how far the board slides between press and release
+        int32_t hand;  // how far the hand moves
+        bool bought;
+    } cases[] = {
+        {"still board, still hand", 0.0f, 0, true},
+        {"board slid past the hand", 30.0f, 0, true},
+        {"board slid, the hand trembled", 30.0f, 3, true},
+        {"hand moved off the button", 0.0f, 60, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.calls.clear();
+        menu->clearWorldItems();
+        tesk::GUI::Window* board = menu->addBoard(3, 126, 0, 0, 0, GameMenu::kBoardReplace, 400, false);
+        ASSERT_NE(board, nullptr);
+        board->set_positioning(tesk::GUI::kAbsolute);
+        board->set_x(400.0f);
+        board->set_y(300.0f);
+        frame();
+        click("building_set_3_126_confirm");
+        frame();
+        int32_t x = 0, y = 0;
+        centreOf(hud("building_set_3_126_accept"), x, y);
+        menu->onPointerMove(x, y);
+        menu->onPointerDown(x, y, 1);
+        board->set_x(400.0f + c.slide);
+        frame();
+        menu->onPointerMove(x + c.hand, y);
+        menu->onPointerUp(x + c.hand, y, 1);
+        frame();
+        EXPECT_EQ(!scene.calls.empty() && scene.calls.back() == "buyBuilding 3 126", c.bought);
+    }
+}
+
 TEST_F(InGameTest, MixerBoardHintShowsItsRecipeASecondLater) {
     profile.setSlotBuilding(3, 111);
     menu->addBoard(3, 112, 0, 0, 0, GameMenu::kBoardUpgrade, 0, false);
@@ -299,6 +383,40 @@ TEST_F(InGameTest, MixerBoardHintShowsItsRecipeASecondLater) {
     callback.locked.insert(18);
     menu->onControlEvent(body, tesk::GUI::kEventEnter, 100, 100, 0);
     EXPECT_FALSE(menu->isBoardHintArmed());
+}
+
+// Every building's card on its site's board shows a picture for each of its inputs and for
+// its product, whatever the board hint showed before (the hint is one window reused by every
+// board, and it starts as the short production hint without a second input).
+TEST_F(InGameTest, EveryRecipeCardShowsAPictureForEachInputAndTheProduct) {
+    for (int32_t block = 110; block <= 180; block += 5) {
+        SCOPED_TRACE(block);
+        const int32_t slot = 3;
+        const int32_t uid = block + 1;
+        profile.setSlotBuilding(slot, block);
+        menu->clearWorldItems();
+        menu->addBoard(slot, uid, 0, 0, 0, GameMenu::kBoardReplace, 0, false);
+        Control* body = hud(("building_set_3_" + std::to_string(uid) + "_confirm").c_str());
+        ASSERT_NE(body, nullptr);
+        menu->onControlEvent(body, tesk::GUI::kEventEnter, 100, 100, 0);
+        const Hint* hint = menu->getBoardHint();
+        const int32_t second = GameMenu::buildingSecondIngredient(uid);
+        const struct {
+            int index;
+            int32_t item;
+        } parts[] = {{1, GameMenu::buildingIngredient(uid)}, {2, second}, {3, GameMenu::buildingProduct(uid)}};
+        for (const auto& part : parts) {
+            if (part.item == 0) {
+                continue;
+            }
+            const tesk::GUI::Image* icon = hint->getIcon(part.index);
+            ASSERT_NE(getItemIcon(part.item), nullptr) << part.item << " has no picture";
+            EXPECT_EQ(icon->get_texture(), getItemIcon(part.item)) << "icon " << part.index;
+            EXPECT_TRUE(icon->isVisible()) << "icon " << part.index << " (" << part.item << ") is hidden";
+        }
+        EXPECT_EQ(hint->getKind(), second != 0 ? kHintShopTwoInputs : kHintShopOneInput);
+        menu->onControlEvent(body, tesk::GUI::kEventLeave, 0, 0, 0);
+    }
 }
 
 TEST_F(InGameTest, WorldItemsMoveWithTheZoomFromTheirStoredPoint) {

@@ -1,6 +1,6 @@
-// The collections: a set's badge (its colour, its first piece and its name) and every piece
-// on a card of its set's colour with its name below, plus the grey form of each piece for a
-// piece not yet found.
+// The collections: a set's badge (its colour and its first piece) and every piece on a card of
+// its set's colour, plus the grey form of each piece for a piece not yet found. No names are
+// painted in: the screens print them from the string table beside the pictures.
 #include "HudPictures.h"
 
 #include <array>
@@ -198,12 +198,11 @@ const std::array<Set, 17>& sets() {
     return table;
 }
 
-void card(IconPen& p, uint32_t colour, const Painter& paint, const std::string& label) {
+void card(IconPen& p, uint32_t colour, const Painter& paint) {
     p.rounded(4, 4, 96, 96, 14, colour);
-    p.rounded(10, 10, 90, 74, 10, 0xFFFFF8EC);
-    IconPen inside = p.sub(16, 12, 60);
+    p.rounded(10, 10, 90, 90, 10, 0xFFFFF8EC);
+    IconPen inside = p.sub(16, 16, 68);
     paint(inside);
-    p.text(label, 50, 90, 13, 0xFF2A1A0E, true, 84);
 }
 
 }  // namespace
@@ -215,25 +214,23 @@ std::vector<PictureRecipe> collectionPictures() {
         const uint32_t colour = set.colour;
         const Painter first = set.pieces[0].paint;
         out.push_back({"store/textures/ui/icons/collection/set/" + setName + ".png", 128, 128,
-                       [colour, first, setName](Canvas& canvas) {
+                       [colour, first](Canvas& canvas) {
                            IconPen pen(canvas);
                            pen.circle(50, 50, 46, colour);
-                           pen.circle(50, 44, 30, 0xFFFFF8EC);
-                           IconPen inside = pen.sub(30, 22, 40);
+                           pen.circle(50, 50, 34, 0xFFFFF8EC);
+                           IconPen inside = pen.sub(28, 28, 44);
                            first(inside);
-                           pen.text(setName, 50, 88, 12, 0xFF2A1A0E, true, 60);
                            pen.outline();
                        }});
         for (const Piece& piece : set.pieces) {
             const std::string file = setName + "_" + piece.name + ".png";
             const Painter paint = piece.paint;
-            const std::string label = piece.name;
             for (bool disabled : {false, true}) {
                 out.push_back({std::string("store/textures/ui/icons/") + (disabled ? "collection_disabled/" : "collection/") +
                                    file,
-                               128, 128, [colour, paint, label, disabled](Canvas& canvas) {
+                               128, 128, [colour, paint, disabled](Canvas& canvas) {
                                    IconPen pen(canvas);
-                                   card(pen, colour, paint, label);
+                                   card(pen, colour, paint);
                                    if (disabled) {
                                        canvas.greyscale();
                                    }
