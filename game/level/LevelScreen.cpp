@@ -38,6 +38,7 @@ void LevelScreen::start() {
     const int32_t location = playLocationOf(profile->getLocationByIndex(profile->getCurrentLevelIndex()));
     if (location < 0) {
         tesk::Log::error("LevelScreen::start() Level '%s' has no play location\n", level_.c_str());
+        postCommand(kCommandMainMenu);
         return;
     }
     tesk::Log::info("LevelScreen::start() Level '%s' loads\n", level_.c_str());
@@ -45,7 +46,9 @@ void LevelScreen::start() {
     // The loading window that a level start leaves for the next frame would cover the level.
     postCommand(kCommandNothing);
     if (getScreenState() != kStateGameScene) {
+        // The game goes on from its main menu rather than stay at the loading window.
         tesk::Log::error("LevelScreen::start() Level '%s' did not start\n", level_.c_str());
+        postCommand(kCommandMainMenu);
         return;
     }
     tesk::Log::info("LevelScreen::start() Level '%s' plays at location %d\n", level_.c_str(), location);
