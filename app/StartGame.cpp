@@ -45,7 +45,8 @@ constexpr const char* kLocaleFile = "store/locale.ini";
 constexpr const char* kFallbackLanguage = "English";
 // Test and benchmark seam: the number of frames after which the game ends by itself.
 constexpr const char* kQuitAfterFramesVariable = "QUORLUND_QUIT_AFTER_FRAMES";
-// Test seam: a level of the level database that the game plays straight away.
+// Test and benchmark seam: a level of the level database that the game plays where the main
+// menu would come.
 constexpr const char* kStartLevelVariable = "QUORLUND_START_LEVEL";
 
 // What start-up makes lives until the process ends; these keep it reachable.
@@ -86,8 +87,8 @@ void watchFrames(tesk::DeviceManager& device) {
         tesk::kDeviceEventApplicationDraw, false);
 }
 
-// The screens of a normal start, or the level that the seam names when the level database
-// holds it (only its names are taken: the name reaches a file path).
+// The screens of a normal start, or those that play the level the seam names when the level
+// database holds it (only its names are taken: the name reaches a file path).
 vek::DeviceCallbacks::ScreenFactory screensFor(tesk::DeviceManager& device) {
     const char* level = std::getenv(kStartLevelVariable);
     if (level == nullptr) {
@@ -99,7 +100,7 @@ vek::DeviceCallbacks::ScreenFactory screensFor(tesk::DeviceManager& device) {
             tesk::Log::warning("StartGame::startGame() No level '%s' in the level database\n", name.c_str());
             return std::make_unique<vek::UserMenuManager>(&device, std::make_unique<vek::GameSceneFactory>());
         }
-        return std::make_unique<vek::LevelScreen>(&device, name);
+        return std::make_unique<vek::LevelScreen>(&device, name, std::make_unique<vek::GameSceneFactory>());
     };
 }
 

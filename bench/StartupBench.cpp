@@ -6,8 +6,8 @@
 //   test are taken off. The test's own time is the sum of the figures it prints for its runs;
 //   the start-up load runs from the end of the loading window's fade-in until the fade-out
 //   begins. The device objects are the ones the game logs after the start-up load;
-// - one level through the level seam from a returning profile, apart from the start-up states
-//   that the seam also runs: the level loads on the first frame, before the logos.
+// - one level through the level seam from a returning profile: the seam runs the start-up
+//   load without the logos and starts the level where the main menu would come.
 // Peak memory is the process's resident high-water mark at the moment measured. The runs read
 // the game's log page as it is written (polled every 5 ms). QUORLUND_BENCH_GAME names another
 // build's executable to measure instead (to set two builds side by side with one benchmark).
@@ -318,13 +318,12 @@ BENCHMARK(BM_FirstStartToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecon
 void BM_ReturningStartToMainMenu(benchmark::State& state) { startToMainMenu(state, false); }
 BENCHMARK(BM_ReturningStartToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One level from a returning profile: "level_ms" from the level's load to its first frame,
-// "first_frame_ms" from the process start, "level_peak_mb" the high-water mark at that frame;
-// then the level plays on for the given seconds while the start-up states run behind it:
-// "peak_mb" at its end, and "growth_mb" the resident memory gained from the end of the start-up
-// states (the main menu's state) to that time after the level's first frame. The first level
-// plays a minute; the most crowded level of each place (the most animals and buildings) shows
-// what the heaviest content costs.
+// One level from a returning profile: "level_ms" from the level's load to its start (its
+// first frame follows at once), "first_frame_ms" from the process start to the level's start,
+// "level_peak_mb" the high-water mark then; then the level plays on for the given seconds:
+// "peak_mb" at its end, and "growth_mb" the resident memory gained from the level's start to
+// that time. The first level plays a minute; the most crowded level of each place (the most
+// animals and buildings) shows what the heaviest content costs.
 void BM_LevelFromReturningProfile(benchmark::State& state, const char* level, double playSeconds) {
     AppFolder folder("quorlund-level-bench");
     folder.addProfile();
@@ -332,11 +331,10 @@ void BM_LevelFromReturningProfile(benchmark::State& state, const char* level, do
     for (auto _ : state) {
         Game game(folder, level, nullptr);
         const double loadMs = game.waitFor("LevelScreen::start() Level '" + std::string(level) + "' loads");
-        const double frameMs = game.waitFor("StartGame::startGame() First frame drawn");
+        const double frameMs = game.waitFor("LevelScreen::start() Level '" + std::string(level) + "' plays");
         const long levelPeakKb = peakKbOf(game.pid());
-        const double settledMs = game.waitFor("Screen state 8\n");
         const long settledKb = residentKbOf(game.pid());
-        bool ran = loadMs >= 0 && frameMs >= 0 && settledMs >= 0;
+        bool ran = loadMs >= 0 && frameMs >= 0;
         while (ran && game.secondsSinceStart() < frameMs / 1000.0 + playSeconds) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

@@ -3,11 +3,14 @@
 #include "core/Log.h"
 #include "level/SceneGamePlay.h"
 #include "model/ProfileManager.h"
+#include "screens/ScreenCodes.h"
 
 namespace vek {
 
-LevelScreen::LevelScreen(tesk::DeviceManager* device, std::string level)
-    : UserMenuManager(device), level_(std::move(level)) {}
+LevelScreen::LevelScreen(tesk::DeviceManager* device, std::string level, std::unique_ptr<ISceneFactory> scenes)
+    : UserMenuManager(device, std::move(scenes)), level_(std::move(level)) {
+    setLogos({});
+}
 
 LevelScreen::~LevelScreen() = default;
 
@@ -21,49 +24,43 @@ int32_t LevelScreen::playLocationOf(int32_t databaseLocation) {
     }
 }
 
+void LevelScreen::showLevelLoading() {
+    ProfileManager::getInstance()->setCurrentLevel(level_);
+    // The loading window with the level's picture replaces the main menu this frame; the level
+    // loads behind it in the next, as after a level start from the menus.
+    postCommand(kCommandLoadingWindow);
+    step_ = Step::kLoadingShown;
+}
+
 void LevelScreen::start() {
-    started_ = true;
+    step_ = Step::kStarted;
     ProfileManager* profile = ProfileManager::getInstance();
-    profile->setCurrentLevel(level_);
     const int32_t location = playLocationOf(profile->getLocationByIndex(profile->getCurrentLevelIndex()));
     if (location < 0) {
         tesk::Log::error("LevelScreen::start() Level '%s' has no play location\n", level_.c_str());
+        postCommand(kCommandMainMenu);
         return;
     }
     tesk::Log::info("LevelScreen::start() Level '%s' loads\n", level_.c_str());
-    scene_ = std::make_unique<SceneGamePlay>(nullptr, location);
-    scene_->load();
-    // The level's own status step opens it once the play rules run; until then play starts here.
-    scene_->setStatus(GAME_STATUS_PLAY);
+    startLevel(location, true);
+    // The loading window that a level start leaves for the next frame would cover the level.
+    postCommand(kCommandNothing);
+    if (getScreenState() != kStateGameScene) {
+        // The game goes on from its main menu rather than stay at the loading window.
+        tesk::Log::error("LevelScreen::start() Level '%s' did not start\n", level_.c_str());
+        postCommand(kCommandMainMenu);
+        return;
+    }
     tesk::Log::info("LevelScreen::start() Level '%s' plays at location %d\n", level_.c_str(), location);
 }
 
 void LevelScreen::update() {
-    if (!started_) {
+    if (step_ == Step::kStartingUp && getPendingCommand() == kCommandMainMenu) {
+        showLevelLoading();
+    } else if (step_ == Step::kLoadingShown && getScreenState() == kStateLoading) {
         start();
     }
-    if (scene_) {
-        scene_->frame();
-    }
     UserMenuManager::update();
-}
-
-void LevelScreen::onPointerMove(int32_t x, int32_t y) {
-    if (scene_) {
-        scene_->onPointerMove(x, y);
-    }
-}
-
-void LevelScreen::onPointerUp(int32_t x, int32_t y, int32_t button) {
-    if (scene_) {
-        scene_->onPointerUp(x, y, button);
-    }
-}
-
-void LevelScreen::onPointerDown(int32_t x, int32_t y, int32_t button) {
-    if (scene_) {
-        scene_->onPointerDown(x, y, button);
-    }
 }
 
 }  // namespace vek

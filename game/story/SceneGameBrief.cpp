@@ -1148,7 +1148,11 @@ void SceneGameBrief::onPointerUp(int32_t x, int32_t y, int32_t button) {
         }
         if (kind_ == kPlayerFarm && hovered >= kHoveredHotspot && hovered < kHoveredHotspot + kHotspots) {
             const Hotspot& spot = kHotspotTable[hovered - kHoveredHotspot];
-            playSoundOnce("menu_click", 1.0f);
+            // Every click answers, a quick second one too: not the play-once of steps and cut scenes.
+            if (tesk::Sound* click = sounds().getSound("menu_click"); click != nullptr) {
+                click->setVolume(1.0f);
+                click->play();
+            }
             openSubScreen(spot.subScreen);
             fireEvent(kTriggerBrief, spot.eventValue, tesk::Variable());
         }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/FeatureConfig.h"
 #include "resource/ContentManager.h"
+#include "resource/ResourceData.h"
 #include "support/CapturedLog.h"
 
 namespace tesk::test {
@@ -107,10 +109,6 @@ TEST(FeatureConfigTest, QualityFigureAndStatesRoundTripThroughTheProfileBytes) {
 
 TEST(FeatureConfigTest, AMalformedTableIsRefusedAndEveryFeatureCountsEnabled) {
     const std::string good = table({{"SHADER", 20, 0, 0}});
-    std::string crlf = good;
-    for (size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2)) {
-        crlf.insert(at, "\r");
-    }
     std::string shortTable = good.substr(0, good.rfind('\n', good.size() - 2) + 1);
     std::string word = good;
     word.replace(word.find("SHADER,20"), 9, "SHADER,xx");
@@ -121,7 +119,6 @@ TEST(FeatureConfigTest, AMalformedTableIsRefusedAndEveryFeatureCountsEnabled) {
         {"empty", ""},
         {"27 rows", shortTable},
         {"29 rows", good + "EXTRA,1,1,1\n"},
-        {"CRLF header", crlf},
         {"no cost column", std::string(good).replace(good.find("CPU (200)"), 9, "CPU")},
         {"word as cost", word},
         {"state column in the file", "metha," + good},
@@ -136,6 +133,37 @@ TEST(FeatureConfigTest, AMalformedTableIsRefusedAndEveryFeatureCountsEnabled) {
         EXPECT_EQ(config.getTextureQuality(), -1) << c.what;
         EXPECT_EQ(config.getCell(5, 5), "") << c.what;
     }
+}
+
+// Saved on another system, the shipped table has CRLF line ends: it must read cell for cell as
+// the same table and score the same states, not be refused (which leaves every feature on).
+TEST(FeatureConfigTest, ACrlfTableReadsAsTheSameTable) {
+    ContentManager content(ContentManager::Settings{.root = "", .startLoader = false});
+    FeatureConfig lf;
+    ASSERT_TRUE(lf.load(content));
+    std::unique_ptr<ResourceData> record = content.FindResource("store/config.csv");
+    ASSERT_NE(record->data(), nullptr);
+    std::string crlf(record->data(), size_t(record->getSize()));
+    ASSERT_EQ(crlf.find('\r'), std::string::npos);
+    for (size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2)) {
+        crlf.insert(at, "\r");
+    }
+    CapturedLog log;
+    FeatureConfig config;
+    ASSERT_TRUE(config.loadText(crlf)) << log.entries();
+    EXPECT_EQ(log.entries(), "");
+    for (int row = 0; row < 28; ++row) {
+        for (int column = 0; column < 12; ++column) {
+            EXPECT_EQ(config.getCell(row, column), lf.getCell(row, column)) << row << "," << column;
+        }
+    }
+    lf.score(5000, 20000, 60000, false);
+    config.score(5000, 20000, 60000, false);
+    FeatureConfig::States lfStates{}, crlfStates{};
+    lf.getStates(lfStates);
+    config.getStates(crlfStates);
+    EXPECT_EQ(lfStates, crlfStates);
+    EXPECT_FALSE(config.isEnabled("SHADER"));
 }
 
 TEST(FeatureConfigTest, TheShippedTableKeepsEffectsOnADesktopAndShedsThemOnASlowMachine) {

@@ -117,13 +117,15 @@ TEST_F(RenderStateTest, DefaultsAfterCreationAndReset) {
     EXPECT_EQ(device->getResetCount(), 1);
 }
 
+// Every id outside the table, the texture address ids 24 to 26 among them, reaches neither the
+// device nor the cache.
 TEST_F(RenderStateTest, UnknownIdsChangeNothing) {
     device->clearRecords();
-    renderer->setRenderState(9, 1);
-    renderer->setRenderState(31, 1);
-    renderer->setRenderState(-1, 1);
-    EXPECT_TRUE(device->getCalls().empty());
-    EXPECT_EQ(renderer->getRenderState(99), 0u);
+    for (const int32_t id : {-1, 0, 9, 24, 25, 26, 31, 99}) {
+        renderer->setRenderState(id, 1);
+        EXPECT_TRUE(device->getCalls().empty()) << id;
+        EXPECT_EQ(renderer->getRenderState(id), 0u) << id;
+    }
 }
 
 TEST_F(RenderStateTest, FogAndMaterialColourAndTextureAddress) {

@@ -62,6 +62,71 @@ protected:
     Probe* b;
 };
 
+// A probe that notes its name in a shared list each time it is drawn.
+class DrawProbe : public Probe {
+public:
+    DrawProbe(const char* name, ParentControl* parent, float x, std::vector<std::string>& drawn)
+        : Probe(name, parent, x, 0, 100, 50), drawn_(drawn) {}
+    void Draw() override { drawn_.push_back(get_name()); }
+
+private:
+    std::vector<std::string>& drawn_;
+};
+
+// The shop, the pop-ups and the notifications lift a child over its overlapping siblings or
+// put it under them: the next draw paints in the new order, and the pointer then finds the
+// child on top.
+TEST(ContainerOrderTest, BringToFrontAndSendToBackReorderDrawingAndHitting) {
+    setGuiWindow(1280, 720);
+    std::vector<std::string> drawn;
+    Container root{nullptr};
+    RecordingHandler handler;
+    root.setHandler(&handler);
+    // Three overlapping children: x 0..100, 30..130, 60..160.
+    DrawProbe* a = new DrawProbe("a", &root, 0, drawn);
+    DrawProbe* b = new DrawProbe("b", &root, 30, drawn);
+    DrawProbe* c = new DrawProbe("c", &root, 60, drawn);
+    for (Control* child : {static_cast<Control*>(a), static_cast<Control*>(b), static_cast<Control*>(c)}) {
+        root.addChild(child);
+    }
+    const auto drawOrder = [&] {
+        drawn.clear();
+        root.draw();
+        std::string order;
+        for (const std::string& name : drawn) {
+            order += name;
+        }
+        return order;
+    };
+    const auto pressedAt = [&](int32_t x) {
+        root.dispatchPointer(0, x, 10, 1);
+        root.dispatchPointer(1, x, 10, 1);
+        Control* pressed = handler.events.empty() ? nullptr : root.findControl(handler.events.front().control.c_str());
+        handler.events.clear();
+        return pressed;
+    };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const char* order;
+        Control* onTopAt80;  // where all three overlap
+    } steps[] = {
+        {"as added", [] {}, "abc", c},
+        {"a to the front", [&] { root.bringToFront(a); }, "bca", a},
+        {"a again, already in front", [&] { root.bringToFront(a); }, "bca", a},
+        {"a to the back", [&] { root.sendToBack(a); }, "abc", c},
+        {"c to the back", [&] { root.sendToBack(c); }, "cab", b},
+        {"c already at the back", [&] { root.sendToBack(c); }, "cab", b},
+        {"c to the front", [&] { root.bringToFront(c); }, "abc", c},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(drawOrder(), step.order) << step.step;
+        EXPECT_EQ(drawOrder(), step.order) << step.step << ", drawn twice";
+        EXPECT_EQ(pressedAt(80), step.onTopAt80) << step.step;
+    }
+}
+
 TEST_F(ContainerTest, TopmostChildTakesThePressAndClickNeedsTheSameControl) {
     root.dispatchPointer(0, 75, 10, 1);
     EXPECT_EQ(root.getPressed(), b);

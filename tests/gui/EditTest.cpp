@@ -128,7 +128,8 @@ TEST_F(EditTest, CaretStandsAfterTheTextOrInTheMiddleOfAnEmptyField) {
     edit->set_text(u"abc");
     caret = edit->get_caretRect();
     const Rect shortCaret = caret;
-    EXPECT_FLOAT_EQ(caret.right - caret.left, caret.bottom - caret.top) << "a square as high as the text";
+    // Within rounding: the caret's sides are reckoned from its middle.
+    EXPECT_NEAR(caret.right - caret.left, caret.bottom - caret.top, 1e-3f) << "a square as high as the text";
     edit->set_text(u"abcdef");
     caret = edit->get_caretRect();
     EXPECT_GT((caret.left + caret.right) / 2.0f, (shortCaret.left + shortCaret.right) / 2.0f)

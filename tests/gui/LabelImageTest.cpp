@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "LayoutFixture.h"
 #include "graphics/Texture.h"
 #include "gui/Button.h"
@@ -62,6 +66,67 @@ TEST(ImageTest, RegionAndPlacement) {
     EXPECT_FLOAT_EQ(image.get_textureCoords()[0].y, 1.0f) << "set_texture turns the region off";
     EXPECT_FALSE(image.set_image(nullptr));
     EXPECT_FALSE(image.has_texture());
+}
+
+// "fit" = "crop" shows the picture undistorted: it is cut to the quad's shape about its middle,
+// whatever the quad, the picture, its region or its quarter turns; any other value stretches it.
+TEST(ImageTest, FitCropCutsThePictureToTheQuadsShapeAboutItsMiddle) {
+    setGuiWindow(1280, 720);
+    const struct {
+        const char* what;
+        float quadWidth, quadHeight;
+        int textureWidth, textureHeight;
+        int turns;
+        bool region;  // the left half of the picture
+        const char* fit;
+    } cases[] = {
+        {"wide quad, square picture", 400, 100, 256, 256, 0, false, "crop"},
+        {"tall quad, square picture", 100, 400, 256, 256, 0, false, "crop"},
+        {"same shape", 200, 100, 512, 256, 0, false, "crop"},
+        {"a quarter turn stands a wide picture up", 100, 100, 512, 256, 1, false, "crop"},
+        {"a region", 300, 100, 256, 256, 0, true, "crop"},
+        {"stretched", 400, 100, 256, 256, 0, false, "stretch"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SizedTexture texture(c.textureWidth, c.textureHeight);
+        Window parent("p", nullptr);
+        parent.set_positioning(kAbsolute);
+        parent.set_rect(0, 0, 1280, 720);
+        Image image("i", &parent);
+        image.set_positioning(kAbsolute);
+        image.set_rect(10, 20, 10 + c.quadWidth, 20 + c.quadHeight);
+        image.set_rotation(c.turns);
+        if (c.region) {
+            ASSERT_TRUE(image.set_textureRegion(&texture, 0, 0, float(c.textureWidth) / 2, float(c.textureHeight)));
+        } else {
+            ASSERT_TRUE(image.set_texture(&texture));
+        }
+        image.SetProperty("fit", c.fit);
+        const auto whole = image.get_textureCoords();
+        const auto drawn = image.get_drawCoords();
+        const auto texels = [&](const Vector2f& from, const Vector2f& to) {
+            return std::hypot((to.x - from.x) * float(c.textureWidth), (to.y - from.y) * float(c.textureHeight));
+        };
+        // Bottom-left, top-left, top-right, bottom-right: across runs 0 -> 3, up runs 0 -> 1.
+        const float across = texels(drawn[0], drawn[3]);
+        const float up = texels(drawn[0], drawn[1]);
+        if (std::string(c.fit) != "crop") {
+            for (size_t i = 0; i < 4; ++i) {
+                EXPECT_EQ(drawn[i].x, whole[i].x);
+                EXPECT_EQ(drawn[i].y, whole[i].y);
+            }
+            continue;
+        }
+        EXPECT_NEAR(across / up, c.quadWidth / c.quadHeight, 1e-3f) << "undistorted";
+        EXPECT_NEAR(drawn[0].x + drawn[2].x, whole[0].x + whole[2].x, 1e-5f) << "about the middle";
+        EXPECT_NEAR(drawn[0].y + drawn[2].y, whole[0].y + whole[2].y, 1e-5f) << "about the middle";
+        // As much of the picture as fits: one side whole, the other cut.
+        const float wholeAcross = texels(whole[0], whole[3]);
+        const float wholeUp = texels(whole[0], whole[1]);
+        EXPECT_NEAR(std::max(across / wholeAcross, up / wholeUp), 1.0f, 1e-4f);
+        EXPECT_LE(std::min(across / wholeAcross, up / wholeUp), 1.0f + 1e-4f);
+    }
 }
 
 TEST_F(LayoutTest, LabelAreaIsItsTextAndAlignKeepsUnknownWords) {

@@ -10,6 +10,7 @@
 #include "LayoutFixture.h"
 #include "gui/Button.h"
 #include "gui/Container.h"
+#include "gui/Edit.h"
 #include "gui/MenuHandler.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
@@ -90,11 +91,14 @@ TEST_F(MenuManagerTest, SwitchTakesEffectAtTheNextDrawOnce) {
 TEST_F(MenuManagerTest, ClickReachesTheHandlerOfTheControlUnderThePointer) {
     RecordingHandler handler;
     MenuManager manager(DeviceManager::getInstance(), 1280, 720);
-    // Without an active menu the pointer is never over the GUI and keys go nowhere.
+    load(manager, kMenuA, &handler);
+    // Without an active menu the pointer is never over the GUI and keys go nowhere, not even to
+    // the handler of a loaded menu.
     manager.onPointerDown(200, 100, 1);
     EXPECT_FALSE(manager.isPointerOverGui());
-    manager.keyUp(13, 0, u'\r');
-    load(manager, kMenuA, &handler);
+    manager.keyDown(13 << 16, 0, u'\r');
+    manager.keyUp(13 << 16, 0, u'\r');
+    EXPECT_TRUE(handler.events.empty());
     manager.switchMenu("a");
     manager.draw();
     // "quit" covers 640..896 x 72..144 of the 1280x720 layer.
@@ -143,6 +147,59 @@ TEST_F(MenuManagerTest, ClicksGoToTheHandlerOfTheActiveMenuOnly) {
     EXPECT_EQ(clicks(first, "ok-first"), 1);
     EXPECT_EQ(clicks(first, "ok-second") + clicks(second, "ok-first"), 0);
     EXPECT_EQ(second.hides, 1);
+}
+
+// Keys go to the active menu only: its handler hears them, and its focused nested window hands
+// them on to the text field focused inside it.
+TEST_F(MenuManagerTest, KeysReachTheActiveMenuAndTheFieldFocusedInANestedWindow) {
+    const char* kForm = R"(<ui version="0.1"><widget class="TESKWindow" name="form"><item>
+      <widget class="TESKButton" name="ok"><property><rect><x>0.1</x><y>0.1</y><width>0.2</width>
+      <height>0.1</height></rect><skin>default</skin></property></widget>
+      <widget class="TESKWindow" name="inner"><property><rect><x>0.1</x><y>0.4</y><width>0.5</width>
+      <height>0.4</height></rect><limited>true</limited><visible>true</visible></property><item>
+        <widget class="TESKEdit" name="name"><property><rect><x>0</x><y>0</y><width>1</width><height>1</height>
+        </rect><skin>default</skin></property></widget></item></widget>
+    </item></widget></ui>)";
+    RecordingHandler form, other;
+    MenuManager manager(DeviceManager::getInstance(), 1280, 720);
+    load(manager, kForm, &form);
+    load(manager, kMenuB, &other);
+    manager.switchMenu("form");
+    manager.draw();
+    auto* field = dynamic_cast<Edit*>(
+        static_cast<Window*>(manager.getWindow("form")->findControl("inner"))->findControl("name"));
+    ASSERT_NE(field, nullptr);
+    // The field fills 128..768 x 288..576 of the 1280x720 layer.
+    manager.onPointerMove(400, 400);
+    manager.onPointerDown(400, 400, 1);
+    manager.onPointerUp(400, 400, 1);
+    form.events.clear();
+    const auto type = [&](char16_t character) {
+        manager.keyDown(int32_t(character) << 16, 0, character);
+        manager.keyUp(int32_t(character) << 16, 0, character);
+    };
+    type(u'H');
+    type(u'i');
+    manager.draw();  // the field shows what it was typed at its next draw
+    EXPECT_EQ(field->get_text(), u"Hi");
+    const auto keys = [](const RecordingHandler& handler, int32_t event) {
+        return std::count_if(handler.events.begin(), handler.events.end(),
+                             [&](const Event& e) { return e.event == event && e.control == "inner"; });
+    };
+    EXPECT_EQ(keys(form, kEventKeyDown), 2);
+    EXPECT_EQ(keys(form, kEventKeyUp), 2);
+    // Another menu active: the form and its field hear nothing more.
+    manager.switchMenu("b");
+    manager.draw();
+    form.events.clear();
+    type(u'x');
+    manager.switchMenu("form");
+    manager.draw();
+    EXPECT_EQ(field->get_text(), u"Hi");
+    EXPECT_TRUE(form.events.empty());
+    EXPECT_EQ(std::count_if(other.events.begin(), other.events.end(),
+                            [](const Event& e) { return e.event == kEventKeyDown || e.event == kEventKeyUp; }),
+              2);
 }
 
 TEST_F(MenuManagerTest, LayerSizeRefusesZero) {

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "LayoutFixture.h"
 #include "gui/Button.h"
@@ -14,6 +15,8 @@
 #include "gui/Panel.h"
 #include "gui/Window.h"
 #include "gui/layout/ControlFactory.h"
+#include "resource/IContentLoader.h"
+#include "sound/Sound.h"
 
 namespace tesk::test {
 namespace {
@@ -226,14 +229,49 @@ TEST_F(LayoutTest, BrokenLayoutsAreRefusedWithTheirLogLine) {
     }
 }
 
+// Sounds the layout names, as the content manager is asked for them; each plays by counting.
+class NamedSoundLoader : public IContentLoader {
+public:
+    struct Counted : Sound {
+        void play() override { ++plays; }
+        int plays = 0;
+    };
+    IContent* load(ResourceData& record, const LoadOptions&) override {
+        names.push_back(record.getName());
+        return new Counted;
+    }
+    std::vector<std::string> names;
+};
+
 TEST_F(LayoutTest, UnknownKeysReachTheControlAndSoundsLoadBelowStoreSounds) {
+    ContentManager* content = ContentManager::getInstance();
+    auto sounds = std::make_shared<NamedSoundLoader>();
+    content->registerLoader(ContentType::Sound, sounds);
     const char* xml = R"(<ui version="0.1"><widget class="TESKWindow" name="w"><item>
         <widget class="TESKLabel" name="l"><property><align>center</align><align>sideways</align></property></widget>
+        <widget class="TESKButton" name="b"><property><skin>default</skin><sfx>sfx_menu_click</sfx>
+          <sfxdisable>sfx_nothing</sfxdisable></property></widget>
         </item></widget></ui>)";
-    MenuManager manager(DeviceManager::getInstance(), 1280, 720);
-    ASSERT_TRUE(manager.loadScheme(*layout(xml), new CountingHandler(1), &manager));
-    auto* label = static_cast<Label*>(manager.getWindow("w")->findControl("l"));
-    EXPECT_EQ(label->get_alignment(), 1) << "an unknown align word leaves the alignment";
+    {
+        MenuManager manager(DeviceManager::getInstance(), 1280, 720);
+        manager.setSkin(skin);
+        ASSERT_TRUE(manager.loadScheme(*layout(xml), new CountingHandler(1), &manager));
+        auto* label = static_cast<Label*>(manager.getWindow("w")->findControl("l"));
+        EXPECT_EQ(label->get_alignment(), 1) << "an unknown align word leaves the alignment";
+        EXPECT_EQ(sounds->names, (std::vector<std::string>{"store/sounds/sfx_menu_click.wav",
+                                                           "store/sounds/sfx_nothing.wav"}));
+        ASSERT_EQ(sounds->names.size(), 2u);
+        auto* click = static_cast<NamedSoundLoader::Counted*>(content->LoadSound("store/sounds/sfx_menu_click"));
+        auto* refused = static_cast<NamedSoundLoader::Counted*>(content->LoadSound("store/sounds/sfx_nothing"));
+        Control* button = manager.getWindow("w")->findControl("b");
+        button->OnPointerDown(0, 0, 0);
+        button->set_enabled(false);
+        button->OnPointerDown(0, 0, 0);
+        EXPECT_EQ(click->plays, 1);
+        EXPECT_EQ(refused->plays, 1);
+    }
+    // The rest of the program has no sound loader.
+    content->registerLoader(ContentType::Sound, nullptr);
 }
 
 TEST_F(LayoutTest, ReloadedMenuReplacesTheOldOneAndHandlersFollowTheirFlag) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GuiFixture.h"
 #include "core/LittleEndian.h"
@@ -224,6 +229,41 @@ TEST_F(GameSkinTest, TheGameSkinsButtonsNameTheirOwnDarkCaptionFont) {
         const uint32_t colour = shown->font->get_colour();
         EXPECT_LT(((colour >> 16) & 0xFFu) + ((colour >> 8) & 0xFFu) + (colour & 0xFFu), 0x180u) << state;
     }
+}
+
+// A skin asks for one font file at several sizes; the content cache rebuilds the shared glyph set
+// at the largest, so a font made before that must not take the larger set's pixels as its own.
+TEST_F(GameSkinTest, EveryFontOfTheGameSkinDrawsAtItsOwnSize) {
+    auto* skin = content.LoadSkin("store/gui/vek.moss");
+    ASSERT_NE(skin, nullptr);
+    std::vector<std::pair<std::string, const GUI::Font*>> fonts{{"default font", skin->getDefaultFont()}};
+    for (const auto& control : skin->controls()) {
+        for (const auto& [name, element] : control->elements()) {
+            for (int state = 0; state < GUI::SkinElement::kStateCount; ++state) {
+                if (element->GetState(state)->ownsFont) {
+                    fonts.emplace_back(control->get_name() + "/" + name + "/" + std::to_string(state),
+                                       element->GetState(state)->font);
+                }
+            }
+        }
+    }
+    std::set<std::pair<std::string, int>> sizes;
+    for (const auto& [where, font] : fonts) {
+        ASSERT_NE(font, nullptr) << where;
+        ASSERT_NE(font->get_glyphs(), nullptr) << where;
+        sizes.emplace(font->get_name(), font->get_size());
+        // Drawn pixel size at a 768-pixel-high window: the glyph set's size times the draw scale.
+        const float drawn = font->get_drawScale() * (768.0f / 720.0f) * float(font->get_glyphs()->getPixelSize());
+        EXPECT_NEAR(drawn, float(font->get_size()), 1e-3f)
+            << where << ": " << font->get_name() << " at " << font->get_size() << " built at "
+            << font->get_glyphs()->getPixelSize();
+    }
+    // The fixture is only a fixture when one file is asked for at more than one size.
+    std::map<std::string, int> sizesPerFile;
+    for (const auto& [file, size] : sizes) {
+        ++sizesPerFile[file];
+    }
+    EXPECT_TRUE(std::any_of(sizesPerFile.begin(), sizesPerFile.end(), [](const auto& e) { return e.second > 1; }));
 }
 
 }  // namespace

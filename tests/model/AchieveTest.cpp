@@ -90,13 +90,15 @@ TEST_F(AchieveTest, BabyBoomCountsEachAnimalSeparately) {
     EXPECT_TRUE(profile.isAchievementUnlocked(5));
 }
 
+// Each dog is sold again before the next comes: the farm never holds more than one, and the
+// trophy comes with the fifth dog bought, not before.
 TEST_F(AchieveTest, IronCurtainUsesTheLifetimeTotalOfDogs) {
-    for (int n = 0; n < 5; ++n) {
+    for (int n = 1; n <= 5; ++n) {
         profile.addItem(kUidDog);
         profile.removeItem(kUidDog);
         triggers.fireEvent(1, kUidDog, integer(1));
+        EXPECT_EQ(profile.isAchievementUnlocked(18), n == 5) << n << " dogs";
     }
-    EXPECT_TRUE(profile.isAchievementUnlocked(18));
 }
 
 TEST_F(AchieveTest, SuperShooterNeedsNineTargetKinds) {

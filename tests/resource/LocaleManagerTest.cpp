@@ -81,35 +81,66 @@ TEST_F(LocaleManagerTest, UnknownLanguageChangesNothing) {
     EXPECT_EQ("Hallo", locale.getString("hello"));
 }
 
-TEST_F(LocaleManagerTest, DamagedTablesAreRefusedWithALogLine) {
-    const std::string good = test::compileTable({{"English", kEnglish}, {"German", kGerman}});
-    ASSERT_GT(good.size(), 20u);
-    std::string inflatedKeys = good;
-    // The key count follows the two language names ("English", "German").
-    const size_t keyCountAt = 4 + 2 + 7 + 2 + 6;
-    inflatedKeys[keyCountAt] = '\x7f';
-    std::string hugeLanguages = good;
-    hugeLanguages[0] = '\xff';
+// Big-endian table fields, for tables cut at a chosen byte.
+std::string u32be(uint32_t v) {
+    return {char(v >> 24), char((v >> 16) & 0xff), char((v >> 8) & 0xff), char(v & 0xff)};
+}
+std::string str16(const std::string& text) { return {char(text.size() >> 8), char(text.size() & 0xff)}; }
+std::string field(const std::string& text) { return str16(text) + text; }
+
+TEST_F(LocaleManagerTest, DamagedTablesKeepWhatWasReadBeforeTheDamage) {
+    const std::string head = u32be(2) + field("English") + field("German");
+    const std::string keys = u32be(2) + field("hello") + field("bye");
+    const std::string english = field("h") + u32be(2) + u32be(0) + field("Hello") + u32be(1) + field("Bye") + field("end");
+    const std::string germanFirst = field("h") + u32be(2) + u32be(0) + field("Hallo") + u32be(1);
+    const std::string german = germanFirst + field("Tschuess") + field("end");
+    const std::string whole = head + keys + english + german;
+    const size_t keysAt = head.size();
+    const size_t germanAt = keysAt + keys.size() + english.size();
+    std::string inflatedEntries = whole;
+    inflatedEntries[germanAt + 3 + 3] = '\x7f';  // the German entry count, after its header "h"
     const struct {
         const char* what;
         std::string bytes;
+        size_t damagedAt;
+        std::vector<std::string> names;
+        const char* englishBye;
+        const char* germanHello;
+        const char* germanBye;
     } cases[] = {
-        {"truncated", good.substr(0, good.size() - 1)},
-        {"cut in a length", good.substr(0, 5)},
-        {"inflated key count", inflatedKeys},
-        {"inflated language count", hugeLanguages},
+        {"last byte missing", whole.substr(0, whole.size() - 1), whole.size() - 5, {"English", "German"}, "Bye",
+         "Hallo", "Tschuess"},
+        {"cut in the last text", whole.substr(0, germanAt + germanFirst.size() + 4), germanAt + germanFirst.size(),
+         {"English", "German"}, "Bye", "Hallo", "Not_Found:bye"},
+        {"inflated entry count", inflatedEntries, germanAt + 3, {"English", "German"}, "Bye", nullptr, nullptr},
+        {"cut in the key list", whole.substr(0, keysAt + 4 + 7 + 1), keysAt + 4 + 7, {"English", "German"}, nullptr,
+         nullptr, nullptr},
+        {"cut in a name", whole.substr(0, 4 + 9 + 3), 4 + 9, {"English"}, nullptr, nullptr, nullptr},
+        {"inflated language count", "\xff" + whole.substr(1), 0, {}, nullptr, nullptr, nullptr},
     };
     for (const auto& item : cases) {
         test::CapturedLog log;
-        load(good);
+        load(whole);
         load(item.bytes);
-        EXPECT_NE(std::string::npos,
-                  log.entries().find("LocaleManager::loadTable() String table 'store/MTF_1.0' is damaged"))
-            << item.what;
-        EXPECT_TRUE(locale.getLanguageNames().empty()) << item.what;
-        EXPECT_FALSE(locale.setLanguage("English")) << item.what;
-        EXPECT_EQ("Not_Found:hello", locale.getString("hello")) << item.what;
+        EXPECT_EQ(1, log.count("LocaleManager::loadTable() String table 'store/MTF_1.0' is damaged at byte " +
+                               std::to_string(item.damagedAt) + "\n"))
+            << item.what << "\n" << log.entries();
+        EXPECT_EQ(item.names, locale.getLanguageNames()) << item.what;
+        // A language is offered only once its block was reached; what it holds is what was read.
+        EXPECT_EQ(item.englishBye != nullptr, locale.setLanguage("English")) << item.what;
+        EXPECT_EQ(item.englishBye ? item.englishBye : "Not_Found:bye", locale.getString("bye")) << item.what;
+        EXPECT_EQ(item.germanHello != nullptr, locale.setLanguage("German")) << item.what;
+        if (item.germanHello != nullptr) {
+            EXPECT_EQ(item.germanHello, locale.getString("hello")) << item.what;
+            EXPECT_EQ(item.germanBye, locale.getString("bye")) << item.what;
+        }
     }
+    // The whole table reads without a word in the log.
+    test::CapturedLog log;
+    load(whole);
+    EXPECT_EQ("", log.entries());
+    ASSERT_TRUE(locale.setLanguage("German"));
+    EXPECT_EQ("Tschuess", locale.getString("bye"));
 }
 
 TEST_F(LocaleManagerTest, EmptyTablesAndOutOfRangeKeysFindNothing) {

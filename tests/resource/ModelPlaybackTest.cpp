@@ -124,16 +124,27 @@ TEST_F(SkeletalPlayback, CrossFadeBlendsFromTheOldFrameOverAQuarterSecond) {
     EXPECT_EQ(model.getFrame(), 1);
 }
 
-TEST_F(SkeletalPlayback, UnknownNameIsALoggedNoOp) {
-    model.play("walk");
-    model.update(0.25f);
-    CapturedLog log;
-    EXPECT_FALSE(model.SetAnimation("fly"));
-    model.play("fly");
-    EXPECT_EQ(model.getCurrentAnimation(), walk.get());
-    EXPECT_NE(log.entries().find("Animation 'fly' does not exist"), std::string::npos) << log.entries();
-    model.update(0.1f);
-    EXPECT_EQ(model.getFrame(), 3);
+// A caller that moved away from a clip must not see it go on: an unknown name stops playback on
+// the pose it had, whether it comes through SetAnimation or play.
+TEST_F(SkeletalPlayback, UnknownNameLeavesNoCurrentAnimation) {
+    for (const bool throughPlay : {false, true}) {
+        model.play("walk");
+        model.update(0.25f);
+        const int frame = model.getFrame();
+        const float x = childX();
+        CapturedLog log;
+        if (throughPlay) {
+            model.play("fly");
+        } else {
+            EXPECT_FALSE(model.SetAnimation("fly"));
+        }
+        EXPECT_EQ(model.getCurrentAnimation(), nullptr) << throughPlay;
+        EXPECT_EQ(log.count("MOModel::SetAnimation() Animation 'fly' does not exist\n"), 1u)
+            << throughPlay << "\n" << log.entries();
+        model.update(0.3f);
+        EXPECT_EQ(model.getFrame(), frame) << throughPlay;
+        EXPECT_EQ(childX(), x) << throughPlay;
+    }
 }
 
 TEST_F(SkeletalPlayback, ReverseRunsBackToTheFirstFrame) {

@@ -3,16 +3,20 @@
 // opening, blended, and never closing or opening in one frame when a frame comes slow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/DeviceManager.h"
 #include "core/Timer.h"
 #include "graphics/win32/directx9/TextureLoader.h"
 #include "gui/LayoutFixture.h"
+#include "gui/MenuManager.h"
 #include "model/ProfileManager.h"
 #include "resource/ContentManager.h"
 #include "resource/MOModel.h"
+#include "resource/ResourceData.h"
 #include "resource/ModelLoader.h"
 #include "screens/CloudCurtain.h"
 #include "screens/ISceneFactory.h"
@@ -26,13 +30,37 @@ namespace {
 
 using tesk::gfx::RecordingDevice;
 
+// What a scene that draws nothing heard, kept by the test after the screen manager owns it.
+struct SceneRecord {
+    int frames = 0;
+    int pointerEvents = 0;
+    int resets = 0;
+    int shows = 0;
+    bool deleted = false;
+};
+
 struct StillScene : IScreenScene {
+    explicit StillScene(std::shared_ptr<SceneRecord> heard) : record(std::move(heard)) {}
+    ~StillScene() override { record->deleted = true; }
     void load() override {}
-    void frame() override {}
+    void frame() override { ++record->frames; }
+    void onPointerUp(int32_t, int32_t, int32_t) override { ++record->pointerEvents; }
+    void onPointerDown(int32_t, int32_t, int32_t) override { ++record->pointerEvents; }
+    void reset() override { ++record->resets; }
+    void onShow() override { ++record->shows; }
+    std::shared_ptr<SceneRecord> record;
 };
 
 struct MapFactory : ISceneFactory {
-    std::unique_ptr<IScreenScene> createMap(IMainMenu&) override { return std::make_unique<StillScene>(); }
+    std::unique_ptr<IScreenScene> createMap(IMainMenu&) override { return std::make_unique<StillScene>(map); }
+    std::unique_ptr<IScreenScene> createHub(IMainMenu&) override { return std::make_unique<StillScene>(hub); }
+    // The hub's menu, which the clouds toward the hub switch to.
+    void loadMenus(tesk::GUI::MenuManager& gui, IMainMenu&) override {
+        tesk::ResourceData layout("planet.ui", std::string(R"(<ui version="0.1"><widget class="TESKWindow" name="planet_menu"/></ui>)"));
+        gui.loadScheme(layout, nullptr, &gui);
+    }
+    std::shared_ptr<SceneRecord> map = std::make_shared<SceneRecord>();
+    std::shared_ptr<SceneRecord> hub = std::make_shared<SceneRecord>();
 };
 
 struct QuietDevice : IScreenDevice {
@@ -67,8 +95,9 @@ protected:
         tesk::Timer::getInstance()->start(tesk::Timer::kRealClock);
         tesk::Timer::getInstance()->update();
         profile_.initialize(folder_.path());
-        screens = std::make_unique<UserMenuManager>(dm, std::make_unique<MapFactory>(), &profile_,
-                                                    std::make_unique<QuietDevice>());
+        auto factory = std::make_unique<MapFactory>();
+        scenes = factory.get();
+        screens = std::make_unique<UserMenuManager>(dm, std::move(factory), &profile_, std::make_unique<QuietDevice>());
         screens->loadClouds();
         ASSERT_NE(screens->getClouds().getModel(), nullptr) << "the shipped clouds model";
     }
@@ -107,6 +136,7 @@ protected:
     }
 
     std::unique_ptr<UserMenuManager> screens;
+    MapFactory* scenes = nullptr;
 
 private:
     tesk::test::TempDir folder_{"clouds"};
@@ -172,6 +202,76 @@ TEST(CloudCurtainColour, OpaqueUntilTheLastSecondThenFading) {
     EXPECT_FLOAT_EQ(CloudCurtain::step(0.02f), 0.02f);
     EXPECT_FLOAT_EQ(CloudCurtain::step(4.0f), CloudCurtain::kLongestStepSeconds);
     EXPECT_FLOAT_EQ(CloudCurtain::step(-1.0f), 0.0f);
+}
+
+// Command 4 from the level map: the map runs under the closing clouds, the hub under the opening
+// ones, and then the hub takes over and the map is gone. While the clouds open over the hub, the
+// map being left hears no pointer: a click there would act on a screen no longer shown.
+TEST_F(CloudCurtainTest, TheCloudsFromTheMapBackToTheHubShowTheHubAndKeepClicksFromTheMap) {
+    // The hub and its menu come with the start-up load; the models it preloads are not needed
+    // here, so they are left without a loader (the clouds model is kept in the cache).
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
+        content->registerLoader(type, nullptr);
+    }
+    tesk::TextureLoader::registerWith(*content, nullptr, [] { return -1; });
+    screens->loadAll();
+    tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
+    tesk::TextureLoader::registerWith(*content, dm->getRenderer(), [] { return -1; });
+    tesk::ModelLoader::registerAll(*content, dm->getRenderer());
+    screens->loadClouds();
+    ASSERT_NE(screens->getHubScene(), nullptr);
+    ASSERT_NE(screens->getClouds().getModel(), nullptr);
+    ASSERT_EQ(toTheMap(33).back().state, kStateGameScene);
+    const std::shared_ptr<SceneRecord> map = scenes->map;
+    const std::shared_ptr<SceneRecord> hub = scenes->hub;
+    *hub = SceneRecord{};
+    const int mapFramesBefore = map->frames;
+
+    screens->postCommand(kCommandCloudsToHub);
+    std::vector<int32_t> states;
+    int mapFramesClosing = 0, hubFramesClosing = 0, mapFramesOpening = 0, hubFramesOpening = 0;
+    int resetsWhenOpened = -1;
+    do {
+        const int mapFrames = map->frames;
+        const int hubFrames = hub->frames;
+        // What runs in a frame follows the state it starts in (the command turns the first to
+        // the closing clouds).
+        const int32_t during = states.empty() ? kStateCloudsClosing : states.back();
+        const Frame f = frame(33);
+        states.push_back(f.state);
+        if (during == kStateCloudsClosing) {
+            mapFramesClosing += map->frames - mapFrames;
+            hubFramesClosing += hub->frames - hubFrames;
+        } else if (during == kStateCloudsOpening) {
+            mapFramesOpening += map->deleted ? 0 : map->frames - mapFrames;
+            hubFramesOpening += hub->frames - hubFrames;
+        }
+        if (f.state == kStateCloudsOpening) {
+            if (resetsWhenOpened < 0) {
+                resetsWhenOpened = hub->resets;
+            }
+            // Clicks and presses while the clouds open over the hub.
+            screens->onPointerDown(640, 360, 1);
+            screens->onPointerUp(640, 360, 1);
+        }
+    } while (states.back() != kStateHub && states.size() < 400);
+
+    ASSERT_EQ(states.back(), kStateHub);
+    EXPECT_EQ(states.front(), kStateCloudsClosing);
+    EXPECT_NE(std::find(states.begin(), states.end(), kStateCloudsOpening), states.end());
+    EXPECT_TRUE(std::is_sorted(states.begin(), states.end() - 1)) << "closing, then opening, then the hub";
+    EXPECT_GT(map->frames, mapFramesBefore);
+    EXPECT_GT(mapFramesClosing, 0) << "the map shows under the closing clouds";
+    EXPECT_EQ(hubFramesClosing, 0);
+    EXPECT_EQ(mapFramesOpening, 0) << "the hub shows under the opening clouds";
+    EXPECT_GT(hubFramesOpening, 0);
+    EXPECT_EQ(resetsWhenOpened, 1) << "the hub is set back once, as the clouds turn";
+    EXPECT_EQ(hub->shows, 1);
+    EXPECT_EQ(map->pointerEvents, 0) << "no click reaches the map being left";
+    EXPECT_TRUE(map->deleted);
+    EXPECT_EQ(screens->getGameScene(), nullptr);
+    EXPECT_EQ(screens->gui().getActive(), screens->gui().getWindow("planet_menu"));
 }
 
 }  // namespace

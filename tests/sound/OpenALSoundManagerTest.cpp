@@ -400,9 +400,23 @@ TEST_F(OpenALSoundManagerTest, LoopingOggWrapsWithoutStopping) {
     }
     EXPECT_GT(ogg->getDecodedBytes(), 2 * OggSound::kStreamBufferBytes);
     EXPECT_EQ(0, ogg->getUnderruns());
-    // play() while looping lets the track end.
+}
+
+// A plain play of a sound that loops must not end the loop: the music would stop at its end.
+TEST_F(OpenALSoundManagerTest, PlayOnALoopingSoundKeepsTheLoop) {
+    WavSound* wav = makeWavSound(0.1);
+    OggSound* ogg = makeOgg("fixtures/sound/blip.ogg");
+    ASSERT_TRUE(wav && ogg);
+    wav->playLooped();
+    wav->play();
+    ogg->playLooped();
     ogg->play();
-    EXPECT_TRUE(waitFor([&] { return !ogg->queryPlaying(); }, 3s));
+    // Both are shorter than a quarter of this: a sound that lost its loop has stopped by then.
+    std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(wav->queryPlaying());
+    EXPECT_TRUE(ogg->queryPlaying());
+    wav->stop();
+    ogg->stop();
 }
 
 TEST_F(OpenALSoundManagerTest, LongOggPlaysToItsEndWhileTheMainThreadIsBusy) {

@@ -28,6 +28,7 @@
 #include "sound/SoundBank.h"
 #include "sound/SoundLoader.h"
 #include "sound/al/OpenALSoundManager.h"
+#include "screens/AchievementsMenu.h"
 #include "story/BriefMenu.h"
 #include "story/SceneGameBrief.h"
 #include "story/Trail.h"
@@ -673,6 +674,37 @@ TEST_F(StorySceneTest, TheFarmBuildingUnderThePointerGlowsAloneAfterAMoveOnBothA
     scene.setHoveredId(1);  // the trader or the player: no building
     scene.onPointerMove(x + 7, y - 9);
     EXPECT_EQ(glowing(), std::vector<float>(5, 0.0f));
+}
+
+// A click sound that is still playing when it is asked again, and counts how often it was.
+class StillPlayingSound : public tesk::Sound {
+public:
+    void play() override { ++plays; }
+    bool queryPlaying() const override { return plays > 0; }
+    int plays = 0;
+};
+
+// The player clicks building after building of the farm faster than the click sound lasts: each
+// click answers with "menu_click", not just the first.
+TEST_F(StorySceneTest, EveryClickOnAFarmBuildingPlaysTheClickSound) {
+    StillPlayingSound click;
+    // A player who has read the farm's help notes: none of them takes the next click.
+    for (int hint = 0; hint < ProfileManager::kHints; ++hint) {
+        profile->setHintShown(hint);
+    }
+    TestScene scene(nullptr, SceneGameBrief::kPlayerFarm);
+    scene.load();
+    ASSERT_TRUE(scene.sounds().removeSound("menu_click")) << "the scene loads its click sound";
+    ASSERT_TRUE(scene.sounds().addSound("menu_click", click));
+    for (int building = 0; building < SceneGameBrief::kHotspots; ++building) {
+        scene.setHoveredId(SceneGameBrief::kHoveredHotspot + building);
+        scene.onPointerUp(640, 400, 1);
+        EXPECT_EQ(click.plays, building + 1) << building;
+        ASSERT_NE(scene.getFarmMenu(), nullptr);
+        EXPECT_FALSE(scene.getFarmMenu()->closeSubScreen()) << building << ": the building's sub-screen was open";
+        scene.getFarmMenu()->draw();  // the next frame puts the farm's own menu back
+    }
+    scene.sounds().removeSound("menu_click");
 }
 
 // Leaving a story place silences every sound, the ones played outside the scene's own bank too.

@@ -98,7 +98,9 @@ bool FeatureConfig::loadText(const std::string& text) {
         if (end == std::string::npos) {
             end = text.size();
         }
-        const std::string line = text.substr(start, end - start);
+        // A table saved with CRLF line ends reads as the same table.
+        const size_t lineEnd = end > start && text[end - 1] == '\r' ? end - 1 : end;
+        const std::string line = text.substr(start, lineEnd - start);
         if (!(end == text.size() && line.empty())) {  // a final newline ends the last row
             std::vector<std::string> cells;
             size_t cellStart = 0;

@@ -25,7 +25,7 @@ public:
     // Reads "store/config.csv"; false (logged) when it is missing or malformed, and then every
     // feature counts as enabled. The quality figure becomes 0.
     bool load(ContentManager& content);
-    // The same from the table's text.
+    // The same from the table's text: lines end with "\n" or "\r\n", cells are split at ",".
     bool loadText(const std::string& text);
 
     // "" outside the table.

@@ -48,8 +48,15 @@ public:
         at_ += 2 + length;
         return true;
     }
-    // A count of items of at least itemSize bytes each.
-    bool count(uint32_t& out, size_t itemSize) { return u32(out) && out <= (size_ - at_) / itemSize; }
+    // A count of items of at least itemSize bytes each; a refused count leaves the offset at it.
+    bool count(uint32_t& out, size_t itemSize) {
+        const size_t start = at_;
+        if (u32(out) && out <= (size_ - at_) / itemSize) {
+            return true;
+        }
+        at_ = start;
+        return false;
+    }
     size_t offset() const { return at_; }
 
 private:
@@ -86,31 +93,44 @@ bool LocaleManager::loadTable(ResourceData& record) {
     const char* bytes = record.data();
     bool good = bytes != nullptr;
     TableReader reader(bytes, bytes ? static_cast<size_t>(record.getSize()) : 0);
+    // Each field is kept only once it is read whole: a damaged table keeps every language name,
+    // key, text and closing string before the damage, so one bad byte at the end costs one text.
+    const auto readText = [&reader](std::vector<std::string>& into) {
+        std::string text;
+        if (!reader.text(text)) {
+            return false;
+        }
+        into.push_back(std::move(text));
+        return true;
+    };
     uint32_t languageCount = 0;
     uint32_t keyCount = 0;
     good = good && reader.count(languageCount, kStringMinSize);
     for (uint32_t i = 0; good && i < languageCount; ++i) {
-        good = reader.text(names.emplace_back());
+        good = readText(names);
     }
     good = good && reader.count(keyCount, kStringMinSize);
     for (uint32_t i = 0; good && i < keyCount; ++i) {
-        good = reader.text(keys.emplace_back());
+        good = readText(keys);
     }
     for (uint32_t language = 0; good && language < languageCount; ++language) {
         std::string header;
         uint32_t entryCount = 0;
         good = reader.text(header) && reader.count(entryCount, kEntryMinSize);
+        if (!good) {
+            break;
+        }
         auto& table = tables.emplace_back();
         for (uint32_t i = 0; good && i < entryCount; ++i) {
             uint32_t keyIndex = 0;
             std::string text;
             good = reader.u32(keyIndex) && reader.text(text);
-            if (good && keyIndex < keyCount) {
+            if (good && keyIndex < keys.size()) {
                 std::replace(text.begin(), text.end(), '|', '\n');
                 table[keys[keyIndex]] = std::move(text);
             }
         }
-        good = good && reader.text(closings.emplace_back());
+        good = good && readText(closings);
     }
 
     std::lock_guard<std::mutex> guard(mutex_);
@@ -119,21 +139,16 @@ bool LocaleManager::loadTable(ResourceData& record) {
     if (!good) {
         if (bytes) {
             Log::error("LocaleManager::loadTable() String table '%s' is damaged at byte %d\n",
-                       record.getName(), reader.offset());
+                       record.getName(), int(reader.offset()));
         } else {
             Log::error("LocaleManager::loadTable() Can't read string table '%s'\n", record.getName());
         }
-        tables_.clear();
-        keys_.clear();
-        closingStrings_.clear();
-        languageNames_.clear();
-        return false;
     }
     tables_ = std::move(tables);
     keys_ = std::move(keys);
     closingStrings_ = std::move(closings);
     languageNames_ = std::move(names);
-    return true;
+    return good;
 }
 
 bool LocaleManager::setLanguage(const std::string& name) {

@@ -30,8 +30,9 @@ public:
     // Reads kTableName through the content manager.
     bool loadTable();
     bool loadTable(ContentManager& content);
-    // Replaces every language by the table in the record; a damaged table is refused (logged)
-    // and leaves no languages.
+    // Replaces every language by the table in the record. A damaged table keeps what was read
+    // before the damage (a language whose block was not reached has no table) and answers false
+    // after a log line that gives the byte where the damage lies.
     bool loadTable(ResourceData& record);
 
     // Selects the language of that name, case ignored; false when the table lacks it.

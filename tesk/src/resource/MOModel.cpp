@@ -293,8 +293,9 @@ MOAnimation* MOModel::getAnimation(const std::string& name) const {
 bool MOModel::SetAnimation(const std::string& name) {
     MOAnimation* animation = getAnimation(name);
     if (!animation) {
-        // Nothing changes: the model goes on with what it played.
+        // The model stops on its pose rather than go on with a clip the caller moved away from.
         Log::error("MOModel::SetAnimation() Animation '%s' does not exist\n", name);
+        current_ = nullptr;
         return false;
     }
     if (current_ == animation) {
@@ -311,10 +312,6 @@ bool MOModel::SetAnimation(const std::string& name) {
 }
 
 void MOModel::play(const std::string& name) {
-    if (!getAnimation(name)) {
-        Log::error("MOModel::play() Animation '%s' does not exist\n", name);
-        return;
-    }
     playing_ = true;
     SetAnimation(name);
     loop_ = false;

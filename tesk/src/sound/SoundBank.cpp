@@ -34,6 +34,15 @@ bool SoundBank::LoadSoundByPath(const std::string& path, const std::string& name
     return add(path, name, true);
 }
 
+bool SoundBank::addSound(const std::string& name, Sound& sound) {
+    if (sounds_.count(name) != 0) {
+        Log::warning("SoundBank::addSound() Sound with name '%s' already exist.\n", name);
+        return false;
+    }
+    sounds_[name] = &sound;
+    return true;
+}
+
 void SoundBank::stopAll() {
     for (auto& [name, sound] : sounds_) {
         sound->stop();

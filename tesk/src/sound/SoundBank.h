@@ -23,6 +23,9 @@ public:
     bool LoadSound(const std::string& path, const std::string& name = "");
     // The same, cached by the resolved file name.
     bool LoadSoundByPath(const std::string& path, const std::string& name = "");
+    // Keeps a sound made elsewhere under name (a seam for tests); it must outlive the bank's use
+    // of it. False, logged, when the key is taken.
+    bool addSound(const std::string& name, Sound& sound);
     // Stops every sound of the bank, in name order.
     void stopAll();
 

@@ -13,12 +13,13 @@ Rect moved(const Rect& r, float dx, float dy) { return Rect(r.left + dx, r.top +
 
 Font::Font(Glyphs* glyphs, const std::string& name) : glyphs_(glyphs), name_(name) { set_size(16); }
 
-void Font::set_size(int pixels) {
-    size_ = pixels;
-    scale_ = glyphs_ != nullptr && glyphs_->getPixelSize() > 0 ? float(pixels) / float(glyphs_->getPixelSize()) : 0.0f;
+void Font::set_size(int pixels) { size_ = pixels; }
+
+float Font::get_scale() const {
+    return glyphs_ != nullptr && glyphs_->getPixelSize() > 0 ? float(size_) / float(glyphs_->getPixelSize()) : 0.0f;
 }
 
-float Font::get_drawScale() const { return scale_ * (Screen::height() / 768.0f); }
+float Font::get_drawScale() const { return get_scale() * (Screen::height() / 768.0f); }
 
 float Font::get_lineHeight() const { return glyphs_ == nullptr ? 0.0f : glyphs_->get_lineHeight(get_drawScale()); }
 

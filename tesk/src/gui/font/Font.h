@@ -26,7 +26,9 @@ public:
 
     void set_size(int pixels);
     int get_size() const { return size_; }
-    float get_scale() const { return scale_; }
+    // size / the glyph set's pixel size, read at every use: the content cache rebuilds a shared
+    // set larger in place when a later font asks for a larger size of the same file.
+    float get_scale() const;
     float get_drawScale() const;
     float get_lineHeight() const;
 
@@ -74,7 +76,6 @@ private:
     std::string name_;
     uint32_t colour_ = 0xFFFFFFFFu;
     int size_ = 16;
-    float scale_ = 1.0f;
     uint32_t outlineColour_ = 0xFF000000u;
     float outlineWidth_ = 0.0f;
     uint32_t shadowColour_ = 0xFF000000u;

@@ -170,12 +170,15 @@ void OggSound::resetQueue() {
     endOfStream_ = false;
 }
 
-void OggSound::startStream(bool looping) {
+void OggSound::startStream(bool loop) {
     ScopedLock lock(lock_);
     if (!loaded_) {
         return;
     }
-    looping_ = looping;
+    // A plain play keeps the looping that an earlier looped play set.
+    if (loop) {
+        looping_ = true;
+    }
     const int state = sourceState();
     if (state == AL_PLAYING) {
         return;

@@ -61,7 +61,8 @@ private:
     static long tellStream(void* source);
 
     bool loadOgg(const std::string& name);
-    void startStream(bool looping);
+    // loop: turn looping on; false keeps the looping as it is. Nothing while the source plays.
+    void startStream(bool loop);
     size_t fillDecodeArea();
     bool fillAndQueue(unsigned int buffer);
     void rewind();

@@ -67,14 +67,17 @@ WavSound::~WavSound() {
     }
 }
 
-void WavSound::startPlaying(bool looping) {
+void WavSound::startPlaying(bool loop) {
     if (source_ == 0) {
         return;
     }
     fade_ = 1.0f;
     fadeOut_ = false;
     applyGain();
-    alSourcei(source_, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    // A plain play keeps the looping that an earlier looped play set.
+    if (loop) {
+        alSourcei(source_, AL_LOOPING, AL_TRUE);
+    }
     alSourcePlay(source_);
 }
 

@@ -39,7 +39,8 @@ protected:
     float fadeFactor() const override { return fade_; }
 
 private:
-    void startPlaying(bool looping);
+    // loop: turn looping on; false keeps the looping as it is.
+    void startPlaying(bool loop);
 
     unsigned int buffer_ = 0;
     float fade_ = 1.0f;

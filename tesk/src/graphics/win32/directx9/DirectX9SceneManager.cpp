@@ -571,7 +571,8 @@ void DirectX9SceneManager::multiplyMatrix(int32_t type, const Matrix4f& matrix) 
 // ---- render states -----------------------------------------------------------------------
 
 void DirectX9SceneManager::setRenderState(int32_t id, uint32_t value) {
-    if (device_ == nullptr || id < kBlend || id > kTextureFactor) {
+    // The texture address ids belong to setTextureAddress: here they are unknown and change nothing.
+    if (device_ == nullptr || id < kBlend || id > kTextureFactor || (id >= kAddressU && id <= kAddressW)) {
         return;
     }
     using namespace gfx;
