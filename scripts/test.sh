@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: a gcc build (unit, e2e and
-# slow tests), and a clang build with AddressSanitizer and UndefinedBehaviorSanitizer (unit
+# Installs what is missing, then builds and runs the tests twice: a gcc build (unit, scene, e2e
+# and slow tests), and a clang build with AddressSanitizer and UndefinedBehaviorSanitizer (unit
 # tests again, then a short run of every fuzz target). Exits non-zero on any failure, first of
-# all when an SDL, OpenGL or X11 header is included outside platform/.
+# all when an SDL, OpenGL or X11 header is included outside platform/. The benchmarks are run by
+# hand and are not built here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -10,12 +11,15 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+# The software renderer starts a thread a core in every test program that draws, and the tests
+# run side by side: two each keep a small machine from being crowded with them.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
 echo "== platform headers"
 ./scripts/check-includes.sh
 
 echo "== gcc build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLUND_BENCH=OFF
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
 
@@ -23,7 +27,7 @@ echo "== clang build with AddressSanitizer, UndefinedBehaviorSanitizer and fuzz 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
-    -DQUORLUND_SANITIZE=ON -DQUORLUND_FUZZ=ON -DQUORLUND_BENCH=OFF
+    -DQUORLUND_SANITIZE=ON -DQUORLUND_FUZZ=ON -DQUORLUND_BENCH=OFF -DQUORLUND_TEST_LABELS=unit
 cmake --build build-asan -j "$jobs"
 # On this C library the sanitizer runtime's tracking of the dynamic TLS of libraries loaded at
 # run time (the software renderer's) can crash LeakSanitizer's exit check on a loaded machine

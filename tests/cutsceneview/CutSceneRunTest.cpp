@@ -53,8 +53,10 @@
 namespace vek::test {
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+// A small 16:9 window: every check reads the picture's shape (bars, black, speakers in view), and
+// the software renderer draws it in a quarter of the time of a 1280 x 720 one.
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
 constexpr int kThumbWidth = 320;
 constexpr int kThumbHeight = 180;
 constexpr int kCaption = 22;

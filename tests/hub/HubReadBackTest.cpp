@@ -33,6 +33,7 @@
 #include "screens/PlanetMenuScreen.h"
 #include "screens/ScenePlanet.h"
 #include "screens/ScreenCodes.h"
+#include "support/BackBufferPicture.h"
 #include "support/CapturedLog.h"
 
 namespace vek::test {
@@ -56,14 +57,19 @@ struct Rgb {
     int r, g, b;
 };
 
+// Every step-th pixel of the frame, read back at once: a read of one pixel copies the whole
+// frame, which a software renderer does slowly.
 class Frame {
 public:
-    explicit Frame(tesk::Renderer& renderer, int step) : step_(step) {
+    explicit Frame(tesk::DirectX9SceneManager& renderer, int step) : step_(step) {
+        const std::vector<tesk::test::Rgb> all = tesk::test::backBufferPixels(renderer, kWidth, kHeight);
+        if (all.size() != size_t(kWidth) * size_t(kHeight)) {
+            return;
+        }
         for (int y = 0; y < kHeight; y += step) {
             for (int x = 0; x < kWidth; x += step) {
-                uint8_t out[4] = {};
-                renderer.readBackBufferPixels(x, y, 1, 1, out);
-                pixels_.insert(pixels_.end(), {out[0], out[1], out[2]});
+                const tesk::test::Rgb& pixel = all[size_t(y) * size_t(kWidth) + size_t(x)];
+                pixels_.insert(pixels_.end(), {uint8_t(pixel[0]), uint8_t(pixel[1]), uint8_t(pixel[2])});
             }
         }
     }
@@ -105,8 +111,10 @@ TEST(HubReadBackTest, ThePlanetSitsInTheMiddleOfItsSkyAndTurnsUnderADrag) {
     tesk::test::RenderTestHost host(kWidth, kHeight, window->getNativeWindow());
     tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
     dm->setWindowSize(kWidth, kHeight);
+    tesk::DirectX9SceneManager* scene = nullptr;
     {
         auto owned = std::make_unique<tesk::DirectX9SceneManager>(&host);
+        scene = owned.get();
         ASSERT_TRUE(owned->loadDirect3D());
         ASSERT_TRUE(owned->onApplicationInit()) << log.entries();
         dm->setRenderer(std::move(owned));
@@ -160,7 +168,7 @@ TEST(HubReadBackTest, ThePlanetSitsInTheMiddleOfItsSkyAndTurnsUnderADrag) {
             }
         };
         frames(1);
-        const Frame still(*renderer, 16);
+        const Frame still(*scene, 16);
         EXPECT_TRUE(still.save("hub_readback.png"));
         // The planet fills the middle; the sky shows in the corners.
         const Rgb middle = still.at(640, 400);
@@ -173,7 +181,7 @@ TEST(HubReadBackTest, ThePlanetSitsInTheMiddleOfItsSkyAndTurnsUnderADrag) {
         frames(1);
         hub.onPointerUp(800, 420, 1);
         frames(1);
-        const Frame turned(*renderer, 16);
+        const Frame turned(*scene, 16);
         EXPECT_GT(turned.differences(still), 25) << "the planet turned";
 
         // Paper hides what lies behind it: each panel's middle comes out the same over black and
@@ -195,10 +203,10 @@ TEST(HubReadBackTest, ThePlanetSitsInTheMiddleOfItsSkyAndTurnsUnderADrag) {
         host.onDraw = [&] { gui.draw(); };
         renderer->setClearColour(0xFF000000u);
         frames(1);
-        const Frame overBlack(*renderer, 4);
+        const Frame overBlack(*scene, 4);
         renderer->setClearColour(0xFFFFFFFFu);
         frames(1);
-        const Frame overWhite(*renderer, 4);
+        const Frame overWhite(*scene, 4);
         for (size_t i = 0; i < std::size(kPapers); ++i) {
             const int x = 336 + 180 * int(i);
             const Rgb black = overBlack.at(x, 488);

@@ -40,6 +40,7 @@
 #include "resource/ImageData.h"
 #include "resource/ModelLoader.h"
 #include "resource/ResourceData.h"
+#include "support/BackBufferPicture.h"
 #include "support/CapturedLog.h"
 
 namespace vek::test {
@@ -100,8 +101,10 @@ TEST(HudReadBackTest, HudPartsMatchTheReferencePicture) {
     tesk::test::RenderTestHost host(kWidth, kHeight, window->getNativeWindow());
     tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
     dm->setWindowSize(kWidth, kHeight);
+    tesk::DirectX9SceneManager* direct = nullptr;
     {
         auto owned = std::make_unique<tesk::DirectX9SceneManager>(&host);
+        direct = owned.get();
         ASSERT_TRUE(owned->loadDirect3D());
         ASSERT_TRUE(owned->onApplicationInit()) << log.entries();
         dm->setRenderer(std::move(owned));
@@ -168,12 +171,14 @@ TEST(HudReadBackTest, HudPartsMatchTheReferencePicture) {
             EXPECT_GT(out[0], 200) << "the background shows at " << x << "," << y << ": " << int(out[0]) << ","
                                    << int(out[1]) << "," << int(out[2]);
         }
+        // One read of the whole frame: a read of one pixel copies all of it.
+        const std::vector<tesk::test::Rgb> all = tesk::test::backBufferPixels(*direct, kWidth, kHeight);
+        ASSERT_EQ(all.size(), size_t(kWidth) * size_t(kHeight));
         for (int gy = 0; gy < kGridHeight; ++gy) {
             for (int gx = 0; gx < kGridWidth; ++gx) {
-                uint8_t out[4] = {};
-                ASSERT_TRUE(renderer->readBackBufferPixels(gx * kStep + kStep / 2, gy * kStep + kStep / 2, 1, 1, out));
+                const tesk::test::Rgb& out = all[size_t(gy * kStep + kStep / 2) * kWidth + size_t(gx * kStep + kStep / 2)];
                 for (int c = 0; c < 3; ++c) {
-                    frame[(size_t(gy) * kGridWidth + size_t(gx)) * 3 + size_t(c)] = out[c];
+                    frame[(size_t(gy) * kGridWidth + size_t(gx)) * 3 + size_t(c)] = uint8_t(out[size_t(c)]);
                 }
             }
         }
@@ -228,8 +233,10 @@ TEST(HudReadBackTest, AReachedGoalShowsTheStarburstAndTheTick) {
     tesk::test::RenderTestHost host(kWidth, kHeight, window->getNativeWindow());
     tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
     dm->setWindowSize(kWidth, kHeight);
+    tesk::DirectX9SceneManager* direct = nullptr;
     {
         auto owned = std::make_unique<tesk::DirectX9SceneManager>(&host);
+        direct = owned.get();
         ASSERT_TRUE(owned->loadDirect3D());
         ASSERT_TRUE(owned->onApplicationInit()) << log.entries();
         dm->setRenderer(std::move(owned));
@@ -275,17 +282,18 @@ TEST(HudReadBackTest, AReachedGoalShowsTheStarburstAndTheTick) {
         // The first goal's area: 131 wide from 13 pixels right of the strip's left, 84 high.
         const int cx = kWidth - 131 + 13 + 65;
         const int cy = kHeight - 42;
+        const std::vector<tesk::test::Rgb> all = tesk::test::backBufferPixels(*direct, kWidth, kHeight);
+        ASSERT_EQ(all.size(), size_t(kWidth) * size_t(kHeight));
         for (int y = 0; y < kSamples; ++y) {
             for (int x = 0; x < kSamples; ++x) {
-                uint8_t out[4] = {};
                 const int px = std::min(kWidth - 1, cx - kBlock / 2 + x * kSampleStep);
                 const int py = std::min(kHeight - 1, cy - kBlock / 2 + y * kSampleStep);
-                ASSERT_TRUE(renderer->readBackBufferPixels(px, py, 1, 1, out));
+                const tesk::test::Rgb& out = all[size_t(py) * kWidth + size_t(px)];
                 const int r = out[0], g = out[1], b = out[2];
                 green += g > r + 40 && g > b + 40 ? 1 : 0;
                 golden += r > 160 && g > 110 && b < 90 ? 1 : 0;
                 for (int c = 0; c < 3; ++c) {
-                    block[(size_t(y) * kSamples + size_t(x)) * 3 + size_t(c)] = out[c];
+                    block[(size_t(y) * kSamples + size_t(x)) * 3 + size_t(c)] = uint8_t(out[size_t(c)]);
                 }
             }
         }

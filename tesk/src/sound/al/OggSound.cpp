@@ -199,11 +199,7 @@ void OggSound::startStream(bool loop) {
     streaming_ = true;
 }
 
-void OggSound::update() {
-    ScopedLock lock(lock_);
-    if (!streaming_) {
-        return;
-    }
+void OggSound::refillPlayedBuffers() {
     ALint processed = 0;
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0) {
@@ -213,9 +209,20 @@ void OggSound::update() {
             fillAndQueue(buffer);
         }
     }
+}
+
+void OggSound::update() {
+    ScopedLock lock(lock_);
+    if (!streaming_) {
+        return;
+    }
+    refillPlayedBuffers();
     if (sourceState() != AL_STOPPED) {
         return;
     }
+    // The source may have finished a buffer after they were counted: a stopped source plays its
+    // whole queue again, and a track that reached its end would seem to have run dry.
+    refillPlayedBuffers();
     ALint queued = 0;
     alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
     if (queued > 0) {

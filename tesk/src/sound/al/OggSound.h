@@ -65,6 +65,9 @@ private:
     void startStream(bool loop);
     size_t fillDecodeArea();
     bool fillAndQueue(unsigned int buffer);
+    // Takes the buffers the source has finished off its queue and refills them, unless the stream
+    // has ended.
+    void refillPlayedBuffers();
     void rewind();
     void resetQueue();
 
