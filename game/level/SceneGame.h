@@ -75,7 +75,7 @@ public:
     void setCamera(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ, float fov);
     void drawWorld();
     // Hands this scene's camera and lights to the renderer; the scene takes them back when it is
-    // deleted, so the renderer never keeps a camera that is gone.
+    // deleted or loaded again, so the renderer never keeps a camera that is gone.
     void lendCamera(tesk::Renderer& renderer);
 
     // Zoom presets: eye and target at blend 1 and at blend 0.
@@ -156,6 +156,9 @@ protected:
     int32_t sceneKind_ = 0;
 
 private:
+    // The renderer leaves this scene's camera and lights if it still holds them.
+    void takeCameraBack();
+
     std::unique_ptr<tesk::MOModel> locationModel_;
     tesk::Texture* skyTexture_ = nullptr;
     std::unique_ptr<tesk::Camera> camera_;
