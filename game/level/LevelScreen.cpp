@@ -23,6 +23,7 @@ int32_t LevelScreen::playLocationOf(int32_t databaseLocation) {
 
 void LevelScreen::start() {
     started_ = true;
+    scene_.reset();
     ProfileManager* profile = ProfileManager::getInstance();
     profile->setCurrentLevel(level_);
     const int32_t location = playLocationOf(profile->getLocationByIndex(profile->getCurrentLevelIndex()));
@@ -31,11 +32,21 @@ void LevelScreen::start() {
         return;
     }
     tesk::Log::info("LevelScreen::start() Level '%s' loads\n", level_.c_str());
-    scene_ = std::make_unique<SceneGamePlay>(nullptr, location);
-    scene_->load();
+    auto scene = std::make_unique<SceneGamePlay>(nullptr, location);
+    scene->load();
     // The level's own status step opens it once the play rules run; until then play starts here.
-    scene_->setStatus(GAME_STATUS_PLAY);
+    scene->setStatus(GAME_STATUS_PLAY);
+    scene_ = std::move(scene);
     tesk::Log::info("LevelScreen::start() Level '%s' plays at location %d\n", level_.c_str(), location);
+}
+
+void LevelScreen::renewIfAsked() {
+    if (scene_ && scene_->isRenewalRequested()) {
+        start();
+        if (scene_) {
+            scene_->renewed();
+        }
+    }
 }
 
 void LevelScreen::update() {
@@ -44,6 +55,7 @@ void LevelScreen::update() {
     }
     if (scene_) {
         scene_->frame();
+        renewIfAsked();
     }
     UserMenuManager::update();
 }
@@ -51,18 +63,21 @@ void LevelScreen::update() {
 void LevelScreen::onPointerMove(int32_t x, int32_t y) {
     if (scene_) {
         scene_->onPointerMove(x, y);
+        renewIfAsked();
     }
 }
 
 void LevelScreen::onPointerUp(int32_t x, int32_t y, int32_t button) {
     if (scene_) {
         scene_->onPointerUp(x, y, button);
+        renewIfAsked();
     }
 }
 
 void LevelScreen::onPointerDown(int32_t x, int32_t y, int32_t button) {
     if (scene_) {
         scene_->onPointerDown(x, y, button);
+        renewIfAsked();
     }
 }
 

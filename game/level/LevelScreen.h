@@ -1,7 +1,8 @@
 #pragma once
 // A screen manager that plays one level of the level database straight away, for headless
 // whole-program runs: it builds the play scene for the level's location on its first frame,
-// loads it, starts play and then draws a frame of it every frame. The screens' own flow takes
+// loads it, starts play and then draws a frame of it every frame; a restart of the level makes
+// the scene anew the same way. The screens' own flow takes
 // over starting levels once it can. Main thread only.
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ public:
 
 private:
     void start();
+    void renewIfAsked();
 
     std::string level_;
     std::unique_ptr<SceneGamePlay> scene_;

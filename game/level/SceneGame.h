@@ -78,6 +78,12 @@ public:
     // deleted or loaded again, so the renderer never keeps a camera that is gone.
     void lendCamera(tesk::Renderer& renderer);
 
+    // A scene that asked to be made anew (a level started again) is deleted by its holder once
+    // the call that asked has returned, and a fresh scene of the same kind is made and loaded in
+    // its place; the holder then calls the fresh scene's renewed.
+    bool isRenewalRequested() const { return renewalRequested_; }
+    virtual void renewed() {}
+
     // Zoom presets: eye and target at blend 1 and at blend 0.
     void setZoomPresets(const tesk::Vector3f& eyeFar, const tesk::Vector3f& targetFar, const tesk::Vector3f& eyeNear,
                         const tesk::Vector3f& targetNear);
@@ -151,6 +157,7 @@ protected:
     void drawSkyBox();
     // Cuts the line under the pointer with the ground plane.
     void projectPointer();
+    void requestRenewal() { renewalRequested_ = true; }
 
     ISceneMessage* message_;
     int32_t sceneKind_ = 0;
@@ -198,6 +205,7 @@ private:
     int32_t hoveredId_ = -1;
     int32_t pickedId_ = -1;
     bool locationVisible_ = true;
+    bool renewalRequested_ = false;
 };
 
 // Distance along the ray (unit direction) to the sphere; 0 when it misses. A negative result
