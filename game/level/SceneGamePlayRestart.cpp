@@ -1,7 +1,6 @@
 // The play scene's restart and its level-end fireworks. A restart ends the old run on this
 // scene and asks its holder for a fresh scene of the level: only a new scene, constructed and
 // loaded, is the level as it starts, and the status step that asked goes on on a living scene.
-#include "hud/GameMenu.h"
 #include "level/ISceneMessage.h"
 #include "level/SceneGamePlay.h"
 #include "model/ProfileManager.h"
@@ -21,7 +20,6 @@ constexpr int32_t kLastLevelIndex = 89;
 }  // namespace
 
 void SceneGamePlay::restart() {
-    menu_->setTransportPathState(-2);
     if (message_ != nullptr) {
         message_->postCommand(kCommandLoadingWindow);
     }
