@@ -13,7 +13,6 @@
 #include "gui/MenuManager.h"
 #include "gui/ProgressBar.h"
 #include "gui/Window.h"
-#include "hud/GoalsPanel.h"
 #include "hud/Hint.h"
 #include "hud/NotifyControl.h"
 #include "hud/OptionsMenu.h"
@@ -197,20 +196,6 @@ void GameMenu::handOver(const char* window, Handler*& handler) {
     }
     delete handler;
     handler = nullptr;
-}
-
-void GameMenu::reset() {
-    clearCollectionRewards();
-    clearAchievementsResult();
-    show(kGameplay, "hud", false);
-    clearNotifications();
-    clearHints();
-    hoverSuppressed_ = hoverHiddenByClick_ = hoverArmed_ = hoverShown_ = false;
-    boardHintArmed_ = false;
-    if (auto* goals = dynamic_cast<GoalsPanel*>(hud("panel-goals"))) {
-        goals->reset();
-    }
-    confirmationKind_ = kConfirmNone;
 }
 
 IGameBook* GameMenu::bookOf(int32_t current) const {

@@ -112,7 +112,6 @@ public:
 
     // Life cycle and drawing.
     void load() override;
-    virtual void reset();
     void draw() override;
     void update(tesk::GUI::Container* menu) override;
     void onControlEvent(tesk::GUI::Control* control, int32_t event, int32_t a, int32_t b, int32_t c) override;

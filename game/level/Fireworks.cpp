@@ -84,15 +84,6 @@ int Fireworks::randomInt(int low, int high) {
     return tesk::randomInt(*random_, low, high);
 }
 
-void Fireworks::restart() {
-    fireworks_.clear();
-    streamers_.clear();
-    clock_ = 0.0f;
-    fade_ = 0.0f;
-    left_ = false;
-    launches_ = 0;
-}
-
 int Fireworks::countFlying() const {
     return static_cast<int>(std::count_if(fireworks_.begin(), fireworks_.end(), [](const Firework& firework) {
         return firework.launch && firework.launch->isPlaying();

@@ -2,10 +2,10 @@
 // The firework show over the results screen of a level won with a medal: rockets that rise and
 // burst in window pixels, paper streamers falling for a gold medal, and on the last level a long
 // show with a fade to black that leaves the level. The play scene owns one, runs it every frame
-// of its results screen, rebuilds it at restart and clears the fade when a level is finished;
-// the show keeps its own clock, firework list and streamers, and reaches the scene only through
-// IFireworksHost. Drawing needs the device manager's renderer (nothing is drawn without one,
-// but the show's clock, launches and fade go on). Main thread only.
+// of its results screen and clears the fade when a level is finished; the show keeps its own
+// clock, firework list and streamers, and reaches the scene only through IFireworksHost.
+// Drawing needs the device manager's renderer (nothing is drawn without one, but the show's
+// clock, launches and fade go on). Main thread only.
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,8 +52,6 @@ public:
     // One frame of the show: frameTime seconds; medal: the profile's last medal code;
     // lastLevel: the level with index 89.
     void run(float frameTime, int medal, bool lastLevel);
-    // A level restarts: the show is built again.
-    void restart();
     // A level is finished: the fade starts from clear.
     void resetFade() {
         fade_ = 0.0f;

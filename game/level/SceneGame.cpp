@@ -68,10 +68,7 @@ SceneGame::SceneGame(ISceneMessage* message) : message_(message), sounds_(std::m
 SceneGame::~SceneGame() {
     emitters_.deleteAll();
     locationModel_.reset();
-    if (cameraHolder_ != nullptr) {
-        cameraHolder_->setCamera(nullptr);
-        cameraHolder_->setLights(nullptr);
-    }
+    takeCameraBack();
     camera_.reset();
     lights_.reset();
 }
@@ -92,7 +89,22 @@ float SceneGame::frameTime() const {
     return clamp01(tesk::DeviceManager::getInstance()->getFrameTime());
 }
 
+void SceneGame::takeCameraBack() {
+    if (cameraHolder_ == nullptr) {
+        return;
+    }
+    if (cameraHolder_->getCamera() == camera_.get()) {
+        cameraHolder_->setCamera(nullptr);
+    }
+    if (cameraHolder_->getLights() == lights_.get()) {
+        cameraHolder_->setLights(nullptr);
+    }
+    cameraHolder_ = nullptr;
+}
+
 void SceneGame::load() {
+    // The renderer draws the loading frames in between: it must not keep the camera replaced here.
+    takeCameraBack();
     camera_ = std::make_unique<tesk::Camera>(windowWidth(), windowHeight());
     camera_->setNear(kNearPlane);
     camera_->setFar(kFarPlane);

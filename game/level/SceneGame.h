@@ -75,8 +75,14 @@ public:
     void setCamera(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ, float fov);
     void drawWorld();
     // Hands this scene's camera and lights to the renderer; the scene takes them back when it is
-    // deleted, so the renderer never keeps a camera that is gone.
+    // deleted or loaded again, so the renderer never keeps a camera that is gone.
     void lendCamera(tesk::Renderer& renderer);
+
+    // A scene that asked to be made anew (a level started again) is deleted by its holder once
+    // the call that asked has returned, and a fresh scene of the same kind is made and loaded in
+    // its place; the holder then calls the fresh scene's renewed.
+    bool isRenewalRequested() const { return renewalRequested_; }
+    virtual void renewed() {}
 
     // Zoom presets: eye and target at blend 1 and at blend 0.
     void setZoomPresets(const tesk::Vector3f& eyeFar, const tesk::Vector3f& targetFar, const tesk::Vector3f& eyeNear,
@@ -151,11 +157,15 @@ protected:
     void drawSkyBox();
     // Cuts the line under the pointer with the ground plane.
     void projectPointer();
+    void requestRenewal() { renewalRequested_ = true; }
 
     ISceneMessage* message_;
     int32_t sceneKind_ = 0;
 
 private:
+    // The renderer leaves this scene's camera and lights if it still holds them.
+    void takeCameraBack();
+
     std::unique_ptr<tesk::MOModel> locationModel_;
     tesk::Texture* skyTexture_ = nullptr;
     std::unique_ptr<tesk::Camera> camera_;
@@ -195,6 +205,7 @@ private:
     int32_t hoveredId_ = -1;
     int32_t pickedId_ = -1;
     bool locationVisible_ = true;
+    bool renewalRequested_ = false;
 };
 
 // Distance along the ray (unit direction) to the sphere; 0 when it misses. A negative result

@@ -226,6 +226,10 @@ public:
     const std::vector<std::unique_ptr<Item>>& getItems() const { return items_; }
     int32_t getGrassCount() const { return grassCount_; }
     int32_t getCollectedCount() const { return collectedCount_; }
+    // A left press on the field arms the collecting sweep until the release.
+    bool isCollectArmed() const { return collectArmed_; }
+    // What is left of a first product's speed-up of the buildings (0 when none runs).
+    float getSpeedUpSeconds() const { return speedUpSeconds_; }
     void setTutorialRunning(bool running) { tutorialRunning_ = running; }
 
     // The tutorial's operations (see ITutorial).
@@ -397,9 +401,11 @@ public:
     // Seconds into a panel animation at half a trip's fraction (0..0.5 is the whole way).
     static float panelTime(const tesk::MOAnimation* animation, float fraction);
 
-    // Back to the level's start on this scene: entities, triggers, trips, combo and the
-    // content of the level are made again; the firework sounds stay.
+    // Back to the level's start: the old run ends (the loading picture, every sound stopped,
+    // GAME_STATUS_IN_RESTART) and the scene asks its holder to make it anew; the fresh scene's
+    // renewed shows the level again.
     void restart();
+    void renewed() override;
 
     // The level-end fireworks.
     int getFireworksWidth() const override { return windowWidth(); }

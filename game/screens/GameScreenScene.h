@@ -2,7 +2,9 @@
 // A play or story scene as the screen manager drives it. The scene itself is made only when
 // the screen manager loads it, after the previous game scene is gone: game scenes push their
 // content group and take the profile's handler when they are constructed, and the old scene's
-// destructor would otherwise pop the new scene's group. Owns the scene. Main thread only.
+// destructor would otherwise pop the new scene's group. A scene that asks to be made anew (a
+// level started again) is replaced the same way once the call that asked has returned. Owns the
+// scene. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +40,9 @@ public:
     SceneGame* scene() const { return scene_.get(); }
 
 private:
+    // Deletes a scene that asked to be made anew, then makes and loads its successor.
+    void renewIfAsked();
+
     int32_t kind_;
     Maker make_;
     std::unique_ptr<SceneGame> scene_;

@@ -185,15 +185,5 @@ TEST_F(FireworksTest, TheLastLevelWithoutAMedalOnlyFadesAndWithSilverStopsAfterT
     EXPECT_EQ(silver.getLaunches(), launched);
 }
 
-TEST_F(FireworksTest, RestartBuildsTheShowAgain) {
-    Fireworks show(host, &random);
-    play(show, 1.0f, Fireworks::kGold, false);
-    show.restart();
-    EXPECT_TRUE(show.getFireworks().empty());
-    EXPECT_FLOAT_EQ(show.getClock(), 0.0f);
-    play(show, 0.5f, Fireworks::kSilver, false);
-    EXPECT_EQ(show.getFireworks().size(), 4u);
-}
-
 }  // namespace
 }  // namespace vek::test

@@ -52,6 +52,31 @@ TEST_F(SceneGameTest, NothingIsDrawnWhileToOpen) {
     EXPECT_FALSE(device->callsOf(RecordingDevice::Op::Clear).empty());
 }
 
+// The renderer draws loading frames while a scene loads again, and other drawers lend it their
+// own camera for a while: it must never be left on a camera or lights that are gone, and a scene
+// that goes takes back only its own.
+TEST_F(SceneGameTest, TheRendererNeverKeepsACameraThatIsGone) {
+    scene->setStatus(GAME_STATUS_PLAY);
+    scene->frame();
+    ASSERT_EQ(renderer->getCamera(), scene->getCamera());
+    ASSERT_EQ(renderer->getLights(), scene->getLights());
+
+    scene->load();
+    EXPECT_EQ(renderer->getCamera(), nullptr) << "the camera replaced by the load";
+    EXPECT_EQ(renderer->getLights(), nullptr);
+    renderer->applyCamera();
+    scene->frame();
+    EXPECT_EQ(renderer->getCamera(), scene->getCamera());
+    EXPECT_EQ(renderer->getLights(), scene->getLights());
+
+    tesk::Camera other(640, 480);
+    renderer->setCamera(&other);
+    scene.reset();
+    EXPECT_EQ(renderer->getCamera(), &other) << "another drawer's camera stays";
+    EXPECT_EQ(renderer->getLights(), nullptr);
+    renderer->setCamera(nullptr);
+}
+
 TEST_F(SceneGameTest, F1OnReleaseTogglesTheFog) {
     scene->setStatus(GAME_STATUS_PLAY);
     const uint32_t f1 = static_cast<uint32_t>(SceneGame::kKeyF1) << 16;
