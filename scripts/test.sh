@@ -18,8 +18,11 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 echo "== platform headers"
 ./scripts/check-includes.sh
 
+# Debug information only as far as a stack trace needs (functions and lines): full information
+# costs a fifth more compile time and twice the object size, mostly in the test programs.
 echo "== gcc build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLUND_BENCH=OFF
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLUND_BENCH=OFF \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
 
@@ -27,6 +30,7 @@ echo "== clang build with AddressSanitizer, UndefinedBehaviorSanitizer and fuzz 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
+    -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
     -DQUORLUND_SANITIZE=ON -DQUORLUND_FUZZ=ON -DQUORLUND_BENCH=OFF -DQUORLUND_TEST_LABELS=unit
 cmake --build build-asan -j "$jobs"
 # On this C library the sanitizer runtime's tracking of the dynamic TLS of libraries loaded at
