@@ -26,12 +26,12 @@
 #include "platform/Video.h"
 #include "resource/ContentManager.h"
 #include "resource/LocaleManager.h"
-#include "resource/ResourceData.h"
 #include "screens/GameSceneFactory.h"
 #include "script/ScriptLoader.h"
 #include "startup/CommandLine.h"
 #include "startup/DeviceCallbacks.h"
 #include "startup/EngineProfileServices.h"
+#include "startup/LanguageFile.h"
 
 namespace quorlund {
 
@@ -41,8 +41,6 @@ constexpr const char* kInstanceName = "Global\\VEK";
 constexpr uint32_t kInstanceWaitMs = 50;
 // The exit code when there is no video driver to open the window with.
 constexpr int kNoVideoExitCode = 1;
-constexpr const char* kLocaleFile = "store/locale.ini";
-constexpr const char* kFallbackLanguage = "English";
 // Test and benchmark seam: the number of frames after which the game ends by itself.
 constexpr const char* kQuitAfterFramesVariable = "QUORLUND_QUIT_AFTER_FRAMES";
 // Test and benchmark seam: a level of the level database that the game plays where the main
@@ -58,12 +56,7 @@ tesk::GUI::MenuManager* guiRoot = nullptr;
 void selectLanguage(tesk::ContentManager& content) {
     tesk::LocaleManager* locale = tesk::LocaleManager::getInstance();
     locale->loadTable(content);
-    std::unique_ptr<tesk::ResourceData> record = content.FindResource(kLocaleFile);
-    const char* text = record->data();
-    const std::string name = text != nullptr ? std::string(text, static_cast<size_t>(record->getSize())) : "";
-    if (!locale->setLanguage(name)) {
-        locale->setLanguage(kFallbackLanguage);
-    }
+    vek::LanguageFile::select(content, *locale);
 }
 
 // Logs the first frame (the loop runs) and, when asked, ends the loop after a number of frames;

@@ -81,6 +81,14 @@ void TerminationWatch::install(std::function<void()> endProcess, uint32_t graceM
     sem_init(&watch.wake, 0, 0);
     std::thread(watchdog, std::move(endProcess), graceMs).detach();
     for (int slot = 0; slot < 2; ++slot) {
+        // A game started with Ctrl+C ignored (a script's background job) keeps ignoring it, as
+        // command-line programs do; a kill still ends it.
+        struct sigaction current {};
+        if (kSignals[slot] == SIGINT && sigaction(SIGINT, nullptr, &current) == 0 &&
+            (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN) {
+            watch.previous[slot] = current;
+            continue;
+        }
         struct sigaction action {};
         action.sa_sigaction = onTermination;
         action.sa_flags = SA_SIGINFO | SA_RESTART;

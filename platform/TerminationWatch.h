@@ -18,7 +18,8 @@ public:
     static constexpr uint32_t kGraceMs = 2500;
 
     // Watches SIGINT and SIGTERM from now on; endProcess runs on the watchdog thread when the
-    // grace time after a request has passed. A second call changes nothing.
+    // grace time after a request has passed. A SIGINT that is ignored (inherited so) stays
+    // ignored. A second call changes nothing.
     static void install(std::function<void()> endProcess, uint32_t graceMs = kGraceMs);
 
     // While it lives, names what the main thread is doing ("the prices script 'x.lua'") for the

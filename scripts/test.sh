@@ -38,4 +38,5 @@ cmake --build build-asan -j "$jobs"
 # ("Tracer caught signal 11") after a test has passed, and does so again on a rerun: leave that
 # tracking off. Leaks are still found in everything else.
 (cd build-asan && ASAN_OPTIONS=intercept_tls_get_addr=0 ctest --output-on-failure -j "$jobs" --timeout 600 -L unit)
+./scripts/run-game-asan.sh build-asan
 ./scripts/run-fuzz.sh build-asan

@@ -35,7 +35,8 @@ bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
 }  // namespace
 
 MultiProfile::~MultiProfile() {
-    if (!folder_.empty()) {
+    // A plain load changes nothing to remember, and may have been made on a read-only folder.
+    if (!folder_.empty() && (current_ ? current_->path : std::string()) != scannedChoice_) {
         writeLastProfile();
     }
 }
@@ -63,6 +64,7 @@ void MultiProfile::selectProfile(ProfileEntry* entry) {
 void MultiProfile::scanProfiles(const std::string& folder) {
     folder_ = folder;
     current_ = nullptr;
+    scannedChoice_.clear();
     entries_.clear();
     const std::string users = folder_ + "/users";
     std::error_code error;
@@ -142,7 +144,8 @@ bool MultiProfile::loadProfileEntry(const std::string& path) {
 bool MultiProfile::readProfileFile(const std::string& path,
                                    const std::function<bool(ProfileArchive&)>& accept) {
     std::error_code error;
-    if (fs::exists(path, error)) {
+    const bool knownDamaged = isKnownDamaged(path);
+    if (!knownDamaged && fs::exists(path, error)) {
         ProfileArchive archive;
         if (loadProfileFile(archive, path) && accept(archive)) {
             return true;
@@ -150,6 +153,12 @@ bool MultiProfile::readProfileFile(const std::string& path,
         damaged_ = true;
         Log::warning("Profile '%s' loading failed\n", path);
         setAside(path);
+        std::error_code sizeError;
+        std::error_code timeError;
+        const Unmoved found{fs::file_size(path, sizeError), fs::last_write_time(path, timeError)};
+        if (!sizeError && !timeError) {
+            unmoved_[path] = found;
+        }
     }
     const std::string backup = SafeFileWriter::backupPath(path);
     std::vector<uint8_t> bytes;
@@ -162,6 +171,10 @@ bool MultiProfile::readProfileFile(const std::string& path,
         setAside(backup);
         return false;
     }
+    if (knownDamaged) {
+        // Its restore failed and was reported when the damage was found.
+        return true;
+    }
     if (!SafeFileWriter::write(path, bytes.data(), bytes.size(), false)) {
         // The backup still holds the profile; the next save writes its file again.
         Log::warning(
@@ -172,6 +185,18 @@ bool MultiProfile::readProfileFile(const std::string& path,
     }
     Log::warning("MultiProfile::readProfileFile() Profile '%s' was restored from its backup\n", path);
     return true;
+}
+
+bool MultiProfile::isKnownDamaged(const std::string& path) const {
+    const auto found = unmoved_.find(path);
+    if (found == unmoved_.end()) {
+        return false;
+    }
+    std::error_code sizeError;
+    std::error_code timeError;
+    const std::uintmax_t size = fs::file_size(path, sizeError);
+    const fs::file_time_type written = fs::last_write_time(path, timeError);
+    return !sizeError && !timeError && size == found->second.size && written == found->second.written;
 }
 
 void MultiProfile::setAside(const std::string& path) {
@@ -207,6 +232,7 @@ void MultiProfile::readLastProfile() {
     ProfileEntry* entry = findProfileByPath(path);
     // Only chosen here: the owner reads the chosen profile once the list is complete.
     MultiProfile::selectProfile(entry ? entry : (entries_.empty() ? nullptr : entries_.front().get()));
+    scannedChoice_ = current_ ? current_->path : std::string();
 }
 
 bool MultiProfile::writeLastProfile() {

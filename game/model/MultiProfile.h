@@ -3,8 +3,12 @@
 // last (remembered in "<folder>/lastprofile") and the current one. Owns its entries; a file
 // that cannot be read is moved to "<folder>/damaged/" (never deleted) and, when a backup of
 // it exists, the backup takes its place; a backup whose file is missing is listed and restored.
+// A damaged file that cannot be moved (a read-only folder) is reported once: until it changes,
+// later reads take its backup straight away.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +24,8 @@ public:
     static constexpr size_t kMaxProfiles = 10;
 
     MultiProfile() = default;
-    // Writes the last-profile file when a folder was scanned.
+    // Writes the last-profile file when a folder was scanned and the current profile is no
+    // longer the one the scan chose.
     virtual ~MultiProfile();
     MultiProfile(const MultiProfile&) = delete;
     MultiProfile& operator=(const MultiProfile&) = delete;
@@ -66,8 +71,19 @@ protected:
     void removeEntry(ProfileEntry* entry);
 
 private:
+    // A damaged file that stayed in place, as it was when found: size and write time.
+    struct Unmoved {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type written;
+    };
+    // Whether path is a damaged file found before and left unchanged since.
+    bool isKnownDamaged(const std::string& path) const;
+
     bool damaged_ = false;
     std::string folder_;
+    // The current profile's path as the scan chose it ("" for none).
+    std::string scannedChoice_;
+    std::map<std::string, Unmoved> unmoved_;
     ProfileEntry* current_ = nullptr;
     std::vector<std::unique_ptr<ProfileEntry>> entries_;
 };

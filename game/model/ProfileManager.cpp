@@ -15,6 +15,7 @@
 #include "model/MoneyReason.h"
 #include "model/ProfileContainer.h"
 #include "model/ProfilePayload.h"
+#include "model/SafeFileWriter.h"
 #include "resource/ContentManager.h"
 #include "resource/LocaleManager.h"
 #include "resource/ResourceData.h"
@@ -757,6 +758,7 @@ bool ProfileManager::load() {
         mergeLevelFile();
     }
     const std::string path = entry->path;
+    removeUnfinishedSave(path);
     const bool existed = std::filesystem::exists(path);
     if (!readProfileFile(path, [this](ProfileArchive& archive) { return readPayload(archive); })) {
         // The file was set aside: no profile stays current, so that no save writes a fresh
@@ -768,6 +770,19 @@ bool ProfileManager::load() {
     }
     mergeLevelFile();
     return true;
+}
+
+void ProfileManager::removeUnfinishedSave(const std::string& path) {
+    // Left by a save that was cut off (the game was killed while writing); it is never read, and
+    // no save of this profile runs while it loads.
+    const std::string temp = SafeFileWriter::tempPath(path);
+    std::error_code error;
+    if (std::filesystem::remove(temp, error)) {
+        Log::info("ProfileManager::load() Removed '%s', left by a save that did not finish\n", temp);
+    } else if (error) {
+        Log::warning("ProfileManager::load() Can't remove '%s', left by a save that did not finish: %s\n", temp,
+                     error.message());
+    }
 }
 
 void ProfileManager::writePayload(ProfileArchive& archive) const {

@@ -258,6 +258,8 @@ public:
     bool readPayload(ProfileArchive& archive);
 
 private:
+    // Removes the temporary file that a save of path cut off by a kill left behind.
+    static void removeUnfinishedSave(const std::string& path);
     friend class ProfilePayload;
 
     bool checkUid(int uid, const char* method) const;

@@ -124,12 +124,7 @@ UserMenuManager::~UserMenuManager() {
 }
 
 void UserMenuManager::readLogos() {
-    std::unique_ptr<tesk::ResourceData> file = content_->FindResource(LogoFile::kPath);
-    if (!file || !file->isOpen() || file->data() == nullptr) {
-        logos_ = LogoFile::builtInOnly();
-        return;
-    }
-    logos_ = LogoFile::parse(std::string_view(file->data(), static_cast<size_t>(file->getSize())));
+    logos_ = LogoFile::load(*content_);
 }
 
 void UserMenuManager::setState(int32_t state) {

@@ -1,9 +1,11 @@
 // The GPU timing test under llvmpipe, shortened to a few frames: it draws the walking chicken on
 // its 6 by 6 grid through a temporary camera, reports every frame, and leaves the renderer's
-// camera, view settings and matrix stack as it found them.
+// camera, view settings and matrix stack as it found them. Beside it, the processor and memory
+// timings of the same hardware test.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -126,6 +128,14 @@ TEST_F(GpuTimingTest, WithoutTheModelItLogsAndDrawsNothing) {
     EXPECT_NE(log.entries().find("DirectX9SceneManager::gpuTest() The test model could not be loaded"),
               std::string::npos)
         << log.entries();
+}
+
+// The sums of random numbers in the processor timing overflow an int after two calls; the
+// sanitizer build ends the process on such an overflow, as it did at the game's first start.
+TEST_F(GpuTimingTest, TheProcessorAndMemoryTimingsMeasureTheirWork) {
+    std::srand(1);
+    EXPECT_GT(renderer->cpuTest(), 0.0);
+    EXPECT_GT(renderer->ramTest(), 0.0);
 }
 
 }  // namespace

@@ -167,6 +167,68 @@ TEST_F(ProfileListTest, AReadOnlyProfileFolderIsReportedByItsOwnError) {
     fs::permissions(damaged, fs::perms::owner_all);
 }
 
+// A kill during a save leaves an empty temporary file beside the profile; the profile's next
+// load removes it and reads the profile as it was.
+TEST_F(ProfileListTest, TheNextLoadRemovesTheTemporaryFileOfASaveThatWasCutOff) {
+    {
+        auto profile = open();
+        ASSERT_TRUE(profile->createProfile(u"Ann"));
+    }
+    const std::string path = folder + "/users/" + std::to_string(MultiProfile::profileId(u"Ann")) + ".sav";
+    std::ofstream(path + ".tmp").close();
+    tesk::test::CapturedLog log;
+    auto profile = open();
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_TRUE(profile->isProfileLoaded());
+    EXPECT_EQ(profile->getPlayerName(), u"Ann");
+    EXPECT_FALSE(profile->isDamaged());
+    EXPECT_EQ(log.count("ProfileManager::load() Removed '" + path + ".tmp'"), 1u) << log.entries();
+}
+
+// On a read-only profile folder a load only reads: it writes no last-profile file, and a damaged
+// profile that cannot be moved away is reported once, though the scan and the load both read
+// it, and is read from its backup.
+TEST_F(ProfileListTest, ALoadFromAReadOnlyFolderWritesNothingAndReportsOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string path;
+    {
+        auto profile = open();
+        ASSERT_TRUE(profile->createProfile(u"Ann"));
+        ASSERT_TRUE(profile->save()) << "a second save keeps the first as the backup";
+        path = profile->getCurrentProfile()->path;
+    }
+    ASSERT_TRUE(fs::exists(path + ".bak"));
+    std::ofstream(path, std::ios::trunc) << "not a profile any more";
+    fs::remove(folder + "/lastprofile");
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec;
+    fs::permissions(folder + "/users", readOnly);
+    fs::permissions(folder, readOnly);
+    EXPECT_EXIT(
+        {
+            tesk::test::CapturedLog log;
+            if (!obeyFilePermissions()) {
+                std::cerr << "capabilities not dropped\n";
+                std::exit(2);
+            }
+            bool ann = false;
+            {
+                ProfileManager profile;
+                profile.initialize(folder);
+                ann = profile.isProfileLoaded() && profile.getPlayerName() == u"Ann";
+            }
+            const std::string entries = log.entries();
+            std::cerr << entries;
+            const bool once = log.count("Profile '" + path + "' is corrupted") == 1 &&
+                              log.count("Profile '" + path + "' loading failed") == 1 &&
+                              log.count("MultiProfile::setAside() Can't create folder") == 1 &&
+                              log.count("could not be restored") == 1;
+            std::exit(ann && once && log.count("lastprofile") == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    fs::permissions(folder, fs::perms::owner_all);
+    fs::permissions(folder + "/users", fs::perms::owner_all);
+}
+
 TEST_F(ProfileListTest, ANewProfileStartsClean) {
     auto profile = open();
     ASSERT_TRUE(profile->createProfile(u"Ann"));

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -41,6 +42,29 @@ TEST(TerminationWatchDeathTest, AScriptThatNeverReturnsStillEndsOnARequest) {
             testing::ExitedWithCode(0), "")
             << "signal " << number;
     }
+}
+
+// A script's background job starts the game with Ctrl+C ignored: it must stay so, and a kill
+// must still end the game.
+TEST(TerminationWatchDeathTest, AnInheritedIgnoreOfCtrlCIsKeptAndAKillStillEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static std::atomic<bool> killed{false};
+            ::signal(SIGINT, SIG_IGN);
+            if (!Video::start()) {
+                tesk::ProcessEnd::now(9);
+            }
+            TerminationWatch::install([] { tesk::ProcessEnd::now(killed ? 0 : 7); }, 200);
+            ::kill(::getpid(), SIGINT);
+            // Many times the grace: an end through the watch would have come by now.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            killed = true;
+            requestTerminationSoon(SIGTERM);
+            std::this_thread::sleep_for(std::chrono::seconds(30));
+            tesk::ProcessEnd::now(8);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "resource/ContentManager.h"
 #include "screens/LogoFile.h"
+#include "support/CapturedLog.h"
+#include "support/TempDir.h"
 
 namespace vek {
 namespace {
@@ -43,6 +48,50 @@ TEST(LogoFileTest, ReadsLogoLinesSkipsCommentsAndBlanksAndEndsWithTheBuiltInMark
             EXPECT_FLOAT_EQ(c.logos[i].fade, logos[i].fade) << c.name << " #" << i;
             EXPECT_EQ(0.0f, logos[i].elapsed) << c.name;
         }
+    }
+}
+
+// A damaged copy of the file: the logos that are whole still show, our mark last, and one log
+// line names the file and its first faulty line.
+TEST(LogoFileTest, ADamagedFileKeepsItsWholeLogosAndSaysWhatWasWrongInOneLine) {
+    const std::string picture = "store/textures/ui/uilogo/logo_tesk.png";
+    const std::string whole = "engine=1.5;1.0;" + picture + "\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t fileLogos;
+        std::string logged;  // "" when no line is expected
+    };
+    const std::vector<Case> cases = {
+        {"whole", "# comment\n" + whole + "\n", 1, ""},
+        {"cut inside the picture", whole + whole.substr(0, 34), 1,
+         "line 2 names the missing picture 'store/textures/ui/u'"},
+        {"cut before the picture", whole + whole.substr(0, 12), 1, "line 2 has no picture"},
+        {"cut inside the key", whole + "eng", 1, "line 2 is no logo line (key=hold;fade;picture)"},
+        {"random bytes", whole + std::string("\x93\x07=\xfe;\n;\x01\n\x8a", 10), 1,
+         "line 2 has no picture; 3 faulty lines in all"},
+        {"a hold that is no number", "a=soon;1;" + picture + "\n", 1, "line 1 has a hold 'soon' or fade '1'"},
+    };
+    for (const Case& c : cases) {
+        tesk::test::TempDir root("logos");
+        std::filesystem::create_directories(root / "store/textures/ui/uilogo");
+        std::filesystem::copy_file(picture, root / picture);
+        std::ofstream(root / LogoFile::kPath, std::ios::binary) << c.text;
+        tesk::ContentManager content(tesk::ContentManager::Settings{root.path(), nullptr, false});
+        tesk::test::CapturedLog log;
+
+        const std::vector<LogoEntry> logos = LogoFile::load(content);
+
+        ASSERT_EQ(logos.size(), c.fileLogos + 1) << c.name;
+        EXPECT_EQ(logos.front().texture, picture) << c.name;
+        EXPECT_EQ(logos.back().texture, LogoFile::kBuiltInTexture) << c.name;
+        const size_t lines = log.count("LogoFile::load() 'store/logo.ini' ");
+        if (c.logged.empty()) {
+            EXPECT_EQ(lines, 0u) << c.name << "\n" << log.entries();
+            continue;
+        }
+        EXPECT_EQ(lines, 1u) << c.name << "\n" << log.entries();
+        EXPECT_NE(log.entries().find(c.logged), std::string::npos) << c.name << "\n" << log.entries();
     }
 }
 

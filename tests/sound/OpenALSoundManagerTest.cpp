@@ -211,6 +211,46 @@ TEST_F(OpenALSoundManagerTest, CorruptBytesGiveALogLineAndAnEmptySound) {
     }
 }
 
+// A file cut short still makes a sound of what is there, and one log line names it and the cut.
+TEST_F(OpenALSoundManagerTest, ACutFilePlaysWhatItHasAndSaysSoInOneLine) {
+    const std::string wav = test::makeWav(0.2, 440.0);
+    const std::string ogg = readFile("store/music/music_planet.ogg");
+    ASSERT_GT(ogg.size(), 20000u) << "the menu music, longer than its headers";
+    struct Case {
+        const char* name;
+        ResourceKind kind;
+        std::string bytes;
+        std::string line;  // "": no line of ours
+    };
+    // The samples are the file's last chunk: what is cut off them is what the file lacks.
+    const std::string missing = std::to_string(wav.size() - wav.size() / 2);
+    const Case cases[] = {
+        {"whole.wav", ResourceKind::Wav, wav, ""},
+        {"whole.ogg", ResourceKind::Ogg, ogg, ""},
+        {"half.wav", ResourceKind::Wav, wav.substr(0, wav.size() / 2),
+         "WavSound::WavSound() 'half.wav' is cut short: " + missing + " of its sample bytes are missing"},
+        {"half.ogg", ResourceKind::Ogg, ogg.substr(0, ogg.size() / 2),
+         "OggSound::OggSound() 'half.ogg' is cut short: its last page at byte "},
+    };
+    for (const Case& c : cases) {
+        CapturedLog log;
+        Sound* sound = make(c.name, c.kind, c.bytes);
+        EXPECT_EQ(dynamic_cast<EmptySound*>(sound), nullptr) << c.name;
+        if (auto* music = dynamic_cast<OggSound*>(sound)) {
+            music->play();
+            EXPECT_GT(music->getDecodedBytes(), 0u) << c.name;
+            music->stop();
+        } else {
+            EXPECT_GT(sound->getLength(), 0) << c.name;
+        }
+        EXPECT_EQ(log.count("is cut short"), c.line.empty() ? 0u : 1u) << c.name << ": " << log.entries();
+        if (!c.line.empty()) {
+            EXPECT_NE(log.entries().find(c.line), std::string::npos) << c.name << ": " << log.entries();
+        }
+        EXPECT_TRUE(manager->removeSound(sound));
+    }
+}
+
 TEST_F(OpenALSoundManagerTest, SourcesRunOutLoudlyAndComeBackWhenSoundsAreRemoved) {
     const std::string bytes = test::makeWav(0.01, 440.0);
     std::vector<Sound*> made;

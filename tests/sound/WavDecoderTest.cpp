@@ -99,5 +99,32 @@ TEST(WavDecoder, ReadsPcmWithinTheImageAndRefusesTheRest) {
     }
 }
 
+// A data chunk that declares more than the image holds tells how much is missing, unless the
+// length is a streaming tool's placeholder for "not known yet".
+TEST(WavDecoder, TellsHowManySampleBytesACutFileLacks) {
+    const std::string eightBytes(8, 'x');
+    const struct {
+        const char* what;
+        int declared;
+        size_t missing;
+    } cases[] = {
+        {"whole", 8, 0},
+        {"cut short", 1000, 992},
+        {"placeholder of a stream", -1, 0},
+        {"large placeholder of a stream", 0x7FFFF000, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = riff(fmt(1, 1, 8000, 16) + "data" +
+                                       u32(c.declared < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(c.declared)) +
+                                       eightBytes);
+        WavDecoder::Pcm pcm;
+        std::string error;
+        ASSERT_TRUE(WavDecoder::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pcm, error))
+            << c.what << ": " << error;
+        EXPECT_EQ(pcm.samples.size(), 8u) << c.what;
+        EXPECT_EQ(pcm.missingBytes, c.missing) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace tesk

@@ -140,12 +140,13 @@ double Renderer::cpuTest() {
     constexpr int kRuns = 5;
     ProfileTimer& timer = PerformanceTimers::getInstance()->get("cpuTest", __LINE__);
     double total = 0.0;
-    volatile int sink = 0;
+    // Unsigned, so that the sum wraps instead of overflowing: the work being timed is the calls.
+    volatile unsigned int sink = 0;
     for (int run = 0; run < kRuns; ++run) {
         timer.start();
         for (int round = 0; round < 65536; ++round) {
             for (int call = 0; call < 48; ++call) {
-                sink = sink + std::rand();
+                sink = sink + static_cast<unsigned int>(std::rand());
             }
         }
         total += timer.stop();

@@ -11,6 +11,8 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr int kMaxFrequency = 384000;
+// Tools that write a stream before its length is known put a length this large in its place.
+constexpr size_t kUnknownLength = 0x7FFFF000;
 
 using le::loadU16;
 using le::loadU32;
@@ -50,6 +52,9 @@ bool WavDecoder::decode(const uint8_t* data, size_t size, Pcm& out, std::string&
         } else if (std::memcmp(chunk, "data", 4) == 0 && samples == nullptr) {
             samples = chunk + 8;
             sampleBytes = declared < available ? declared : available;
+            if (declared > available && declared < kUnknownLength) {
+                out.missingBytes = declared - available;
+            }
         }
         if (declared >= available) {
             break;

@@ -7,11 +7,47 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/Format.h"
 #include "core/Log.h"
 #include "core/ScopedLock.h"
 #include "sound/SoundManager.h"
 
 namespace tesk {
+
+namespace {
+
+constexpr size_t kPageHeaderBytes = 27;
+constexpr uint8_t kEndOfStreamFlag = 0x04;
+
+// What shows that the file was cut short, or "" when its pages run whole to the end of the
+// stream: a last page that is not all there, or a last page without the end-of-stream mark.
+// Vorbis decodes a cut file as far as it goes and says nothing of it.
+std::string cutShort(const std::vector<uint8_t>& bytes) {
+    size_t at = 0;
+    bool ended = false;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < kPageHeaderBytes || std::memcmp(bytes.data() + at, "OggS", 4) != 0) {
+            return format("its last page at byte %u is not all there", at);
+        }
+        const size_t segments = bytes[at + 26];
+        if (bytes.size() - at - kPageHeaderBytes < segments) {
+            return format("its last page at byte %u is not all there", at);
+        }
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) {
+            body += bytes[at + kPageHeaderBytes + i];
+        }
+        const size_t page = kPageHeaderBytes + segments + body;
+        if (bytes.size() - at < page) {
+            return format("its last page at byte %u is not all there", at);
+        }
+        ended = (bytes[at + 5] & kEndOfStreamFlag) != 0;
+        at += page;
+    }
+    return ended ? std::string() : "it ends without the end-of-stream mark";
+}
+
+}  // namespace
 
 void OggSound::StreamCloser::operator()(OggVorbis_File* file) const {
     ov_clear(file);
@@ -64,6 +100,9 @@ OggSound::OggSound(const std::string& name, const uint8_t* data, size_t size, Cr
     if (!loadOgg(name)) {
         Log::error("OggSound::loadOgg() Loading file '%s' failed\n", name);
         return;
+    }
+    if (const std::string cut = cutShort(memory_.bytes); !cut.empty()) {
+        Log::warning("OggSound::OggSound() '%s' is cut short: %s; what is there plays\n", name, cut);
     }
     alGetError();
     alGenBuffers(2, buffers_);

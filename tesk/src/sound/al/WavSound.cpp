@@ -21,6 +21,10 @@ WavSound::WavSound(const std::string& name, const uint8_t* data, size_t size, Cr
         Log::error("WavSound::WavSound() Can't decode '%s': %s\n", name, error);
         return;
     }
+    if (pcm.missingBytes > 0) {
+        Log::warning("WavSound::WavSound() '%s' is cut short: %u of its sample bytes are missing; the rest plays\n",
+                     name, pcm.missingBytes);
+    }
     if (pcm.samples.size() > static_cast<size_t>(INT_MAX)) {
         Log::error("WavSound::WavSound() Can't decode '%s': too long\n", name);
         return;
