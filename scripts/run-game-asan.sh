@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the game of a sanitizer build headless, twice, with a fresh profile folder: a first start
 # (no profile, so the hardware test runs) through the logos and the loading to the main menu,
-# and then the first level through the start-level seam, each for a few hundred frames. Fails
+# and then the first level through the start-level seam, each for a few seconds of frames. Fails
 # when either run does not get there, does not end cleanly, or the sanitizers report anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -81,11 +81,16 @@ else
 fi
 
 echo "-- game under the sanitizers: $((SECONDS - start)) s; level $level"
-QUORLUND_START_LEVEL=$level QUORLUND_QUIT_AFTER_FRAMES=300 "$game" >"$work/level.out" 2>"$work/level.err" &
+# The level starts once the start-up load is done; it then plays for a few hundred frames.
+QUORLUND_START_LEVEL=$level QUORLUND_QUIT_AFTER_FRAMES=20000 "$game" >"$work/level.out" 2>"$work/level.err" &
 pid=$!
-checkRun level "$pid"
-if [ "$failed" = 0 ] && ! grep -qF "Level '$level' plays at location" "$page"; then
-    fail level "the level did not start"
+if waitForLog "$pid" "Level '$level' plays at location"; then
+    sleep 5
+    kill -TERM "$pid" 2>/dev/null || true
+    checkRun level "$pid"
+else
+    checkRun level "$pid"
+    [ "$failed" = 1 ] || fail level "the level did not start"
 fi
 echo "-- game under the sanitizers: $((SECONDS - start)) s"
 exit $failed
