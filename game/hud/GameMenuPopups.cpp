@@ -84,8 +84,7 @@ bool GameMenu::fillGiver(const char* iconName, const char* textName, bool result
     auto* icon = dynamic_cast<tesk::GUI::Image*>(hud(iconName));
     int32_t code = giver->icon;
     if (code < 0) {
-        const int32_t character = profile_->getCharacter();
-        code = character >= 0 && character <= 5 ? 510 + character : -1;
+        code = playerAtlasCode(profile_->getCharacter());
     }
     if (icon != nullptr && code >= 0) {
         setNpcIcon(code, icon);

@@ -70,10 +70,10 @@ constexpr std::array<const char*, 85> kPieces = {
     "satelite",  "headgear",  "tube",      "photo",      "moonstone",                 // space
     "rod",       "cork",      "raincoat",  "fish",       "bait"};                     // fisher
 
-// Atlas cells (column, row) of the characters 501..516, counted from 1.
-constexpr std::array<std::array<int, 2>, 16> kNpcCells = {{{1, 3}, {1, 3}, {1, 4}, {2, 3}, {3, 2}, {2, 2}, {1, 1},
+// Atlas cells (column, row) of the characters 501..517, counted from 1.
+constexpr std::array<std::array<int, 2>, 17> kNpcCells = {{{1, 3}, {1, 3}, {1, 4}, {2, 3}, {3, 2}, {2, 2}, {1, 1},
                                                           {1, 2}, {2, 1}, {4, 3}, {4, 4}, {4, 1}, {4, 2}, {3, 4},
-                                                          {3, 1}, {2, 4}}};
+                                                          {3, 1}, {2, 4}, {3, 3}}};
 
 // Level within a block of five: the site and the first level share the level-1 picture.
 int levelInBlock(int code) { return code % 5 == 0 ? 1 : code % 5; }
@@ -166,13 +166,27 @@ std::string creatureBigIconPath(int uid) {
 }
 
 bool npcAtlasCell(int code, int& column, int& row) {
-    if (code < 501 || code > 516) {
+    if (code < 501 || code > kGrandmaAtlasCode) {
         return false;
     }
     column = kNpcCells[size_t(code - 501)][0];
     row = kNpcCells[size_t(code - 501)][1];
     return true;
 }
+
+int playerSpeaker(int look, bool grownUp) {
+    // Speaker ids of the grown-up looks in look order: farmer, Hawaiian, cowboy, him then her.
+    constexpr int kGrownUp[6] = {15, 13, 14, 18, 16, 17};
+    if (look < 0 || look > 5) {
+        return 11;
+    }
+    if (grownUp) {
+        return kGrownUp[look];
+    }
+    return look <= 2 ? 11 : 12;
+}
+
+int playerAtlasCode(int look) { return look >= 0 && look <= 5 ? 510 + look : -1; }
 
 tesk::Texture* getItemIcon(int uid) { return load(itemIconPath(uid)); }
 tesk::Texture* getNpcPortrait(int speaker) { return load(npcPortraitPath(speaker)); }

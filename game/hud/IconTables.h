@@ -17,6 +17,8 @@ namespace vek {
 
 // The 4 x 4 atlas of character faces, cell size = its width / 4.
 constexpr const char* kNpcAtlas = "store/textures/ui/icons/npcs";
+// Grandma's face in the atlas: the level map's spot of the levels she gives.
+constexpr int kGrandmaAtlasCode = 517;
 
 std::string itemIconPath(int uid);
 std::string npcPortraitPath(int speaker);
@@ -26,8 +28,15 @@ std::string collectionSetIconPath(int set);
 std::string collectionItemIconPath(int piece);
 std::string collectionItemIconDisabledPath(int piece);
 std::string creatureBigIconPath(int uid);
-// The character's atlas cell as column and row counted from 1; false outside 501 to 516.
+// The character's atlas cell as column and row counted from 1; false outside 501 to 517.
 bool npcAtlasCell(int code, int& column, int& row);
+// The one mapping from the player's look 0..5 (0 to 2 male, 3 to 5 female: farmer, Hawaiian,
+// cowboy) to the faces that show the player. As a dialogue speaker: the grown-up outfit's
+// portrait 13 to 18, or the child's, 11 for the boy and 12 for the girl; another look speaks as
+// the boy. In the atlas: cell code 510 + look (the atlas draws the look's grown-up portrait
+// there), -1 for another look.
+int playerSpeaker(int look, bool grownUp);
+int playerAtlasCode(int look);
 
 tesk::Texture* getItemIcon(int uid);
 tesk::Texture* getNpcPortrait(int speaker);
@@ -37,7 +46,7 @@ tesk::Texture* getCollectionSetIcon(int set);
 tesk::Texture* getCollectionItemIcon(int piece);
 tesk::Texture* getCollectionItemIconDisabled(int piece);
 tesk::Texture* getCreatureBigIcon(int uid);
-// Give the control the character's cell of the atlas; a code outside 501 to 516 sets nothing.
+// Give the control the character's cell of the atlas; a code outside 501 to 517 sets nothing.
 void setNpcIcon(int code, tesk::GUI::Image* image);
 void setNpcButtonIcon(int code, tesk::GUI::Button* button);
 

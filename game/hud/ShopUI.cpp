@@ -396,7 +396,9 @@ void ShopUI::fillTransportCells() {
         return;
     }
     cells->Clear();
-    cells->set_cellSize(0.249f, 0.54027f);
+    // Two rows of cells fill the list's height exactly: a taller pitch would cut the second row
+    // at the list's bottom and leave a slider for it.
+    cells->set_cellSize(0.249f, 0.5f);
     cells->set_layout(tesk::GUI::List::kGrid);
     cells->GetContainer()->setHandler(this);
     int made = 0;

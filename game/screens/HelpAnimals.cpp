@@ -49,7 +49,7 @@ struct Animal {
 };
 
 constexpr Animal kBook[HelpAnimals::kAnimals] = {
-    {1, "chicken", "chicken_idle", "idle", -1, 300, 0, -32, u"$animal_info_chicken_head",
+    {1, "chicken", "chicken_idle", "idle", -1, 100, 0, -12, u"$animal_info_chicken_head",
      u"$animal_info_chicken_text", "store/textures/ui/icons/drop/bonus_egg"},
     {2, "cow", "cow_idle", "idle", 11, 600, 16, -88, u"$animal_info_cow_head", u"$animal_info_cow_text",
      "store/textures/ui/icons/drop/bonus_nut_paste"},

@@ -35,6 +35,9 @@ constexpr const char* kMainMenu = "main_menu";
 constexpr const char* kConfirmationMenu = "confirmation";
 constexpr const char* kProfileRow = "store/gui/profile_element_tmpl.ui";
 constexpr const char* kMainButtons[] = {"option", "exit", "continue_game", "profile", "new_game"};
+// The pop-ups, the one drawn on top first: the outfit and gender steps open from a name pop-up.
+constexpr const char* kPopups[] = {"popup-player-customization", "popup-player-gender", "popup-player",
+                                   "popup-player-small"};
 constexpr const char* kChoiceButtons[] = {"button-custom-1", "button-custom-2", "button-custom-3",
                                           "button-player-male", "button-player-female"};
 constexpr const char* kOutfitButtons[] = {"button-custom-1", "button-custom-2", "button-custom-3"};
@@ -198,6 +201,23 @@ void MainMenuScreen::onHide() {
     slideState_ = 3;
 }
 
+const char* MainMenuScreen::openPopup() const {
+    for (const char* name : kPopups) {
+        if (Control* popup = find(name); popup != nullptr && popup->isVisible()) {
+            return name;
+        }
+    }
+    return nullptr;
+}
+
+bool MainMenuScreen::isConfirmationOpen() const {
+    const Window* window = gui_.findMenu(kConfirmationMenu);
+    if (window == nullptr) {
+        return false;
+    }
+    return gui_.getPending() != nullptr ? gui_.getPending() == window : gui_.getActive() == window;
+}
+
 void MainMenuScreen::placeButtons(float t, bool visibleAll) {
     for (size_t i = 0; i < slides_.size(); ++i) {
         Control* c = find(kSlideButtons[i]);
@@ -274,6 +294,7 @@ void MainMenuScreen::runSlide(uint32_t now) {
 }
 
 void MainMenuScreen::update(tesk::GUI::Container*) {
+    escapeAnswered_ = false;
     const uint32_t now = realNow();
     runBlink(now);
     runSlide(now);
@@ -411,7 +432,9 @@ void MainMenuScreen::showConfirmation(int32_t kind) {
     gui_.switchMenu(kConfirmationMenu);
 }
 
-void MainMenuScreen::enableMainButtons(bool enabled) {
+void MainMenuScreen::syncMainButtons() {
+    // Whatever closed last, the buttons under a pop-up that is still open stay deaf.
+    const bool enabled = openPopup() == nullptr;
     for (const char* name : kMainButtons) {
         if (Control* c = find(name)) {
             c->set_enabled(enabled);
@@ -422,10 +445,10 @@ void MainMenuScreen::enableMainButtons(bool enabled) {
 void MainMenuScreen::showNamePopup(const char* popupName, const char* editName, bool show) {
     auto* popup = dynamic_cast<Window*>(find(popupName));
     if (!show) {
-        enableMainButtons(true);
         if (popup != nullptr) {
             popup->set_visible(false);
         }
+        syncMainButtons();
         return;
     }
     if (popup == nullptr) {
@@ -435,13 +458,13 @@ void MainMenuScreen::showNamePopup(const char* popupName, const char* editName, 
         parent->setFocus(popup);
     }
     if (auto* edit = dynamic_cast<tesk::GUI::Edit*>(popup->findControl(editName))) {
-        edit->set_text(u"$default_name_entry");
+        edit->suggest(u"$default_name_entry");
         popup->setFocus(edit);
     }
     popup->setFocusLocked(true);
     owner_.postCommand(kCommandMainMenu);
-    enableMainButtons(false);
     popup->set_visible(true);
+    syncMainButtons();
 }
 
 void MainMenuScreen::showPlayerPopup(bool show) { showNamePopup("popup-player", "edit-player-name", show); }
@@ -456,10 +479,10 @@ void MainMenuScreen::showGenderPopup(bool show) {
         setChecked("button-player-male", false);
         setChecked("button-player-female", false);
     }
-    enableMainButtons(!show);
     if (Control* popup = find("popup-player-gender")) {
         popup->set_visible(show);
     }
+    syncMainButtons();
 }
 
 void MainMenuScreen::showOutfitPopup(bool show) {
@@ -476,10 +499,10 @@ void MainMenuScreen::showOutfitPopup(bool show) {
             }
         }
     }
-    enableMainButtons(!show);
     if (Control* popup = find("popup-player-customization")) {
         popup->set_visible(show);
     }
+    syncMainButtons();
 }
 
 void MainMenuScreen::create(const char* editName, const char* popupName) {
@@ -528,9 +551,65 @@ void MainMenuScreen::continueGame() {
     owner_.postCommand(firstLevelCompleted() ? kCommandHub : kCommandNewGame);
 }
 
+bool MainMenuScreen::asksOkOrCancel(int32_t kind) { return kind >= kConfirmExit && kind <= kConfirmSelect; }
+
+void MainMenuScreen::cancelConfirmation() {
+    if (confirmation_ == kConfirmExit || confirmation_ == kConfirmNewGame) {
+        owner_.postCommand(kCommandMainMenu);
+    } else if (confirmation_ == kConfirmDelete || confirmation_ == kConfirmSelect) {
+        showPlayerPopup(true);
+    }
+}
+
+void MainMenuScreen::acknowledgeConfirmation() {
+    if (confirmation_ >= kConfirmSameName && confirmation_ <= kConfirmSaveFailed) {
+        owner_.postCommand(kCommandMainMenu);
+    }
+}
+
+void MainMenuScreen::closeGenderPopup() {
+    showGenderPopup(false);
+    showPlayerPopup(true);
+}
+
+void MainMenuScreen::closeOutfitPopup() {
+    showOutfitPopup(false);
+    showGenderPopup(true);
+}
+
+void MainMenuScreen::closeTopDialog() {
+    // Escape answers the box the player looks at, as its own close or cancel button would; only
+    // the bare menu asks whether to leave the game.
+    if (isConfirmationOpen()) {
+        if (asksOkOrCancel(confirmation_)) {
+            cancelConfirmation();
+        } else {
+            acknowledgeConfirmation();
+        }
+        return;
+    }
+    const char* popup = openPopup();
+    if (popup == nullptr) {
+        showConfirmation(kConfirmExit);
+    } else if (std::strcmp(popup, "popup-player-customization") == 0) {
+        closeOutfitPopup();
+    } else if (std::strcmp(popup, "popup-player-gender") == 0) {
+        closeGenderPopup();
+    } else if (std::strcmp(popup, "popup-player") == 0) {
+        showPlayerPopup(false);
+    } else {
+        showSmallPlayerPopup(false);
+    }
+}
+
 void MainMenuScreen::onControlEvent(Control* control, int32_t event, int32_t a, int32_t, int32_t) {
     if (event == tesk::GUI::kEventKeyUp && (static_cast<uint32_t>(a) >> 16) == kEscape) {
-        showConfirmation(kConfirmExit);
+        // A key reaches this handler once from each open window it passes through: one press
+        // closes one box.
+        if (!escapeAnswered_) {
+            escapeAnswered_ = true;
+            closeTopDialog();
+        }
         return;
     }
     if (event != tesk::GUI::kEventClick || control == nullptr || control->get_name() == nullptr) {
@@ -577,8 +656,7 @@ void MainMenuScreen::onControlEvent(Control* control, int32_t event, int32_t a, 
             showOutfitPopup(true);
         }
     } else if (name == "popup-player-gender-close") {
-        showGenderPopup(false);
-        showPlayerPopup(true);
+        closeGenderPopup();
     } else if (name == "button-custom-1" || name == "button-custom-2" || name == "button-custom-3") {
         const int32_t chosen = name.back() - '0';
         for (int i = 0; i < 3; ++i) {
@@ -592,8 +670,7 @@ void MainMenuScreen::onControlEvent(Control* control, int32_t event, int32_t a, 
             finishProfile();
         }
     } else if (name == "popup-player-customization-close") {
-        showOutfitPopup(false);
-        showGenderPopup(true);
+        closeOutfitPopup();
     } else if (name == "button-player-select") {
         // Without a chosen profile the hub would run with nobody to save the progress to.
         if (profile_.getCurrentProfile() != nullptr) {
@@ -604,15 +681,9 @@ void MainMenuScreen::onControlEvent(Control* control, int32_t event, int32_t a, 
     } else if (name == "popup-player-small-close") {
         showSmallPlayerPopup(false);
     } else if (name == "button-cancel-confirmation") {
-        if (confirmation_ == kConfirmExit || confirmation_ == kConfirmNewGame) {
-            owner_.postCommand(kCommandMainMenu);
-        } else if (confirmation_ == kConfirmDelete || confirmation_ == kConfirmSelect) {
-            showPlayerPopup(true);
-        }
+        cancelConfirmation();
     } else if (name == "button-okone-confirmation") {
-        if (confirmation_ >= kConfirmSameName && confirmation_ <= kConfirmSaveFailed) {
-            owner_.postCommand(kCommandMainMenu);
-        }
+        acknowledgeConfirmation();
     } else if (name == "button-ok-confirmation") {
         switch (confirmation_) {
             case kConfirmExit:

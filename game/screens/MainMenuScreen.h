@@ -80,7 +80,18 @@ private:
     // A control anywhere in "main_menu" (its pop-ups included), or null.
     tesk::GUI::Control* find(const char* name) const;
     void setChecked(const char* name, bool checked);
-    void enableMainButtons(bool enabled);
+    // The main buttons take clicks only while no pop-up is open.
+    void syncMainButtons();
+    // The name of the open pop-up drawn on top, or null.
+    const char* openPopup() const;
+    bool isConfirmationOpen() const;
+    static bool asksOkOrCancel(int32_t kind);
+    void cancelConfirmation();
+    void acknowledgeConfirmation();
+    void closeGenderPopup();
+    void closeOutfitPopup();
+    // Escape: closes the question or pop-up on top; with none open, asks about leaving.
+    void closeTopDialog();
     void showNamePopup(const char* popup, const char* edit, bool show);
     void create(const char* edit, const char* popup);
     void finishProfile();
@@ -108,6 +119,8 @@ private:
     bool shownBefore_ = false;
     bool logoSoundPlayed_ = false;
     bool hasProfile_ = false;
+    // Escape was answered since the last update.
+    bool escapeAnswered_ = false;
     uint32_t slideStart_ = 0;
     int32_t slideState_ = 0;
     std::array<Slide, 3> slides_{};

@@ -220,12 +220,13 @@ int32_t MapMenu::portraitCode(int32_t giver) const {
         case 0: {
             const LevelInfo* level = profile_.getLevelByLid(13);
             if (level != nullptr && !level->isUnlocked()) {
-                const int character = profile_.getCharacter();
-                return character >= 0 && character <= 5 ? 510 + character : -1;
+                return playerAtlasCode(profile_.getCharacter());
             }
             return 501;
         }
         case 1:
+            // Grandma's own face: the helper's is at the spot beside hers.
+            return kGrandmaAtlasCode;
         case 2:
             return 516;
         case 3:

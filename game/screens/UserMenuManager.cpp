@@ -189,6 +189,9 @@ void UserMenuManager::update() {
 }
 
 void UserMenuManager::runState() {
+    // A question or the options opened from the main menu stand over it, not over the hub.
+    const bool overMainMenu = state_ == kStateMainMenu || (state_ == kStateOptions && optionsOverMainMenu_);
+    gui_->setBackdrop(overMainMenu ? "main_menu" : "");
     switch (state_) {
         case kStateLogos:
             drawLogos();
@@ -375,6 +378,7 @@ void UserMenuManager::runCommand(int32_t command) {
                 break;
             }
             runWorldClock();
+            optionsOverMainMenu_ = state_ == kStateMainMenu;
             setState(kStateOptions);
             switchGui("options");
             playMenuMusic();

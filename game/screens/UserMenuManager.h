@@ -184,6 +184,8 @@ private:
     tesk::Sound* cloudsDown_ = nullptr;
     bool keyPressed_ = false;
     bool returnToOptions_ = false;
+    // The options were opened from the main menu, which stays drawn under them.
+    bool optionsOverMainMenu_ = false;
     MainMenuScreen* mainMenu_ = nullptr;
     std::unique_ptr<CutsceneMenu> helpPopup_;
     bool helpPopupActive_ = false;

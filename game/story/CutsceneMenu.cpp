@@ -11,6 +11,7 @@
 #include "gui/Label.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
+#include "hud/IconTables.h"
 #include "hud/UINotifications.h"
 #include "model/ProfileManager.h"
 #include "screens/ScreenQuad.h"
@@ -334,11 +335,10 @@ void CutsceneMenu::setSpeakerName(int32_t id) {
 }
 
 int32_t CutsceneMenu::playerPortrait() const {
-    // The look chosen in the main menu, from the first cut scene on: the player sees the outfit
-    // and hair they picked, whatever the story's age (the boy for a look the game does not know).
-    constexpr int32_t kLooks[6] = {15, 13, 14, 18, 16, 17};
-    const int32_t c = profile_->getCharacter();
-    return c >= 0 && c < 6 ? kLooks[c] : kPlayer;
+    // The child until the grown-up stage, as the story's models show the player; the first level
+    // always has the child, whatever stage a replay starts from.
+    const bool grownUp = profile_->hasStage(ProfileManager::kStageLid7) && profile_->getCurrentLevelNumber() != 1;
+    return playerSpeaker(profile_->getCharacter(), grownUp);
 }
 
 std::string CutsceneMenu::portraitOf(int32_t id) const {

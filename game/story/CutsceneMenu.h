@@ -104,7 +104,8 @@ public:
     UINotifications& dialogueNotifications() { return *notifications_; }
     // The portrait picture of a speaker id ("" for none); speaker 11 is mapped first.
     std::string portraitOf(int32_t id) const;
-    // The portrait id of the player's chosen look (13..18).
+    // The portrait id of the player: the chosen look grown up (13..18) from the grown-up stage on
+    // and past the first level, before that the child (11 boy, 12 girl).
     int32_t playerPortrait() const;
     // The dialogue's text as its label shows it (localised); empty before load.
     std::u16string shownText() const;

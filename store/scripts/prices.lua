@@ -44,7 +44,8 @@ building(180, 600, 1200, 2400, 4800)  -- grill
 building(200, 100, 300, 700, 1500)    -- truck
 building(205, 150, 400, 900, 1800)    -- plane
 
--- Products, sold by truck or bought by plane.
+-- Products, sold by truck or bought by plane. Every product sells for more than what it is made of
+-- (tests/tools/LevelTableTest.cpp holds each recipe to that).
 prices[301] = 5      -- egg
 prices[302] = 12     -- mixed feed
 prices[303] = 15     -- milk
@@ -54,17 +55,17 @@ prices[307] = 30     -- bread
 prices[308] = 40     -- sugar
 prices[309] = 25     -- pork
 prices[310] = 45     -- meat
-prices[311] = 10     -- yarn
-prices[312] = 60     -- cake
+prices[311] = 25     -- yarn
+prices[312] = 80     -- cake
 prices[313] = 30     -- ferment
 prices[314] = 20     -- dried goods
 prices[315] = 50     -- butter
 prices[316] = 70     -- sausage
 prices[317] = 80     -- smoked goods
-prices[318] = 35     -- coal
+prices[318] = 25     -- coal
 prices[319] = 65     -- cloth
-prices[320] = 40     -- colour
-prices[321] = 75     -- paint
+prices[320] = 30     -- colour
+prices[321] = 100    -- paint
 prices[322] = 15     -- chalk
 prices[323] = 120    -- studio piece
 prices[324] = 90     -- cheese

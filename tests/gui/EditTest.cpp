@@ -77,6 +77,39 @@ TEST_F(EditTest, OnlyLettersAndDigitsAreTypedUpToElevenCharacters) {
     }
 }
 
+// An offered name is kept as it is or replaced whole: the first key that edits wipes it.
+TEST_F(EditTest, ASuggestedTextIsReplacedByTheFirstKeyThatEdits) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, char16_t>> keys;  // key code, character
+        std::u16string result;
+    };
+    const Case cases[] = {
+        {"a letter replaces it", {{65, u'A'}, {78, u'n'}, {78, u'n'}}, u"Ann"},
+        {"a digit replaces it", {{50, u'2'}}, u"2"},
+        {"backspace wipes it whole", {{8, 0}}, u""},
+        {"ignored keys keep it", {{190, u'.'}, {46, 0}, {32, u' '}}, u"Player"},
+        {"after an ignored key a letter still replaces it", {{32, u' '}, {66, u'B'}}, u"B"},
+    };
+    root.setFocus(edit);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit->suggest(u"Player");
+        for (const auto& [code, character] : c.keys) {
+            press(code, character);
+        }
+        EXPECT_TRUE(edit->get_typed() == c.result);
+        EXPECT_EQ(edit->get_caret(), int32_t(c.result.size()));
+    }
+    edit->suggest(u"Player");
+    type(u"a");
+    type(u"b");
+    EXPECT_TRUE(edit->get_typed() == u"ab") << "only the first key replaces";
+    edit->set_text(u"Kim");
+    type(u"o");
+    EXPECT_TRUE(edit->get_typed() == u"Kimo") << "a set text is the player's own and grows";
+}
+
 TEST_F(EditTest, TypingRestartsTheBlinkEvenWhenTheFieldIsFull) {
     edit->set_text(u"abcdefghijk");
     EXPECT_FALSE(edit->isBlinking());

@@ -202,6 +202,51 @@ TEST_F(MenuManagerTest, KeysReachTheActiveMenuAndTheFieldFocusedInANestedWindow)
               2);
 }
 
+// A box over a screen: the screen's menu is drawn first, as it stands, and only the box listens.
+TEST_F(MenuManagerTest, ABackdropIsDrawnUnderTheActiveMenuAndHearsNothing) {
+    struct Drawing : RecordingHandler {
+        Drawing(std::vector<std::string>& order, const char* name) : order(order), name(name) {}
+        void draw() override { order.push_back(name); }
+        std::vector<std::string>& order;
+        const char* name;
+    };
+    std::vector<std::string> order;
+    Drawing screen(order, "a"), box(order, "b");
+    MenuManager manager(DeviceManager::getInstance(), 1280, 720);
+    load(manager, kMenuA, &screen);
+    load(manager, kMenuB, &box);
+    manager.getWindow("a")->setHandlerDraws(true);
+    manager.getWindow("b")->setHandlerDraws(true);
+    manager.switchMenu("b");
+    manager.setBackdrop("a");
+    manager.draw();
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), order) << "the screen under the box";
+    EXPECT_EQ(screen.updates, 0);
+    EXPECT_EQ(screen.shows, 0);
+    EXPECT_EQ(box.updates, 1);
+    // "quit" of the screen lies at 700, 100: under the box it takes no click.
+    manager.onPointerMove(700, 100);
+    manager.onPointerDown(700, 100, 1);
+    manager.onPointerUp(700, 100, 1);
+    manager.keyUp(27 << 16, 0, 27);
+    EXPECT_TRUE(screen.events.empty());
+
+    order.clear();
+    manager.switchMenu("a");
+    manager.draw();
+    EXPECT_EQ((std::vector<std::string>{"a"}), order) << "the active menu is drawn once";
+    order.clear();
+    manager.switchMenu("b");
+    manager.setBackdrop("");
+    manager.draw();
+    EXPECT_EQ((std::vector<std::string>{"b"}), order);
+
+    CapturedLog log;
+    manager.setBackdrop("nothing");
+    EXPECT_EQ(manager.getBackdrop(), nullptr);
+    EXPECT_NE(log.entries().find("MenuManager::setBackdrop() Menu 'nothing' not exist"), std::string::npos);
+}
+
 TEST_F(MenuManagerTest, LayerSizeRefusesZero) {
     MenuManager manager(DeviceManager::getInstance(), 800, 600);
     CapturedLog log;

@@ -14,6 +14,7 @@
 #include "hud/GoalsPanel.h"
 #include "hud/Popup.h"
 #include "gui/Container.h"
+#include "gui/List.h"
 #include "gui/MenuHandler.h"
 #include "gui/MenuManager.h"
 #include "gui/Label.h"
@@ -423,6 +424,49 @@ TEST_F(LayoutTest, ABoardsPriceStaysInsideTheBoardAtEveryWindowSize) {
             EXPECT_LE(text.bottom, frame.bottom) << "the price runs below the board";
         }
     }
+// Every list in the shipped layouts, at every window size, as its controls.
+void collectLists(Container* container, std::vector<List*>& lists) {
+    if (container == nullptr) {
+        return;
+    }
+    for (Control* child : container->children()) {
+        if (auto* list = dynamic_cast<List*>(child)) {
+            lists.push_back(list);
+        }
+        collectLists(child->GetContainer(), lists);
+    }
+}
+
+// A list whose rows reach past its bottom shows the player a slider to scroll them with: every
+// shipped list has its scroll bar skinned, at every window size.
+TEST_F(LayoutTest, EveryShippedListCanShowItsScrollBar) {
+    namespace fs = std::filesystem;
+    ControlFactory::destroyInstance();
+    ControlFactory::getInstance()->registerClass(vek::Popup::kClassName, vek::createPopup);
+    ControlFactory::getInstance()->registerClass(vek::GoalsPanel::kClassName, vek::createGoalsPanel);
+    ControlFactory::getInstance()->registerClass(vek::Combometer::kClassName, vek::createCombometer);
+    int lists = 0;
+    for (const auto& entry : fs::recursive_directory_iterator("store/gui")) {
+        if (entry.path().extension() != ".ui") {
+            continue;
+        }
+        const std::string path = entry.path().generic_string();
+        SCOPED_TRACE(path);
+        NullHandler handler;
+        MenuManager manager(DeviceManager::getInstance(), 1280, 720);
+        manager.setSkin(skin);
+        ASSERT_TRUE(manager.loadScheme(*ContentManager::getInstance()->FindResource(path), &handler, &manager));
+        for (const auto& [name, menu] : manager.getMenus()) {
+            std::vector<List*> found;
+            collectLists(menu, found);
+            for (List* list : found) {
+                ++lists;
+                EXPECT_NE(list->scrollBar().slider()->get_current(), nullptr)
+                    << "list '" << list->get_name() << "' has no skin for its slider";
+            }
+        }
+    }
+    EXPECT_GT(lists, 0);
 }
 
 }  // namespace

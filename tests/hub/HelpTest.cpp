@@ -130,6 +130,15 @@ TEST_F(HelpTest, PageThirtyOneAloneUsesTheSecondDescription) {
     }
 }
 
+// Each level is set up with the money of its own row in the level table, whatever the last one
+// left: the money page says so and promises nothing for the next level.
+TEST_F(HelpTest, TheMoneyPageSaysEveryLevelStartsWithItsOwnMoney) {
+    book->showPage(39);
+    const std::u16string words = text("help-description");
+    EXPECT_NE(words.find(u"its own money"), std::u16string::npos) << std::string(words.begin(), words.end());
+    EXPECT_EQ(words.find(u"next level"), std::u16string::npos) << std::string(words.begin(), words.end());
+}
+
 TEST_F(HelpTest, TheLastPageCannotLeafOnAndCloseGoesToTheOwner) {
     book->showPage(39);
     EXPECT_FALSE(find("help-next")->isEnabled());

@@ -83,8 +83,11 @@ TEST(IconTablesTest, CharacterAtlasCells) {
     ASSERT_TRUE(npcAtlasCell(516, column, row));
     EXPECT_EQ(column, 2);
     EXPECT_EQ(row, 4);
+    ASSERT_TRUE(npcAtlasCell(kGrandmaAtlasCode, column, row));
+    EXPECT_EQ(column, 3);
+    EXPECT_EQ(row, 3);
     EXPECT_FALSE(npcAtlasCell(500, column, row));
-    EXPECT_FALSE(npcAtlasCell(517, column, row));
+    EXPECT_FALSE(npcAtlasCell(518, column, row));
 }
 
 class IconTablesStoreTest : public HudTest {};
@@ -127,8 +130,8 @@ TEST_F(IconTablesStoreTest, CharacterCellsCutTheAtlas) {
 
     tesk::GUI::Image other("other", nullptr);
     setNpcIcon(500, &other);
-    setNpcIcon(517, &other);
-    EXPECT_FALSE(other.has_texture()) << "codes outside 501 to 516 set nothing";
+    setNpcIcon(518, &other);
+    EXPECT_FALSE(other.has_texture()) << "codes outside 501 to 517 set nothing";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // and the events of rows, cells and buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "InGameFixture.h"
 #include "gui/CheckButton.h"
 #include "gui/Image.h"
@@ -264,6 +266,32 @@ TEST_F(ShopTest, CloseLockedByTheTutorialDoesNothing) {
     LockedControls::getInstance()->unlockShopClose();
     send(in("shop_window-close"), tesk::GUI::kEventClick);
     EXPECT_EQ(scene.getStatus(), GAME_STATUS_SHOP_SELL_CLOSE);
+}
+
+// The largest truck's two rows of cells lie whole inside the load list, with nothing to scroll.
+TEST_F(ShopTest, BothRowsOfTruckCellsLieInsideTheLoadList) {
+    profile.setTransportLevel(ProfileManager::kTruck, 4);
+    profile.setItemCount(301, 10);
+    open(1);
+    profile.addTransportLoad(ProfileManager::kTruck, 301);
+    shop->fillTransportCells();
+    frame();
+    auto* list = dynamic_cast<tesk::GUI::List*>(in("transport_list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetContainer()->children().size(), static_cast<size_t>(ShopUI::kCells));
+    const tesk::Rect area = list->GetAbsoluteRect();
+    float lowest = area.top;
+    for (Control* cell : list->GetContainer()->children()) {
+        EXPECT_TRUE(cell->isVisible()) << cell->get_name();
+        const tesk::Rect r = cell->GetAbsoluteRect();
+        EXPECT_GE(r.left, area.left - 0.5f) << cell->get_name();
+        EXPECT_LE(r.right, area.right + 0.5f) << cell->get_name();
+        EXPECT_GE(r.top, area.top - 0.5f) << cell->get_name();
+        EXPECT_LE(r.bottom, area.bottom + 0.5f) << cell->get_name() << " is cut by the list's bottom";
+        lowest = std::max(lowest, r.bottom);
+    }
+    EXPECT_GT(lowest, (area.top + area.bottom) / 2.0f) << "two rows";
+    EXPECT_LE(list->scrollBar().get_contentSize(), list->scrollBar().get_viewSize() + 0.5f) << "nothing to scroll";
 }
 
 TEST_F(ShopTest, CellsUnloadWholeLinesAndClosingDropsALoadAtHome) {

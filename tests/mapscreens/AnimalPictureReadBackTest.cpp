@@ -3,6 +3,8 @@
 // ground. The picture is written to "chicken_readback.png" in the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <png.h>
 
 #include <memory>
@@ -137,6 +139,24 @@ TEST(AnimalPictureReadBackTest, TheChickensPictureShowsTheChicken) {
     }
     EXPECT_GT(white, 1000) << "too little of the hen in the middle";
     EXPECT_GT(red, 20) << "no comb";
+    // The hen fills her picture as the larger animals fill theirs, not a speck in its middle;
+    // the whole of her stays inside it.
+    int left = kSide, top = kSide, right = -1, bottom = -1;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const uint8_t* p = &rgba[(size_t(y) * kSide + size_t(x)) * 4];
+            if (p[0] + p[1] + p[2] > 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_GT(std::max(right - left, bottom - top), kSide * 2 / 5)
+        << "the hen spans " << left << ".." << right << " x " << top << ".." << bottom;
+    EXPECT_TRUE(left > 0 && top > 0 && right < kSide - 1 && bottom < kSide - 1)
+        << "the hen is cut by the picture's edge: " << left << ".." << right << " x " << top << ".." << bottom;
     for (const auto& [x, y] : {std::pair{2, 2}, std::pair{kSide - 3, 2}, std::pair{2, kSide - 3}}) {
         const uint8_t* p = &rgba[(size_t(y) * kSide + size_t(x)) * 4];
         EXPECT_LT(p[0] + p[1] + p[2], 30) << x << "," << y;

@@ -156,6 +156,20 @@ TEST_F(HelpAnimalsTest, EveryAnimalShowsItsDetail) {
     EXPECT_EQ(text("animals-label-head"), u"Old mole");
 }
 
+// The bonus picture beside a farm animal is what the first of its kind may bring; the page's text
+// says so, so that a jar beside "gives milk" is no riddle.
+TEST_F(HelpAnimalsTest, TheTextNamesTheBonusPictureBesideIt) {
+    profile.setHintsOff(1);
+    make();
+    const std::pair<int, std::u16string> cases[] = {{1, u"brown egg"}, {2, u"nut paste"}, {7, u"sweater"}};
+    for (const auto& [type, bonus] : cases) {
+        book->showDetail(type);
+        EXPECT_TRUE(book->find("animals-image-bonus")->isVisible()) << type;
+        EXPECT_NE(text("animals-label-text").find(bonus), std::u16string::npos)
+            << type << " does not name its " << std::string(bonus.begin(), bonus.end());
+    }
+}
+
 TEST_F(HelpAnimalsTest, PagingKeepsTheSelection) {
     profile.setHintsOff(1);
     make();

@@ -16,6 +16,7 @@
 #include "gui/Panel.h"
 #include "gui/Window.h"
 #include "hud/Hint.h"
+#include "hud/IconTables.h"
 #include "screens/MapMenu.h"
 
 namespace vek::test {
@@ -236,7 +237,8 @@ TEST_F(MapMenuTest, PortraitsFollowTheGiverTable) {
     level(20).flags = LevelInfo::kUnlocked;
     EXPECT_EQ(menu->portraitCode(0), 501);
     EXPECT_EQ(menu->portraitCode(7), 508);
-    const int fixed[] = {-2, 516, 516, 504, 505, 506, 507, -2, 509};
+    // Grandma's spot has her own face; the helper's spot beside it the helper's.
+    const int fixed[] = {-2, kGrandmaAtlasCode, 516, 504, 505, 506, 507, -2, 509};
     for (int giver = 1; giver < MapMenu::kGivers; ++giver) {
         if (fixed[giver] != -2) {
             EXPECT_EQ(menu->portraitCode(giver), fixed[giver]) << giver;

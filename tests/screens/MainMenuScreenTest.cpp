@@ -229,6 +229,23 @@ TEST_F(MainMenuScreenTest, TheSelectQuestionNamesThePlayerAsTyped) {
     EXPECT_EQ(u"Play as $menu_exit?", confirmationText());
 }
 
+// The field offers "$default_name_entry"; the player's first letter replaces it.
+TEST_F(MainMenuScreenTest, TypingANameReplacesTheOfferedOne) {
+    for (const char* button : {"profile", "new_game"}) {
+        screen->showPlayerPopup(false);
+        screen->showSmallPlayerPopup(false);
+        click(button);
+        const char* name = std::string(button) == "profile" ? "edit-player-name" : "edit-player-small-name";
+        auto* field = dynamic_cast<tesk::GUI::Edit*>(find(name));
+        ASSERT_NE(field, nullptr);
+        EXPECT_FALSE(field->get_typed().empty()) << "a name is offered";
+        for (char16_t c : std::u16string(u"Ann")) {
+            field->OnKeyDown(0, int32_t(c) << 16, 0, c);
+        }
+        EXPECT_EQ(u"Ann", field->get_typed()) << button;
+    }
+}
+
 TEST_F(MainMenuScreenTest, ClosingTheGenderPopupReturnsToTheLargePlayerPopup) {
     click("new_game");
     type("edit-player-small-name", u"Bo");
@@ -299,6 +316,130 @@ TEST_F(MainMenuScreenTest, PlayWithoutAChosenProfileDoesNothingAndExitAsksFirst)
     EXPECT_FALSE(ended);
     click("button-ok-confirmation");
     EXPECT_TRUE(ended);
+}
+
+// The real menu driven as a player does, through pointer and keys, with the screen manager's
+// command 2 carried out: whatever is pressed, at most one box stands open and only it listens.
+class MainMenuDialogsTest : public MainMenuScreenTest {
+protected:
+    void SetUp() override {
+        MainMenuScreenTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        frame();
+        ticks += 600;  // the buttons finish sliding in
+        tesk::Timer::getInstance()->update();
+        frame();
+        frame();
+        ASSERT_EQ(4, screen->getSlideState());
+    }
+    // One frame of the screen manager: the pending command, then the GUI.
+    void frame() {
+        for (int32_t command : owner.commands) {
+            if (command == kCommandMainMenu) {
+                gui->switchMenu("main_menu");
+            }
+        }
+        owner.commands.clear();
+        gui->draw();
+    }
+    void press(const char* name) {
+        Control* control = find(name);
+        if (control == nullptr || !control->isVisible() || gui->getActive() != gui->findMenu("main_menu")) {
+            control = confirmationControl(name);
+        }
+        ASSERT_NE(control, nullptr) << name;
+        const tesk::Rect r = control->GetAbsoluteRect();
+        const int32_t x = int32_t((r.left + r.right) / 2);
+        const int32_t y = int32_t((r.top + r.bottom) / 2);
+        gui->onPointerMove(x, y);
+        gui->onPointerDown(x, y, 1);
+        gui->onPointerUp(x, y, 1);
+        frame();
+        frame();
+    }
+    void escape() {
+        gui->keyDown(kEscapeKey << 16, 0, char16_t(kEscapeKey));
+        gui->keyUp(kEscapeKey << 16, 0, char16_t(kEscapeKey));
+        frame();
+        frame();
+    }
+    bool questionOpen() { return gui->getActive() == gui->findMenu("confirmation"); }
+    // Every box standing open: the pop-ups of the menu and the shared question.
+    std::vector<std::string> openBoxes() {
+        std::vector<std::string> open;
+        for (const char* popup : {"popup-player", "popup-player-small", "popup-player-gender",
+                                  "popup-player-customization"}) {
+            if (visible(popup)) {
+                open.push_back(popup);
+            }
+        }
+        if (questionOpen()) {
+            open.push_back("confirmation");
+        }
+        return open;
+    }
+    static constexpr int32_t kEscapeKey = 27;
+};
+
+TEST_F(MainMenuDialogsTest, EscapeClosesTheBoxOnTopAndAsksAboutLeavingOnlyFromTheBareMenu) {
+    using Boxes = std::vector<std::string>;
+    press("new_game");
+    ASSERT_EQ(Boxes{"popup-player-small"}, openBoxes());
+    escape();
+    EXPECT_EQ(Boxes{}, openBoxes()) << "Escape in the name box closes it, it does not ask about leaving";
+    EXPECT_TRUE(find("new_game")->isEnabled());
+
+    // Through name, gender and outfit, Escape steps back one box at a time.
+    press("new_game");
+    type("edit-player-small-name", u"Ann");
+    press("button-player-small-create");
+    press("button-player-female");
+    press("button-player-gender-ok");
+    ASSERT_EQ(Boxes{"popup-player-customization"}, openBoxes());
+    escape();
+    EXPECT_EQ(Boxes{"popup-player-gender"}, openBoxes());
+    escape();
+    EXPECT_EQ(Boxes{"popup-player"}, openBoxes());
+    escape();
+    EXPECT_EQ(Boxes{}, openBoxes());
+
+    // The bare menu asks; Escape on the question is its cancel.
+    escape();
+    EXPECT_EQ(Boxes{"confirmation"}, openBoxes());
+    EXPECT_EQ(MainMenuScreen::kConfirmExit, screen->getConfirmation());
+    escape();
+    EXPECT_EQ(Boxes{}, openBoxes());
+    EXPECT_FALSE(ended);
+}
+
+TEST_F(MainMenuDialogsTest, TheButtonsUnderAnOpenBoxTakeNoClicksAfterAQuestionEither) {
+    using Boxes = std::vector<std::string>;
+    press("new_game");
+    type("edit-player-small-name", u"");
+    press("button-player-small-create");
+    ASSERT_EQ(MainMenuScreen::kConfirmEmptyName, screen->getConfirmation());
+    // The question stands alone over the menu; the name box waits under it.
+    EXPECT_TRUE(questionOpen());
+    escape();
+    ASSERT_FALSE(questionOpen()) << "Escape acknowledges a note";
+    EXPECT_EQ(Boxes{"popup-player-small"}, openBoxes());
+
+    // Back in the menu with the name box still open: the buttons around it stay deaf.
+    for (const char* button : {"profile", "exit", "option", "new_game"}) {
+        press(button);
+        EXPECT_EQ(Boxes{"popup-player-small"}, openBoxes()) << button;
+        EXPECT_TRUE(owner.commands.empty()) << button;
+    }
+    type("edit-player-small-name", u"");
+    press("button-player-small-create");
+    press("button-okone-confirmation");
+    press("profile");
+    EXPECT_EQ(Boxes{"popup-player-small"}, openBoxes()) << "after the note's OK too";
+    press("popup-player-small-close");
+    press("profile");
+    EXPECT_EQ(Boxes{"popup-player"}, openBoxes()) << "with the box closed the buttons answer again";
 }
 
 TEST_F(MainMenuScreenTest, TheButtonsSlideInOverHalfASecond) {

@@ -7,6 +7,8 @@
 
 #include "core/DeviceManager.h"
 #include "core/Timer.h"
+#include "gui/MenuManager.h"
+#include "gui/Window.h"
 #include "model/ProfileManager.h"
 #include "level/SceneGame.h"
 #include "screens/GameScreenScene.h"
@@ -130,6 +132,35 @@ protected:
     std::unique_ptr<UserMenuManager> screens;
     uint32_t ticks = 1000;
 };
+
+// The exit question and the options opened from the main menu stand over it; opened from another
+// screen they stand over that one.
+TEST_F(ScreenCommandsTest, BoxesFromTheMainMenuStandOverItAndOthersOverTheirOwnScreen) {
+    tesk::GUI::MenuManager& gui = screens->gui();
+    for (const char* path : {"store/gui/main_menu.ui", "store/gui/options.ui", "store/gui/confirmation.ui",
+                             "store/gui/planet_menu.ui"}) {
+        ASSERT_TRUE(gui.loadMenu(path, nullptr)) << path;
+    }
+    tesk::GUI::Window* mainMenu = gui.findMenu("main_menu");
+    screens->postCommand(kCommandMainMenu);
+    screens->update();
+    gui.switchMenu("confirmation");  // the exit question
+    screens->update();
+    EXPECT_EQ(gui.getActive(), gui.findMenu("confirmation"));
+    EXPECT_EQ(gui.getBackdrop(), mainMenu);
+    screens->postCommand(kCommandOptions);
+    screens->update();
+    EXPECT_EQ(kStateOptions, screens->getScreenState());
+    EXPECT_EQ(gui.getBackdrop(), mainMenu);
+    screens->postCommand(kCommandPlayTown);
+    screens->update();
+    EXPECT_EQ(kStateGameScene, screens->getScreenState());
+    EXPECT_EQ(gui.getBackdrop(), nullptr) << "the main menu goes when the screen changes";
+    screens->postCommand(kCommandOptions);
+    screens->update();
+    EXPECT_EQ(kStateOptions, screens->getScreenState());
+    EXPECT_EQ(gui.getBackdrop(), nullptr) << "options opened elsewhere stand over that screen";
+}
 
 TEST_F(ScreenCommandsTest, MenuActionsPostTheirCommands) {
     const std::vector<std::pair<int32_t, int32_t>> table = {

@@ -153,20 +153,39 @@ TEST_F(DialogueTest, ANewSpeakerSlidesInWhileTheSameSpeakerDoesNot) {
     EXPECT_EQ(CutsceneMenu::kLetterboxShown, menu->getLetterbox());
 }
 
-TEST_F(DialogueTest, PlayerPortraitShowsTheChosenLookFromTheFirstLevelOn) {
+// The player speaks with the face the story's models give them: the child until the grown-up
+// stage, the chosen look grown up afterwards, and always the child in the first level.
+TEST_F(DialogueTest, ThePlayerSpeaksAsTheChildUntilGrownUpAndAlwaysInTheFirstLevel) {
     ASSERT_TRUE(profile.createProfile(u"Kim"));
     struct Case {
         int character;
-        const char* portrait;
+        const char* child;
+        const char* grownUp;
     };
-    for (const Case& c : {Case{0, "npc_male_farmer"}, Case{2, "npc_male_cowboy"}, Case{4, "npc_female_hawai"},
-                          Case{5, "npc_female_cowboy"}, Case{9, "npc_boy"}}) {
-        profile.setCharacter(c.character);
-        EXPECT_EQ(std::string("store/textures/ui/icons/cutscene/") + c.portrait, menu->portraitOf(11)) << c.character;
-    }
+    const Case cases[] = {{0, "npc_boy", "npc_male_farmer"},     {1, "npc_boy", "npc_male_hawai"},
+                          {2, "npc_boy", "npc_male_cowboy"},     {3, "npc_girl", "npc_female_farmer"},
+                          {4, "npc_girl", "npc_female_hawai"},   {5, "npc_girl", "npc_female_cowboy"},
+                          {9, "npc_boy", "npc_boy"}};
+    const std::string folder = "store/textures/ui/icons/cutscene/";
+    auto expectAll = [&](bool grownUp, const char* where) {
+        for (const Case& c : cases) {
+            profile.setCharacter(c.character);
+            EXPECT_EQ(folder + (grownUp ? c.grownUp : c.child), menu->portraitOf(CutsceneMenu::kPlayer))
+                << where << ", look " << c.character;
+        }
+    };
+    profile.setCurrentLevel("2_fresh_eggs");
+    expectAll(false, "before the grown-up stage");
+    profile.setCurrentLevel("7_sugar_by_air");
+    profile.levelCompleted(60000, 0);
+    ASSERT_TRUE(profile.hasStage(ProfileManager::kStageLid7));
+    profile.setCurrentLevel("8_a_farm_of_my_own");
+    expectAll(true, "grown up");
+    profile.setCurrentLevel("1_warm_welcome");
+    expectAll(false, "the first level replayed");
     EXPECT_EQ("", menu->portraitOf(3));
     EXPECT_EQ("", menu->portraitOf(19));
-    EXPECT_EQ("store/textures/ui/icons/cutscene/npc_helper_2", menu->portraitOf(10));
+    EXPECT_EQ(folder + "npc_helper_2", menu->portraitOf(10));
 }
 
 TEST_F(DialogueTest, TheSkipQuestionIsConfirmedOnce) {

@@ -489,5 +489,32 @@ TEST_F(LevelTableTest, EveryEstimateHoldsOnTheGamesRecipes) {
     }
 }
 
+// Working a product must pay: at every level of every building, what comes out sells for more
+// than what goes in (a level takes as many of each input as it gives of the product).
+TEST_F(LevelTableTest, EveryProductSellsForMoreThanWhatItIsMadeOf) {
+    const GameFacts facts;
+    int recipes = 0;
+    for (int base = 110; base <= 180; base += 5) {
+        for (int level = 1; level <= 4; ++level) {
+            const LevelFacts::Recipe recipe = facts.recipe(base, level);
+            if (recipe.output == 0) {
+                continue;
+            }
+            ++recipes;
+            int inputs = 0;
+            for (int input : {recipe.input1, recipe.input2}) {
+                if (input != 0) {
+                    EXPECT_GT(facts.price(input), 0) << "input " << input << " of building " << base;
+                    inputs += facts.price(input);
+                }
+            }
+            EXPECT_GT(facts.price(recipe.output), inputs)
+                << "building " << base << " level " << level << " makes " << recipe.output << " from "
+                << recipe.input1 << " and " << recipe.input2;
+        }
+    }
+    EXPECT_GT(recipes, 0) << "no recipe was read";
+}
+
 }  // namespace
 }  // namespace vek::test

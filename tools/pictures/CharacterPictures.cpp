@@ -50,8 +50,10 @@ const std::map<std::string, Look>& looks() {
         alien.shirt = 0xFF9A9A9A;
         alien.alien = true;
         t["alien"] = alien;
-        t["boy"] = {ink::kSkin, 0xFF9A6336, Hair::Spiky, Hat::None, 0, 0xFFD63A2F};
-        t["girl"] = {ink::kSkin, 0xFFF0B030, Hair::Long, Hat::Flower, 0xFFF2A0B4, 0xFFF2A0B4};
+        // The children as the story's models show them: his dark brown hair over green
+        // dungarees, her ginger hair over a lilac top.
+        t["boy"] = {ink::kSkin, ink::palette(P::kDarkBrown), Hair::Spiky, Hat::None, 0, ink::palette(P::kGreen)};
+        t["girl"] = {ink::kSkin, ink::palette(P::kGinger), Hair::Long, Hat::None, 0, ink::palette(P::kLilac)};
         t["major"] = t["mayor"];
         return t;
     }();
@@ -222,11 +224,15 @@ struct AtlasCell {
     int column, row;  // counted from 1
 };
 
-constexpr std::array<AtlasCell, 15> kAtlas = {{{"grandpa", 1, 3},      {"helper_1", 1, 4},     {"elder", 2, 3},
-                                               {"confect", 3, 2},      {"mayor", 2, 2},        {"cook", 1, 1},
-                                               {"trader", 1, 2},       {"alien", 2, 1},        {"male_hawai", 4, 3},
-                                               {"male_cowboy", 4, 4},  {"male_farmer", 4, 1},  {"female_hawai", 4, 2},
-                                               {"female_cowboy", 3, 4}, {"female_farmer", 3, 1}, {"helper", 2, 4}}};
+// The game reads a cell by character code: the player's looks 0..5 are the codes 510 to 515 in
+// the cells (4, 3), (4, 4), (4, 1), (4, 2), (3, 4), (3, 1), each the look's grown-up portrait, and
+// grandma's face is code 517 in (3, 3).
+constexpr std::array<AtlasCell, 16> kAtlas = {{{"grandpa", 1, 3},       {"helper_1", 1, 4},     {"elder", 2, 3},
+                                               {"confect", 3, 2},       {"mayor", 2, 2},        {"cook", 1, 1},
+                                               {"trader", 1, 2},        {"alien", 2, 1},        {"male_farmer", 4, 3},
+                                               {"male_hawai", 4, 4},    {"male_cowboy", 4, 1},  {"female_farmer", 4, 2},
+                                               {"female_hawai", 3, 4},  {"female_cowboy", 3, 1}, {"helper", 2, 4},
+                                               {"grandma", 3, 3}}};
 
 PictureRecipe portrait(const std::string& path, const std::string& name, int size) {
     return {path, size, size, [name](Canvas& canvas) {

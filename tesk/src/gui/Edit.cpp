@@ -58,6 +58,7 @@ bool Edit::isTypable(char16_t character) {
 }
 
 void Edit::set_text(const WString& text) {
+    suggestion_ = false;
     text_ = text;
     if (!text_.empty() && text_.front() == u'$') {
         caption_.set_text(text_.c_str());
@@ -65,6 +66,11 @@ void Edit::set_text(const WString& text) {
         text_ = resolved != nullptr ? WString(resolved) : WString();
     }
     caret_ = int32_t(text_.size());
+}
+
+void Edit::suggest(const WString& text) {
+    set_text(text);
+    suggestion_ = true;
 }
 
 WString Edit::get_text() const {
@@ -94,6 +100,16 @@ void Edit::restartBlink() {
 
 void Edit::OnKeyDown(int32_t, int32_t key, int32_t, char16_t character) {
     const int32_t code = int32_t((uint32_t(key) >> 16) & 0xFFFFu);
+    const bool edits = code == kKeyBackspace || (code != kKeyDelete && character != 0 && isTypable(character));
+    if (suggestion_ && edits) {
+        suggestion_ = false;
+        text_.clear();
+        caret_ = 0;
+        restartBlink();
+        if (code == kKeyBackspace) {
+            return;
+        }
+    }
     if (code == kKeyBackspace) {
         if (!text_.empty()) {
             text_.erase(size_t(caret_ - 1), 1);

@@ -39,6 +39,10 @@ public:
 
     // A text that begins with "$" is resolved as localised text.
     void set_text(const WString& text);
+    // Offers a text the player may keep as it is; the first key that types or erases replaces it
+    // whole. Resolved like set_text.
+    void suggest(const WString& text);
+    bool isSuggestion() const { return suggestion_; }
     // The text as the field last showed it.
     WString get_text() const;
     // The typed text and the caret, which always stands after its last character.
@@ -64,6 +68,7 @@ private:
     Texture* caretTexture_ = nullptr;
     bool caretShown_ = false;
     bool blinking_ = false;
+    bool suggestion_ = false;
     uint32_t lastBlink_ = 0;
 };
 

@@ -147,12 +147,27 @@ Window* MenuManager::getWindow(const std::string& name) const {
     return menu;
 }
 
+void MenuManager::setBackdrop(const std::string& name) {
+    if (name.empty()) {
+        backdrop_ = nullptr;
+        return;
+    }
+    Window* menu = findMenu(name);
+    if (menu == nullptr) {
+        Log::error("MenuManager::setBackdrop() Menu '%s' not exist\n", name.c_str());
+    }
+    backdrop_ = menu;
+}
+
 void MenuManager::onMenuDeleted(Window* menu) {
     if (active_ == menu) {
         active_ = nullptr;
     }
     if (pending_ == menu) {
         pending_ = nullptr;
+    }
+    if (backdrop_ == menu) {
+        backdrop_ = nullptr;
     }
 }
 
@@ -191,6 +206,9 @@ void MenuManager::draw() {
     applyOrtho();
     if (device_ != nullptr) {
         setLayerSize(device_->getWindowWidth(), device_->getWindowHeight());
+    }
+    if (backdrop_ != nullptr && backdrop_ != active_) {
+        backdrop_->draw();
     }
     active_->draw();
     drawOverlay();

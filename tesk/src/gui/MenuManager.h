@@ -43,6 +43,11 @@ public:
     // The per-window-size layout "store/gui/<w>x<h>/<file>" when it exists, else the path.
     std::string resolveLayoutPath(const std::string& path) const;
     void switchMenu(const std::string& name);
+    // A loaded menu drawn under the active one as it stands, for a box that opens over a screen:
+    // it gets no update and no input, and is not drawn while it is the active menu itself. An
+    // empty name draws none; an unknown one is logged and draws none.
+    void setBackdrop(const std::string& name);
+    Window* getBackdrop() const { return backdrop_; }
     Window* getWindow(const std::string& name) const;
     void keyUp(int32_t key, int32_t altMask, char16_t character);
     void keyDown(int32_t key, int32_t altMask, char16_t character);
@@ -71,6 +76,7 @@ private:
     int32_t layerHeight_ = 0;
     Window* active_ = nullptr;
     Window* pending_ = nullptr;
+    Window* backdrop_ = nullptr;
     bool debugOverlay_ = false;
     bool pointerOverGui_ = false;
     int32_t pointerX_ = 0;
