@@ -424,6 +424,8 @@ TEST_F(LayoutTest, ABoardsPriceStaysInsideTheBoardAtEveryWindowSize) {
             EXPECT_LE(text.bottom, frame.bottom) << "the price runs below the board";
         }
     }
+}
+
 // Every list in the shipped layouts, at every window size, as its controls.
 void collectLists(Container* container, std::vector<List*>& lists) {
     if (container == nullptr) {
