@@ -418,6 +418,34 @@ void NotifyControl::updateWorldArrow(bool animate, float bob) {
     placePixels(hint_, x, y);
 }
 
+bool NotifyControl::getPointedArea(Rect& area) const {
+    if (!visible_ || removed_ || arrow_ == nullptr || !arrow_->isVisible()) {
+        return false;
+    }
+    // The arrow bobs up to this far from where it stands now, either way.
+    constexpr float kBob = 50.0f;
+    // The part of an entity or a world point a player looks for around its spot.
+    constexpr float kSpot = 48.0f;
+    const Rect a = arrow_->GetAbsoluteRect();
+    area = Rect(a.left - kBob, a.top - kBob, a.right + kBob, a.bottom + kBob);
+    auto add = [&area](const Rect& r) {
+        area = Rect(std::min(area.left, r.left), std::min(area.top, r.top), std::max(area.right, r.right),
+                    std::max(area.bottom, r.bottom));
+    };
+    if (kind_ == kNotifyControlArrow && target_ != nullptr) {
+        add(target_->GetAbsoluteRect());
+    } else if (kind_ == kNotifyWorldArrow || (kind_ == kNotifyEntityArrow && entity_ != nullptr)) {
+        tesk::Renderer* renderer = Screen::renderer();
+        if (renderer != nullptr) {
+            Vector3f spot;
+            renderer->project(kind_ == kNotifyEntityArrow ? entity_->getPosition() : position_, spot,
+                              arrow_->get_worldMatrix(), arrow_->get_viewMatrix(), arrow_->get_projectionMatrix());
+            add(Rect(spot.x - kSpot, spot.y - kSpot, spot.x + kSpot, spot.y + kSpot));
+        }
+    }
+    return true;
+}
+
 void NotifyControl::updateControlArrow(bool animate, float bob) {
     if (target_ == nullptr || arrow_ == nullptr) {
         return;

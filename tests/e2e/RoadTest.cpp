@@ -560,7 +560,7 @@ TEST_F(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal)
     }
     ASSERT_TRUE(waitForChange(driver, kLessonText, eggText, kStepMs)) << "the hen lesson did not come\n" << game.logTail();
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_chicken.png"));
-    driver.click(0.0375f, 0.2175f);  // "buy-chicken"
+    driver.click(0.0975f, 0.2175f);  // "buy-chicken"
     // Two texts that wait for their next: well done, and the goals.
     const bool praised = waitForPicture(driver, kDialogueNext, kStepMs);
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_praise.png"));
