@@ -114,10 +114,21 @@ protected:
             }
             const tesk::Rect arrow = note->getArrow()->GetAbsoluteRect();
             EXPECT_TRUE(inside(arrow)) << where << ": arrow at " << text(arrow);
+            // An arrow that comes with no lesson text on screen carries the words of what to do,
+            // in its own bubble or in its companion "_text" note.
+            if (introduced.insert(note->getName()).second) {
+                const NotifyControl* words = scene->getMenu()->findNotification(note->getName() + "_text");
+                EXPECT_TRUE(!boxes.empty() || note->getHint() != nullptr || (words != nullptr && words->getHint() != nullptr))
+                    << where << ": an arrow without words";
+            }
             for (const tesk::Rect& box : boxes) {
                 EXPECT_FALSE(overlaps(arrow, box)) << where << ": arrow " << text(arrow) << " under " << text(box);
             }
-            if (const Entity* entity = note->getEntity()) {
+            // The farm's things are looked for while the farm is in front (no shop window over it).
+            const int32_t status = scene->getStatus();
+            const bool farmInFront = status == GAME_STATUS_PLAY || status == GAME_STATUS_TUTORIAL_DIALOG ||
+                                     status == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ;
+            if (const Entity* entity = farmInFront ? note->getEntity() : nullptr) {
                 tesk::Vector3f at;
                 GlEnvironment::get().renderer->project(entity->getPosition(), at, nullptr, nullptr, nullptr);
                 EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x <= kWidth && at.y <= kHeight)
@@ -171,6 +182,7 @@ protected:
     ProfileManager* profile = nullptr;
     std::unique_ptr<LessonScene> scene;
     std::set<std::string> seen;
+    std::set<std::string> introduced;
     std::set<std::string> dimChecked;
     uint32_t now_ = 1000;
 };
@@ -181,6 +193,13 @@ TEST_F(LessonsInSightTest, TheFirstLevelsLessonsLeaveTheirTargetsInSight) {
     follow("1", 6);
     EXPECT_FALSE(seen.empty());
     EXPECT_FALSE(dimChecked.empty()) << "the chicken's lesson dims the farm around its button";
+}
+
+TEST_F(LessonsInSightTest, TheSecondLevelsLessonsLeaveTheirTargetsInSight) {
+    tesk::test::CapturedLog log;
+    open("2_fresh_eggs", kLocationPlayerFarm);
+    follow("2", 6);
+    EXPECT_FALSE(seen.empty());
 }
 
 // The lessons' arrows at the hen's and the pig's buttons stand right of them and point left: the
