@@ -157,7 +157,11 @@ void NotifyControl::update(bool animate) {
         return;
     }
     const tesk::Timer::Clock& clock = realClock();
-    const bool expired = life_ != 0 && clock.total - start_ > life_;
+    // A shown queued window's life is its time at rest: at a low frame rate its slide takes
+    // longer, and it must not leave before it was all in sight.
+    const bool entering = kind_ == kNotifyQueuedWindow && window_ != nullptr && window_->isVisible() &&
+                          (slideState_ == kEnterRequested || slideState_ == kSlidingIn);
+    const bool expired = !entering && life_ != 0 && clock.total - start_ > life_;
     if (expired || (kind_ == kNotifyEntityArrow && entity_ == nullptr)) {
         if (kind_ == kNotifyQueuedWindow) {
             slideState_ = kLeaveRequested;
@@ -221,6 +225,9 @@ void NotifyControl::updateQueued() {
             window_->set_y(-h * (1.0f - std::min(progress_, 1.0f)));
             if (progress_ >= 1.0f) {
                 slideState_ = kResting;
+                if (window_->isVisible()) {
+                    start_ = realClock().total;
+                }
             }
             break;
         case kLeaveRequested:

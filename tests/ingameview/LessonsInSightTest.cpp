@@ -202,6 +202,40 @@ TEST_F(LessonsInSightTest, TheSecondLevelsLessonsLeaveTheirTargetsInSight) {
     EXPECT_FALSE(seen.empty());
 }
 
+// The corner hint of a refusal (the dry well's) slides in from the top and rests inside the
+// window, clear of the pause button beside it, which still takes the player's click.
+TEST_F(LessonsInSightTest, ACornerHintRestsInsideTheWindowAndLeavesThePauseButtonItsClicks) {
+    profile->setTutorialOff(1);
+    open("1_warm_welcome", kLocationGrandFarm);
+    GameMenu& menu = *scene->getMenu();
+    menu.showHud(true);
+    scene->setStatus(GAME_STATUS_PLAY);
+    frame();
+    menu.addItemHint("notify_well_empty", u"$empty_well_popup", 101, nullptr);
+    for (int i = 0; i < 100; ++i) {
+        frame();
+    }
+    savePicture("lesson_corner_hint.ppm");
+    const NotifyControl* note = menu.findHint("notify_well_empty");
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(note->getWindow(), nullptr);
+    EXPECT_EQ(note->getSlideState(), NotifyControl::kResting);
+    const tesk::Rect hint = note->getWindow()->GetAbsoluteRect();
+    EXPECT_TRUE(inside(hint)) << "the hint at " << text(hint);
+    tesk::GUI::Control* pause = menu.hud("button-pause");
+    ASSERT_NE(pause, nullptr);
+    const tesk::Rect button = pause->GetAbsoluteRect();
+    EXPECT_FALSE(overlaps(hint, button)) << "the hint at " << text(hint) << " over the pause button " << text(button);
+    const int x = static_cast<int>((button.left + button.right) / 2.0f);
+    const int y = static_cast<int>((button.top + button.bottom) / 2.0f);
+    scene->onPointerMove(x, y);
+    scene->onPointerDown(x, y, 1);
+    scene->onPointerUp(x, y, 1);
+    frame();
+    EXPECT_TRUE(scene->getStatus() == GAME_STATUS_TO_PAUSE || scene->getStatus() == GAME_STATUS_PAUSE)
+        << "status " << scene->getStatus() << " after a click on the pause button";
+}
+
 // The lessons' arrows at the hen's and the pig's buttons stand right of them and point left: the
 // first button their tips meet on the way is the one they name, and no other button lies under
 // them (an arrow over the next column's button points at that one).
