@@ -28,10 +28,10 @@
 namespace vek::test {
 
 constexpr uint32_t kFrameMs = 50;
-// The player acts again after this many frames: a quick player, and a slow one who takes ten
-// seconds over every text and every thing to do.
+// The player acts again after this many frames: a quick player, and a slow one who takes twenty
+// seconds over every text and every thing to do, as a new player reading each lesson does.
 constexpr int kQuickFrames = 4;
-constexpr int kSlowFrames = 200;
+constexpr int kSlowFrames = 400;
 constexpr int kFrameLimit = 20000;
 
 struct TutorialLevel {
