@@ -343,6 +343,9 @@ void NotifyControl::updateWorldArrow(bool animate, float bob) {
     }
     const float sx = screen.x;
     const float sy = screen.y;
+    // An arrow above or below a thing at the window's side edge stays whole in the window, its
+    // tip still over the thing.
+    const float upright = std::clamp(sx - 32.0f, 0.0f, std::max(0.0f, Screen::width() - kArrowPixels));
     arrow_->set_positioning(tesk::GUI::kAbsolute);
     arrow_->BringToFront();
     arrow_->set_width(kArrowPixels);
@@ -350,11 +353,11 @@ void NotifyControl::updateWorldArrow(bool animate, float bob) {
     switch (worldSide_) {
         case 0:
             arrow_->set_rotation(kTurnDown);
-            placePixels(arrow_, sx - 32.0f, sy - 64.0f - bob);
+            placePixels(arrow_, upright, sy - 64.0f - bob);
             break;
         case 1:
             arrow_->set_rotation(kTurnUp);
-            placePixels(arrow_, sx - 32.0f, sy + 64.0f + bob);
+            placePixels(arrow_, upright, sy + 64.0f + bob);
             break;
         case 2:
             arrow_->set_rotation(0);
