@@ -536,11 +536,15 @@ void SceneGamePlay::releaseFireworkSounds() {
 }
 
 void SceneGamePlay::placeCamera() {
-    // One framing for every window: a nearer one for the wide windows put the truck, which the
-    // lessons ask the player to click, half out of a 16:9 window.
-    setCamera(0.0f, -1500.71f, 882.993f, 25.0f, 15.0f, -253.0f, 45.0f);
-    setPlayZoomPresets({0.0f, -1332.562f, 1712.735f}, {0.0f, -164.366f, -79.662f}, {0.0f, -1592.76f, 1039.746f},
+    const bool far = (windowWidth() == 1024 && windowHeight() == 768) ||
+                     (windowWidth() == 1280 && windowHeight() == 1024);
+    if (far) {
+        setCamera(0.0f, -1500.71f, 882.993f, 25.0f, 15.0f, -253.0f, 45.0f);
+        setPlayZoomPresets({0.0f, -1332.562f, 1712.735f}, {0.0f, -164.366f, -79.662f}, {0.0f, -1592.76f, 1039.746f},
                        {0.0f, 108.404f, -111.495f});
+    } else {
+        setCamera(0.0f, -1352.71f, 732.993f, 25.0f, 15.0f, -103.0f, 45.0f);
+    }
     if (profile().isCameraSaved()) {
         const ProfileManager::SavedCamera& saved = profile().getSavedCamera();
         setCamera(saved.position[0], saved.position[1], saved.position[2], saved.target[0], saved.target[1],

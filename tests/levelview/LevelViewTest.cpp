@@ -128,13 +128,11 @@ TEST_P(LevelViewTest, TheFarmIsDrawn) {
     }
     savePicture(GetParam().picture);
 
-    // The farm fills the view from its top edge, the field in the middle stands out from the
-    // ground below it, and nothing is left in the clear colour (no world drawn).
-    const Rgb top = pixel(kWidth / 2, 4);
-    const Rgb field = pixel(kWidth / 2, kHeight / 2);
+    // The sky box closes the view at the top; the field fills the bottom.
+    const Rgb sky = pixel(kWidth / 2, 4);
     const Rgb ground = pixel(kWidth / 2, kHeight - 8);
-    EXPECT_NE(field, ground);
-    EXPECT_NE(top, (Rgb{0x00, 0xa2, 0xe8})) << "the clear colour would mean no world drawn";
+    EXPECT_NE(ground, sky);
+    EXPECT_NE(sky, (Rgb{0x00, 0xa2, 0xe8})) << "the clear colour would mean no sky box";
     for (const auto& building : scene.getBuildings()) {
         const char* tag = building->getFarmSlot() == 11 ? "tag_well" : building->getFarmSlot() == 10 ? "tag_storage" : nullptr;
         if (tag == nullptr) {
