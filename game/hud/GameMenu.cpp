@@ -212,12 +212,39 @@ void GameMenu::draw() {
     if (current != GAME_STATUS_HELP_ACHIEVE && current != GAME_STATUS_HELP_ANIMALS) {
         hudMenus_->draw();
     }
+    if (drawnUnderDialogue_) {
+        drawnUnderDialogue_();
+    }
     if (isTutorialDialogShown()) {
+        placeLessonPanel();
         CutsceneMenu::draw();
     }
     if (IGameBook* book = bookOf(current)) {
         book->draw();
     }
+}
+
+void GameMenu::placeLessonPanel() {
+    const float w = static_cast<float>(std::max(1, device_->getWindowWidth()));
+    const float h = static_cast<float>(std::max(1, device_->getWindowHeight()));
+    auto panelAt = [w, h](float top) {
+        return tesk::Rect(kPanelLeft * w, top * h, (kPanelLeft + kPanelWidth) * w, (top + kPanelHeight) * h);
+    };
+    auto overlaps = [](const tesk::Rect& a, const tesk::Rect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    const tesk::Rect low = panelAt(kPanelLowTop);
+    const tesk::Rect high = panelAt(kPanelHighTop);
+    bool lowCovers = false;
+    bool highCovers = false;
+    for (const NotifyControl* note : notifications()) {
+        tesk::Rect area;
+        if (note->getPointedArea(area)) {
+            lowCovers = lowCovers || overlaps(area, low);
+            highCovers = highCovers || overlaps(area, high);
+        }
+    }
+    setPanelTop(lowCovers && !highCovers ? kPanelHighTop : kPanelLowTop);
 }
 
 // type: 0 down, 1 up, 2 move. A book takes every pointer event while its status is current; a

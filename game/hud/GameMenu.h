@@ -13,6 +13,7 @@
 // thread only.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,7 +113,10 @@ public:
 
     // Life cycle and drawing.
     void load() override;
+    // Draws the HUD, then what the scene lays between it and the lesson's dialogue (the dim
+    // layer around a control a lesson points at), then the dialogue and the open book.
     void draw() override;
+    void setDrawnUnderDialogue(std::function<void()> drawUnder) { drawnUnderDialogue_ = std::move(drawUnder); }
     void update(tesk::GUI::Container* menu) override;
     void onControlEvent(tesk::GUI::Control* control, int32_t event, int32_t a, int32_t b, int32_t c) override;
     bool onPointerMove(int32_t x, int32_t y) override;
@@ -271,6 +275,8 @@ public:
     IGameBook* getCollections() const { return collections_.get(); }
 
 private:
+    // Raises the lesson's panel while its place at the bottom would cover what an arrow points at.
+    void placeLessonPanel();
     void setStatus(int32_t status);
     int32_t status() const;
     uint32_t now() const;
@@ -305,6 +311,7 @@ private:
     ProfileManager* profile_;
     tesk::DeviceManager* device_;
     std::unique_ptr<tesk::GUI::MenuManager> hudMenus_;
+    std::function<void()> drawnUnderDialogue_;
     PauseUI* pause_ = nullptr;
     OptionsMenu* options_ = nullptr;
     ShopUI* shop_ = nullptr;

@@ -158,7 +158,11 @@ void NotifyControl::update(bool animate) {
         return;
     }
     const tesk::Timer::Clock& clock = realClock();
-    const bool expired = life_ != 0 && clock.total - start_ > life_;
+    // A shown queued window's life is its time at rest: at a low frame rate its slide takes
+    // longer, and it must not leave before it was all in sight.
+    const bool entering = kind_ == kNotifyQueuedWindow && window_ != nullptr && window_->isVisible() &&
+                          (slideState_ == kEnterRequested || slideState_ == kSlidingIn);
+    const bool expired = !entering && life_ != 0 && clock.total - start_ > life_;
     if (expired || (kind_ == kNotifyEntityArrow && entity_ == nullptr)) {
         if (kind_ == kNotifyQueuedWindow) {
             slideState_ = kLeaveRequested;
@@ -222,6 +226,9 @@ void NotifyControl::updateQueued() {
             window_->set_y(-h * (1.0f - std::min(progress_, 1.0f)));
             if (progress_ >= 1.0f) {
                 slideState_ = kResting;
+                if (window_->isVisible()) {
+                    start_ = realClock().total;
+                }
             }
             break;
         case kLeaveRequested:
@@ -337,6 +344,9 @@ void NotifyControl::updateWorldArrow(bool animate, float bob) {
     }
     const float sx = screen.x;
     const float sy = screen.y;
+    // An arrow above or below a thing at the window's side edge stays whole in the window, its
+    // tip still over the thing.
+    const float upright = std::clamp(sx - 32.0f, 0.0f, std::max(0.0f, Screen::width() - kArrowPixels));
     arrow_->set_positioning(tesk::GUI::kAbsolute);
     arrow_->BringToFront();
     arrow_->set_width(kArrowPixels);
@@ -344,11 +354,11 @@ void NotifyControl::updateWorldArrow(bool animate, float bob) {
     switch (worldSide_) {
         case 0:
             arrow_->set_rotation(kTurnDown);
-            placePixels(arrow_, sx - 32.0f, sy - 64.0f - bob);
+            placePixels(arrow_, upright, sy - 64.0f - bob);
             break;
         case 1:
             arrow_->set_rotation(kTurnUp);
-            placePixels(arrow_, sx - 32.0f, sy + 64.0f + bob);
+            placePixels(arrow_, upright, sy + 64.0f + bob);
             break;
         case 2:
             arrow_->set_rotation(0);
@@ -417,6 +427,34 @@ void NotifyControl::updateWorldArrow(bool animate, float bob) {
     x = std::min(x, width - kBubbleEdge - cw - ix);
     x = std::max(x, kBubbleEdge - ix);
     placePixels(hint_, x, y);
+}
+
+bool NotifyControl::getPointedArea(Rect& area) const {
+    if (!visible_ || removed_ || arrow_ == nullptr || !arrow_->isVisible()) {
+        return false;
+    }
+    // The arrow bobs up to this far from where it stands now, either way.
+    constexpr float kBob = 50.0f;
+    // The part of an entity or a world point a player looks for around its spot.
+    constexpr float kSpot = 48.0f;
+    const Rect a = arrow_->GetAbsoluteRect();
+    area = Rect(a.left - kBob, a.top - kBob, a.right + kBob, a.bottom + kBob);
+    auto add = [&area](const Rect& r) {
+        area = Rect(std::min(area.left, r.left), std::min(area.top, r.top), std::max(area.right, r.right),
+                    std::max(area.bottom, r.bottom));
+    };
+    if (kind_ == kNotifyControlArrow && target_ != nullptr) {
+        add(target_->GetAbsoluteRect());
+    } else if (kind_ == kNotifyWorldArrow || (kind_ == kNotifyEntityArrow && entity_ != nullptr)) {
+        tesk::Renderer* renderer = Screen::renderer();
+        if (renderer != nullptr) {
+            Vector3f spot;
+            renderer->project(kind_ == kNotifyEntityArrow ? entity_->getPosition() : position_, spot,
+                              arrow_->get_worldMatrix(), arrow_->get_viewMatrix(), arrow_->get_projectionMatrix());
+            add(Rect(spot.x - kSpot, spot.y - kSpot, spot.x + kSpot, spot.y + kSpot));
+        }
+    }
+    return true;
 }
 
 void NotifyControl::updateControlArrow(bool animate, float bob) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Rect.h"
 #include "core/Vector3f.h"
 #include "model/IEntityRelatedObjects.h"
 
@@ -94,6 +95,10 @@ public:
     Hint* getHint() const { return hint_; }
     Entity* getEntity() const { return entity_; }
     const std::string& getLinkedName() const { return linkedName_; }
+    // What a player must see to follow a shown arrow, in window pixels: the arrow over the whole
+    // of its bob and what it points at (a control's rectangle, the spot of an entity or world
+    // point); false for a notification with no arrow on screen.
+    bool getPointedArea(tesk::Rect& area) const;
 
 private:
     void updateQueued();

@@ -25,6 +25,9 @@ constexpr int32_t kCutsceneWindow = 3;
 constexpr int32_t kTurnDown = 1;
 constexpr int32_t kTurnLeft = 2;
 constexpr int32_t kTurnUp = 3;
+// A queued window keeps this share of the screen's width from the HUD's pause button.
+constexpr const char* kPauseButton = "button-pause";
+constexpr float kCornerGap = 0.006f;
 
 // Quarter turns of an arrow beside a control or point: 1 up, 2 left, 3 as drawn.
 int32_t turnForSide(int32_t side) { return side == 1 ? kTurnUp : side == 2 ? kTurnLeft : 0; }
@@ -138,7 +141,13 @@ Hint* UINotifications::makeQueuedHint(int32_t kind) {
 void UINotifications::queueWindow(const std::string& name, Hint* hint, bool keepOwnLife, NotifyControl* linked) {
     Window* hud = getWindow(kHudWindow);
     const bool first = queue_.empty();
-    hint->set_x(1.0f - hint->get_width());
+    // The top right corner, left of the HUD's pause button where there is one: the button stays
+    // in sight and takes its clicks.
+    float right = 1.0f;
+    if (tesk::GUI::Control* pause = hud->findControl(kPauseButton); pause != nullptr && pause->isVisible()) {
+        right = pause->get_x() - kCornerGap;
+    }
+    hint->set_x(right - hint->get_width());
     hint->set_y(0.0f);
     if (first) {
         hint->show(true);

@@ -579,7 +579,7 @@ void GameTutorial::showLevel2Arrows(int32_t step) {
             hide("tut2_arrow5");
             break;
         case 6:
-            show("tut12_arrow6", 301);
+            show("tut12_arrow6", 301, "$tutorial_2_7");
             break;
         case 8:
             hide("tut12_arrow6");
@@ -599,7 +599,7 @@ void GameTutorial::showLevel2Arrows(int32_t step) {
             break;
         case 16:
             hide("tut2_arrow19");
-            show("tut2_arrow14x", 302);
+            show("tut2_arrow14x", 302, "$tutorial_2_10");
             break;
         case 18:
             hide("tut2_arrow14x");

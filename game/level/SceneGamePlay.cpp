@@ -115,6 +115,18 @@ SceneGamePlay::SceneGamePlay(ISceneMessage* message, int32_t location, MenuFacto
     this->content().PushGroup(kContentGroup);
     menu_ = menus_ ? menus_(this, this) : levelMenu(this, this, profile());
     menu_->load();
+    // The dim layer darkens the HUD around what a lesson points at, never the lesson's own words.
+    menu_->setDrawnUnderDialogue([this] {
+        tesk::Renderer* r = renderer();
+        if (r == nullptr || effectState_ == 0) {
+            return;
+        }
+        drawScreenEffect();
+        const tesk::Matrix4f identity;
+        r->setMatrix(tesk::Renderer::kWorld, identity);
+        r->setMatrix(tesk::Renderer::kView, identity);
+        r->setMatrix(tesk::Renderer::kProjection, identity);
+    });
     clearEntities();
     bearChance_ = 0.1f;
     moleChance_ = 0.3f;
@@ -704,7 +716,6 @@ void SceneGamePlay::render(bool drawWorld, bool drawGround) {
     if (results) {
         runFireworks(true);
     }
-    drawScreenEffect();
     // The pick and the pointer's ground point follow the frame: they unproject through the
     // camera's matrices, not the HUD's.
     r->setMatrix(tesk::Renderer::kWorld, world);

@@ -560,12 +560,23 @@ void CutsceneMenu::animate() {
     }
     if (windowAnimated_ && panel != nullptr) {
         const float s = lerp(kScaleCurve[frame], kScaleCurve[next], f);
-        panel->set_width(0.6078125f * s);
-        panel->set_height(0.27222222f * s);
-        panel->set_x((778.0f - 778.0f * s) / 1280.0f * 0.5f + 0.203125f);
-        panel->set_y((196.0f - 196.0f * s) / 720.0f * 0.5f + 0.5972222f);
+        panel->set_width(kPanelWidth * s);
+        panel->set_height(kPanelHeight * s);
+        panel->set_x((778.0f - 778.0f * s) / 1280.0f * 0.5f + kPanelLeft);
+        panel->set_y((196.0f - 196.0f * s) / 720.0f * 0.5f + panelTop_);
         panel->set_opacity(lerp(kOpacityCurve[frame], kOpacityCurve[next], f));
     }
+}
+
+void CutsceneMenu::setPanelTop(float top) {
+    if (top == panelTop_) {
+        return;
+    }
+    // A panel at rest moves at once; one that grows or shrinks takes the place from its animation.
+    if (Control* panel = control(kCutscene, kPanel)) {
+        panel->set_y(panel->get_y() + top - panelTop_);
+    }
+    panelTop_ = top;
 }
 
 void CutsceneMenu::drawLetterbox() {

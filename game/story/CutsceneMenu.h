@@ -85,6 +85,17 @@ public:
     // The bars close and the screen fades to black.
     void closeLetterbox() { letterbox_ = kLetterboxClosing; }
 
+    // Where the text panel rests: the top of its rectangle as a fraction of the window's height.
+    // Low is its place at the bottom of the screen; a lesson raises it to the high place when the
+    // low one would cover what the lesson points at.
+    static constexpr float kPanelLowTop = 0.5972222f;
+    static constexpr float kPanelHighTop = 0.11f;
+    static constexpr float kPanelLeft = 0.203125f;
+    static constexpr float kPanelWidth = 0.6078125f;
+    static constexpr float kPanelHeight = 0.27222222f;
+    void setPanelTop(float top);
+    float getPanelTop() const { return panelTop_; }
+
     // Whether the panel is on screen (open, opening or closing).
     bool isDialogShown() const { return panelVisible_; }
     int32_t getMode() const { return mode_; }
@@ -144,6 +155,7 @@ private:
     float letterboxProgress_ = 0.0f;
     bool confirmationShown_ = false;
     bool panelVisible_ = false;
+    float panelTop_ = kPanelLowTop;
     tesk::WString fullText_;
     int32_t totalLength_ = 0;
     int32_t pageEnd_ = 0;

@@ -18,7 +18,7 @@
 
 namespace vek::test {
 
-// The player acts again after this many frames (a quick player), or ten seconds later.
+// The player acts again after this many frames (a quick player), or twenty seconds later.
 constexpr int kQuickPace = kQuickFrames;
 constexpr int kSlowPace = kSlowFrames;
 
@@ -56,7 +56,7 @@ protected:
         scene->follower = &player.lessons();
         const uint32_t silver = static_cast<uint32_t>(scene->getSilverTime());
         const int frames = static_cast<int>(2 * std::max<uint32_t>(silver, 60000) / kFrameMs);
-        // The pace is the lessons' (a slow reader takes ten seconds over each text and each thing
+        // The pace is the lessons' (a slow reader takes twenty seconds over each text and each thing
         // they ask); once they are over, the player gets on with the goals.
         int used = 0;
         while (used < frames && scene->getTutorial()->isActive() && !scene->isLevelFinished()) {

@@ -1,6 +1,6 @@
 // Every shipped level played by the automated player, tutorial off, to all its goals within its
 // silver time; and the five teaching levels with their lessons on, by a quick player and by one
-// who takes ten seconds over everything. Each level prints its row of the levels table (the
+// who takes twenty seconds over everything. Each level prints its row of the levels table (the
 // player's time, the medal times, the money at the end) as it is played.
 #include <gtest/gtest.h>
 
@@ -64,8 +64,13 @@ TEST_P(TaughtLevelsTest, ThePlayerFollowsTheLessonsAndReachesTheGoals) {
     const LevelInfo* level = profile->getLevelByName(tutorial.name);
     ASSERT_NE(level, nullptr);
     const LevelOutcome outcome = playLevel(*level, true, pace);
+    printRow(outcome);
     EXPECT_TRUE(outcome.finished) << "level " << outcome.lid << " not won at " << minutes(outcome.timeMs)
                                   << ", goals left [" << outcome.goalsLeft << "], last action: " << outcome.lastAction;
+    // The medal times allow for reading each lesson: a player who takes their time over every
+    // text and every thing asked still wins gold.
+    EXPECT_LE(outcome.timeMs, outcome.goldMs) << "level " << outcome.lid << " won at " << minutes(outcome.timeMs)
+                                              << ", after its gold time " << minutes(outcome.goldMs);
     EXPECT_FALSE(scene->getTutorial()->isActive()) << "the lessons stopped at step " << scene->getTutorial()->getStep();
 }
 

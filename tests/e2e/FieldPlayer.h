@@ -28,7 +28,7 @@ public:
     // the given number of hens from the HUD.
     bool playToResults(int hensToBuy, int timeoutMs) {
         for (int hen = 0; hen < hensToBuy; ++hen) {
-            driver_.click(0.0375f, 0.2175f);  // "buy-chicken"
+            driver_.click(0.0975f, 0.2175f);  // "buy-chicken"
         }
         const auto start = clock::now();
         const auto end = start + std::chrono::milliseconds(timeoutMs);

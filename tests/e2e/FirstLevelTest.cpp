@@ -27,7 +27,7 @@ using quorlund::test::logEntries;
 constexpr int kHen = 1;
 constexpr int kEgg = 301;
 constexpr int32_t kWellSlot = 11;
-constexpr uint32_t kGoldMs = 3 * 60 * 1000;
+constexpr uint32_t kGoldMs = 4 * 60 * 1000;
 
 // The arrows of the first level, in the order its lessons show them.
 const std::vector<std::string> kArrows = {"tut1_2", "tut1_6", "tut1_12", "tut1_17", "tut1_24"};
@@ -132,7 +132,7 @@ TEST_F(FirstLevelTest, AWarmWelcomeWithTheTutorialFromItsGoalsToAGoldMedal) {
     auto* goldTime = dynamic_cast<tesk::GUI::Label*>(menu().hud("goals-time"));
     ASSERT_NE(goldTime, nullptr);
     ASSERT_NE(goldTime->get_text(), nullptr);
-    EXPECT_EQ(std::u16string(goldTime->get_text()), u"03:00");
+    EXPECT_EQ(std::u16string(goldTime->get_text()), u"04:00");
     ASSERT_TRUE(clickControl("gameplay", "goals-button-ok"));
 
     // The lessons, followed as they come. The player waits a little over each before acting.
@@ -187,7 +187,7 @@ TEST_F(FirstLevelTest, AWarmWelcomeWithTheTutorialFromItsGoalsToAGoldMedal) {
         << "status " << scene->getStatus() << "\n"
         << faults(log.entries());
 
-    // Gold inside three minutes, recorded in the profile.
+    // Gold inside four minutes, recorded in the profile.
     EXPECT_TRUE(scene->isLevelFinished());
     EXPECT_EQ(profile->getLastMedal(), 2);
     const LevelInfo* level = profile->getCurrentLevel();

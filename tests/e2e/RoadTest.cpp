@@ -239,8 +239,31 @@ Patch lakeOnPlanet(const PictureDriver& driver) {
                        return r >= 60 && r <= 100 && g >= 150 && g <= 176 && b >= 205 && b <= 230;
                    });
 }
-// The lesson's text line in the dialogue's panel.
+// The lesson's text line in the dialogue's panel, at its place at the bottom and raised to the
+// top (while the bottom would cover what the lesson points at).
 constexpr Area kLessonText{0.24f, 0.73f, 0.68f, 0.79f};
+constexpr Area kRaisedLessonText{0.24f, 0.243f, 0.68f, 0.303f};
+// The lesson's text once it stands still in either place, as ink in both areas.
+struct LessonInk {
+    std::vector<uint8_t> low;
+    std::vector<uint8_t> high;
+};
+LessonInk lessonInk(const PictureDriver& driver) {
+    return {inkWithin(driver, kLessonText), inkWithin(driver, kRaisedLessonText)};
+}
+// Polls until either place shows a text other than before that holds still.
+bool waitForNextLesson(const PictureDriver& driver, const LessonInk& before, int timeoutMs) {
+    LessonInk last;
+    return waitUntil(
+        [&] {
+            LessonInk now = lessonInk(driver);
+            const bool low = !now.low.empty() && now.low != before.low && now.low == last.low;
+            const bool high = !now.high.empty() && now.high != before.high && now.high == last.high;
+            last = std::move(now);
+            return low || high;
+        },
+        timeoutMs, 500);
+}
 // The dialogue's cream panel alone, as while a lesson waits for the player to act.
 const std::initializer_list<Spot> kDialoguePanel = {{0.39f, 0.82f, Spot::kCream},
                                                     {0.586f, 0.833f, Spot::kCream}};
@@ -537,19 +560,21 @@ TEST_F(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal)
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs, false)) << "the first lesson stayed\n" << game.logTail();
     ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs)) << "the grass lesson did not come\n" << game.logTail();
     settle(1000);
-    const std::vector<uint8_t> grassText = inkWithin(driver, kLessonText);
+    const LessonInk grassText = lessonInk(driver);
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_grass.png"));
     driver.clickAfterRest(0.5f, 0.467f);  // the field's middle, where the arrow points
-    const bool wellLesson = waitForChange(driver, kLessonText, grassText, kStepMs);
+    const bool wellLesson = waitForNextLesson(driver, grassText, kStepMs);
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_well.png"));
     ASSERT_TRUE(wellLesson) << "the well lesson did not come\n" << game.logTail();
-    // The well lies under the lesson's panel, which leaves the field to the player.
-    const std::vector<uint8_t> wellText = inkWithin(driver, kLessonText);
+    // The well would lie under the lesson's panel at the bottom: the panel rises and leaves the
+    // well and its arrow in sight.
+    EXPECT_FALSE(shows(driver, kDialoguePanel)) << "the panel stayed over the well";
+    const LessonInk wellText = lessonInk(driver);
     driver.clickAfterRest(0.289f, 0.718f);  // the well
-    ASSERT_TRUE(waitForChange(driver, kLessonText, wellText, kStepMs)) << "the egg lesson did not come\n" << game.logTail();
+    ASSERT_TRUE(waitForNextLesson(driver, wellText, kStepMs)) << "the egg lesson did not come\n" << game.logTail();
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_egg.png"));
     // The egg lies where the red arrow points, just below its tip; the arrow goes with the egg.
-    const std::vector<uint8_t> eggText = inkWithin(driver, kLessonText);
+    const LessonInk eggText = lessonInk(driver);
     float tipX = 0.0f, tipY = 0.0f;
     ASSERT_TRUE(waitForArrow(driver, true, tipX, tipY, kStepMs)) << "no arrow points at the egg\n" << game.logTail();
     for (const float pixelsBelow : {38.0f, 30.0f, 46.0f, 22.0f, 54.0f, 14.0f}) {
@@ -558,9 +583,9 @@ TEST_F(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal)
             break;
         }
     }
-    ASSERT_TRUE(waitForChange(driver, kLessonText, eggText, kStepMs)) << "the hen lesson did not come\n" << game.logTail();
+    ASSERT_TRUE(waitForNextLesson(driver, eggText, kStepMs)) << "the hen lesson did not come\n" << game.logTail();
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_chicken.png"));
-    driver.click(0.0375f, 0.2175f);  // "buy-chicken"
+    driver.click(0.0975f, 0.2175f);  // "buy-chicken"
     // Two texts that wait for their next: well done, and the goals.
     const bool praised = waitForPicture(driver, kDialogueNext, kStepMs);
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_praise.png"));

@@ -123,6 +123,31 @@ TEST_F(BarsTest, ProgressBarGeometryKeepsItsPiecesInStep) {
     EXPECT_EQ(triangles, 3u * 18);
 }
 
+// The farm's bars are moved every frame after their value is set: a standing bar's fill stays on
+// its bottom, a lying one keeps its length, the frame pieces stay at the corner.
+TEST_F(BarsTest, AMovedBarKeepsItsFillWhereItsValuePutIt) {
+    ProgressBar* standing = place<ProgressBar>(100, 100, 30, 80);
+    standing->set_orientation(1);
+    standing->set_value(0.25f);
+    standing->set_x(140.0f);
+    standing->set_y(160.0f);
+    EXPECT_FLOAT_EQ(standing->scale()->get_y(), 0.75f);
+    EXPECT_FLOAT_EQ(standing->scale()->get_height(), 0.25f);
+    EXPECT_FLOAT_EQ(standing->body()->get_y(), 0.0f);
+    standing->set_height(90.0f);
+    standing->set_y(150.0f);
+    EXPECT_FLOAT_EQ(standing->scale()->get_y(), 0.0f) << "full again until the next value";
+
+    ProgressBar* lying = place<ProgressBar>(100, 300, 200, 20);
+    lying->set_positioning(kWorld);
+    lying->set_value(0.4f);
+    lying->set_x(120.0f);
+    lying->set_y(310.0f);
+    EXPECT_FLOAT_EQ(lying->scale()->get_x(), 0.6f) << "in the scene the bar fills from the other end";
+    EXPECT_FLOAT_EQ(lying->scale()->get_y(), 0.0f);
+    EXPECT_FLOAT_EQ(lying->scale()->get_width(), 0.4f);
+}
+
 TEST_F(BarsTest, TrackBarValueStaysBetweenOnePixelAndThePoint) {
     TrackBar* bar = place<TrackBar>(100, 100, 300, 120);  // 200 pixels wide
     struct Case {

@@ -97,16 +97,22 @@ TEST_F(NotificationsTest, QueuedMessagesTakeTurns) {
     EXPECT_TRUE(second->isVisible()) << "the next one shows when the first is gone";
     EXPECT_EQ(hud->getRemovedCount() > 0, true) << "the first window left its container";
 
-    // The second one's 3000 ms start when it shows.
+    // The second one's 3000 ms start when it shows and has come all in.
+    uint32_t resting = 0;
     uint32_t leaving = 0;
-    for (int f = 0; f < 400 && leaving == 0; ++f) {
+    for (int f = 0; f < 600 && leaving == 0; ++f) {
         frame();
-        if (notes.findHint("second")->getSlideState() == NotifyControl::kSlidingOut) {
+        const int32_t state = notes.findHint("second")->getSlideState();
+        if (state == NotifyControl::kResting && resting == 0) {
+            resting = realTotal();
+        }
+        if (state == NotifyControl::kSlidingOut) {
             leaving = realTotal();
         }
     }
-    EXPECT_GE(leaving - firstGone, 3000u);
-    EXPECT_LE(leaving - firstGone, 3050u);
+    EXPECT_GT(resting, firstGone);
+    EXPECT_GE(leaving - resting, 3000u);
+    EXPECT_LE(leaving - resting, 3050u);
 }
 
 TEST_F(NotificationsTest, AMessageLinkedToAnArrowShowsAndGoesWithIt) {

@@ -119,7 +119,7 @@ TEST_F(LevelLoadingTest, TheFirstLevelBringsItsHelperAndItsFarm) {
         EXPECT_NEAR(building->getPosition().x, at.x, 0.01f) << tag;
         EXPECT_NEAR(building->getPosition().y, at.y, 0.01f) << tag;
     }
-    EXPECT_EQ(scene.getGoldTime(), 180000);
+    EXPECT_EQ(scene.getGoldTime(), 240000);
     EXPECT_EQ(scene.getSilverTime(), 300000);
     // Levels 1 and 2 have no combo meter.
     EXPECT_TRUE(scene.menu().called("showCombometer 0"));

@@ -28,10 +28,10 @@
 namespace vek::test {
 
 constexpr uint32_t kFrameMs = 50;
-// The player acts again after this many frames: a quick player, and a slow one who takes ten
-// seconds over every text and every thing to do.
+// The player acts again after this many frames: a quick player, and a slow one who takes twenty
+// seconds over every text and every thing to do, as a new player reading each lesson does.
 constexpr int kQuickFrames = 4;
-constexpr int kSlowFrames = 200;
+constexpr int kSlowFrames = 400;
 constexpr int kFrameLimit = 20000;
 
 struct TutorialLevel {
@@ -194,8 +194,8 @@ protected:
         scene->onPointerDown(x, y, 1);
         scene->onPointerUp(x, y, 1);
     }
-    // An entity whose middle the dialogue's panel covers, clicked on the part of it that shows
-    // left of the panel, as a player would.
+    // An entity clicked on a part of it that the dialogue's panel leaves in sight, as a player
+    // would: its middle, or a spot further left.
     void clickVisiblePart(const Entity& entity) {
         tesk::GUI::Control* panel = findBelow(scene->menu().menus().getWindow("cutscene"), "cutscene-windows");
         ASSERT_NE(panel, nullptr);
@@ -203,7 +203,9 @@ protected:
             tesk::Vector3f screen;
             PlayEnvironment::get().renderer->project(entity.getPosition() + tesk::Vector3f(dx, 0.0f, 0.0f),
                                                      screen, nullptr, nullptr, nullptr);
-            if (panel->isVisible() && screen.x >= panel->GetAbsoluteRect().left - 2.0f) {
+            const tesk::Rect box = panel->GetAbsoluteRect();
+            if (panel->isVisible() && screen.x >= box.left - 2.0f && screen.x <= box.right + 2.0f &&
+                screen.y >= box.top - 2.0f && screen.y <= box.bottom + 2.0f) {
                 continue;
             }
             const auto x = static_cast<int32_t>(screen.x);

@@ -8,7 +8,7 @@ function onInit()
     Profile:setTransportLevel(1, 1)     -- the truck sells the eggs for the coins
     Profile:addGoal(301, 5)             -- five eggs collected
     Profile:addGoal(400, 150)           -- 150 coins
-    Scene:setGoldTime(3, 0)
+    Scene:setGoldTime(4, 0)
     Scene:setSilverTime(5, 0)
     Scene:setBearChance(0)
     Scene:setMoleChance(0)

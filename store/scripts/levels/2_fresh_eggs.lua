@@ -10,8 +10,8 @@ function onInit()
     Profile:setTransportLevel(1, 1)     -- the truck
     Profile:addGoal(301, 8)
     Profile:addGoal(302, 3)             -- mixed feed
-    Scene:setGoldTime(3, 30)
-    Scene:setSilverTime(6, 0)
+    Scene:setGoldTime(5, 30)
+    Scene:setSilverTime(8, 0)
     Scene:setBearChance(0)
     Scene:setMoleChance(0.3)
     Scene:setMoleCountBeginner(1)

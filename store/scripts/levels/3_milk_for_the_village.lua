@@ -12,7 +12,7 @@ function onInit()
     -- Milk alone: the tutorial's lesson spends the 400 on the mixer's upgrade, and no money
     -- goal above the 400 the player holds could be earned back in the medal's time.
     Profile:addGoal(303, 6)             -- milk
-    Scene:setGoldTime(4, 0)
+    Scene:setGoldTime(4, 45)
     Scene:setSilverTime(7, 0)
     Scene:setBearChance(0)
     Scene:setMoleChance(0.3)

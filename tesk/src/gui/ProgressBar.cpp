@@ -49,6 +49,7 @@ void ProgressBar::set_width(float width) {
         (*part)->set_width(1.0f);
     }
     scale_->set_maxWidth(1.0f);
+    fill_ = 1.0f;
 }
 
 void ProgressBar::set_height(float height) {
@@ -57,20 +58,23 @@ void ProgressBar::set_height(float height) {
         (*part)->set_height(1.0f);
     }
     scale_->set_maxHeight(1.0f);
+    fill_ = 1.0f;
 }
 
+// A bar placed in the scene is moved every frame: its frame pieces go back to its corner, its
+// fill keeps the offset its value gives it (a standing bar's fill rests on its bottom).
 void ProgressBar::set_x(float x) {
     x_ = x;
-    for (const CompositePart* part : {&body_, &scale_, &upBody_}) {
-        (*part)->set_x(0.0f);
-    }
+    body_->set_x(0.0f);
+    upBody_->set_x(0.0f);
+    scale_->set_x(orientation_ == 0 && positioning_ == kWorld ? 1.0f - fill_ : 0.0f);
 }
 
 void ProgressBar::set_y(float y) {
     y_ = y;
-    for (const CompositePart* part : {&body_, &scale_, &upBody_}) {
-        (*part)->set_y(0.0f);
-    }
+    body_->set_y(0.0f);
+    upBody_->set_y(0.0f);
+    scale_->set_y(orientation_ == 1 ? 1.0f - fill_ : 0.0f);
 }
 
 void ProgressBar::set_positioning(int32_t positioning) {
@@ -104,6 +108,7 @@ void ProgressBar::set_opacity(float opacity) {
 }
 
 void ProgressBar::placeScale(float fraction, float verticalStart) {
+    fill_ = fraction;
     if (orientation_ == 0) {
         scale_->set_width(fraction);
         if (positioning_ == kWorld) {

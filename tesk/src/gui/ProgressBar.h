@@ -50,6 +50,9 @@ protected:
     void placeScale(float fraction, float verticalStart);
 
     uint8_t percent_ = 0;
+    // The filled fraction the scale stands at (1 while it shows full), so that moving the bar
+    // keeps the fill where its value put it.
+    float fill_ = 1.0f;
     CompositePart body_;
     CompositePart scale_;
     CompositePart upBody_;
