@@ -111,14 +111,42 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs, int interv
     }
     return false;
 }
-// Polls the window until it shows the spots (or, with shown false, until it no longer does).
+// A lesson's panel stands at the bottom, or this much higher (a fraction of the window's height)
+// while the bottom would cover what the lesson points at.
+constexpr float kDialogueRaisedBy = 0.487f;
+// The spots as they lie in the raised panel.
+std::vector<Spot> raised(std::initializer_list<Spot> spots) {
+    std::vector<Spot> moved(spots);
+    for (Spot& spot : moved) {
+        spot.y -= kDialogueRaisedBy;
+    }
+    return moved;
+}
+bool showsRaised(const PictureDriver& driver, std::initializer_list<Spot> spots) {
+    const std::vector<Spot> moved = raised(spots);
+    bool all = true;
+    for (const Spot& spot : moved) {
+        all = all && shows(driver, {spot});
+    }
+    return all;
+}
+// Whether the dialogue's spots show in either of its places.
+bool dialogueShows(const PictureDriver& driver, std::initializer_list<Spot> spots) {
+    return shows(driver, spots) || showsRaised(driver, spots);
+}
+// Polls the window until the dialogue shows the spots in either of its places (or, with shown
+// false, until it shows them in neither).
 bool waitForPicture(const PictureDriver& driver, std::initializer_list<Spot> spots, int timeoutMs, bool shown = true) {
-    return waitUntil([&] { return shows(driver, spots) == shown; }, timeoutMs);
+    return waitUntil([&] { return dialogueShows(driver, spots) == shown; }, timeoutMs);
+}
+// Clicks the dialogue's "cutscene-next" where its panel stands.
+void clickNext(PictureDriver& driver, std::initializer_list<Spot> next) {
+    driver.click(0.735f, showsRaised(driver, next) ? 0.8125f - kDialogueRaisedBy : 0.8125f);
 }
 // Clicks the "Next" of each note of a run, at most the given number, until none shows.
 void clickThroughNotes(PictureDriver& driver, std::initializer_list<Spot> next, int most) {
     for (int note = 0; note < most && waitForPicture(driver, next, 3000); ++note) {
-        driver.click(0.735f, 0.8125f);  // the note's "cutscene-next"
+        clickNext(driver, next);
         settle(1500);
     }
 }
@@ -400,7 +428,7 @@ TEST_F(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     ASSERT_TRUE(game.waitForLogCount(screen(13), 3, kStepMs)) << "the farm did not show\n" << game.logTail();
     // The first note comes after two seconds of the farm's clock, which a slow machine runs slow.
     settle(6000);
-    driver.click(0.735f, 0.8125f);  // the first note's "cutscene-next"
+    clickNext(driver, kDialogueNext);  // the first note's "cutscene-next"
     settle(1000);
     const float gallery[2] = {320.0f / 1024.0f, 290.0f / 768.0f};  // the purple-roofed building
     driver.hover(gallery[0], gallery[1]);
@@ -425,7 +453,7 @@ TEST_F(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     // This player meets cows for the first time: their help note comes first; its next closes it.
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the cows' note did not come\n" << game.logTail();
     EXPECT_TRUE(driver.savePng("screenshots/road_note.png"));
-    driver.click(0.735f, 0.8125f);  // the note's "cutscene-next"
+    clickNext(driver, kDialogueNext);  // the note's "cutscene-next"
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs, false)) << "the cows' note stayed\n" << game.logTail();
     settle(2000);
     EXPECT_TRUE(driver.savePng("screenshots/road_level.png"));
@@ -555,7 +583,7 @@ TEST_F(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal)
     driver.click(0.5f, 0.79f);  // the goals' "OK"
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the first lesson did not come\n" << game.logTail();
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_hen.png"));
-    driver.click(0.735f, 0.8125f);  // "cutscene-next"
+    clickNext(driver, kDialogueNext);  // "cutscene-next"
     // Grass: the text stays without its button until the player has planted.
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs, false)) << "the first lesson stayed\n" << game.logTail();
     ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs)) << "the grass lesson did not come\n" << game.logTail();
@@ -591,11 +619,11 @@ TEST_F(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal)
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_praise.png"));
     ASSERT_TRUE(praised) << "the praise did not come\n" << game.logTail();
     const std::vector<uint8_t> praise = inkWithin(driver, kLessonText);
-    driver.click(0.735f, 0.8125f);  // "cutscene-next"
+    clickNext(driver, kDialogueNext);  // "cutscene-next"
     ASSERT_TRUE(waitForChange(driver, kLessonText, praise, kStepMs)) << "the last lesson did not come\n" << game.logTail();
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the last lesson's next\n" << game.logTail();
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_last.png"));
-    driver.click(0.735f, 0.8125f);  // "cutscene-next"
+    clickNext(driver, kDialogueNext);  // "cutscene-next"
     ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs, false)) << "the tutorial did not end\n" << game.logTail();
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_tutorial_done.png"));
@@ -668,7 +696,7 @@ TEST_F(RoadTest, APlayerPastTheLastLevelFliesFromTheHubToTheirFarm) {
     EXPECT_TRUE(driver.savePng("screenshots/road_last_farm.png"));
     driver.key("Escape");
     if (!game.waitForLogCount(screen(9), 2, 5000)) {
-        driver.click(0.735f, 0.8125f);  // the farm's note's "cutscene-next"
+        clickNext(driver, kDialogueNext);  // the farm's note's "cutscene-next"
         settle(1000);
         driver.key("Escape");
     }
@@ -755,7 +783,7 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     driver.savePng("screenshots/road_second_board.png");
     driver.click(563.0f / 1024.0f, 297.0f / 768.0f);  // the board's "OK"
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the mixer's text did not come\n" << game.logTail();
-    driver.click(0.735f, 0.8125f);  // "cutscene-next"
+    clickNext(driver, kDialogueNext);  // "cutscene-next"
     // The rest of the lessons point with the red arrow; a click just below its tip follows it.
     auto follow = [&](const std::string& what) {
         float tipX = 0.0f, tipY = 0.0f;
@@ -815,7 +843,7 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     const bool loadText = waitForPicture(driver, kDialogueNext, kStepMs);
     driver.savePng("screenshots/road_second_load.png");
     ASSERT_TRUE(loadText) << "the truck's text did not come\n" << game.logTail();
-    driver.click(0.735f, 0.8125f);  // "cutscene-next"
+    clickNext(driver, kDialogueNext);  // "cutscene-next"
     // The feed, where the arrow points: first in the goods unless an egg is still in the storage.
     float feedX = 0.0f, feedY = 0.0f;
     ASSERT_TRUE(waitUntil([&] { return feedCell(driver, feedX, feedY); }, kStepMs)) << "no feed in the truck's shop\n"
@@ -828,7 +856,7 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     const bool moleText = waitForPicture(driver, kDialogueNext, kStepMs);
     driver.savePng("screenshots/road_second_mole.png");
     ASSERT_TRUE(moleText) << "the mole's text did not come\n" << game.logTail();
-    driver.click(0.735f, 0.8125f);  // "cutscene-next"
+    clickNext(driver, kDialogueNext);  // "cutscene-next"
     // The arrow points at the mole from one side; the mole runs about, the arrow with it.
     auto hitMole = [&](int attempt) {
         SideArrow arrow;
@@ -845,7 +873,7 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
         // times. After each, the lesson's text gets time to come: where a frame takes seconds, a
         // quick second hit knocks the mole out before the next lesson starts watching for that.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * kStepMs);
-        for (int hit = 0; !shows(driver, kDialogueNext) && std::chrono::steady_clock::now() < giveUp; ++hit) {
+        for (int hit = 0; !dialogueShows(driver, kDialogueNext) && std::chrono::steady_clock::now() < giveUp; ++hit) {
             hitMole(hit);
             if (hit == 0) {
                 driver.savePng("screenshots/road_second_mole_hit" + std::to_string(text) + ".png");
@@ -858,7 +886,7 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
         }
         ASSERT_TRUE(lesson) << "the mole's lesson " << text << "\n" << game.logTail();
         driver.savePng("screenshots/road_second_mole_text" + std::to_string(text) + ".png");
-        driver.click(0.735f, 0.8125f);  // "cutscene-next"
+        clickNext(driver, kDialogueNext);  // "cutscene-next"
         settle(1500);
     }
     ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs, false)) << "the tutorial did not end\n" << game.logTail();
