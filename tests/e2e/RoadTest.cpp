@@ -339,7 +339,13 @@ protected:
         }
         settle(1500);
         auto driver = std::make_unique<PictureDriver>(server, server.findWindow("TeskWnd"));
-        driver->click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
+        // The menu's buttons slide in: on a loaded machine a click may come before "continue_game"
+        // stands under it, and is clicked again until the screen moves on.
+        const int states = game.countInLog("Screen state ");
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepMs);
+        do {
+            driver->click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
+        } while (!game.waitForLogCount("Screen state ", states + 1, 5000) && std::chrono::steady_clock::now() < giveUp);
         if (!game.waitForLog(screen(9), kStepMs)) {
             ADD_FAILURE() << "continue did not reach the hub\n" << game.logTail();
             return nullptr;
