@@ -64,33 +64,29 @@ checkRun() {
     fi
 }
 
+# Runs the game (with the given environment) until its log shows the text, lets it go on a few
+# seconds (a few hundred frames), then asks it to end through its frame loop, and checks the run.
+# The frame limit only guards against a start that never gets there.
+runUntil() {
+    local name=$1 text=$2 missed=$3
+    shift 3
+    env "$@" QUORLUND_QUIT_AFTER_FRAMES=20000 "$game" >"$work/$name.out" 2>"$work/$name.err" &
+    local pid=$!
+    if waitForLog "$pid" "$text"; then
+        sleep 5
+        kill -TERM "$pid" 2>/dev/null || true
+        checkRun "$name" "$pid"
+    else
+        checkRun "$name" "$pid"
+        [ "$failed" = 1 ] || fail "$name" "$missed"
+    fi
+}
+
 start=$SECONDS
 echo "-- game under the sanitizers: first start to the main menu"
-# The frame limit only guards against a start that never gets there.
-QUORLUND_QUIT_AFTER_FRAMES=20000 "$game" >"$work/menu.out" 2>"$work/menu.err" &
-pid=$!
-if waitForLog "$pid" "Screen state 8"; then
-    # The main menu and the hub behind it for a few hundred frames, then a termination request,
-    # which ends the game through its frame loop.
-    sleep 5
-    kill -TERM "$pid" 2>/dev/null || true
-    checkRun menu "$pid"
-else
-    checkRun menu "$pid"
-    [ "$failed" = 1 ] || fail menu "the main menu was not reached"
-fi
-
+runUntil menu "Screen state 8" "the main menu was not reached"
 echo "-- game under the sanitizers: $((SECONDS - start)) s; level $level"
-# The level starts once the start-up load is done; it then plays for a few hundred frames.
-QUORLUND_START_LEVEL=$level QUORLUND_QUIT_AFTER_FRAMES=20000 "$game" >"$work/level.out" 2>"$work/level.err" &
-pid=$!
-if waitForLog "$pid" "Level '$level' plays at location"; then
-    sleep 5
-    kill -TERM "$pid" 2>/dev/null || true
-    checkRun level "$pid"
-else
-    checkRun level "$pid"
-    [ "$failed" = 1 ] || fail level "the level did not start"
-fi
+# The level starts once the start-up load is done.
+runUntil level "Level '$level' plays at location" "the level did not start" QUORLUND_START_LEVEL="$level"
 echo "-- game under the sanitizers: $((SECONDS - start)) s"
 exit $failed
