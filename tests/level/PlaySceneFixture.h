@@ -63,6 +63,18 @@ struct PlayEnvironment {
         factory->registerClass(Combometer::kClassName, createCombometer);
     }
 
+    // Entities that draw through the device manager (bursts, moles) reach this renderer there, as
+    // in the game. Neither the device manager nor the environment is ever destroyed, so the
+    // renderer they share is never deleted. True when the device manager holds it.
+    bool shareRendererWithDeviceManager() {
+        tesk::DeviceManager* manager = tesk::DeviceManager::getInstance();
+        if (manager->getRenderer() == nullptr) {
+            manager->setRenderer(std::unique_ptr<tesk::Renderer>(renderer.get()));
+            manager->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
+        }
+        return manager->getRenderer() == renderer.get();
+    }
+
     // Never destroyed: the content manager singleton keeps pointers into it.
     static PlayEnvironment& get() {
         static PlayEnvironment* environment = new PlayEnvironment();

@@ -21,15 +21,8 @@ class AnimalProductsTest : public PlayingFixture {
 protected:
     void SetUp() override {
         PlayingFixture::SetUp();
-        // Moles draw, and so animate and take their spot, through the device manager's renderer,
-        // as in the game: the environment's one renderer, never deleted by either.
-        tesk::DeviceManager* manager = tesk::DeviceManager::getInstance();
-        tesk::DirectX9SceneManager* shared = PlayEnvironment::get().renderer.get();
-        if (manager->getRenderer() == nullptr) {
-            manager->setRenderer(std::unique_ptr<tesk::Renderer>(shared));
-            manager->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
-        }
-        ASSERT_EQ(manager->getRenderer(), shared);
+        // Moles draw, and so animate and take their spot, through the device manager's renderer.
+        ASSERT_TRUE(PlayEnvironment::get().shareRendererWithDeviceManager());
         tesk::Timer::getInstance()->start(tesk::Timer::kRealClock);
         tesk::Random::getInstance()->seed(4242);
         profile->setTutorialOff(1);

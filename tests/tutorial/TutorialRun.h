@@ -112,16 +112,8 @@ protected:
         timer->setTickSource([this] { return now_; });
         timer->start(tesk::Timer::kRealClock);
         device()->setKeepRecords(false);
-        // The entities draw their bursts and moles through the device manager's renderer, as in
-        // the game: it is the environment's one renderer. Neither the device manager nor the
-        // environment is ever destroyed, so the renderer they share is never deleted.
-        tesk::DeviceManager* manager = tesk::DeviceManager::getInstance();
-        tesk::DirectX9SceneManager* shared = PlayEnvironment::get().renderer.get();
-        if (manager->getRenderer() == nullptr) {
-            manager->setRenderer(std::unique_ptr<tesk::Renderer>(shared));
-            manager->setRendererType(tesk::DeviceManager::kRendererDirect3D9);
-        }
-        ASSERT_EQ(manager->getRenderer(), shared);
+        // Moles draw, and so animate and take their spot, through the device manager's renderer.
+        ASSERT_TRUE(PlayEnvironment::get().shareRendererWithDeviceManager());
     }
     void TearDown() override {
         scene.reset();
