@@ -119,6 +119,30 @@ TEST_F(AnimalsScript, ADogDrivesABearOff) {
     EXPECT_FALSE(scriptFailed()) << log.entries();
 }
 
+TEST_F(AnimalsScript, ADogLeavesABoxedBearAndSendsOffTheOneAfterAHen) {
+    // The player keeps the bear beside the dog in its box; the other one stalks the hen.
+    field.place(Creature::kChicken, -300, -450, false);
+    Creature* boxed = field.place(Creature::kBear, 250, 100, false);
+    Creature* stalker = field.place(Creature::kBear, -300, -50, false);
+    field.place(Creature::kDog, 300, 0, false);
+    bool stalkerSentOff = false;
+    for (int frame = 0; frame < 20 * 30 && field.count(Creature::kChicken) == 1; ++frame) {
+        if (frame % 20 == 0) {
+            boxed->click();
+        }
+        field.frame(clock, 33);
+        stalkerSentOff = stalkerSentOff || field.count(Creature::kBear) < 2 || scriptString(stalker, "mood") == "leaving";
+    }
+    EXPECT_EQ(field.count(Creature::kChicken), 1) << "the hen was taken";
+    EXPECT_TRUE(stalkerSentOff);
+    EXPECT_EQ(scriptString(boxed, "mood"), "boxed");
+    // Barked at in its box, the first bear leaves once the box has fallen apart.
+    field.run(clock, 20 * 30, 33);
+    EXPECT_EQ(field.count(Creature::kBear), 0) << "both gone over the fence";
+    EXPECT_EQ(field.count(Creature::kChicken), 1);
+    EXPECT_FALSE(scriptFailed()) << log.entries();
+}
+
 TEST_F(AnimalsScript, UnstoppedABearTakesItsPrey) {
     field.place(Creature::kChicken, 0, -150, false);
     field.place(Creature::kBear, 0, 100, false);

@@ -244,22 +244,41 @@ end
 -- The dog chases bears off; the cat gathers products before the moles get them
 ---------------------------------------------------------------------------------------------
 
+-- The dog goes for the nearest bear that has not been sent off yet (a bear that has heard it
+-- clears its bonus flag): barking on at one that is already leaving, or that waits in its box
+-- to leave, would let the others take their prey.
 local function dogProcess(self)
-    local found, bear, distance = self:findCreature(BEAR)
+    local found, bear, distance = self:findBonuseCreature(BEAR)
     if not found then
+        dogMood = "free"
         self:setSpeed(SPEED[kind])
         wander(self)
         return
     end
     if distance <= DOG_BARK_DISTANCE then
+        dogMood = "barking"
         bear:sendEvent("dog")
         self:playSound3D("s1")
         self:playAnim("attack", true, 1)
         self:setAction(4)
     else
+        dogMood = "chasing"
         self:setSpeed(RUN_SPEED[kind])
         self:playAnim("run", true, 0)
         self:goToCreature(bear)
+    end
+end
+
+-- A dog out for a walk or at play drops it when a bear comes: the game asks an animal what to
+-- do only once it is idle. A dog after a bear that stands still to turn round (the game stops an
+-- animal whose way lies behind it until its idle animation is over) turns as it runs instead.
+local function dogTick(self)
+    if dogMood == "free" and self:findBonuseCreature(BEAR) then
+        dogMood = "alerted"
+        self:setAction(0)
+    elseif dogMood == "chasing" and self:getAction() == 7 then
+        self:playAnim("run", true, 0)
+        self:setAction(1)
     end
 end
 
@@ -288,11 +307,24 @@ local function releasePrey()
     prey = nil
 end
 
+-- Off the farm: the bear runs for a corner and is gone once the run ends, wherever the field's
+-- edge stopped it.
 local function leave(self)
     releasePrey()
+    self:handleBonus(false)
     mood = "leaving"
     exitAt = self:getMapPoint(self:rand() % 4 + 1)
     walkTo(self, exitAt, "run", RUN_SPEED[kind])
+end
+
+-- What a bear does once the box lets it go: a bear the dog barked at leaves.
+local function outOfTheBox(self)
+    if scared then
+        leave(self)
+        return true
+    end
+    mood = "prowling"
+    return false
 end
 
 local function bearNews(self)
@@ -307,11 +339,15 @@ local function bearNews(self)
             end
             quietMs = 0
         elseif news == "bearNormal" then
-            mood = "prowling"
-            self:playAnim("jump", true, 1)
-            self:setAction(4)
-        elseif news == "dog" and mood ~= "boxed" and mood ~= "leaving" then
-            leave(self)
+            if not outOfTheBox(self) then
+                self:playAnim("jump", true, 1)
+                self:setAction(4)
+            end
+        elseif news == "dog" and not scared then
+            -- Heard once is enough: a boxed bear leaves when the box lets it go.
+            scared = true
+            self:handleBonus(false)
+            if mood ~= "boxed" and mood ~= "leaving" then leave(self) end
         end
     end
 end
@@ -335,11 +371,8 @@ local function bearProcess(self)
         return
     end
     if mood == "leaving" then
-        if distance2D(self:getPosition(), exitAt) <= ARRIVED then
-            self:setAction(8)  -- gone over the fence
-        else
-            walkTo(self, exitAt, "run", RUN_SPEED[kind])
-        end
+        -- Idle again once the run is over: gone over the fence.
+        if self:getAction() == 0 then self:setAction(8) end
         return
     end
     if not alive(prey) then
@@ -373,8 +406,7 @@ local function bearTick(self, elapsed)
     bearNews(self)
     if mood == "boxed" then
         quietMs = quietMs + elapsed
-        if quietMs >= BEAR_BOX_QUIET_MS then
-            mood = "prowling"
+        if quietMs >= BEAR_BOX_QUIET_MS and not outOfTheBox(self) then
             self:setAction(0)
         end
     end
@@ -399,7 +431,8 @@ function init(self)
     self:setItemType(PRODUCT[kind] or 8)
     hunger, meals, starveMs, callMs, restMs = 0, 0, 0, 0, 0
     eatMs, tripMs, foodAt = 0, 0, nil
-    mood, prey, exitAt, quietMs = "prowling", nil, nil, 0
+    mood, prey, exitAt, quietMs, scared = "prowling", nil, nil, 0, false
+    dogMood = "free"
 end
 
 function process(self)
@@ -421,6 +454,8 @@ function tick(self, elapsed, timeRuns)
     if not timeRuns then return end
     if farmAnimal() then
         farmTick(self, elapsed)
+    elseif kind == DOG then
+        dogTick(self)
     end
 end
 
