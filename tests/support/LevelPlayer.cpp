@@ -44,6 +44,10 @@ constexpr int32_t kPocketMoney = 30;
 constexpr int32_t kWorthMore = 6;
 // Animals of a kind bought for the coins their products fetch.
 constexpr int32_t kPayingLayers = 4;
+// A bear is clicked as a player clicks it: a second after it lands at the earliest, and then
+// a click every 0.75 s (the frames are 50 ms).
+constexpr int kBearReactionFrames = 20;
+constexpr int kBearClickFrames = 15;
 
 struct Animal {
     int32_t type;
@@ -220,14 +224,31 @@ bool LevelPlayer::clickFirst(const std::vector<int32_t>& pickIds, const char* ac
 bool LevelPlayer::catchBear() {
     std::vector<int32_t> bears;
     for (const Creature* creature : scene_.getCreatures()) {
+        if (creature->getType() != Creature::kBear || creature->isDead() ||
+            creature->getAction() == Creature::kFall) {
+            continue;
+        }
+        // A bear on the ground is noticed a moment after it lands.
+        const auto id = static_cast<int32_t>(creature->getPickId());
+        const int noticed = bearsNoticed_.try_emplace(id, frames_ + kBearReactionFrames).first->second;
         // A boxed bear goes into the storage only when it has room.
-        if (creature->getType() == Creature::kBear && !creature->isDead() &&
-            creature->getAction() != Creature::kCarry &&
+        if (noticed <= frames_ && creature->getAction() != Creature::kCarry &&
             (creature->getBoxStage() < 8 || profile_.getFreeStorage() >= profile_.getStorageSize(kUidBear))) {
-            bears.push_back(static_cast<int32_t>(creature->getPickId()));
+            bears.push_back(id);
         }
     }
-    return clickFirst(bears, "a bear");
+    if (bears.empty()) {
+        return false;
+    }
+    // Between clicks the player stays with the bear: a box left alone falls apart.
+    if (frames_ < nextBearClick_) {
+        return done("a bear, between clicks", true);
+    }
+    if (!clickFirst(bears, "a bear")) {
+        return false;
+    }
+    nextBearClick_ = frames_ + kBearClickFrames;
+    return true;
 }
 
 bool LevelPlayer::hitMole() {

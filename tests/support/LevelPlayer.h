@@ -3,7 +3,8 @@
 // looks at what the level shows (the goals left, the stock and the storage bar, the money, the
 // buildings with their recipes, boards and prices, the well's water, the grass, what lies on the
 // field, moles and bears, the truck and the plane) and does the most pressing thing, one click
-// at a time, where the thing shows on the screen: a bear to box, a mole to hit, a product to
+// at a time, where the thing shows on the screen: a bear to box (clicked at a player's pace, a
+// second after it lands and then a click every 0.75 s), a mole to hit, a product to
 // collect, a building that has what it needs for something wanted, grass for hungry animals or
 // water for it, an animal or a building the goals ask for, the plane for goods no farm makes,
 // the truck with what nobody needs when coins are wanted or the storage is full, an upgrade
@@ -91,6 +92,10 @@ private:
     ShopPlan shop_;
     // Things the pointer could not reach, left alone until that frame.
     std::map<int32_t, int> unreachable_;
+    // Bears on the ground by pick id: the frame from which the player goes for each; and the
+    // frame of the next click a bear may have.
+    std::map<int32_t, int> bearsNoticed_;
+    int nextBearClick_ = 0;
     int frames_ = 0;
     int lastSale_ = 0;
     std::string lastAction_;
