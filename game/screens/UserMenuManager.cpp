@@ -636,10 +636,12 @@ void UserMenuManager::runClouds() {
             drawGui();
             if (std::min(cloudsCountdown_, 1.0f) == 0.0f) {
                 setState(kStateHub);
+                // The scene being left goes first: its content group goes with it, and what the
+                // hub loads as it is shown (the player's character) must not be taken along.
+                deleteGameScene();
                 if (hubScene_) {
                     hubScene_->onShow();
                 }
-                deleteGameScene();
                 playMenuMusic();
             }
         } else {

@@ -63,6 +63,7 @@ protected:
         hub->setCursorInWindow([] { return true; });
         hub->setFrameRate([] { return 60.0f; });
         hub->load();
+        hub->onShow();
         // Every cloud out at once, as after the first minutes in the hub.
         const CloudShape shape = CloudShapeFile::load("store/models/clouds/cloud_1.cloud", 12.0f, 30.0f);
         ASSERT_FALSE(shape.empty());
@@ -165,7 +166,11 @@ TEST_F(HubRoundTripTest, TheHubDrawsAsBeforeAfterAVillageLevel) {
         frames(20);
         savePicture("hub_round_trip_village.ppm");
         env.host->onDraw = nullptr;
+        // As the screen manager leaves a level: the hub is set back while the clouds turn over
+        // the level, and shown once the level has gone.
+        hub->reset();
     }
+    hub->onShow();
     const std::vector<Rgb> after = hubFrames(1);
     save(after, "hub_round_trip_village.png");
     expectSameHub(before, after);
