@@ -311,6 +311,11 @@ void UserMenuManager::runCommand(int32_t command) {
                 break;
             }
             runWorldClock();
+            if (state_ == kStateCloudsOpening && cloudsTowardHub_) {
+                // Esc cut the clouds short: the scene they were leaving goes as it would have
+                // when they had opened, before the hub loads anything into its content.
+                deleteGameScene();
+            }
             hubScene_->onShow();
             setState(kStateHub);
             switchGui("planet_menu");

@@ -284,5 +284,38 @@ TEST_F(CloudCurtainTest, TheCloudsFromTheMapBackToTheHubShowTheHubAndKeepClicksF
     EXPECT_EQ(screens->gui().getActive(), screens->gui().getWindow("planet_menu"));
 }
 
+// Esc while the clouds open over the hub takes the player to the hub at once: the scene being
+// left goes then too, before the hub is shown, and does not stay behind the hub.
+TEST_F(CloudCurtainTest, EscWhileTheCloudsOpenOverTheHubLeavesTheSceneBehindFirst) {
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
+        content->registerLoader(type, nullptr);
+    }
+    tesk::TextureLoader::registerWith(*content, nullptr, [] { return -1; });
+    screens->loadAll();
+    tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
+    tesk::TextureLoader::registerWith(*content, dm->getRenderer(), [] { return -1; });
+    tesk::ModelLoader::registerAll(*content, dm->getRenderer());
+    screens->loadClouds();
+    ASSERT_EQ(toTheMap(33).back().state, kStateGameScene);
+    const std::shared_ptr<SceneRecord> map = scenes->map;
+    const std::shared_ptr<SceneRecord> hub = scenes->hub;
+    *hub = SceneRecord{};
+    hub->leaving = map;
+
+    screens->postCommand(kCommandCloudsToHub);
+    int32_t state = kStateCloudsClosing;
+    for (int i = 0; i < 400 && state != kStateCloudsOpening; ++i) {
+        state = frame(33).state;
+    }
+    ASSERT_EQ(state, kStateCloudsOpening);
+    screens->onKey(tesk::KeyRecord{1, 27, 0, 0});
+    EXPECT_EQ(frame(33).state, kStateHub);
+    EXPECT_EQ(hub->shows, 1);
+    EXPECT_TRUE(hub->leavingGoneWhenShown) << "the hub is shown only after the scene left is gone";
+    EXPECT_TRUE(map->deleted);
+    EXPECT_EQ(screens->getGameScene(), nullptr);
+}
+
 }  // namespace
 }  // namespace vek
