@@ -311,6 +311,11 @@ void UserMenuManager::runCommand(int32_t command) {
                 break;
             }
             runWorldClock();
+            if (state_ == kStateCloudsOpening && cloudsTowardHub_) {
+                // Esc cut the clouds short: the scene they were leaving goes as it would have
+                // when they had opened, before the hub loads anything into its content.
+                deleteGameScene();
+            }
             hubScene_->onShow();
             setState(kStateHub);
             switchGui("planet_menu");
@@ -636,10 +641,12 @@ void UserMenuManager::runClouds() {
             drawGui();
             if (std::min(cloudsCountdown_, 1.0f) == 0.0f) {
                 setState(kStateHub);
+                // The scene being left goes first: its content group goes with it, and what the
+                // hub loads as it is shown (the player's character) must not be taken along.
+                deleteGameScene();
                 if (hubScene_) {
                     hubScene_->onShow();
                 }
-                deleteGameScene();
                 playMenuMusic();
             }
         } else {

@@ -117,6 +117,28 @@ TEST_F(RenderStateTest, DefaultsAfterCreationAndReset) {
     EXPECT_EQ(device->getResetCount(), 1);
 }
 
+// The states past the defaults' list are answered as the reset device has them, not as they were
+// before it: a caller that saves and restores a state by its cached value would otherwise put
+// back one the device no longer has.
+TEST_F(RenderStateTest, AResetLeavesNoStaleStateInTheCache) {
+    const struct {
+        int32_t id;
+        uint32_t before;
+        uint32_t after;
+    } cache[] = {{21, 1, 0}, {22, 20, 0}, {23, 1, 0}, {27, 0, 1}, {28, 1, 0}, {29, 1, 0}};
+    for (const auto& c : cache) {
+        renderer->setRenderState(c.id, c.before);
+    }
+    renderer->resetDevice();
+    for (const auto& c : cache) {
+        EXPECT_EQ(renderer->getRenderState(c.id), c.after) << "engine state " << c.id;
+    }
+    EXPECT_EQ(rs(RS::AlphaTestEnable), 0u);
+    EXPECT_EQ(rs(RS::AlphaRef), 0u);
+    EXPECT_EQ(rs(RS::ScissorTestEnable), 0u);
+    EXPECT_EQ(rs(RS::CullMode), Cull::Clockwise);
+}
+
 // Every id outside the table, the texture address ids 24 to 26 among them, reaches neither the
 // device nor the cache.
 TEST_F(RenderStateTest, UnknownIdsChangeNothing) {

@@ -37,6 +37,9 @@ struct SceneRecord {
     int resets = 0;
     int shows = 0;
     bool deleted = false;
+    // The scene being left as this one is shown, and whether it was gone by then.
+    std::shared_ptr<SceneRecord> leaving;
+    bool leavingGoneWhenShown = false;
 };
 
 struct StillScene : IScreenScene {
@@ -47,7 +50,10 @@ struct StillScene : IScreenScene {
     void onPointerUp(int32_t, int32_t, int32_t) override { ++record->pointerEvents; }
     void onPointerDown(int32_t, int32_t, int32_t) override { ++record->pointerEvents; }
     void reset() override { ++record->resets; }
-    void onShow() override { ++record->shows; }
+    void onShow() override {
+        ++record->shows;
+        record->leavingGoneWhenShown = record->leaving && record->leaving->deleted;
+    }
     std::shared_ptr<SceneRecord> record;
 };
 
@@ -226,6 +232,7 @@ TEST_F(CloudCurtainTest, TheCloudsFromTheMapBackToTheHubShowTheHubAndKeepClicksF
     const std::shared_ptr<SceneRecord> map = scenes->map;
     const std::shared_ptr<SceneRecord> hub = scenes->hub;
     *hub = SceneRecord{};
+    hub->leaving = map;
     const int mapFramesBefore = map->frames;
 
     screens->postCommand(kCommandCloudsToHub);
@@ -268,10 +275,46 @@ TEST_F(CloudCurtainTest, TheCloudsFromTheMapBackToTheHubShowTheHubAndKeepClicksF
     EXPECT_GT(hubFramesOpening, 0);
     EXPECT_EQ(resetsWhenOpened, 1) << "the hub is set back once, as the clouds turn";
     EXPECT_EQ(hub->shows, 1);
+    // What the hub loads as it is shown (the player's character) must not fall into the content
+    // of the scene being left, which goes with that scene.
+    EXPECT_TRUE(hub->leavingGoneWhenShown) << "the hub is shown only after the scene left is gone";
     EXPECT_EQ(map->pointerEvents, 0) << "no click reaches the map being left";
     EXPECT_TRUE(map->deleted);
     EXPECT_EQ(screens->getGameScene(), nullptr);
     EXPECT_EQ(screens->gui().getActive(), screens->gui().getWindow("planet_menu"));
+}
+
+// Esc while the clouds open over the hub takes the player to the hub at once: the scene being
+// left goes then too, before the hub is shown, and does not stay behind the hub.
+TEST_F(CloudCurtainTest, EscWhileTheCloudsOpenOverTheHubLeavesTheSceneBehindFirst) {
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
+        content->registerLoader(type, nullptr);
+    }
+    tesk::TextureLoader::registerWith(*content, nullptr, [] { return -1; });
+    screens->loadAll();
+    tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
+    tesk::TextureLoader::registerWith(*content, dm->getRenderer(), [] { return -1; });
+    tesk::ModelLoader::registerAll(*content, dm->getRenderer());
+    screens->loadClouds();
+    ASSERT_EQ(toTheMap(33).back().state, kStateGameScene);
+    const std::shared_ptr<SceneRecord> map = scenes->map;
+    const std::shared_ptr<SceneRecord> hub = scenes->hub;
+    *hub = SceneRecord{};
+    hub->leaving = map;
+
+    screens->postCommand(kCommandCloudsToHub);
+    int32_t state = kStateCloudsClosing;
+    for (int i = 0; i < 400 && state != kStateCloudsOpening; ++i) {
+        state = frame(33).state;
+    }
+    ASSERT_EQ(state, kStateCloudsOpening);
+    screens->onKey(tesk::KeyRecord{1, 27, 0, 0});
+    EXPECT_EQ(frame(33).state, kStateHub);
+    EXPECT_EQ(hub->shows, 1);
+    EXPECT_TRUE(hub->leavingGoneWhenShown) << "the hub is shown only after the scene left is gone";
+    EXPECT_TRUE(map->deleted);
+    EXPECT_EQ(screens->getGameScene(), nullptr);
 }
 
 }  // namespace

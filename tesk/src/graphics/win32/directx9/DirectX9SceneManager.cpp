@@ -252,6 +252,15 @@ void DirectX9SceneManager::setDefaultStates() {
     for (int id = kDepthBias; id <= kMaterialColours; ++id) {
         cache_[id] = 0;
     }
+    // A reset puts alpha test, scissor test and culling back to the device's defaults (culling
+    // as set below); a cache that kept the values from before would answer states the device
+    // no longer has.
+    cache_[kAlphaTest] = 0;
+    cache_[kAlphaRef] = 0;
+    cache_[kScissorTest] = 0;
+    cache_[kCullClockwise] = 1;
+    cache_[kCullCounterClockwise] = 0;
+    cache_[kCullNone] = 0;
     using namespace gfx;
     device_->setRenderState(RS::Lighting, 1);
     device_->setRenderState(RS::ZEnable, 1);
