@@ -52,10 +52,12 @@ struct ScreenBox {
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
-    bool inside() const { return left >= 0.0f && top >= 0.0f && right <= float(kWidth) && bottom <= float(kHeight); }
+    bool inside() const {
+        return left >= 0.0f && top >= 0.0f && right <= float(kWidth) && bottom <= float(kHeight);
+    }
     std::string text() const {
-        return "(" + std::to_string(int(left)) + ", " + std::to_string(int(top)) + ", " + std::to_string(int(right)) +
-               ", " + std::to_string(int(bottom)) + ")";
+        return "(" + std::to_string(int(left)) + ", " + std::to_string(int(top)) + ", " +
+               std::to_string(int(right)) + ", " + std::to_string(int(bottom)) + ")";
     }
 };
 
@@ -82,7 +84,8 @@ public:
         high.y += kDrift;
         ScreenBox box;
         for (int corner = 0; corner < 8; ++corner) {
-            box.add(toScreen({corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z}));
+            box.add(toScreen(
+                {corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z}));
         }
         return box;
     }
@@ -94,7 +97,8 @@ public:
             if (mesh == nullptr) {
                 continue;
             }
-            low = {std::min(low.x, mesh->boxMin.x), std::min(low.y, mesh->boxMin.y), std::min(low.z, mesh->boxMin.z)};
+            low = {std::min(low.x, mesh->boxMin.x), std::min(low.y, mesh->boxMin.y),
+                   std::min(low.z, mesh->boxMin.z)};
             high = {std::max(high.x, mesh->boxMax.x), std::max(high.y, mesh->boxMax.y),
                     std::max(high.z, mesh->boxMax.z)};
         }
@@ -180,8 +184,9 @@ TEST_P(PlacesInSightTest, WhatThePlayerClicksLiesInsideTheWindow) {
     std::replace(picture.begin(), picture.end(), ' ', '_');
     savePicture(picture);
 
-    for (const auto& [what, model, tag] : {std::tuple{"truck", scene->getCar(), scene->getFarmTag(ProfileManager::kTruck)},
-                                           std::tuple{"plane", scene->getPlane(), scene->getFarmTag(ProfileManager::kPlane)}}) {
+    for (const auto& [what, model, tag] :
+         {std::tuple{"truck", scene->getCar(), scene->getFarmTag(ProfileManager::kTruck)},
+          std::tuple{"plane", scene->getPlane(), scene->getFarmTag(ProfileManager::kPlane)}}) {
         ASSERT_NE(model, nullptr) << what;
         ASSERT_NE(tag, nullptr) << what;
         const ScreenBox box = scene->modelBox(*model, tag->position);
@@ -196,7 +201,8 @@ TEST_P(PlacesInSightTest, WhatThePlayerClicksLiesInsideTheWindow) {
     for (const std::string& site : sites) {
         const tesk::MOTag* tag = scene->getLocationModel()->getTag(site);
         ASSERT_NE(tag, nullptr) << site;
-        const ScreenBox box = scene->boxOf(tag->position - tesk::Vector3f(60, 60, 0), tag->position + tesk::Vector3f(60, 60, 80));
+        const ScreenBox box = scene->boxOf(tag->position - tesk::Vector3f(60, 60, 0),
+                                           tag->position + tesk::Vector3f(60, 60, 80));
         EXPECT_TRUE(box.inside()) << place.name << ": the site " << site << " at " << box.text();
     }
 
@@ -208,21 +214,21 @@ TEST_P(PlacesInSightTest, WhatThePlayerClicksLiesInsideTheWindow) {
         transportBoards += item.type == GameMenu::kBoardTransport ? 1 : 0;
         const tesk::Rect r = item.control->GetAbsoluteRect();
         EXPECT_TRUE(r.left >= 0.0f && r.top >= 0.0f && r.right <= float(kWidth) && r.bottom <= float(kHeight))
-            << place.name << ": the board for " << item.uid << " at (" << r.left << ", " << r.top << ", " << r.right
-            << ", " << r.bottom << ")";
+            << place.name << ": the board for " << item.uid << " at (" << r.left << ", " << r.top << ", "
+            << r.right << ", " << r.bottom << ")";
     }
     EXPECT_EQ(transportBoards, 2) << place.name;
 
-    for (const char* name : {"buy-chicken", "buy-cow", "buy-pig", "buy-sheep", "buy-dog", "buy-cat", "button-pause",
-                             "panel-goals", "transport-path"}) {
+    for (const char* name : {"buy-chicken", "buy-cow", "buy-pig", "buy-sheep", "buy-dog", "buy-cat",
+                             "button-pause", "panel-goals", "transport-path"}) {
         tesk::GUI::Control* control = scene->getMenu()->hud(name);
         if (control == nullptr || !control->isVisible()) {
             continue;
         }
         const tesk::Rect r = control->GetAbsoluteRect();
         EXPECT_TRUE(r.left >= 0.0f && r.top >= 0.0f && r.right <= float(kWidth) && r.bottom <= float(kHeight))
-            << place.name << ": " << name << " at (" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom
-            << ")";
+            << place.name << ": " << name << " at (" << r.left << ", " << r.top << ", " << r.right << ", "
+            << r.bottom << ")";
     }
 }
 
