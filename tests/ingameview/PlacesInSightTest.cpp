@@ -222,7 +222,9 @@ TEST_P(PlacesInSightTest, WhatThePlayerClicksLiesInsideTheWindow) {
     for (const char* name : {"buy-chicken", "buy-cow", "buy-pig", "buy-sheep", "buy-dog", "buy-cat",
                              "button-pause", "panel-goals", "transport-path"}) {
         tesk::GUI::Control* control = scene->getMenu()->hud(name);
-        if (control == nullptr || !control->isVisible()) {
+        ASSERT_NE(control, nullptr) << name;
+        // What the level does not offer stays hidden.
+        if (!control->isVisible()) {
             continue;
         }
         const tesk::Rect r = control->GetAbsoluteRect();
