@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/DeviceManager.h"
 #include "core/Log.h"
@@ -547,23 +548,79 @@ void ShopUI::selectItem(int32_t uid) {
 // ---------------------------------------------------------------------------------------------
 // Hints
 
-void ShopUI::showHint(float x, float y, const tesk::WString& text) {
+void ShopUI::showHint(float x, float y, const tesk::WString& text, Control* over) {
     if (hint_ == nullptr) {
         return;
     }
-    const float screen = static_cast<float>(tesk::DeviceManager::getInstance()->getWindowWidth());
+    tesk::DeviceManager* device = tesk::DeviceManager::getInstance();
+    const float screenWidth = static_cast<float>(device->getWindowWidth());
+    const float screenHeight = static_cast<float>(device->getWindowHeight());
     hint_->set_positioning(tesk::GUI::kAbsolute);
     hint_->set_x(x + 50.0f);
     hint_->set_y(y + 32.0f);
-    hint_->set_width(screen - x);
+    hint_->set_width(screenWidth - x);
     hint_->set_height(10.0f);
     hint_->set_visible(true);
-    if (auto* window = dynamic_cast<tesk::GUI::Container*>(find("shop_window"))) {
+    auto* window = dynamic_cast<tesk::GUI::Container*>(find("shop_window"));
+    if (window != nullptr) {
         window->bringToFront(hint_);
     }
-    if (auto* label = dynamic_cast<tesk::GUI::Label*>(hint_->findControl("text"))) {
-        label->set_text(text.c_str());
-        follow(hint_->findControl("panel_back"), label);
+    auto* label = dynamic_cast<tesk::GUI::Label*>(hint_->findControl("text"));
+    if (label == nullptr) {
+        return;
+    }
+    label->set_text(text.c_str());
+    Control* bubble = hint_->findControl("panel_back");
+    if (bubble == nullptr) {
+        return;
+    }
+    follow(bubble, label);
+
+    // The bubble first stands below and right of the pointer; where it would cover what the
+    // pointer is over (a row with its "+", "-" and "all"), a button of the shop, or leave the
+    // window, it goes above what the pointer is over, else below it. Moving the hint moves its
+    // bubble rigidly.
+    const tesk::Rect first = bubble->GetAbsoluteRect();
+    const float w = first.right - first.left;
+    const float h = first.bottom - first.top;
+    const float left = std::clamp(first.left, 0.0f, std::max(screenWidth - w, 0.0f));
+    std::vector<float> tops = {first.top};
+    std::vector<tesk::Rect> keepClear;
+    if (over != nullptr) {
+        const tesk::Rect under = over->GetAbsoluteRect();
+        tops.push_back(under.top - h - kHintGap);
+        tops.push_back(under.bottom + kHintGap);
+        keepClear.push_back(under);
+    }
+    if (window != nullptr) {
+        visibleButtons(*window, keepClear);
+    }
+    auto fits = [&](float top) {
+        if (top < 0.0f || top + h > screenHeight) {
+            return false;
+        }
+        return std::none_of(keepClear.begin(), keepClear.end(), [&](const tesk::Rect& b) {
+            return left < b.right && b.left < left + w && top < b.bottom && b.top < top + h;
+        });
+    };
+    const auto chosen = std::find_if(tops.begin(), tops.end(), fits);
+    const float top =
+        chosen != tops.end() ? *chosen : std::clamp(first.top, 0.0f, std::max(screenHeight - h, 0.0f));
+    hint_->set_x(hint_->get_x() + left - first.left);
+    hint_->set_y(hint_->get_y() + top - first.top);
+}
+
+void ShopUI::visibleButtons(tesk::GUI::Container& container, std::vector<tesk::Rect>& out) const {
+    for (Control* child : container.children()) {
+        if (child == nullptr || child == hint_ || !child->isVisible()) {
+            continue;
+        }
+        if (dynamic_cast<tesk::GUI::Button*>(child) != nullptr) {
+            out.push_back(child->GetAbsoluteRect());
+        }
+        if (child->IsContainer() && child->GetContainer() != nullptr) {
+            visibleButtons(*child->GetContainer(), out);
+        }
     }
 }
 
@@ -611,7 +668,7 @@ void ShopUI::enterRow(int32_t uid, float x, float y) {
         setVisible(item->findControl(part), true);
     }
     if (x >= 0.0f) {
-        showHint(x, y, entityTextKey(uid));
+        showHint(x, y, entityTextKey(uid), item);
     }
 }
 
@@ -673,23 +730,23 @@ void ShopUI::onControlEvent(Control* control, int32_t event, int32_t a, int32_t 
                     if (auto* window = dynamic_cast<tesk::GUI::Window*>(control)) {
                         setVisible(window->findControl("transport_cell_free"), true);
                     }
-                    showHint(x, y, entityTextKey(record.uid));
+                    showHint(x, y, entityTextKey(record.uid), control);
                 }
             } else if (std::strcmp(name, "transport_space") == 0) {
-                showHint(x, y, spaceText());
+                showHint(x, y, spaceText(), control);
             }
             return;
         case tesk::GUI::kEventMove:
         case tesk::GUI::kEventDisabledMove:
             if (isRow && selected_ != 0 && !locked(rowLock(selected_))) {
-                showHint(x, y, entityTextKey(selected_));
+                showHint(x, y, entityTextKey(selected_), control);
             } else if (isCell) {
                 CellRecord record;
                 if (!locked(28) && readCell(control, record) && record.filled != 0) {
-                    showHint(x, y, entityTextKey(record.uid));
+                    showHint(x, y, entityTextKey(record.uid), control);
                 }
             } else if (std::strcmp(name, "transport_space") == 0) {
-                showHint(x, y, spaceText());
+                showHint(x, y, spaceText(), control);
             }
             return;
         case tesk::GUI::kEventLeave:

@@ -9,13 +9,16 @@
 // Deleted with its window; borrows the in-level menu (its HUD menu manager, callback and scene),
 // the profile and the click sound. Owns nothing outside its window. Main thread only.
 #include <cstdint>
+#include <vector>
 
+#include "core/Rect.h"
 #include "core/WString.h"
 #include "gui/MenuHandler.h"
 
 namespace tesk {
 class Sound;
 namespace GUI {
+class Container;
 class Control;
 class List;
 class Window;
@@ -33,6 +36,8 @@ public:
     static constexpr int32_t kCellTag = 1907997;
     static constexpr int kRows = 12;
     static constexpr int kCells = 8;
+    // Pixels between the tooltip and the control it stands above or below.
+    static constexpr float kHintGap = 4.0f;
     // What a transport cell carries as its user data (16 bytes).
     struct CellRecord {
         int32_t tag = kCellTag;
@@ -55,7 +60,10 @@ public:
     void fillLists();
     // Selects the row of a uid as a pointer entry would; a uid without a row selects nothing.
     void selectItem(int32_t uid);
-    void showHint(float x, float y, const tesk::WString& text);
+    // The tooltip with a text for the pointer at (x, y) over a control (null: over nothing in
+    // particular): below and right of the pointer, or above or below that control where that
+    // spot would cover the control, one of the shop's buttons or leave the window.
+    void showHint(float x, float y, const tesk::WString& text, tesk::GUI::Control* over = nullptr);
     void hideHint();
     void updateSelection();
     void updateTransportSpace();
@@ -85,6 +93,8 @@ private:
     void setStatus(int32_t status);
     void refresh();
     tesk::WString spaceText() const;
+    // The screen rectangles of the visible buttons below a container, the tooltip's excluded.
+    void visibleButtons(tesk::GUI::Container& container, std::vector<tesk::Rect>& out) const;
 
     GameMenu* owner_;
     ProfileManager* profile_;

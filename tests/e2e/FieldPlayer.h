@@ -127,7 +127,7 @@ private:
         return (x >= 255 && x <= 365 && y >= 470 && y <= 580) || (x >= 620 && x <= 800 && y >= 480);
     }
     static constexpr Point kWell{289, 551};
-    static constexpr Point kTruck{985, 568};
+    static constexpr Point kTruck{824, 432};
     static constexpr int kLowGrass = 400;
     static constexpr std::array<Point, 6> kPlantings = {
         Point{512, 360}, Point{430, 410}, Point{600, 410}, Point{470, 330}, Point{560, 330}, Point{512, 450}};

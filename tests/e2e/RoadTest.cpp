@@ -845,7 +845,7 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     ASSERT_TRUE(follow("feed")) << game.logTail();
     settle(2000);
     driver.savePng("screenshots/road_second_truck.png");
-    driver.clickAfterRest(985.0f / 1024.0f, 568.0f / 768.0f);  // the truck
+    driver.clickAfterRest(824.0f / 1024.0f, 432.0f / 768.0f);  // the truck
     const bool loadText = waitForPicture(driver, kDialogueNext, kStepMs);
     driver.savePng("screenshots/road_second_load.png");
     ASSERT_TRUE(loadText) << "the truck's text did not come\n" << game.logTail();

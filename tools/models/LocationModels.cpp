@@ -86,7 +86,7 @@ ModelDescription location(Place place) {
     // The land ends inside the sky box, whose hills close the view.
     p.push_back(part(Shape::Plane, {5400, 5400, 0}, {0, 0, -1}, meadow));
     p.push_back(part(Shape::Box, {1000, 960, 2}, {0, -170, 0}, town ? Palette::kGrey : Palette::kSoil));
-    p.push_back(part(Shape::Box, {160, 3200, 2}, {760, 200, 0.2f}, Palette::kRoad));
+    p.push_back(part(Shape::Box, {140, 3200, 2}, {kTruckHome.x, 200, 0.2f}, Palette::kRoad));
     addFence(p, {-500, -650, 0}, {500, -650, 0});
     addFence(p, {-500, -650, 0}, {-500, 310, 0});
     addFence(p, {500, -650, 0}, {500, 310, 0});
@@ -127,8 +127,8 @@ ModelDescription location(Place place) {
     }
     model.tags.push_back({"tag_storage", {360, -520, 0}});
     model.tags.push_back({"tag_well", {-360, -520, 0}});
-    model.tags.push_back({"tag_car", {760, -560, 0}});
-    model.tags.push_back({"tag_plane", {-760, 420, 0}});
+    model.tags.push_back({"tag_car", kTruckHome});
+    model.tags.push_back({"tag_plane", kPlaneHome});
     const Vector3f vane = place == Place::Town ? Vector3f(-260, 1500, 580)
                           : place == Place::GrandFarm ? Vector3f(-200, 700, 300)
                           : place == Place::PlayerFarm ? Vector3f(-150, 720, 270)
@@ -152,16 +152,18 @@ ModelDescription location(Place place) {
 }
 
 // The walkers' paths: two joints that walk a loop along the back of the field and rest; the
-// tags "tag_npc_1" and "tag_npc_2" follow them. Played once per walk ("process").
+// tags "tag_npc_1" and "tag_npc_2" follow them. Played once per walk ("process"). The second
+// comes down beside the truck's road, never through the truck.
 ModelDescription crowdPath(Place place) {
     ModelDescription model;
     const std::string stem = std::string(stemOf(place)) + "_anim_npc";
     model.file = stem + ".mob";
     model.mesh = "path";
-    model.joints = {{"root", -1, {0, 0, 0}}, {"npc_1", 0, {-620, -620, 0}}, {"npc_2", 0, {620, 380, 0}}};
+    const Vector3f second(kTruckHome.x + 80.0f, 380, 0);
+    model.joints = {{"root", -1, {0, 0, 0}}, {"npc_1", 0, {-620, -620, 0}}, {"npc_2", 0, second}};
     // A marker under the ground keeps the model drawable; it is never seen.
     model.parts = {part(Shape::Box, {1, 1, 1}, {0, 0, -50}, Palette::kBlack, {}, 8, 0)};
-    model.tags = {{"tag_npc_1", {-620, -620, 0}, 1}, {"tag_npc_2", {620, 380, 0}, 2}};
+    model.tags = {{"tag_npc_1", {-620, -620, 0}, 1}, {"tag_npc_2", second, 2}};
     SkeletalAnimation walk;
     walk.name = "process";
     walk.file = stem + ".mobsa";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "LocationModels.h"
 #include "ModelCatalogue.h"
 #include "Palette.h"
 
@@ -423,8 +424,8 @@ std::string panelAnimation(const std::string& name, bool back) {
 // back, they come down it nose first and stop at home.
 std::string effectAnimation(const char* tag, bool start) {
     const bool plane = std::string(tag) == "tag_plane";
-    const Vector3f home = plane ? Vector3f(-760, 420, 0) : Vector3f(760, -560, 0);
-    const Vector3f away = plane ? Vector3f(-760, 2600, 1100) : Vector3f(760, 2500, 0);
+    const Vector3f home = plane ? kPlaneHome : kTruckHome;
+    const Vector3f away = plane ? Vector3f(kPlaneHome.x, 2600, 1100) : Vector3f(kTruckHome.x, 2500, 0);
     constexpr int kFrames = 40;
     constexpr float kTurnPart = 0.25f;
     constexpr float kPi = 3.14159265f;
