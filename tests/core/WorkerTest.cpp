@@ -55,5 +55,29 @@ TEST(ScopedLock, ReleaseLeavesOnceAndTheSectionIsRecursive) {
     EXPECT_TRUE(entered.load());
 }
 
+// The sound thread waits on the lock while the main thread leaves and enters it again at once:
+// the waiting thread goes first, or music runs dry on a busy machine.
+TEST(ScopedLock, AThreadThatLeavesAndEntersAgainWaitsBehindOneAlreadyWaiting) {
+    CriticalSection section;
+    std::atomic<bool> asked{false};
+    std::atomic<bool> waiterHadIt{false};
+    section.enter();
+    std::thread waiter([&] {
+        asked = true;
+        ScopedLock lock(section);
+        waiterHadIt = true;
+    });
+    while (!asked.load()) {
+        std::this_thread::yield();
+    }
+    // Long enough for the waiter to be asleep in enter() even on a loaded machine.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    section.leave();
+    section.enter();
+    EXPECT_TRUE(waiterHadIt.load());
+    section.leave();
+    waiter.join();
+}
+
 }  // namespace
 }  // namespace tesk
