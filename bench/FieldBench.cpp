@@ -95,7 +95,7 @@ void BM_FieldFrameWithGoldShow(benchmark::State& state) {
         }
         BenchShowHost host;
         tesk::Random random(11);
-        vek::Fireworks show(host, &random);
+        auto show = std::make_unique<vek::Fireworks>(host, &random);
         constexpr float kFrame = 1.0f / 30.0f;
         for (auto _ : state) {
             ticks += 33;
@@ -105,10 +105,10 @@ void BM_FieldFrameWithGoldShow(benchmark::State& state) {
                 entity->draw(false);
             }
             // The gold show launches for five seconds; it is built anew before it stops.
-            if (show.getClock() > 4.5f) {
-                show.restart();
+            if (show->getClock() > 4.5f) {
+                show = std::make_unique<vek::Fireworks>(host, &random);
             }
-            show.run(kFrame, vek::Fireworks::kGold, false);
+            show->run(kFrame, vek::Fireworks::kGold, false);
             renderer->flush();
         }
     }
