@@ -14,7 +14,7 @@ namespace {
 
 // The levels are played in this many parts, each its own test, so that a busy machine runs them
 // side by side and none of them comes near the test command's time limit.
-constexpr int32_t kParts = 4;
+constexpr int32_t kParts = 8;
 
 std::string minutes(uint32_t ms) {
     char text[16];

@@ -27,6 +27,7 @@
 #include "model/Item.h"
 #include "model/ProfileManager.h"
 #include "platform/Cursor.h"
+#include "platform/gfx/RecordingDevice.h"
 #include "platform/gfx/RecordingInterface.h"
 #include "resource/ContentManager.h"
 #include "resource/LocaleManager.h"
@@ -53,6 +54,9 @@ struct LevelEnvironment {
         renderer = installGame(
             std::make_unique<tesk::DirectX9SceneManager>(&host, new tesk::gfx::RecordingInterface()), kLevelWidth,
             kLevelHeight, *sound);
+        // No test here reads the draws: kept, a level played for minutes would hold every draw of
+        // every frame, and its growing copies would take most of the run.
+        static_cast<tesk::gfx::RecordingDevice*>(renderer->getDevice())->setKeepRecords(false);
     }
     static LevelEnvironment& get() {
         static LevelEnvironment* environment = new LevelEnvironment();

@@ -60,24 +60,11 @@ std::string complaints(const std::string& log) {
 
 void settle(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// The level's developer panel (F1) and its "skip level": every goal is reached, fireworks, then
-// the results, saved as the picture; the open panel is saved too when it is named.
-void skipLevel(PictureDriver& driver, const std::string& results, const std::string& panel = "") {
-    driver.key("F1");
-    settle(1000);
-    if (!panel.empty()) {
-        EXPECT_TRUE(driver.savePng(panel));
-    }
-    driver.click(0.8f + 0.18f * 0.5f, 0.12f + 0.6f * 0.08f);  // "cheats-skip-level"
-    driver.key("F1");
-    settle(6000);
-    EXPECT_TRUE(driver.savePng(results));
-}
-
 // A point of the window (fractions) and the kind of colour it shows: the dialogue's cream
-// panel or its green button, told apart by their hues so that a darkened screen still shows them.
+// panel, a pop-up's warmer page or a green button, told apart by their hues so that a darkened
+// screen still shows them.
 struct Spot {
-    enum Kind { kCream, kGreen };
+    enum Kind { kCream, kPage, kGreen };
     float x;
     float y;
     Kind kind;
@@ -93,8 +80,9 @@ bool shows(const PictureDriver& driver, std::initializer_list<Spot> spots) {
         const size_t at = pixelOffset(driver.width(), x, y);
         const int r = pixels[at], g = pixels[at + 1], b = pixels[at + 2];
         const bool cream = r > 100 && std::abs(r - g) <= 8 && b < r && r - b < 60;
+        const bool page = r > 200 && r >= g && g >= b && r - b >= 20 && r - b <= 90;
         const bool green = g > r + 25 && g > b + 40;
-        if (spot.kind == Spot::kCream ? !cream : !green) {
+        if (!(spot.kind == Spot::kCream ? cream : spot.kind == Spot::kPage ? page : green)) {
             return false;
         }
     }
@@ -110,6 +98,29 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs, int interv
         settle(intervalMs);
     }
     return false;
+}
+// A level's goals pop-up: its page at both sides and its green "OK".
+const std::initializer_list<Spot> kGoalsPopup = {{0.25f, 0.6f, Spot::kPage},
+                                                 {0.75f, 0.6f, Spot::kPage},
+                                                 {0.5f, 0.79f, Spot::kGreen}};
+// The results pop-up: its page and its two green buttons.
+const std::initializer_list<Spot> kResultsPopup = {{160.0f / 1024.0f, 560.0f / 768.0f, Spot::kPage},
+                                                   {880.0f / 1024.0f, 300.0f / 768.0f, Spot::kPage},
+                                                   {250.0f / 1024.0f, 610.0f / 768.0f, Spot::kGreen},
+                                                   {770.0f / 1024.0f, 610.0f / 768.0f, Spot::kGreen}};
+// The level's developer panel (F1) and its "skip level": every goal is reached, fireworks, then
+// the results, saved as the picture once they show; the open panel is saved too when it is named.
+void skipLevel(PictureDriver& driver, const std::string& results, const std::string& panel = "") {
+    driver.key("F1");
+    settle(1000);
+    if (!panel.empty()) {
+        EXPECT_TRUE(driver.savePng(panel));
+    }
+    driver.click(0.8f + 0.18f * 0.5f, 0.12f + 0.6f * 0.08f);  // "cheats-skip-level"
+    driver.key("F1");
+    EXPECT_TRUE(waitUntil([&] { return shows(driver, kResultsPopup); }, kStepMs)) << "no results after skip level";
+    settle(1000);
+    EXPECT_TRUE(driver.savePng(results));
 }
 // A lesson's panel stands at the bottom, or this much higher (a fraction of the window's height)
 // while the bottom would cover what the lesson points at.
@@ -354,13 +365,15 @@ protected:
         return driver;
     }
 
-    // A level started by a click: waits for its screen (the count-th screen 13 of the run), shows
-    // its goals a while for the picture, then closes them with their "OK".
+    // A level started by a click: waits for its screen (the count-th screen 13 of the run) and its
+    // goals pop-up, saves them as the picture, then closes them with their "OK".
     bool passGoals(PictureDriver& driver, int count, const std::string& picture) {
-        if (!game.waitForLogCount(screen(13), count, kStepMs)) {
+        if (!game.waitForLogCount(screen(13), count, kStepMs) ||
+            !waitUntil([&] { return shows(driver, kGoalsPopup); }, kStepMs)) {
             return false;
         }
-        settle(5000);
+        // A moment for the pop-up to stand still before the picture and the click.
+        settle(1000);
         EXPECT_TRUE(driver.savePng(picture));
         driver.click(0.5f, 0.79f);  // the goals' "OK"
         return true;
@@ -572,9 +585,9 @@ TEST_F(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal)
 
     // Every line waits for "next"; a click between lines changes nothing.
     bool levelShown = false;
-    for (int click = 0; click < 240 && !levelShown; ++click) {
-        settle(1000);
-        if (click == 6) {
+    for (int click = 0; click < 480 && !levelShown; ++click) {
+        settle(500);
+        if (click == 12) {
             EXPECT_TRUE(driver.savePng("screenshots/road_cut_scene.png"));
         }
         driver.click(0.735f, 0.8125f);  // "cutscene-next"
@@ -787,7 +800,7 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
         << "the plot's board did not open\n" << game.logTail();
     settle(500);
     driver.savePng("screenshots/road_second_board.png");
-    driver.click(563.0f / 1024.0f, 297.0f / 768.0f);  // the board's "OK"
+    driver.clickAfterRest(563.0f / 1024.0f, 297.0f / 768.0f);  // the board's "OK"
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the mixer's text did not come\n" << game.logTail();
     clickNext(driver, kDialogueNext);  // "cutscene-next"
     // The rest of the lessons point with the red arrow; a click just below its tip follows it.
