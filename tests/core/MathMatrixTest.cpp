@@ -11,15 +11,15 @@
 namespace tesk {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kMatrixPi = std::numbers::pi_v<float>;
 
-void expectNear(const Matrix4f& expected, const Matrix4f& actual, float tolerance = 1e-5f) {
+void expectMatrixNear(const Matrix4f& expected, const Matrix4f& actual, float tolerance = 1e-5f) {
     for (int i = 0; i < 16; ++i) {
         EXPECT_NEAR(expected.m[i], actual.m[i], tolerance) << "element " << i;
     }
 }
 
-void expectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5f) {
+void expectMatrixNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5f) {
     EXPECT_NEAR(expected.x, actual.x, tolerance) << "x";
     EXPECT_NEAR(expected.y, actual.y, tolerance) << "y";
     EXPECT_NEAR(expected.z, actual.z, tolerance) << "z";
@@ -75,11 +75,11 @@ TEST(MathMatrixTest, ProductOrderAndAliasing) {
     EXPECT_TRUE(kAB == b);
 
     // a × b applies a first to a row vector.
-    const Matrix4f turn = Matrix4f::rotationZ(kPi / 2);
+    const Matrix4f turn = Matrix4f::rotationZ(kMatrixPi / 2);
     Matrix4f move;
     move.setTranslation({5, 0, 0});
-    expectNear({5, 1, 0}, Vector3f::transform({1, 0, 0}, turn * move));
-    expectNear({0, 6, 0}, Vector3f::transform({1, 0, 0}, move * turn));
+    expectMatrixNear({5, 1, 0}, Vector3f::transform({1, 0, 0}, turn * move));
+    expectMatrixNear({0, 6, 0}, Vector3f::transform({1, 0, 0}, move * turn));
 }
 
 TEST(MathMatrixTest, TransformAndTranslation) {
@@ -111,46 +111,46 @@ TEST(MathMatrixTest, AxisRotations) {
     EXPECT_FLOAT_EQ(std::sin(0.5f), y.m[8]);
 
     // Quarter turns, counter-clockwise looking down each axis.
-    expectNear({0, 1, 0}, Vector3f::transform({1, 0, 0}, Matrix4f::rotationZ(kPi / 2)));
-    expectNear({0, 0, 1}, Vector3f::transform({0, 1, 0}, Matrix4f::rotationX(kPi / 2)));
-    expectNear({1, 0, 0}, Vector3f::transform({0, 0, 1}, Matrix4f::rotationY(kPi / 2)));
+    expectMatrixNear({0, 1, 0}, Vector3f::transform({1, 0, 0}, Matrix4f::rotationZ(kMatrixPi / 2)));
+    expectMatrixNear({0, 0, 1}, Vector3f::transform({0, 1, 0}, Matrix4f::rotationX(kMatrixPi / 2)));
+    expectMatrixNear({1, 0, 0}, Vector3f::transform({0, 0, 1}, Matrix4f::rotationY(kMatrixPi / 2)));
     EXPECT_EQ(Vector3f(2, -3, 8), Vector3f::transform({1, 1, 2}, Matrix4f::scaling(2, -3, 4)));
 }
 
 TEST(MathMatrixTest, PerspectiveMapsNearAndFarToDepthRange) {
-    const Matrix4f p = Matrix4f::perspectiveFov(kPi / 2, 2.0f, 1.0f, 101.0f);
-    expectNear(Matrix4f(0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1.01f, -1, 0, 0, -1.01f, 0), p);
+    const Matrix4f p = Matrix4f::perspectiveFov(kMatrixPi / 2, 2.0f, 1.0f, 101.0f);
+    expectMatrixNear(Matrix4f(0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1.01f, -1, 0, 0, -1.01f, 0), p);
     // Right-handed: the camera looks down negative z.
-    expectNear({0, 0, 0}, Vector3f::transformCoord({0, 0, -1}, p));
-    expectNear({0, 0, 1}, Vector3f::transformCoord({0, 0, -101}, p));
-    expectNear({1, 1, 1}, Vector3f::transformCoord({202, 101, -101}, p));
+    expectMatrixNear({0, 0, 0}, Vector3f::transformCoord({0, 0, -1}, p));
+    expectMatrixNear({0, 0, 1}, Vector3f::transformCoord({0, 0, -101}, p));
+    expectMatrixNear({1, 1, 1}, Vector3f::transformCoord({202, 101, -101}, p));
 }
 
 TEST(MathMatrixTest, Orthographic) {
     const Matrix4f o = Matrix4f::ortho(800, 600, 0, 100);
-    expectNear(Matrix4f(0.0025f, 0, 0, 0, 0, 1.0f / 300, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1), o, 1e-7f);
+    expectMatrixNear(Matrix4f(0.0025f, 0, 0, 0, 0, 1.0f / 300, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1), o, 1e-7f);
 
     // A screen-style box: y grows downward; looking down negative z, z = 1 is the near plane (depth 0).
     const Matrix4f s = Matrix4f::orthoOffCenter(0, 800, 600, 0, -1, 1);
-    expectNear(Matrix4f(0.0025f, 0, 0, 0, 0, -1.0f / 300, 0, 0, 0, 0, -0.5f, 0, -1, 1, 0.5f, 1), s, 1e-7f);
-    expectNear({-1, 1, 0.5f}, Vector3f::transform({0, 0, 0}, s));
-    expectNear({1, -1, 0}, Vector3f::transform({800, 600, 1}, s));
+    expectMatrixNear(Matrix4f(0.0025f, 0, 0, 0, 0, -1.0f / 300, 0, 0, 0, 0, -0.5f, 0, -1, 1, 0.5f, 1), s, 1e-7f);
+    expectMatrixNear({-1, 1, 0.5f}, Vector3f::transform({0, 0, 0}, s));
+    expectMatrixNear({1, -1, 0}, Vector3f::transform({800, 600, 1}, s));
 }
 
 TEST(MathMatrixTest, LookAtRightAndLeftHanded) {
     const Matrix4f rh = Matrix4f::lookAtRH({0, 0, 10}, {0, 0, 0}, {0, 1, 0});
-    expectNear(Matrix4f(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -10, 1), rh);
-    expectNear({0, 0, -10}, Vector3f::transform({0, 0, 0}, rh));
+    expectMatrixNear(Matrix4f(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -10, 1), rh);
+    expectMatrixNear({0, 0, -10}, Vector3f::transform({0, 0, 0}, rh));
 
     const Matrix4f lh = Matrix4f::lookAtLH({0, 0, 10}, {0, 0, 0}, {0, 1, 0});
-    expectNear(Matrix4f(-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 10, 1), lh);
-    expectNear({0, 0, 10}, Vector3f::transform({0, 0, 0}, lh));
+    expectMatrixNear(Matrix4f(-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 10, 1), lh);
+    expectMatrixNear({0, 0, 10}, Vector3f::transform({0, 0, 0}, lh));
 
     // An oblique camera: the eye goes to the origin and the target straight ahead.
     const Vector3f eye(3, -4, 12), target(1, 2, -1);
     const Matrix4f view = Matrix4f::lookAtRH(eye, target, {0, 0, 1});
-    expectNear({0, 0, 0}, Vector3f::transform(eye, view));
-    expectNear({0, 0, -Vector3f::distance(eye, target)}, Vector3f::transform(target, view), 1e-4f);
+    expectMatrixNear({0, 0, 0}, Vector3f::transform(eye, view));
+    expectMatrixNear({0, 0, -Vector3f::distance(eye, target)}, Vector3f::transform(target, view), 1e-4f);
 }
 
 TEST(MathMatrixTest, InverseTimesMatrixIsIdentity) {
@@ -162,13 +162,13 @@ TEST(MathMatrixTest, InverseTimesMatrixIsIdentity) {
     for (const Matrix4f& m : cases) {
         Matrix4f inverse;
         ASSERT_TRUE(Matrix4f::inverse(m, inverse));
-        expectNear(Matrix4f(), m * inverse);
-        expectNear(Matrix4f(), inverse * m);
+        expectMatrixNear(Matrix4f(), m * inverse);
+        expectMatrixNear(Matrix4f(), inverse * m);
     }
     // out may be the input.
     Matrix4f m = affine();
     ASSERT_TRUE(Matrix4f::inverse(m, m));
-    expectNear(Matrix4f(), affine() * m);
+    expectMatrixNear(Matrix4f(), affine() * m);
 }
 
 TEST(MathMatrixTest, SingularMatrixHasNoInverse) {

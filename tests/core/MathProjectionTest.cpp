@@ -6,7 +6,7 @@
 namespace tesk {
 namespace {
 
-void expectNear(const Vector3f& expected, const Vector3f& actual, float tolerance) {
+void expectProjectedNear(const Vector3f& expected, const Vector3f& actual, float tolerance) {
     EXPECT_NEAR(expected.x, actual.x, tolerance) << "x";
     EXPECT_NEAR(expected.y, actual.y, tolerance) << "y";
     EXPECT_NEAR(expected.z, actual.z, tolerance) << "z";
@@ -23,13 +23,13 @@ struct Scene {
 TEST(MathProjectionTest, IdentityTransformsMapClipSpaceOntoTheViewport) {
     const Matrix4f identity;
     Viewport viewport{0, 0, 800, 600, 0, 1};
-    expectNear({400, 300, 0.5f}, projectPoint({0, 0, 0.5f}, viewport, identity, identity, identity), 1e-4f);
-    expectNear({800, 0, 0}, projectPoint({1, 1, 0}, viewport, identity, identity, identity), 1e-4f);
-    expectNear({0, 600, 1}, projectPoint({-1, -1, 1}, viewport, identity, identity, identity), 1e-4f);
+    expectProjectedNear({400, 300, 0.5f}, projectPoint({0, 0, 0.5f}, viewport, identity, identity, identity), 1e-4f);
+    expectProjectedNear({800, 0, 0}, projectPoint({1, 1, 0}, viewport, identity, identity, identity), 1e-4f);
+    expectProjectedNear({0, 600, 1}, projectPoint({-1, -1, 1}, viewport, identity, identity, identity), 1e-4f);
 
     viewport = {10, 20, 800, 600, 0.2f, 0.6f};
-    expectNear({410, 320, 0.4f}, projectPoint({0, 0, 0.5f}, viewport, identity, identity, identity), 1e-4f);
-    expectNear({0, 0, 0.5f}, unprojectPoint({410, 320, 0.4f}, viewport, identity, identity, identity), 1e-5f);
+    expectProjectedNear({410, 320, 0.4f}, projectPoint({0, 0, 0.5f}, viewport, identity, identity, identity), 1e-4f);
+    expectProjectedNear({0, 0, 0.5f}, unprojectPoint({410, 320, 0.4f}, viewport, identity, identity, identity), 1e-5f);
 }
 
 TEST(MathProjectionTest, ProjectUnprojectRoundTrip) {
@@ -42,7 +42,7 @@ TEST(MathProjectionTest, ProjectUnprojectRoundTrip) {
         EXPECT_LT(screen.z, 1.0f);
         const Vector3f back =
             unprojectPoint(screen, scene.viewport, scene.world, scene.view, scene.projection);
-        expectNear(p, back, 0.05f);
+        expectProjectedNear(p, back, 0.05f);
     }
 }
 
@@ -53,12 +53,12 @@ TEST(MathProjectionTest, UnprojectedNearAndFarPointsGiveThePickRay) {
         unprojectPoint({410, 320, 0}, scene.viewport, scene.world, scene.view, scene.projection);
     const Vector3f farPoint =
         unprojectPoint({410, 320, 1}, scene.viewport, scene.world, scene.view, scene.projection);
-    expectNear({0, -300 + 0.6f, 400 - 0.8f}, nearPoint, 1e-3f);  // 1 unit from the eye
-    expectNear({0, -300 + 1200, 400 - 1600}, farPoint, 0.5f);    // 2000 units from the eye
+    expectProjectedNear({0, -300 + 0.6f, 400 - 0.8f}, nearPoint, 1e-3f);  // 1 unit from the eye
+    expectProjectedNear({0, -300 + 1200, 400 - 1600}, farPoint, 0.5f);    // 2000 units from the eye
     // Following the ray from the near point hits the target at (0, 0, 0).
     const Vector3f direction = (farPoint - nearPoint).normalized();
     const float along = -nearPoint.z / direction.z;
-    expectNear({0, 0, 0}, nearPoint + direction * along, 1e-2f);
+    expectProjectedNear({0, 0, 0}, nearPoint + direction * along, 1e-2f);
 }
 
 TEST(MathProjectionTest, DegenerateCases) {
@@ -70,7 +70,7 @@ TEST(MathProjectionTest, DegenerateCases) {
     // A point in the camera's own plane has w = 0: it lands on the viewport's centre.
     const Matrix4f identity;
     const Vector3f screen = projectPoint({100, 50, 0}, scene.viewport, identity, identity, scene.projection);
-    expectNear({410, 320, 0}, screen, 1e-4f);
+    expectProjectedNear({410, 320, 0}, screen, 1e-4f);
 }
 
 }  // namespace

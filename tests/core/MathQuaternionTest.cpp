@@ -10,7 +10,7 @@
 namespace tesk {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kQuaternionPi = std::numbers::pi_v<float>;
 const float kHalfRoot2 = std::sqrt(0.5f);
 
 void expectNear(const Quaternionf& expected, const Quaternionf& actual, float tolerance = 1e-6f) {
@@ -60,7 +60,7 @@ TEST(MathQuaternionTest, FromEulerTurnsYThenZThenX) {
     expectNear({0, 0, std::sin(a / 2), std::cos(a / 2)}, Quaternionf::fromEuler(0, a, 0));
     expectNear({std::sin(a / 2), 0, 0, std::cos(a / 2)}, Quaternionf::fromEuler(0, 0, a));
     // All three at π/2: the mixed terms cancel in x and z.
-    expectNear({0, kHalfRoot2, 0, kHalfRoot2}, Quaternionf::fromEuler(kPi / 2, kPi / 2, kPi / 2));
+    expectNear({0, kHalfRoot2, 0, kHalfRoot2}, Quaternionf::fromEuler(kQuaternionPi / 2, kQuaternionPi / 2, kQuaternionPi / 2));
 }
 
 TEST(MathQuaternionTest, MultiplyIsHamiltonSecondTimesFirst) {
@@ -88,8 +88,8 @@ TEST(MathQuaternionTest, SlerpEndsShortArcAndMiddle) {
     expectNear(from, Quaternionf::slerp(from, negated, 0.5f));
 
     // Halfway from none to 90 degrees about z is 45 degrees about z.
-    expectNear(aboutAxis({0, 0, 1}, kPi / 4),
-               Quaternionf::slerp(Quaternionf(), aboutAxis({0, 0, 1}, kPi / 2), 0.5f));
+    expectNear(aboutAxis({0, 0, 1}, kQuaternionPi / 4),
+               Quaternionf::slerp(Quaternionf(), aboutAxis({0, 0, 1}, kQuaternionPi / 2), 0.5f));
     // One third of the way along the arc, against the closed form.
     const Quaternionf third = Quaternionf::slerp(Quaternionf(), aboutAxis({0, 1, 0}, 1.5f), 1.0f / 3.0f);
     expectNear(aboutAxis({0, 1, 0}, 0.5f), third);
@@ -116,12 +116,12 @@ TEST(MathQuaternionTest, AxisAngle) {
     Quaternionf(0, 0, kHalfRoot2, kHalfRoot2).toAxisAngle(axis, angle);
     EXPECT_NEAR(0.0f, axis.x, 1e-6f);
     EXPECT_NEAR(1.0f, axis.z, 1e-6f);
-    EXPECT_FLOAT_EQ(kPi / 2, angle);
+    EXPECT_FLOAT_EQ(kQuaternionPi / 2, angle);
 
     // With w negative the same rotation comes out as the negative angle about the negated axis.
     Quaternionf(0, 0, -kHalfRoot2, -kHalfRoot2).toAxisAngle(axis, angle);
     EXPECT_NEAR(-1.0f, axis.z, 1e-6f);
-    EXPECT_FLOAT_EQ(-kPi / 2, angle);
+    EXPECT_FLOAT_EQ(-kQuaternionPi / 2, angle);
 }
 
 TEST(MathQuaternionTest, ToMatrixRowsAndScaling) {

@@ -12,7 +12,7 @@
 namespace tesk {
 namespace {
 
-std::string errorEntry(const std::string& text) {
+std::string variableErrorEntry(const std::string& text) {
     return "\t\t<li class=\"error\">" + text + "</li>\n";
 }
 
@@ -92,8 +92,8 @@ TEST(Variable, UnsignedReadAsFloatIsLogged) {
     EXPECT_EQ(0.0f, ticks.getFloat());
     EXPECT_EQ(1234, ticks.getInt());
     EXPECT_FALSE(ticks.getBool());
-    EXPECT_EQ(errorEntry("Variable::getFloat() Can not convert variable of type '3' to float.\n") +
-                  errorEntry("Variable::getBool() Can not convert variable of type '3' to bool.\n"),
+    EXPECT_EQ(variableErrorEntry("Variable::getFloat() Can not convert variable of type '3' to float.\n") +
+                  variableErrorEntry("Variable::getBool() Can not convert variable of type '3' to bool.\n"),
               log.entries());
 }
 
@@ -117,16 +117,16 @@ TEST(Variable, ClearedValueLogsInEveryGetterAndGivesEmptyValues) {
     EXPECT_EQ(0.0f, q.z);
     EXPECT_EQ(0.0f, q.w);
     EXPECT_EQ(
-        errorEntry("Variable::getFloat() Can not convert variable of type '0' to float.\n") +
-            errorEntry("Variable::getInt() Can not convert variable of type '0' to int.\n") +
-            errorEntry("Variable::getInt() Can not convert variable of type '0' to int.\n") +
-            errorEntry("Variable::getBool() Can not convert variable of type '0' to bool.\n") +
-            errorEntry("Variable::getString() Can not convert variable of type '0' to string.\n") +
-            errorEntry("Variable::getWString() Can not convert variable of type '0' to wide string.\n") +
-            errorEntry("Variable::getRect() Can not convert variable of type '0' to rect.\n") +
-            errorEntry("Variable::getVector2f() Can not convert variable of type '0' to Vector2f.\n") +
-            errorEntry("Variable::getVector3f() Can not convert variable of type '0' to Vector3f.\n") +
-            errorEntry("Variable::getQuaternion() Can not convert variable of type '0' to Quaternion.\n"),
+        variableErrorEntry("Variable::getFloat() Can not convert variable of type '0' to float.\n") +
+            variableErrorEntry("Variable::getInt() Can not convert variable of type '0' to int.\n") +
+            variableErrorEntry("Variable::getInt() Can not convert variable of type '0' to int.\n") +
+            variableErrorEntry("Variable::getBool() Can not convert variable of type '0' to bool.\n") +
+            variableErrorEntry("Variable::getString() Can not convert variable of type '0' to string.\n") +
+            variableErrorEntry("Variable::getWString() Can not convert variable of type '0' to wide string.\n") +
+            variableErrorEntry("Variable::getRect() Can not convert variable of type '0' to rect.\n") +
+            variableErrorEntry("Variable::getVector2f() Can not convert variable of type '0' to Vector2f.\n") +
+            variableErrorEntry("Variable::getVector3f() Can not convert variable of type '0' to Vector3f.\n") +
+            variableErrorEntry("Variable::getQuaternion() Can not convert variable of type '0' to Quaternion.\n"),
         log.entries());
 }
 
@@ -141,14 +141,14 @@ TEST(Variable, WrongTypesLogTheirTypeNumber) {
     EXPECT_EQ(Rect(), v[1].getRect());
     EXPECT_EQ(Vector2f(0.0f, 0.0f), v[10].getVector2f());
     EXPECT_EQ(0, v[7].getInt());
-    EXPECT_EQ(errorEntry("Variable::getInt() Can not convert variable of type '2' to int.\n") +
-                  errorEntry("Variable::getInt() Can not convert variable of type '5' to int.\n") +
-                  errorEntry("Variable::getBool() Can not convert variable of type '6' to bool.\n") +
-                  errorEntry("Variable::getString() Can not convert variable of type '9' to string.\n") +
-                  errorEntry("Variable::getVector3f() Can not convert variable of type '8' to Vector3f.\n") +
-                  errorEntry("Variable::getRect() Can not convert variable of type '1' to rect.\n") +
-                  errorEntry("Variable::getVector2f() Can not convert variable of type '10' to Vector2f.\n") +
-                  errorEntry("Variable::getInt() Can not convert variable of type '7' to int.\n"),
+    EXPECT_EQ(variableErrorEntry("Variable::getInt() Can not convert variable of type '2' to int.\n") +
+                  variableErrorEntry("Variable::getInt() Can not convert variable of type '5' to int.\n") +
+                  variableErrorEntry("Variable::getBool() Can not convert variable of type '6' to bool.\n") +
+                  variableErrorEntry("Variable::getString() Can not convert variable of type '9' to string.\n") +
+                  variableErrorEntry("Variable::getVector3f() Can not convert variable of type '8' to Vector3f.\n") +
+                  variableErrorEntry("Variable::getRect() Can not convert variable of type '1' to rect.\n") +
+                  variableErrorEntry("Variable::getVector2f() Can not convert variable of type '10' to Vector2f.\n") +
+                  variableErrorEntry("Variable::getInt() Can not convert variable of type '7' to int.\n"),
               log.entries());
 }
 

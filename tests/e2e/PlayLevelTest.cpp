@@ -13,7 +13,7 @@ namespace {
 
 using quorlund::test::logEntries;
 
-std::string faults(const std::string& log) {
+std::string playFaults(const std::string& log) {
     return logEntries(log, "error") + logEntries(log, "warning");
 }
 
@@ -57,7 +57,7 @@ TEST_F(PlayLevelTest, FreshEggsFromTheGoalsToAMedal) {
     EXPECT_EQ(profile->getItemCount(402), water - 1);
 
     // The hens eat and lay; eggs are collected by clicks on them.
-    ASSERT_TRUE(playUntil([&] { return profile->getItemCount(301) >= 2; }, 5000, 301, 11)) << faults(log.entries());
+    ASSERT_TRUE(playUntil([&] { return profile->getItemCount(301) >= 2; }, 5000, 301, 11)) << playFaults(log.entries());
 
     // Two eggs go to town: a click on the truck opens the shop, the eggs' row fills the load
     // and the send button starts the trip.
@@ -82,7 +82,7 @@ TEST_F(PlayLevelTest, FreshEggsFromTheGoalsToAMedal) {
             return scene->getStatus() != GAME_STATUS_PLAY;
         },
         20000, 301, 11))
-        << faults(log.entries());
+        << playFaults(log.entries());
     EXPECT_GE(profile->getItemTotal(301), 8);
     EXPECT_GE(profile->getItemTotal(302), 3);
     EXPECT_FALSE(scene->isTripRunning());
@@ -98,7 +98,7 @@ TEST_F(PlayLevelTest, FreshEggsFromTheGoalsToAMedal) {
     EXPECT_TRUE(level->hasGold());
 
     ASSERT_TRUE(leaveThroughResults());
-    EXPECT_EQ(faults(log.entries()), "");
+    EXPECT_EQ(playFaults(log.entries()), "");
 }
 
 }  // namespace

@@ -23,11 +23,11 @@
 namespace quorlund::test {
 namespace {
 
-constexpr int kMainMenuMs = 120000;
+constexpr int kRestartMainMenuMs = 120000;
 // Generous: a busy two-core machine draws a frame in software in tens of milliseconds.
-constexpr int kStepMs = 60000;
+constexpr int kRestartStepMs = 60000;
 
-std::string screen(int state) { return "Screen state " + std::to_string(state) + "\n"; }
+std::string screenLine(int state) { return "Screen state " + std::to_string(state) + "\n"; }
 
 void settle(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -69,8 +69,8 @@ protected:
     // The level's screen has come for the count-th time: its goals pop-up shows, and its "OK"
     // starts play.
     bool passGoals(PictureDriver& driver, int count) {
-        waitUntil([&] { return game.countInLog(screen(13)) >= count || !game.isRunning(); }, kStepMs);
-        if (game.countInLog(screen(13)) < count || !game.isRunning()) {
+        waitUntil([&] { return game.countInLog(screenLine(13)) >= count || !game.isRunning(); }, kRestartStepMs);
+        if (game.countInLog(screenLine(13)) < count || !game.isRunning()) {
             return false;
         }
         settle(4000);
@@ -103,11 +103,11 @@ TEST_F(RestartLevelTest, ALevelStartsAgainFromThePauseMenuAndFromPlayAgain) {
     ProgramFolder program;
     game.setProgram(program.program());
     ASSERT_TRUE(game.start({"--resolution", "800x600"}, {{"SDL_VIDEODRIVER", "x11"}}));
-    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.logTail();
+    ASSERT_TRUE(game.waitForLog(screenLine(8), kRestartMainMenuMs)) << "no main menu\n" << game.logTail();
     settle(1500);
     PictureDriver driver(server, server.findWindow("TeskWnd"));
     driver.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
-    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "continue did not reach the hub\n" << game.logTail();
+    ASSERT_TRUE(game.waitForLog(screenLine(9), kRestartStepMs)) << "continue did not reach the hub\n" << game.logTail();
     settle(1500);
     driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
     ASSERT_TRUE(passGoals(driver, 1)) << "the level did not start\n" << game.logTail();
@@ -142,9 +142,9 @@ TEST_F(RestartLevelTest, ALevelStartsAgainFromThePauseMenuAndFromPlayAgain) {
     playOn(driver, "screenshots/restart_after_play_again.png");
 
     ASSERT_TRUE(game.signal(SIGTERM));
-    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.logTail();
+    EXPECT_EQ(0, game.waitExit(kRestartStepMs)) << game.logTail();
     const std::string log = game.log();
-    const size_t menu = log.find(screen(8));
+    const size_t menu = log.find(screenLine(8));
     EXPECT_EQ("", logEntries(log.substr(menu), "warning") + logEntries(log.substr(menu), "error"));
 }
 

@@ -11,7 +11,7 @@ namespace vek::test {
 namespace {
 
 constexpr int kSize = 160;
-constexpr uint32_t kClear = 0xff404040u;
+constexpr uint32_t kGroundClear = 0xff404040u;
 
 class GroundEffectsGlTest : public GlFarmTest {
 protected:
@@ -23,7 +23,7 @@ protected:
         camera.setTarget({0, 0, 0});
         camera.setPosition({0, -0.01f, 260});
         renderer->setCamera(&camera);
-        renderer->setClearColour(kClear);
+        renderer->setClearColour(kGroundClear);
         host->onDraw = [&] {
             mixer.drawGroundEffects();
             if (model) {

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
-constexpr uint32_t kClear = 0xff202848u;
+constexpr uint32_t kFireworksClear = 0xff202848u;
 constexpr float kFrame = 1.0f / 30.0f;
 
 // The scene's side as the play scene gives it: streamer quads spanned by the matrix's axes.
@@ -74,7 +74,7 @@ protected:
         content->PushGroup("fireworks_gl");
         tesk::ModelLoader::registerAll(*content, renderer);
         tesk::TextureLoader::registerWith(*content, renderer, [] { return -1; });
-        renderer->setClearColour(kClear);
+        renderer->setClearColour(kFireworksClear);
     }
     void TearDown() override {
         tesk::ContentManager::getInstance()->PopGroup();

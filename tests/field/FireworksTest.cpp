@@ -17,7 +17,7 @@
 namespace vek::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 30.0f;
+constexpr float kShowFrame = 1.0f / 30.0f;
 
 class FakeShowHost : public IFireworksHost {
 public:
@@ -52,8 +52,8 @@ class FireworksTest : public FieldTest {
 protected:
     // Runs the show for the seconds given, one 1/30 s frame at a time.
     void play(Fireworks& show, float seconds, int medal, bool lastLevel) {
-        for (float t = 0; t < seconds - 1e-4f; t += kFrame) {
-            show.run(kFrame, medal, lastLevel);
+        for (float t = 0; t < seconds - 1e-4f; t += kShowFrame) {
+            show.run(kShowFrame, medal, lastLevel);
         }
     }
 
@@ -120,8 +120,8 @@ TEST_F(FireworksTest, GoldShowsSixFireworksAndFallingStreamers) {
     EXPECT_GE(first.x, 20.0f);
     EXPECT_LE(first.x, 800.0f);
     EXPECT_FLOAT_EQ(first.z, -64.0f);
-    show.run(kFrame, Fireworks::kGold, false);
-    EXPECT_NEAR(show.getStreamers().front().y, first.y + first.speed * kFrame, 0.01f);
+    show.run(kShowFrame, Fireworks::kGold, false);
+    EXPECT_NEAR(show.getStreamers().front().y, first.y + first.speed * kShowFrame, 0.01f);
     // After five seconds no new streamer comes and the last ones fall out of the window.
     play(show, 5.0f, Fireworks::kGold, false);
     play(show, 7.0f, Fireworks::kGold, false);
@@ -135,7 +135,7 @@ TEST_F(FireworksTest, ARuleWithoutBurstsLaunchesAlone) {
     for (uint32_t seed = 1; seed < 200 && !found; ++seed) {
         tesk::Random seeded(seed);
         Fireworks show(host, &seeded);
-        show.run(kFrame, Fireworks::kGold, false);
+        show.run(kShowFrame, Fireworks::kGold, false);
         for (const Fireworks::Firework& firework : show.getFireworks()) {
             if (firework.name == "firework_5") {
                 found = true;

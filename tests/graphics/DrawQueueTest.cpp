@@ -18,13 +18,13 @@ namespace {
 using namespace gfx;
 using gfx::Texture;
 
-struct Vertex {
+struct QueuedVertex {
     float x, y, z, u, v;
 };
-constexpr uint32_t kFormat = Fvf::Xyz | Fvf::tex(1);
+constexpr uint32_t kQueuedFormat = Fvf::Xyz | Fvf::tex(1);
 
 struct Quad {
-    Vertex vertices[4];
+    QueuedVertex vertices[4];
     uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
     explicit Quad(float left, float top = 0.0f, float size = 10.0f) {
         vertices[0] = {left, top, 0, 0, 0};
@@ -38,7 +38,7 @@ class DrawQueueTest : public RecordingRendererFixture {
 protected:
     DirectXGeometryChunk* queue(const Quad& quad, bool copy = true) {
         DirectXGeometryChunk* chunk = renderer->addChunk();
-        chunk->setVertexData(quad.vertices, kFormat, sizeof(Vertex), 4, copy);
+        chunk->setVertexData(quad.vertices, kQueuedFormat, sizeof(QueuedVertex), 4, copy);
         chunk->setIndexData(quad.indices, false, 6, copy);
         return chunk;
     }
@@ -106,7 +106,7 @@ TEST_F(DrawQueueTest, ChunksDrawInQueueOrderWithTheirOwnTransforms) {
     EXPECT_EQ(std::memcmp(draws[1].view, pixelView.data(), sizeof draws[1].view), 0);
     EXPECT_EQ(draws[0].primitiveType, Prim::TriangleList);
     EXPECT_EQ(draws[0].primitiveCount, 2u);
-    EXPECT_EQ(draws[0].fvf, kFormat);
+    EXPECT_EQ(draws[0].fvf, kQueuedFormat);
     EXPECT_EQ(renderer->getQueuedCount(), 0);
 }
 
@@ -144,18 +144,18 @@ TEST_F(DrawQueueTest, AFrameBeyondThePreallocatedRecordsDrawsEveryChunkInOrder) 
 TEST_F(DrawQueueTest, BuffersGrowToTheFrameTotalsAndTheIndexBufferIsNeverEmpty) {
     Quad quad(0);
     DirectXGeometryChunk* plain = renderer->addChunk();
-    plain->setVertexData(quad.vertices, kFormat, sizeof(Vertex), 3, true);
+    plain->setVertexData(quad.vertices, kQueuedFormat, sizeof(QueuedVertex), 3, true);
     plain->draw(2);
     renderer->flush();
     EXPECT_EQ(renderer->getIndexBufferCapacity(), 1024u) << "no indices requested";
     const uint32_t small = renderer->getVertexBufferCapacity();
-    EXPECT_GE(small, 3 * sizeof(Vertex));
+    EXPECT_GE(small, 3 * sizeof(QueuedVertex));
 
     for (int i = 0; i < 50; ++i) {
         queue(Quad(float(i)))->draw(2);
     }
     renderer->flush();
-    EXPECT_EQ(renderer->getVertexBufferCapacity(), 50 * 4 * sizeof(Vertex))
+    EXPECT_EQ(renderer->getVertexBufferCapacity(), 50 * 4 * sizeof(QueuedVertex))
         << "exactly the frame's vertex bytes";
     EXPECT_EQ(renderer->getIndexBufferCapacity(), 50u * 6 * 2) << "exactly the frame's index bytes";
     const size_t made = device->callsOf(RecordingDevice::Op::CreateVertexBuffer).size();
@@ -164,7 +164,7 @@ TEST_F(DrawQueueTest, BuffersGrowToTheFrameTotalsAndTheIndexBufferIsNeverEmpty) 
     queue(Quad(0))->draw(2);
     renderer->flush();
     EXPECT_EQ(device->callsOf(RecordingDevice::Op::CreateVertexBuffer).size(), made);
-    EXPECT_EQ(renderer->getVertexBufferCapacity(), 50 * 4 * sizeof(Vertex));
+    EXPECT_EQ(renderer->getVertexBufferCapacity(), 50 * 4 * sizeof(QueuedVertex));
     EXPECT_EQ(device->getDraws().size(), 3u) << "one draw a frame: the fifty quads of one look join";
 }
 
@@ -202,7 +202,7 @@ TEST_F(DrawQueueTest, VerticesOfMixedStridesFitWhateverOrderTheirDataCameIn) {
                 chunks[size_t(i)]->setVertexData(wide.back().data(), Fvf::Xyz | Fvf::Normal | Fvf::tex(1), sizeof(Wide), 3, true);
             } else {
                 narrow.emplace_back(x);
-                chunks[size_t(i)]->setVertexData(narrow.back().vertices, kFormat, sizeof(Vertex), 3, true);
+                chunks[size_t(i)]->setVertexData(narrow.back().vertices, kQueuedFormat, sizeof(QueuedVertex), 3, true);
             }
         }
         for (DirectXGeometryChunk* chunk : chunks) {
@@ -239,7 +239,7 @@ TEST_F(DrawQueueTest, PrimitiveCountsNeverReadPastTheData) {
         {3, false, 6, Prim::TriangleStrip, 4}, {3, true, 6, Prim::TriangleStrip, 4},
         {4, false, 6, Prim::TriangleFan, 4},   {4, true, 5, Prim::TriangleFan, 3},
     };
-    Vertex vertices[8] = {};
+    QueuedVertex vertices[8] = {};
     for (int i = 0; i < 8; ++i) {
         vertices[i].x = float(i);
     }
@@ -247,7 +247,7 @@ TEST_F(DrawQueueTest, PrimitiveCountsNeverReadPastTheData) {
     for (const Case& c : cases) {
         device->clearRecords();
         DirectXGeometryChunk* chunk = renderer->addChunk();
-        chunk->setVertexData(vertices, kFormat, sizeof(Vertex), c.count, true);
+        chunk->setVertexData(vertices, kQueuedFormat, sizeof(QueuedVertex), c.count, true);
         if (c.indexed) {
             chunk->setIndexData(indices, false, c.count, true);
         }
@@ -311,7 +311,7 @@ TEST_F(DrawQueueTest, ChunksThatDrawAlikeJoinOneDrawAndAnythingElseEndsTheRun) {
         {"no indices",
          [&](DirectXGeometryChunk* c, const Quad& q) {
              c->setIndexData(nullptr, false, 0, true);
-             c->setVertexData(q.vertices, kFormat, sizeof(Vertex), 3, true);
+             c->setVertexData(q.vertices, kQueuedFormat, sizeof(QueuedVertex), 3, true);
              c->draw(2);
          },
          3},
@@ -471,25 +471,25 @@ TEST_F(DrawQueueTest, IndexDataThatDoesNotFitIsRefused) {
     Quad quad(4);
     const uint32_t wide[6] = {0, 1, 2, 2, 1, 3};
     DirectXGeometryChunk* narrowed = renderer->addChunk();
-    narrowed->setVertexData(quad.vertices, kFormat, sizeof(Vertex), 4, true);
+    narrowed->setVertexData(quad.vertices, kQueuedFormat, sizeof(QueuedVertex), 4, true);
     narrowed->setIndexData(wide, true, 6, false);
     narrowed->draw(2);
 
     const uint32_t huge[3] = {0, 1, 70000};
     DirectXGeometryChunk* tooWide = renderer->addChunk();
-    tooWide->setVertexData(quad.vertices, kFormat, sizeof(Vertex), 4, true);
+    tooWide->setVertexData(quad.vertices, kQueuedFormat, sizeof(QueuedVertex), 4, true);
     tooWide->setIndexData(huge, true, 3, true);
     tooWide->draw(2);
 
     const uint16_t outside[3] = {0, 1, 4};
     DirectXGeometryChunk* beyond = renderer->addChunk();
-    beyond->setVertexData(quad.vertices, kFormat, sizeof(Vertex), 4, true);
+    beyond->setVertexData(quad.vertices, kQueuedFormat, sizeof(QueuedVertex), 4, true);
     beyond->setIndexData(outside, false, 3, true);
     beyond->draw(2);
 
     DirectXGeometryChunk* empty = renderer->addChunk();
     empty->draw(2);
-    queue(quad)->setVertexData(quad.vertices, kFormat, sizeof(Vertex), 4, true);  // never drawn
+    queue(quad)->setVertexData(quad.vertices, kQueuedFormat, sizeof(QueuedVertex), 4, true);  // never drawn
 
     renderer->flush();
     const auto& draws = device->getDraws();
@@ -511,9 +511,9 @@ TEST_F(DrawQueueTest, IndicesAreCheckedAgainstTheVertexCountWhateverTheirBits) {
     for (bool copy : {true, false}) {
         for (const Case& c : cases) {
             device->clearRecords();
-            const std::vector<Vertex> vertices(c.vertices, Vertex{7, 0, 0, 0, 0});
+            const std::vector<QueuedVertex> vertices(c.vertices, QueuedVertex{7, 0, 0, 0, 0});
             DirectXGeometryChunk* chunk = renderer->addChunk();
-            chunk->setVertexData(vertices.data(), kFormat, sizeof(Vertex), c.vertices, copy);
+            chunk->setVertexData(vertices.data(), kQueuedFormat, sizeof(QueuedVertex), c.vertices, copy);
             chunk->setIndexData(c.indices.data(), false, uint32_t(c.indices.size()), copy);
             chunk->draw(2);
             renderer->flush();

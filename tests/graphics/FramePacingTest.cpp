@@ -17,8 +17,8 @@
 namespace tesk::test {
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int kPacingWidth = 640;
+constexpr int kPacingHeight = 480;
 
 struct ColourVertex {
     float x, y, z;
@@ -33,11 +33,11 @@ size_t heapInUse() {
 
 class FramePacingTest : public GlRendererFixture {
 protected:
-    FramePacingTest() : GlRendererFixture(kWidth, kHeight) {}
+    FramePacingTest() : GlRendererFixture(kPacingWidth, kPacingHeight) {}
 
     // Wide, overlapping, blended triangles: little work to send, much to draw.
     void drawHeavyFrame() {
-        renderer->setOrthoPixel(kWidth, kHeight, -1.0f, 1.0f);
+        renderer->setOrthoPixel(kPacingWidth, kPacingHeight, -1.0f, 1.0f);
         renderer->setRenderState(10, 1);
         renderer->setRenderState(11, 0);
         renderer->setRenderState(14, 0);
@@ -49,8 +49,8 @@ protected:
         GlRendererFixture::SetUp();
         constexpr int kTriangles = 2000;
         for (int i = 0; i < kTriangles; ++i) {
-            const float x = float((i * 53) % (kWidth - 64));
-            const float y = float((i * 31) % (kHeight - 64));
+            const float x = float((i * 53) % (kPacingWidth - 64));
+            const float y = float((i * 31) % (kPacingHeight - 64));
             const uint32_t argb = 0x40000000u | uint32_t(i * 2654435761u) >> 8;
             fan_.push_back({x, y, 0.0f, argb});
             fan_.push_back({x + 64.0f, y, 0.0f, argb});

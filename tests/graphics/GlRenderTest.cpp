@@ -25,7 +25,7 @@ namespace {
 using namespace gfx;
 using gfx::Texture;
 
-struct ColourVertex {
+struct GlColourVertex {
     float x, y, z;
     uint32_t colour;
     float u, v;
@@ -63,22 +63,22 @@ protected:
 
     // A 2-D rectangle in pixels, one colour (ARGB), optionally textured.
     DirectXGeometryChunk* rect(float left, float top, float right, float bottom, uint32_t argb, float z = 0.0f) {
-        const ColourVertex v[4] = {{left, top, z, argb, 0, 0},
+        const GlColourVertex v[4] = {{left, top, z, argb, 0, 0},
                                    {right, top, z, argb, 1, 0},
                                    {left, bottom, z, argb, 0, 1},
                                    {right, bottom, z, argb, 1, 1}};
         static const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
         DirectXGeometryChunk* chunk = renderer->addChunk();
-        chunk->setVertexData(v, kColourFormat, sizeof(ColourVertex), 4, true);
+        chunk->setVertexData(v, kColourFormat, sizeof(GlColourVertex), 4, true);
         chunk->setIndexData(indices, false, 6, false);
         return chunk;
     }
 
     // A 3-D triangle facing +z (counter-clockwise seen from there) at depth z.
     DirectXGeometryChunk* triangle(float size, float z, uint32_t argb) {
-        const ColourVertex v[3] = {{-size, -size, z, argb, 0, 1}, {size, -size, z, argb, 1, 1}, {0, size, z, argb, 0.5f, 0}};
+        const GlColourVertex v[3] = {{-size, -size, z, argb, 0, 1}, {size, -size, z, argb, 1, 1}, {0, size, z, argb, 0.5f, 0}};
         DirectXGeometryChunk* chunk = renderer->addChunk();
-        chunk->setVertexData(v, kColourFormat, sizeof(ColourVertex), 3, true);
+        chunk->setVertexData(v, kColourFormat, sizeof(GlColourVertex), 3, true);
         return chunk;
     }
 
@@ -157,9 +157,9 @@ TEST_F(GlRenderTest, TexelsKeepTheirColoursAndTheFirstRowIsTheTop) {
 }
 
 TEST_F(GlRenderTest, ClockwiseCullingRemovesWhatIsClockwiseOnScreen) {
-    const ColourVertex clockwise[3] = {{10, 10, 0, 0xffffffffu, 0, 0}, {40, 10, 0, 0xffffffffu, 0, 0},
+    const GlColourVertex clockwise[3] = {{10, 10, 0, 0xffffffffu, 0, 0}, {40, 10, 0, 0xffffffffu, 0, 0},
                                        {10, 40, 0, 0xffffffffu, 0, 0}};
-    const ColourVertex counter[3] = {{50, 10, 0, 0xffffffffu, 0, 0}, {50, 40, 0, 0xffffffffu, 0, 0},
+    const GlColourVertex counter[3] = {{50, 10, 0, 0xffffffffu, 0, 0}, {50, 40, 0, 0xffffffffu, 0, 0},
                                      {80, 10, 0, 0xffffffffu, 0, 0}};
     for (int32_t state : {27, 28, 29}) {
         frame([&] {
@@ -167,8 +167,8 @@ TEST_F(GlRenderTest, ClockwiseCullingRemovesWhatIsClockwiseOnScreen) {
             renderer->setRenderState(20, 0);
             renderer->getDevice()->setTexture(0, nullptr);
             renderer->setRenderState(state, 1);
-            renderer->drawTrianglesUP(kColourFormat, clockwise, 1, sizeof(ColourVertex));
-            renderer->drawTrianglesUP(kColourFormat, counter, 1, sizeof(ColourVertex));
+            renderer->drawTrianglesUP(kColourFormat, clockwise, 1, sizeof(GlColourVertex));
+            renderer->drawTrianglesUP(kColourFormat, counter, 1, sizeof(GlColourVertex));
         });
         const bool clockwiseShown = pixel(15, 15) == Rgb{255, 255, 255};
         const bool counterShown = pixel(55, 15) == Rgb{255, 255, 255};
@@ -260,10 +260,10 @@ TEST_F(GlRenderTest, ManyQueuedDrawsMixingStatesAndKindsEachLandWhereQueued) {
             chunk->draw(2);
         }
         // A strip between lists, then lists again.
-        const ColourVertex strip[4] = {{0, 10, 0, 0xffffffffu, 0, 0}, {10, 10, 0, 0xffffffffu, 0, 0},
+        const GlColourVertex strip[4] = {{0, 10, 0, 0xffffffffu, 0, 0}, {10, 10, 0, 0xffffffffu, 0, 0},
                                        {0, 20, 0, 0xffffffffu, 0, 0}, {10, 20, 0, 0xffffffffu, 0, 0}};
         DirectXGeometryChunk* chunk = renderer->addChunk();
-        chunk->setVertexData(strip, kColourFormat, sizeof(ColourVertex), 4, true);
+        chunk->setVertexData(strip, kColourFormat, sizeof(GlColourVertex), 4, true);
         chunk->draw(3);
         rect(20, 10, 30, 20, 0xffffff00u)->draw(2);
     });
@@ -280,13 +280,13 @@ TEST_F(GlRenderTest, ManyQueuedDrawsMixingStatesAndKindsEachLandWhereQueued) {
 // The device sends consecutive draws from the same buffers to OpenGL as one while nothing is
 // set between them: a new viewport or scissor rectangle alone must end such a run.
 TEST_F(GlRenderTest, DrawsFromTheSameBuffersKeepTheirOwnViewportAndScissor) {
-    const ColourVertex v[4] = {{0, 0, 0, 0xff00ff00u, 0, 0},
+    const GlColourVertex v[4] = {{0, 0, 0, 0xff00ff00u, 0, 0},
                                {96, 0, 0, 0xff00ff00u, 0, 0},
                                {0, 64, 0, 0xff00ff00u, 0, 0},
                                {96, 64, 0, 0xff00ff00u, 0, 0}};
     const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
     std::unique_ptr<StaticGeometry> quad(renderer->createStaticGeometry());
-    ASSERT_TRUE(quad->setVertexData(v, kColourFormat, sizeof(ColourVertex), 4));
+    ASSERT_TRUE(quad->setVertexData(v, kColourFormat, sizeof(GlColourVertex), 4));
     ASSERT_TRUE(quad->setIndiciesData(indices, false, 6));
     struct Case {
         const char* name;
@@ -324,9 +324,9 @@ TEST_F(GlRenderTest, DrawingIntoATextureKeepsItsFirstRowAtTheTopAndItsCulling) {
                                                    &target),
               Err::Ok);
     textures_.push_back(target);
-    const ColourVertex clockwise[3] = {{8, 8, 0, 0xffffffffu, 0, 0}, {15, 8, 0, 0xffffffffu, 0, 0},
+    const GlColourVertex clockwise[3] = {{8, 8, 0, 0xffffffffu, 0, 0}, {15, 8, 0, 0xffffffffu, 0, 0},
                                        {8, 15, 0, 0xffffffffu, 0, 0}};
-    const ColourVertex counter[3] = {{8, 0, 0, 0xffffffffu, 0, 0}, {8, 6, 0, 0xffffffffu, 0, 0},
+    const GlColourVertex counter[3] = {{8, 0, 0, 0xffffffffu, 0, 0}, {8, 6, 0, 0xffffffffu, 0, 0},
                                      {14, 0, 0, 0xffffffffu, 0, 0}};
     frame([&] {
         renderer->setRenderTarget(target);
@@ -337,8 +337,8 @@ TEST_F(GlRenderTest, DrawingIntoATextureKeepsItsFirstRowAtTheTopAndItsCulling) {
         renderer->setRenderState(20, 0);
         renderer->getDevice()->setTexture(0, nullptr);
         renderer->setRenderState(27, 1);
-        renderer->drawTrianglesUP(kColourFormat, clockwise, 1, sizeof(ColourVertex));
-        renderer->drawTrianglesUP(kColourFormat, counter, 1, sizeof(ColourVertex));
+        renderer->drawTrianglesUP(kColourFormat, clockwise, 1, sizeof(GlColourVertex));
+        renderer->drawTrianglesUP(kColourFormat, counter, 1, sizeof(GlColourVertex));
         renderer->resetRenderTarget();
         renderer->setOrthoPixel(96, 64, -1.0f, 1.0f);
         DirectXGeometryChunk* chunk = rect(50, 10, 66, 26, 0xffffffffu);

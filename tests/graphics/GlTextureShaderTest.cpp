@@ -27,7 +27,7 @@ struct TexturedVertex {
     uint32_t colour;
     float u, v;
 };
-constexpr uint32_t kFormat = gfx::Fvf::Xyz | gfx::Fvf::Diffuse | gfx::Fvf::tex(1);
+constexpr uint32_t kShaderFormat = gfx::Fvf::Xyz | gfx::Fvf::Diffuse | gfx::Fvf::tex(1);
 
 class GlTextureShaderTest : public GlRendererFixture {
 protected:
@@ -47,7 +47,7 @@ protected:
         renderer->setRenderState(DirectX9SceneManager::kCullNone, 1);
         renderer->setRenderState(DirectX9SceneManager::kLighting, 0);
         renderer->setRenderState(DirectX9SceneManager::kMaterialColours, 0);
-        renderer->drawTrianglesUP(kFormat, v, 2, sizeof(TexturedVertex));
+        renderer->drawTrianglesUP(kShaderFormat, v, 2, sizeof(TexturedVertex));
     }
 
     static constexpr int kWidth = 96;
@@ -59,7 +59,7 @@ TEST_F(GlTextureShaderTest, PictureTextureShowsItsPixels) {
     const std::string png =
         encodePng(PngSpec(2, 2, 6, 8, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
     DirectX9Texture texture(*renderer, false);
-    texture.setFilter(Texture::kFilterPoint);
+    texture.setFilter(tesk::Texture::kFilterPoint);
     ResourceData record("textures/checker.png", png);
     ASSERT_TRUE(texture.LoadTexture2D(record)) << log.entries();
     frame([&] {
@@ -77,7 +77,7 @@ TEST_F(GlTextureShaderTest, PictureTextureShowsItsPixels) {
 
 TEST_F(GlTextureShaderTest, RenderTargetSurvivesADeviceReset) {
     DirectX9Texture target(*renderer, false);
-    target.setFilter(Texture::kFilterPoint);
+    target.setFilter(tesk::Texture::kFilterPoint);
     ASSERT_TRUE(target.GenTexture(16, 16, DirectX9Texture::kGenRenderTarget));
     auto drawThroughTarget = [&](uint32_t clearColour) {
         frame([&] {
@@ -141,7 +141,7 @@ TEST_F(GlTextureShaderTest, CubeMapAndVolumeTexturesAreSampledByDirection) {
     DdsSpec volumeSpec{1, 1};
     volumeSpec.depth = 2;
     DirectX9Texture volume(*renderer, false);
-    volume.setFilter(Texture::kFilterPoint);
+    volume.setFilter(tesk::Texture::kFilterPoint);
     ResourceData volumeRecord("fog.dds", ddsOf(volumeSpec, {{200, 100, 0}, {0, 100, 200}}));
     ASSERT_TRUE(volume.LoadTexture3D(volumeRecord)) << log.entries();
 

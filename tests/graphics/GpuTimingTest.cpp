@@ -25,17 +25,17 @@
 namespace tesk::test {
 namespace {
 
-constexpr int kWidth = 192;
-constexpr int kHeight = 144;
+constexpr int kTimingWidth = 192;
+constexpr int kTimingHeight = 144;
 constexpr Rgb kBlack = {0, 0, 0};
 
 class GpuTimingTest : public GlRendererFixture {
 protected:
-    GpuTimingTest() : GlRendererFixture(kWidth, kHeight, true) {}
+    GpuTimingTest() : GlRendererFixture(kTimingWidth, kTimingHeight, true) {}
 };
 
 TEST_F(GpuTimingTest, DrawsTheGridEveryFrameAndRestoresTheRenderer) {
-    Camera sceneCamera(kWidth, kHeight);
+    Camera sceneCamera(kTimingWidth, kTimingHeight);
     sceneCamera.setPosition(Vector3f(5, -500, 80));
     renderer->setCamera(&sceneCamera);
     renderer->setUpDirection(0, 0, 1);
@@ -117,7 +117,7 @@ TEST_F(GpuTimingTest, WithoutTheModelItLogsAndDrawsNothing) {
     TempDir empty("gpu-empty");
     ContentManager elsewhere{ContentManager::Settings{empty.path(), nullptr, false}};
     ModelLoader::registerAll(elsewhere, renderer.get());
-    Camera sceneCamera(kWidth, kHeight);
+    Camera sceneCamera(kTimingWidth, kTimingHeight);
     renderer->setCamera(&sceneCamera);
     int calls = 0;
 

@@ -12,7 +12,7 @@ namespace {
 
 // "dart": one particle at the start flying up at 1000 units/s for a long life, so its height
 // tells the time the emitter was advanced by. "puff": a one-shot burst.
-const std::string kLibrary = R"(<ptc version="1">
+const std::string kParticleLibrary = R"(<ptc version="1">
   <emitter name="dart" texture="soft.png" burst="1" max="1" life="100 100" speed="1000 1000"
            direction="0 1 0" size="1 1"/>
   <folder name="fx">
@@ -24,7 +24,7 @@ class ParticleManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         manager.initialize(1.0f, 0.1f);
-        ASSERT_GT(manager.loadEmitters(kLibrary.data(), kLibrary.size()), 0);
+        ASSERT_GT(manager.loadEmitters(kParticleLibrary.data(), kParticleLibrary.size()), 0);
         manager.getKit().closeAllFiles();
         dart = manager.getEmitterByName("dart");
         puff = manager.getEmitterByName("puff");

@@ -42,7 +42,7 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-struct Owner : IMainMenu {
+struct HubOwner : IMainMenu {
     void setLoadingProgress(int32_t) override {}
     void menuAction(int32_t, int32_t) override {}
     void startBrief(int32_t) override {}
@@ -146,7 +146,7 @@ TEST(HubReadBackTest, ThePlanetSitsInTheMiddleOfItsSkyAndTurnsUnderADrag) {
         profile.getLevelByLid(1)->flags = 3;
         profile.getLevelByLid(2)->flags = 1;
         profile.setHintShown(PlanetMenuScreen::kFlagGuideDone);
-        Owner owner;
+        HubOwner owner;
         tesk::GUI::MenuManager gui(dm, kWidth, kHeight);
         gui.setGameSkin();
         gui.onApplicationInit();

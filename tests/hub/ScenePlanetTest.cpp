@@ -38,7 +38,7 @@ struct HubOwner : IMainMenu {
     int32_t state = kStateHub;
 };
 
-std::string levelFile(const std::vector<int>& lids) {
+std::string planetLevelFile(const std::vector<int>& lids) {
     std::string xml = "<levels>";
     for (int lid : lids) {
         xml += "<level lid='" + std::to_string(lid) + "' name='level_" + std::to_string(lid) +
@@ -59,7 +59,7 @@ protected:
         timer->setTickSource([this] { return ticks; });
         timer->start(tesk::Timer::kWorldClock);
         timer->update();
-        tesk::ResourceData levels("levels.xml", levelFile({1, 2, 15, 16, 20, 21, 50, 51, 80, 81, 90, 95}));
+        tesk::ResourceData levels("levels.xml", planetLevelFile({1, 2, 15, 16, 20, 21, 50, 51, 80, 81, 90, 95}));
         ASSERT_TRUE(profile.updateData(levels));
         hub = std::make_unique<ScenePlanet>(owner, profile, device);
         hub->setCursorInWindow([this] { return cursorInside; });

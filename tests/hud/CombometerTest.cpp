@@ -14,7 +14,7 @@
 namespace vek::test {
 namespace {
 
-const char* kLayout = R"(<ui version="0.1"><widget class="TESKWindow" name="gameplay"><property>
+const char* kCombometerLayout = R"(<ui version="0.1"><widget class="TESKWindow" name="gameplay"><property>
     <rect><x>0</x><y>0</y><width>1</width><height>1</height></rect></property><item>
     <widget class="VEKCombometer" name="combometer"><property>
       <rect><x>0.9</x><y>0.3</y><width>0.03</width><height>0.4</height></rect>
@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(CombometerTest, LabelsAreTintedFromTheirLineUpUntilTheBarIsEmpty) {
-    auto manager = loadMenu(kLayout);
+    auto manager = loadMenu(kCombometerLayout);
     auto* meter = dynamic_cast<Combometer*>(manager->getWindow("gameplay")->findControl("combometer"));
     ASSERT_NE(meter, nullptr);
     struct Step {
@@ -70,7 +70,7 @@ TEST_F(CombometerTest, LabelsAreTintedFromTheirLineUpUntilTheBarIsEmpty) {
 }
 
 TEST_F(CombometerTest, AHiddenMeterDrawsNothingAndKeepsItsPeak) {
-    auto manager = loadMenu(kLayout);
+    auto manager = loadMenu(kCombometerLayout);
     auto* meter = dynamic_cast<Combometer*>(manager->getWindow("gameplay")->findControl("combometer"));
     ASSERT_NE(meter, nullptr);
     drawFrame(*meter, 70);
@@ -87,7 +87,7 @@ TEST_F(CombometerTest, WithoutAFontTheBarAndLinesDrawWithoutLabels) {
     tesk::GUI::SkinElement body;
     tesk::GUI::SkinState& idle = *body.GetState(0);
     idle.described = true;
-    auto manager = loadMenu(kLayout);
+    auto manager = loadMenu(kCombometerLayout);
     auto* meter = dynamic_cast<Combometer*>(manager->getWindow("gameplay")->findControl("combometer"));
     ASSERT_NE(meter, nullptr);
     meter->body()->SetElementsSkin(&body);

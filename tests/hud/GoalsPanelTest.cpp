@@ -25,7 +25,7 @@ public:
     float volume = 0.0f;
 };
 
-const char* kLayout = R"(<ui version="0.1"><widget class="TESKWindow" name="gameplay"><property>
+const char* kGoalsPanelLayout = R"(<ui version="0.1"><widget class="TESKWindow" name="gameplay"><property>
     <rect><x>0</x><y>0</y><width>1</width><height>1</height></rect></property><item>
     <widget class="VEKGoals" name="panel-goals"><property>
       <rect><x>0.7</x><y>0.88</y><width>0.3</width><height>0.12</height></rect>
@@ -58,7 +58,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        manager = loadMenu(kLayout);
+        manager = loadMenu(kGoalsPanelLayout);
         panel = dynamic_cast<GoalsPanel*>(manager->getWindow("gameplay")->findControl("panel-goals"));
         ASSERT_NE(panel, nullptr);
         panel->setProfile(&profile);
@@ -147,7 +147,7 @@ TEST_F(GoalsPanelTest, ThreeGoalsMakeAStripInTheBottomRightCorner) {
 // At 1024x768 the slots are 105 pixels wide: the icons and the counts stay inside their slot.
 TEST_F(GoalsPanelTest, OnANarrowScreenIconsAndCountsStayInTheirSlots) {
     tesk::test::setGuiWindow(1024, 768);
-    manager = loadMenu(kLayout, nullptr, 1024, 768);
+    manager = loadMenu(kGoalsPanelLayout, nullptr, 1024, 768);
     panel = dynamic_cast<GoalsPanel*>(manager->getWindow("gameplay")->findControl("panel-goals"));
     ASSERT_NE(panel, nullptr);
     panel->setProfile(&profile);

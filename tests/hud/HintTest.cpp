@@ -14,7 +14,7 @@
 namespace vek::test {
 namespace {
 
-const char* kLayout = R"(<ui version="0.1"><widget class="TESKWindow" name="gameplay"><property>
+const char* kHintLayout = R"(<ui version="0.1"><widget class="TESKWindow" name="gameplay"><property>
     <rect><x>0</x><y>0</y><width>1</width><height>1</height></rect></property></widget></ui>)";
 
 class HintTest : public HudTest {
@@ -24,7 +24,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        manager = loadMenu(kLayout);
+        manager = loadMenu(kHintLayout);
         screen = manager->getWindow("gameplay");
         ASSERT_NE(screen, nullptr);
         hint = new Hint(screen);

@@ -52,7 +52,7 @@ constexpr int kStep = 16;  // the grid the frame is read on
 constexpr int kGridWidth = kWidth / kStep;
 constexpr int kGridHeight = kHeight / kStep;
 
-const char* kLayout = R"(<ui version="0.1"><widget class="TESKWindow" name="gameplay"><property>
+const char* kHudReadBackLayout = R"(<ui version="0.1"><widget class="TESKWindow" name="gameplay"><property>
     <rect><x>0</x><y>0</y><width>1</width><height>1</height></rect></property><item>
     <widget class="VEKPopup" name="shop_window"><property>
       <rect><x>0.3</x><y>0.38</y><width>0.4</width><height>0.42</height></rect>
@@ -123,7 +123,7 @@ TEST(HudReadBackTest, HudPartsMatchTheReferencePicture) {
         NullHandler handler;
         tesk::GUI::MenuManager manager(dm, kWidth, kHeight);
         manager.setSkin(content->LoadSkin("store/gui/vek.moss"));
-        tesk::ResourceData layout("hud.ui", kLayout);
+        tesk::ResourceData layout("hud.ui", kHudReadBackLayout);
         ASSERT_TRUE(manager.loadScheme(layout, &handler, &manager));
         manager.switchMenu("gameplay");
         tesk::GUI::Window* screen = manager.getWindow("gameplay");
@@ -261,7 +261,7 @@ TEST(HudReadBackTest, AReachedGoalShowsTheStarburstAndTheTick) {
         NullHandler handler;
         tesk::GUI::MenuManager manager(dm, kWidth, kHeight);
         manager.setSkin(content->LoadSkin("store/gui/vek.moss"));
-        tesk::ResourceData layout("hud.ui", kLayout);
+        tesk::ResourceData layout("hud.ui", kHudReadBackLayout);
         ASSERT_TRUE(manager.loadScheme(layout, &handler, &manager));
         manager.switchMenu("gameplay");
         tesk::GUI::Window* screen = manager.getWindow("gameplay");

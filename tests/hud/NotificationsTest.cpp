@@ -18,7 +18,7 @@
 namespace vek::test {
 namespace {
 
-const char* kLayout = R"(<ui version="0.1"><widget class="TESKWindow" name="gameplay"><property>
+const char* kNotificationsLayout = R"(<ui version="0.1"><widget class="TESKWindow" name="gameplay"><property>
     <rect><x>0</x><y>0</y><width>1</width><height>1</height></rect></property><item>
     <widget class="TESKWindow" name="hud"><property>
       <rect><x>0</x><y>0</y><width>1</width><height>1</height></rect><visible>true</visible></property><item>
@@ -47,7 +47,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        manager = loadMenu(kLayout);
+        manager = loadMenu(kNotificationsLayout);
         ASSERT_TRUE(manager->loadScheme(*layout(kShopLayout), nullptr, manager.get()));
         notes.setMenuManager(manager.get());
         hud = notes.getWindow(0);

@@ -19,7 +19,7 @@
 namespace vek::test {
 namespace {
 
-std::string text(const tesk::Rect& r) {
+std::string rectText(const tesk::Rect& r) {
     return "(" + std::to_string(int(r.left)) + ", " + std::to_string(int(r.top)) + ", " +
            std::to_string(int(r.right)) + ", " + std::to_string(int(r.bottom)) + ")";
 }
@@ -94,10 +94,10 @@ protected:
         const tesk::Rect b = bubble->GetAbsoluteRect();
         EXPECT_TRUE(b.right > b.left && b.bottom > b.top) << where;
         EXPECT_TRUE(b.left >= 0.0f && b.top >= 0.0f && b.right <= float(kWidth) && b.bottom <= float(kHeight))
-            << where << ": the tooltip at " << text(b);
+            << where << ": the tooltip at " << rectText(b);
         const tesk::Rect o = over->GetAbsoluteRect();
         EXPECT_FALSE(b.left < o.right && o.left < b.right && b.top < o.bottom && o.top < b.bottom)
-            << where << ": the tooltip " << text(b) << " covers what the pointer is over " << text(o);
+            << where << ": the tooltip " << rectText(b) << " covers what the pointer is over " << rectText(o);
         auto* window = dynamic_cast<tesk::GUI::Container*>(menu().find("shop", "shop_window"));
         ASSERT_NE(window, nullptr);
         std::vector<tesk::GUI::Control*> buttons;
@@ -105,7 +105,7 @@ protected:
         for (tesk::GUI::Control* button : buttons) {
             const tesk::Rect r = button->GetAbsoluteRect();
             EXPECT_FALSE(b.left < r.right && r.left < b.right && b.top < r.bottom && r.top < b.bottom)
-                << where << ": the tooltip " << text(b) << " covers " << button->get_name() << " " << text(r);
+                << where << ": the tooltip " << rectText(b) << " covers " << button->get_name() << " " << rectText(r);
         }
         ++checked;
     }

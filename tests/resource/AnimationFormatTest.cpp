@@ -17,7 +17,7 @@
 namespace tesk::test {
 namespace {
 
-std::string readFile(const std::string& path) {
+std::string readAnimationFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
@@ -55,7 +55,7 @@ TEST(AnimationFormat, SkeletalRoundTrip) {
     TempDir dir;
     ASSERT_TRUE(skeletal()->SaveToFile(dir / "walk.mobsa"));
     MOSkeletalAnimation loaded;
-    ASSERT_TRUE(loaded.LoadFromResource(*record("store/models/animation/walk.mobsa", readFile(dir / "walk.mobsa"))));
+    ASSERT_TRUE(loaded.LoadFromResource(*record("store/models/animation/walk.mobsa", readAnimationFile(dir / "walk.mobsa"))));
     EXPECT_EQ(loaded.GetName(), "walk");
     EXPECT_EQ(loaded.getFrameCount(), 12);
     EXPECT_EQ(loaded.getFrameRate(), 24);
@@ -70,7 +70,7 @@ TEST(AnimationFormat, SkeletalRoundTrip) {
 TEST(AnimationFormat, PervertexRoundTrip) {
     TempDir dir;
     ASSERT_TRUE(pervertex()->SaveToFile(dir / "p.mobva"));
-    const std::string bytes = readFile(dir / "p.mobva");
+    const std::string bytes = readAnimationFile(dir / "p.mobva");
     EXPECT_EQ(bytes.substr(0, 4), std::string("TVA\x01", 4));
     MOPervertexAnimation loaded;
     ASSERT_TRUE(loaded.LoadFromResource(*record("store/models/animation/p.mobva", bytes)));
@@ -98,7 +98,7 @@ TEST(AnimationFormat, EveryTruncationIsRefused) {
     const struct {
         const char* name;
         std::string bytes;
-    } files[] = {{"store/a.mobsa", readFile(dir / "s.mobsa")}, {"store/a.mobva", readFile(dir / "p.mobva")}};
+    } files[] = {{"store/a.mobsa", readAnimationFile(dir / "s.mobsa")}, {"store/a.mobva", readAnimationFile(dir / "p.mobva")}};
     AnimationLoader loader;
     for (const auto& file : files) {
         for (size_t length = 9; length < file.bytes.size(); ++length) {

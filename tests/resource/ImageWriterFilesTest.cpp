@@ -12,7 +12,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::unique_ptr<ImageData> decode(const std::string& name, const std::string& bytes) {
+std::unique_ptr<ImageData> decodeWritten(const std::string& name, const std::string& bytes) {
     ResourceData record(name, bytes);
     return loadImage(record);
 }
@@ -54,7 +54,7 @@ TEST(ImageWriterFiles, TgaSkipsItsImageIdAndColourMapBeforeThePixels) {
         {"id and unused colour map", tga(2, 2, 2, 24, "x", kPixels2x2, Bytes(9, 0xEE), 24)},
     };
     for (const Case& c : cases) {
-        const auto image = decode("a.tga", c.file);
+        const auto image = decodeWritten("a.tga", c.file);
         ASSERT_TRUE(image && image->loaded) << c.label << log.entries();
         EXPECT_EQ(image->pixels, kPixels2x2) << c.label;
         EXPECT_EQ(image->pixelFormat, PixelFormat::BGR) << c.label;
@@ -65,13 +65,13 @@ TEST(ImageWriterFiles, RunLengthTgaDecodesBothPacketKinds) {
     test::CapturedLog log;
     // 3 x 2, 32-bit: a run of 4 equal pixels, then 2 raw pixels.
     const Bytes body = {0x83, 9, 8, 7, 6, 0x01, 1, 2, 3, 4, 5, 6, 7, 8};
-    const auto image = decode("a.tga", tga(10, 3, 2, 32, "id", body));
+    const auto image = decodeWritten("a.tga", tga(10, 3, 2, 32, "id", body));
     ASSERT_TRUE(image && image->loaded) << log.entries();
     const Bytes expected = {9, 8, 7, 6, 9, 8, 7, 6, 9, 8, 7, 6, 9, 8, 7, 6, 1, 2, 3, 4, 5, 6, 7, 8};
     EXPECT_EQ(image->pixels, expected);
     EXPECT_EQ(image->pixelFormat, PixelFormat::BGRA);
     // A small file of the same kind is never read as raw pixels.
-    const auto small = decode("a.tga", tga(10, 1, 1, 24, "", {0x80, 1, 2, 3}));
+    const auto small = decodeWritten("a.tga", tga(10, 1, 1, 24, "", {0x80, 1, 2, 3}));
     ASSERT_TRUE(small && small->loaded);
     EXPECT_EQ(small->pixels, (Bytes{1, 2, 3}));
 }
@@ -91,7 +91,7 @@ TEST(ImageWriterFiles, TgaOfOtherKindsOrShortRunsIsRefusedClearly) {
     };
     for (const Case& c : cases) {
         test::CapturedLog log;
-        const auto image = decode("a.tga", c.file);
+        const auto image = decodeWritten("a.tga", c.file);
         EXPECT_TRUE(image == nullptr || !image->loaded) << c.label;
         EXPECT_NE(log.entries().find(c.logged), std::string::npos) << c.label << ": " << log.entries();
     }
@@ -133,7 +133,7 @@ TEST(ImageWriterFiles, DdsRowsFollowTheStatedPitch) {
         std::string bytes = test::encodeDdsHeader(spec) + text(file);
         putWord(bytes, 8, spec.flags | 0x8);  // the pitch flag
         putWord(bytes, 20, c.pitch);
-        const auto image = decode("a.dds", bytes);
+        const auto image = decodeWritten("a.dds", bytes);
         ASSERT_TRUE(image && image->loaded) << c.label << log.entries();
         ASSERT_EQ(image->pixels.size(), 30u) << c.label;
         // The second row starts with the file's 16th byte, swapped to RGB.
@@ -152,13 +152,13 @@ TEST(ImageWriterFiles, DdsMipCountIsTheChainTheFileHolds) {
     spec.flags |= 0x20000 | 0x80000;  // mip count and linear size, as texture tools write them
     // 8x4, 4x2, 2x1, 1x1: 2 + 1 + 1 + 1 blocks of 8 bytes.
     spec.mipCount = 4;
-    auto image = decode("a.dds", test::encodeDdsHeader(spec) + std::string(40, '\x07'));
+    auto image = decodeWritten("a.dds", test::encodeDdsHeader(spec) + std::string(40, '\x07'));
     ASSERT_TRUE(image && image->loaded);
     EXPECT_EQ(image->mipCount, 4u);
     EXPECT_FALSE(image->noMip);
     // A header claiming more levels than a chain has gives the chain.
     spec.mipCount = 12;
-    image = decode("a.dds", test::encodeDdsHeader(spec) + std::string(40, '\x07'));
+    image = decodeWritten("a.dds", test::encodeDdsHeader(spec) + std::string(40, '\x07'));
     ASSERT_TRUE(image && image->loaded);
     EXPECT_EQ(image->mipCount, 4u);
 }

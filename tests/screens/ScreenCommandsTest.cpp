@@ -23,7 +23,7 @@ namespace vek {
 namespace {
 
 // What a fake scene heard, shared with the test after the screen manager owns the scene.
-struct SceneRecord {
+struct CommandSceneRecord {
     int32_t kind = -1;
     int loads = 0;
     int frames = 0;
@@ -37,7 +37,7 @@ struct SceneRecord {
 
 class FakeScene : public IScreenScene {
 public:
-    FakeScene(std::shared_ptr<SceneRecord> record, UserMenuManager* screens, int32_t postDuringLoad)
+    FakeScene(std::shared_ptr<CommandSceneRecord> record, UserMenuManager* screens, int32_t postDuringLoad)
         : record_(std::move(record)), screens_(screens), postDuringLoad_(postDuringLoad) {}
     void load() override {
         ++record_->loads;
@@ -60,14 +60,14 @@ public:
     bool isLevelFinished() const override { return record_->finished; }
 
 private:
-    std::shared_ptr<SceneRecord> record_;
+    std::shared_ptr<CommandSceneRecord> record_;
     UserMenuManager* screens_;
     int32_t postDuringLoad_;
 };
 
 struct FakeFactory : ISceneFactory {
     std::unique_ptr<IScreenScene> make(int32_t kind) {
-        auto record = std::make_shared<SceneRecord>();
+        auto record = std::make_shared<CommandSceneRecord>();
         record->kind = kind;
         made.push_back(record);
         return std::make_unique<FakeScene>(record, screens, postDuringLoad);
@@ -105,7 +105,7 @@ struct FakeFactory : ISceneFactory {
     std::vector<int> livingAtConstruction;
     UserMenuManager* screens = nullptr;
     int32_t postDuringLoad = -1;
-    std::vector<std::shared_ptr<SceneRecord>> made;
+    std::vector<std::shared_ptr<CommandSceneRecord>> made;
 };
 
 class ScreenCommandsTest : public testing::Test {
@@ -289,7 +289,7 @@ TEST_F(ScreenCommandsTest, EventsReachTheReceiversTheirStateAllows) {
             screens->updateFades();
             ASSERT_EQ(kStateWaitForKey, screens->getScreenState());
         }
-        const SceneRecord& scene = *factory->made[0];
+        const CommandSceneRecord& scene = *factory->made[0];
         switch (row.event) {
             case kDown: screens->onPointerDown(5, 5, 1); break;
             case kUp: screens->onPointerUp(5, 5, 1); break;

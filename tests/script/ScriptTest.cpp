@@ -16,7 +16,7 @@ using namespace Diluculum;
 
 namespace {
 
-void writeFile(const std::string& path, const std::string& text) {
+void writeScriptFile(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -25,14 +25,14 @@ void writeFile(const std::string& path, const std::string& text) {
 class ScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        writeFile(root / "store/scripts/counter.lua", "count = 0 function bump() count = count + 1 return count end");
-        writeFile(root / "store/scripts/uses_module.lua",
+        writeScriptFile(root / "store/scripts/counter.lua", "count = 0 function bump() count = count + 1 return count end");
+        writeScriptFile(root / "store/scripts/uses_module.lua",
                   "local m = require('tools') function twice(x) return m.double(x) end");
-        writeFile(root / "store/script/tools.lua", "return {double = function(x) return x * 2 end}");
-        writeFile(root / "store/script/faulty.lua", "local t = {} return t.missing.field");
-        writeFile(root / "store/scripts/half.lua", "before = 1 error('stop here') after = 2");
-        writeFile(root / "store/scripts/needs_missing.lua", "require('nowhere')");
-        writeFile(root / "store/scripts/needs_faulty.lua", "require('faulty')");
+        writeScriptFile(root / "store/script/tools.lua", "return {double = function(x) return x * 2 end}");
+        writeScriptFile(root / "store/script/faulty.lua", "local t = {} return t.missing.field");
+        writeScriptFile(root / "store/scripts/half.lua", "before = 1 error('stop here') after = 2");
+        writeScriptFile(root / "store/scripts/needs_missing.lua", "require('nowhere')");
+        writeScriptFile(root / "store/scripts/needs_faulty.lua", "require('faulty')");
         tesk::ScriptLoader::registerWith(content);
     }
 
