@@ -35,10 +35,11 @@ struct Resources {
 };
 
 // Resource names, landing voices and drawn scales by type 1..7. The hen is drawn half as large
-// again as its mesh so that it reads as a hen from the play camera; its steering, spacing and
-// reach keep the mesh's numbers the flock was tuned with.
+// again as its mesh so that it reads as a hen from the play camera; the cow, whose mesh is longer
+// than a workshop is wide, at three quarters, smaller than every workshop and still larger than
+// a pig. Steering, spacing and reach keep the mesh's numbers the animals were tuned with.
 constexpr Resources kResources[] = {
-    {"chicken", "store/sounds/sfx_chicken.wav", 1.5f}, {"cow", "store/sounds/sfx_cow_1.wav", 1.0f},
+    {"chicken", "store/sounds/sfx_chicken.wav", 1.5f}, {"cow", "store/sounds/sfx_cow_1.wav", 0.75f},
     {"dog", "store/sounds/sfx_dog_1.wav", 1.0f},       {"pig", "store/sounds/sfx_pig_1.wav", 1.0f},
     {"bear", "store/sounds/sfx_bear_1.wav", 1.0f},     {"cat", "store/sounds/sfx_cat_2.wav", 1.0f},
     {"sheep", "store/sounds/sfx_sheep_1.wav", 1.0f},

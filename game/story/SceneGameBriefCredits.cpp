@@ -1,6 +1,6 @@
 // The credits: a camera ride through the town along the credits model's tags, four walkers on
-// the credits paths, and the credits text rolling up over a dark overlay until it has left the
-// window and the overlay has turned black.
+// the credits paths, and the credits text rolling up on a dark panel over a dark overlay until it
+// has left the window and the overlay has turned black.
 #include <cstdint>
 #include <string>
 
@@ -28,6 +28,10 @@ constexpr const char* kTargetTag = "tag_credits_cam_target";
 constexpr const char* kSkinFile = "store/gui/vek.moss";
 constexpr uint32_t kTextColour = 0xffffffffu;
 constexpr uint32_t kTextOutline = 0xff282828u;
+// The thin white letters get a dark panel behind them: the town's snow is nearly white, and the
+// outro draws no overlay at all.
+constexpr uint32_t kPanelColour = 0xc8101418u;
+constexpr float kPanelMargin = 24.0f;
 constexpr int kCentred = 1;
 
 tesk::ContentManager& content() {
@@ -104,8 +108,15 @@ void SceneGameBrief::drawCredits() {
         font->set_colour(kTextColour);
         font->set_outlineColour(kTextOutline);
         font->set_outlineWidth(1.0f);
-        font->DrawTextInRect(tesk::Rect(0.0f, creditsTop_, w, h), text, kCentred, -1, 0);
+        // Measured centred in the window, drawn from the text's top down: the panel takes the
+        // measured width and height at the drawn place.
         creditsRect_ = font->GetTextRect(tesk::Rect(0.0f, 0.0f, w, h), text, kCentred, -1);
+        const float textHeight = creditsRect_.bottom - creditsRect_.top;
+        queueScreenQuad(*r,
+                        tesk::Rect(creditsRect_.left - kPanelMargin, creditsTop_ - kPanelMargin,
+                                   creditsRect_.right + kPanelMargin, creditsTop_ + textHeight + kPanelMargin),
+                        kPanelColour, nullptr);
+        font->DrawTextInRect(tesk::Rect(0.0f, creditsTop_, w, h), text, kCentred, -1, 0);
         font->set_colour(colour);
         font->set_outlineColour(outline);
         font->set_outlineWidth(outlineWidth);

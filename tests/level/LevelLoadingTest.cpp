@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "PlaySceneFixture.h"
 #include "graphics/Camera.h"
 #include "model/Building.h"
+#include "model/Creature.h"
 #include "resource/ContentManager.h"
 #include "resource/MOAnimation.h"
 #include "resource/MOModel.h"
@@ -123,6 +125,33 @@ TEST_F(LevelLoadingTest, TheFirstLevelBringsItsHelperAndItsFarm) {
     EXPECT_EQ(scene.getSilverTime(), 300000);
     // Levels 1 and 2 have no combo meter.
     EXPECT_TRUE(scene.menu().called("showCombometer 0"));
+}
+
+// The great feast in town, the last level of the story, with every building at its top level:
+// its cows are drawn smaller than each workshop and the storage, and still larger than its pigs
+// and hens (sizes as drawn: the model's largest extent at the scale it is drawn).
+TEST_F(LevelLoadingTest, TheLastLevelsCowsStandSmallerThanItsBuildings) {
+    profile->setCurrentLevel("90_the_great_feast");
+    TestPlayScene scene(nullptr, kLocationTown);
+    scene.load();
+    float smallestBuilding = 1e9f;
+    for (const auto& building : scene.getBuildings()) {
+        ASSERT_NE(building->getModel(), nullptr) << building->getType();
+        // The well is a small structure beside the farm, not a house.
+        if (building->getFarmSlot() != 11) {
+            smallestBuilding = std::min(smallestBuilding, building->getModel()->getMaxSize() * building->getModel()->scale.x);
+        }
+    }
+    std::map<int32_t, float> animals;
+    for (const Creature* animal : scene.getCreatures()) {
+        ASSERT_NE(animal->getModel(), nullptr) << animal->getType();
+        animals[animal->getType()] = animal->getModel()->getMaxSize() * animal->getModel()->scale.x;
+    }
+    ASSERT_EQ(animals.count(Creature::kCow), 1u);
+    ASSERT_LT(smallestBuilding, 1e9f);
+    EXPECT_LT(animals[Creature::kCow], smallestBuilding);
+    EXPECT_GT(animals[Creature::kCow], animals[Creature::kPig]);
+    EXPECT_GT(animals[Creature::kCow], animals[Creature::kChicken]);
 }
 
 TEST_F(LevelLoadingTest, CameraByWindowSizeAndTheSavedOne) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -348,7 +349,8 @@ TEST(StoryGroundMarks, AFootprintAndATrackShowWhereTheyLie) {
 // The credits with a clock the test turns: engine-clock milliseconds and device seconds a frame.
 class CreditsScene : public SceneGameBrief {
 public:
-    CreditsScene() : SceneGameBrief(nullptr, kCredits) {}
+    // kind: the credits, or the outro (27), whose dance the text rolls over.
+    explicit CreditsScene(int32_t kind = kCredits) : SceneGameBrief(nullptr, kind) {}
     float clockMs = 33.0f;
     float frameSeconds = 1.0f / 30.0f;
 
@@ -460,6 +462,68 @@ TEST(StoryCredits, TheTextRollsUpAndTheCreditsEndAlone) {
     EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
     env.host->onDraw = nullptr;
 }
+
+// WCAG's relative luminance of a colour.
+double luminance(const Rgb& colour) {
+    double sum = 0.0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (size_t i = 0; i < 3; ++i) {
+        const double c = colour[i] / 255.0;
+        sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+class CreditsContrastTest : public ::testing::TestWithParam<int32_t> {};
+
+// The credits text, thin white letters, reads over the town's snow: in every band of one line's
+// height across the text, the brightest letters against the band's middle brightness (mostly
+// what lies behind the letters) reach the contrast asked of body text, 4.5 to 1.
+TEST_P(CreditsContrastTest, EveryLineStandsOutFromTheSnowBehindIt) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    CreditsScene scene(GetParam());
+    scene.load();
+    env.host->onDraw = [&] { scene.frame(); };
+    scene.clockMs = 2000.0f;
+    int frames = 0;
+    while (scene.getCreditsTop() > kHeight / 4 && frames < 100) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        ++frames;
+    }
+    // A last frame with the text held still, so that it lies where the frame shows it.
+    scene.clockMs = 0.0f;
+    ASSERT_EQ(env.renderer->renderFrame(), 0);
+    env.host->onDraw = nullptr;
+    savePicture("story_credits_contrast_" + std::to_string(GetParam()) + ".ppm");
+    const std::vector<Rgb> pixels = tesk::test::backBufferPixels(*env.renderer, kWidth, kHeight);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+    const tesk::Rect text = scene.getCreditsRect();
+    const int top = static_cast<int>(scene.getCreditsTop());
+    const int bottom = std::min(kHeight, top + static_cast<int>(text.bottom - text.top));
+    constexpr int kBand = 17;
+    int lines = 0;
+    for (int band = std::max(0, top); band + kBand <= bottom; band += kBand) {
+        std::vector<double> values;
+        for (int y = band; y < band + kBand; ++y) {
+            for (int x = static_cast<int>(text.left); x < static_cast<int>(text.right); ++x) {
+                values.push_back(luminance(pixels[static_cast<size_t>(y * kWidth + x)]));
+            }
+        }
+        std::sort(values.begin(), values.end());
+        const double letters = values[values.size() - 1 - values.size() / 500];
+        const double behind = values[values.size() / 2];
+        if (letters < 0.6) {
+            continue;  // a gap between lines
+        }
+        ++lines;
+        EXPECT_GE((letters + 0.05) / (behind + 0.05), 4.5) << "the band at y " << band;
+    }
+    EXPECT_GT(lines, 3) << "the credits text shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(RollingText, CreditsContrastTest, ::testing::Values(27, SceneGameBrief::kCredits),
+                         [](const auto& info) { return info.param == 27 ? "Outro" : "Credits"; });
 
 struct Place {
     int32_t kind;
