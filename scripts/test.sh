@@ -37,6 +37,14 @@ cmake --build build-asan -j "$jobs"
 # run time (the software renderer's) can crash LeakSanitizer's exit check on a loaded machine
 # ("Tracer caught signal 11") after a test has passed, and does so again on a rerun: leave that
 # tracking off. Leaks are still found in everything else.
-(cd build-asan && ASAN_OPTIONS=intercept_tls_get_addr=0 ctest --output-on-failure -j "$jobs" --timeout 600 -L unit)
+# The sanitizers look for faults in our code's memory and behaviour; what only repeats code paths
+# the sanitizer build already runs, over more content or window sizes, or draws for people to
+# look at, is left to the gcc build: the layout checks rerun at the other window sizes, the
+# contact sheets, the fireworks behind the results, and the level sweeps beside the one that
+# loads every shipped level with its script.
+gcc_only='\.at[0-9]+x[0-9]+$|^HudPicturesTest\.ContactSheetsOfEveryFamily$|^HudOverFarmTest\.TheResultsStayInFrontOfAMedalsFireworks$'
+gcc_only+='|^ShippedLevelsTest\.EveryLevelLoadsAtItsPlaceAndEveryGoalIsReachable$|^ShippedLevelsTest\.ALevelThatSetsABearChanceGetsRandomBears$'
+gcc_only+='|^LevelTableTest\.EveryWrittenScriptSetsUpItsLevelOnTheRealScene$'
+(cd build-asan && ASAN_OPTIONS=intercept_tls_get_addr=0 ctest --output-on-failure -j "$jobs" --timeout 600 -L unit -E "$gcc_only")
 ./scripts/run-game-asan.sh build-asan
 ./scripts/run-fuzz.sh build-asan
