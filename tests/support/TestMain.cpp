@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/ProcessEnd.h"
 #include "support/TempDir.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +15,8 @@ int main(int argc, char** argv) {
     setenv("APPDATA", appData.path().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Environments shared by a program's tests live to its end, sound thread included.
+    tesk::ProcessEnd::runStopSteps();
+    return result;
 }

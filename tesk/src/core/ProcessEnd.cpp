@@ -27,7 +27,7 @@ void ProcessEnd::addStopStep(std::function<void()> step) {
     s.steps.push_back(std::move(step));
 }
 
-void ProcessEnd::now(int exitCode) {
+void ProcessEnd::runStopSteps() {
     std::vector<std::function<void()>> steps;
     {
         StopSteps& s = stopSteps();
@@ -37,6 +37,10 @@ void ProcessEnd::now(int exitCode) {
     for (auto& step : steps) {
         step();
     }
+}
+
+void ProcessEnd::now(int exitCode) {
+    runStopSteps();
     std::fflush(nullptr);
     // Other threads may still run (the loader thread): skip static destructors under them.
     ::_exit(exitCode);

@@ -12,6 +12,9 @@ public:
     static void addStopStep(std::function<void()> step);
     // Runs the stop steps, flushes standard output and ends the process with this code.
     [[noreturn]] static void now(int exitCode = 0);
+    // Runs the stop steps registered so far, for a process that ends by returning from main
+    // (the test programs): the libraries' own exit steps must not run under a live sound thread.
+    static void runStopSteps();
 };
 
 }  // namespace tesk
