@@ -636,6 +636,18 @@ void SceneGamePlay::runLevelScript(std::unique_ptr<tesk::Script> script) {
     } catch (const std::exception& error) {
         tesk::Log::error("SceneFarm::loadLevel() Level script throw exception: %s\n", error.what());
     }
+    settleStartingAnimals();
+}
+
+void SceneGamePlay::settleStartingAnimals() {
+    // The opening notes and the goals hold the world still before the first step: a level's own
+    // animals dropping in would hang in the air until they close. Their spots were drawn as for
+    // any drop, so the field looks as it would once they had landed.
+    for (Creature* creature : creatureView_) {
+        if (creature->getAction() == Creature::kFall) {
+            creature->standOnGround();
+        }
+    }
 }
 
 void SceneGamePlay::render(bool drawWorld, bool drawGround) {

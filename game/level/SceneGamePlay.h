@@ -107,7 +107,8 @@ public:
     // 0, 5, 8, 10, 40, 60, 70, 82, 85, 90, 96, 98, 100 and leaves GAME_STATUS_TO_OPEN.
     void load() override;
     // Runs "store/scripts/levels/<name>.lua": registration, the chunk, "onInit", then the HUD's
-    // combo meter. Script errors are logged; returns true.
+    // combo meter; the animals "onInit" placed then stand on the ground. Script errors are
+    // logged; returns true.
     bool loadLevel(const std::string& name);
     // The second half of loadLevel for a script already obtained.
     void runLevelScript(std::unique_ptr<tesk::Script> script);
@@ -480,6 +481,8 @@ protected:
     void progress(int32_t percent);
 
 private:
+    // The animals the level script placed stand where they would land, idle.
+    void settleStartingAnimals();
     // A cached master model as a new instance with its animation; null when the model is missing.
     std::unique_ptr<tesk::MOModel> instance(const std::string& model, const std::string& animation,
                                             const std::string& play, bool loop);

@@ -310,6 +310,16 @@ void Creature::layStep() {
     }
 }
 
+void Creature::standOnGround() {
+    const tesk::Vector3f position = getPosition();
+    setPosition(position.x, position.y, 0.0f);
+    velocity_ = tesk::Vector3f();
+    appearPlayed_ = true;
+    voicePlayed_ = true;
+    action_ = kIdle;
+    playAnimation("idle");
+}
+
 void Creature::fallStep() {
     const float t = scene_ != nullptr ? scene_->getFrameTime() : 0.0f;
     velocity_.z -= kFallGravity * t;

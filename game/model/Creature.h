@@ -108,6 +108,9 @@ public:
     int32_t getType() const { return type_; }
     int32_t getAction() const { return action_; }
     void setAction(int32_t action) { action_ = action; }
+    // A creature dropping in stands on the ground below at once instead, idle, without the
+    // landing's effect and voice.
+    void standOnGround();
     float getSpeed() const { return speed_; }
     void setSpeed(float unitsPerSecond) { speed_ = unitsPerSecond; }
     float getHeading() const { return heading_; }

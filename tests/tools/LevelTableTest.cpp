@@ -422,8 +422,16 @@ TEST_F(LevelTableTest, EveryWrittenScriptSetsUpItsLevelOnTheRealScene) {
             }
         }
         std::map<int, int> animals;
+        const tesk::Rect field = scene.getFieldRect();
         for (const Creature* creature : scene.getCreatures()) {
             ++animals[creature->getType()];
+            // Standing in the field before the first frame: nothing hangs in the air while the
+            // goals and the notes hold the world still.
+            const tesk::Vector3f at = creature->getPosition();
+            EXPECT_FLOAT_EQ(at.z, 0.0f) << LevelNames::countableWord(creature->getType());
+            EXPECT_NE(creature->getAction(), Creature::kFall);
+            EXPECT_TRUE(at.x >= field.left && at.x <= field.right && at.y >= field.top && at.y <= field.bottom)
+                << LevelNames::countableWord(creature->getType()) << " at (" << at.x << ", " << at.y << ")";
         }
         std::map<int, int> expected;
         for (const CountEntry& animal : row.animals) {
