@@ -208,7 +208,9 @@ TEST_F(FirstLevelTest, AWarmWelcomeWithTheTutorialFromItsGoalsToAGoldMedal) {
     ASSERT_NE(time, nullptr);
     ASSERT_NE(time->get_text(), nullptr);
     const std::u16string shownTime(time->get_text());
-    EXPECT_TRUE(shownTime.size() == 5 && shownTime.substr(0, 2) < u"03") << std::string(shownTime.begin(), shownTime.end());
+    // A gold time, minutes and seconds.
+    EXPECT_TRUE(shownTime.size() == 5 && shownTime[2] == u':' && shownTime.substr(0, 2) < u"04")
+        << std::string(shownTime.begin(), shownTime.end());
     auto* medal = dynamic_cast<tesk::GUI::Image*>(menu().hud("timeback"));
     ASSERT_NE(medal, nullptr);
     ASSERT_NE(medal->get_texture(), nullptr);

@@ -89,7 +89,6 @@ protected:
     LuaState lua;
 };
 
-}  // namespace
 
 TEST_F(ScriptBindingTest, NewMethodsAndDelete) {
     EXPECT_EQ(lua.runString("local c = Counter.new(5) c:add(2.9) local v = c:get() c:delete() return v"),
@@ -250,3 +249,5 @@ TEST_F(ScriptBindingTest, ObjectsOutliveARegistrationAgain) {
               (ScriptValueList{7}));
     EXPECT_EQ(Counter::alive, 0);
 }
+
+}  // namespace

@@ -36,7 +36,6 @@ protected:
     LuaState lua;
 };
 
-}  // namespace
 
 TEST_F(ScriptGlobalsTest, LogFunctionsWriteTheTextUnchanged) {
     lua.runString("LOGINFO('info line') LOGWARN('100%s sure %d') LOGERROR('bad <thing>')");
@@ -123,3 +122,5 @@ TEST_F(ScriptGlobalsTest, Vector3fIsRegistered) {
     EXPECT_EQ(lua.runString("return Vector3f.classname, Vector3f.new():getX()"),
               (ScriptValueList{"Vector3f", 0}));
 }
+
+}  // namespace

@@ -47,7 +47,6 @@ protected:
     tesk::test::CapturedLog log;
 };
 
-}  // namespace
 
 TEST_F(ScriptTest, EveryLoadHasItsOwnState) {
     auto first = load("store/scripts/counter.lua");
@@ -109,3 +108,5 @@ TEST_F(ScriptTest, SourceFromMemory) {
     EXPECT_EQ((*script)["value"].value(), ScriptValue("from memory"));
     EXPECT_EQ(script->getName(), "store/scripts/inline.lua");
 }
+
+}  // namespace
