@@ -89,7 +89,6 @@ protected:
     LuaState lua;
 };
 
-
 TEST_F(ScriptBindingTest, NewMethodsAndDelete) {
     EXPECT_EQ(lua.runString("local c = Counter.new(5) c:add(2.9) local v = c:get() c:delete() return v"),
               (ScriptValueList{7}));

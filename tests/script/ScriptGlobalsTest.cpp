@@ -36,7 +36,6 @@ protected:
     LuaState lua;
 };
 
-
 TEST_F(ScriptGlobalsTest, LogFunctionsWriteTheTextUnchanged) {
     lua.runString("LOGINFO('info line') LOGWARN('100%s sure %d') LOGERROR('bad <thing>')");
     const std::string entries = log.entries();

@@ -47,7 +47,6 @@ protected:
     tesk::test::CapturedLog log;
 };
 
-
 TEST_F(ScriptTest, EveryLoadHasItsOwnState) {
     auto first = load("store/scripts/counter.lua");
     auto second = load("store/scripts/counter.lua");
