@@ -23,10 +23,9 @@
 #include "resource/MOModel.h"
 #include "resource/ResourceData.h"
 #include "screens/AchievementsMenu.h"
-#include "screens/IMainMenu.h"
 #include "screens/ScenePlanet.h"
-#include "screens/ScreenCodes.h"
 #include "support/CapturedLog.h"
+#include "support/HubMainMenu.h"
 #include "support/ImageFixtures.h"
 
 namespace vek::test {
@@ -156,17 +155,6 @@ TEST_F(HubContactSheetTest, EveryAnimalVehicleTuftAndTheMapAreDrawn) {
     savePng(rgb, width_, height_, "hub_contact_sheet.png");
 }
 
-struct Owner : IMainMenu {
-    void setLoadingProgress(int32_t) override {}
-    void menuAction(int32_t, int32_t) override {}
-    void startBrief(int32_t) override {}
-    int32_t getScreenState() const override { return kStateHub; }
-    void postCommand(int32_t) override {}
-    void closeOptions() override {}
-    void acceptOptions() override {}
-    tesk::GUI::Control* getOptionsControl(const std::string&) override { return nullptr; }
-};
-
 class HubFrameTest : public HubGlTest {
 protected:
     HubFrameTest() : HubGlTest(1280, 720) {}
@@ -193,7 +181,7 @@ TEST_F(HubFrameTest, TheShippedHubLoadsWithoutAWarningAndShowsItsLife) {
                                             "giver='granddad' scene='scene_town' time='3.00'/></levels>");
     ASSERT_TRUE(profile.updateData(levels));
     profile.getLevelByLid(12)->flags = 1;
-    Owner owner;
+    HubMainMenu owner;
     tesk::test::CapturedLog log;
     {
         ScenePlanet hub(owner, profile, dm);

@@ -29,29 +29,17 @@
 #include "resource/LocaleManager.h"
 #include "resource/ModelLoader.h"
 #include "resource/ResourceData.h"
-#include "screens/IMainMenu.h"
 #include "screens/PlanetMenuScreen.h"
 #include "screens/ScenePlanet.h"
-#include "screens/ScreenCodes.h"
 #include "support/BackBufferPicture.h"
 #include "support/CapturedLog.h"
+#include "support/HubMainMenu.h"
 
 namespace vek::test {
 namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-struct HubOwner : IMainMenu {
-    void setLoadingProgress(int32_t) override {}
-    void menuAction(int32_t, int32_t) override {}
-    void startBrief(int32_t) override {}
-    int32_t getScreenState() const override { return kStateHub; }
-    void postCommand(int32_t) override {}
-    void closeOptions() override {}
-    void acceptOptions() override {}
-    tesk::GUI::Control* getOptionsControl(const std::string&) override { return nullptr; }
-};
 
 struct Rgb {
     int r, g, b;
@@ -146,7 +134,7 @@ TEST(HubReadBackTest, ThePlanetSitsInTheMiddleOfItsSkyAndTurnsUnderADrag) {
         profile.getLevelByLid(1)->flags = 3;
         profile.getLevelByLid(2)->flags = 1;
         profile.setHintShown(PlanetMenuScreen::kFlagGuideDone);
-        HubOwner owner;
+        HubMainMenu owner;
         tesk::GUI::MenuManager gui(dm, kWidth, kHeight);
         gui.setGameSkin();
         gui.onApplicationInit();

@@ -19,24 +19,13 @@
 #include "hud/GameMenu.h"
 #include "model/ProfileManager.h"
 #include "screens/CloudShapeFile.h"
-#include "screens/IMainMenu.h"
 #include "screens/ScenePlanet.h"
 #include "screens/ScreenCodes.h"
 #include "support/CapturedLog.h"
+#include "support/HubMainMenu.h"
 
 namespace vek::test {
 namespace {
-
-struct Owner : IMainMenu {
-    void setLoadingProgress(int32_t) override {}
-    void menuAction(int32_t, int32_t) override {}
-    void startBrief(int32_t) override {}
-    int32_t getScreenState() const override { return kStateHub; }
-    void postCommand(int32_t) override {}
-    void closeOptions() override {}
-    void acceptOptions() override {}
-    tesk::GUI::Control* getOptionsControl(const std::string&) override { return nullptr; }
-};
 
 // Pale or in the fog's blue: the clouds' sprites (over the meadow, over the sky, tinted by the
 // hub's fog) and the glow behind them.
@@ -127,7 +116,7 @@ protected:
     ProfileManager* profile = ProfileManager::getInstance();
     tesk::Timer* timer = tesk::Timer::getInstance();
     uint32_t ticks = 1000;
-    Owner owner;
+    HubMainMenu owner;
     std::unique_ptr<ScenePlanet> hub;
 };
 

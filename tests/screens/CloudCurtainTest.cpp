@@ -87,6 +87,20 @@ struct Frame {
 
 class CloudCurtainTest : public tesk::test::RecordingGuiTest {
 protected:
+    // The hub and its menu come with the start-up load; the models it preloads are not needed
+    // here, so they are left without a loader (the clouds model is kept in the cache).
+    void loadTheHubAndTheClouds() {
+        tesk::ContentManager* content = tesk::ContentManager::getInstance();
+        for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
+            content->registerLoader(type, nullptr);
+        }
+        tesk::TextureLoader::registerWith(*content, nullptr, [] { return -1; });
+        screens->loadAll();
+        tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
+        tesk::TextureLoader::registerWith(*content, dm->getRenderer(), [] { return -1; });
+        tesk::ModelLoader::registerAll(*content, dm->getRenderer());
+        screens->loadClouds();
+    }
     void SetUp() override {
         RecordingGuiTest::SetUp();
         if (HasFatalFailure()) {
@@ -214,18 +228,7 @@ TEST(CloudCurtainColour, OpaqueUntilTheLastSecondThenFading) {
 // ones, and then the hub takes over and the map is gone. While the clouds open over the hub, the
 // map being left hears no pointer: a click there would act on a screen no longer shown.
 TEST_F(CloudCurtainTest, TheCloudsFromTheMapBackToTheHubShowTheHubAndKeepClicksFromTheMap) {
-    // The hub and its menu come with the start-up load; the models it preloads are not needed
-    // here, so they are left without a loader (the clouds model is kept in the cache).
-    tesk::ContentManager* content = tesk::ContentManager::getInstance();
-    for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
-        content->registerLoader(type, nullptr);
-    }
-    tesk::TextureLoader::registerWith(*content, nullptr, [] { return -1; });
-    screens->loadAll();
-    tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
-    tesk::TextureLoader::registerWith(*content, dm->getRenderer(), [] { return -1; });
-    tesk::ModelLoader::registerAll(*content, dm->getRenderer());
-    screens->loadClouds();
+    loadTheHubAndTheClouds();
     ASSERT_NE(screens->getHubScene(), nullptr);
     ASSERT_NE(screens->getClouds().getModel(), nullptr);
     ASSERT_EQ(toTheMap(33).back().state, kStateGameScene);
@@ -287,16 +290,7 @@ TEST_F(CloudCurtainTest, TheCloudsFromTheMapBackToTheHubShowTheHubAndKeepClicksF
 // Esc while the clouds open over the hub takes the player to the hub at once: the scene being
 // left goes then too, before the hub is shown, and does not stay behind the hub.
 TEST_F(CloudCurtainTest, EscWhileTheCloudsOpenOverTheHubLeavesTheSceneBehindFirst) {
-    tesk::ContentManager* content = tesk::ContentManager::getInstance();
-    for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
-        content->registerLoader(type, nullptr);
-    }
-    tesk::TextureLoader::registerWith(*content, nullptr, [] { return -1; });
-    screens->loadAll();
-    tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
-    tesk::TextureLoader::registerWith(*content, dm->getRenderer(), [] { return -1; });
-    tesk::ModelLoader::registerAll(*content, dm->getRenderer());
-    screens->loadClouds();
+    loadTheHubAndTheClouds();
     ASSERT_EQ(toTheMap(33).back().state, kStateGameScene);
     const std::shared_ptr<SceneRecord> map = scenes->map;
     const std::shared_ptr<SceneRecord> hub = scenes->hub;
