@@ -20,13 +20,9 @@ class FieldPlayer {
 public:
     explicit FieldPlayer(PictureDriver& driver) : driver_(driver) {}
 
-    // A workshop on the field (pixels at 1024x768) that turns goods into others: clicked now and
-    // then so that it works whenever the storage holds what it needs.
-    void addWorkshop(int x, int y) { workshops_.push_back(Point{x, y}); }
-
-    // Plays until the results pop-up shows (true) or the time runs out (false), after buying
-    // the given number of hens from the HUD.
-    bool playToResults(int hensToBuy, int timeoutMs) {
+    // Plays until the truck has left with a load (true) or the time runs out (false), after
+    // buying the given number of hens from the HUD.
+    bool playToFirstSale(int hensToBuy, int timeoutMs) {
         for (int hen = 0; hen < hensToBuy; ++hen) {
             driver_.click(0.0975f, 0.2175f);  // "buy-chicken"
         }
@@ -35,14 +31,10 @@ public:
         auto lastPlanting = start - std::chrono::seconds(10);
         auto lastWell = start - std::chrono::seconds(10);
         auto lastSale = start;
-        auto lastWorkshop = start;
         while (clock::now() < end) {
             Picture picture = look();
             if (picture.pixels.empty()) {
                 return false;
-            }
-            if (showsResults(picture)) {
-                return true;
             }
             for (const Point& ring : rings(picture)) {
                 collect(ring);
@@ -60,14 +52,11 @@ public:
                     lastPlanting = now;
                 }
             }
-            if (!workshops_.empty() && now - lastWorkshop > std::chrono::seconds(5)) {
-                for (const Point& workshop : workshops_) {
-                    clickPixel(workshop);
-                }
-                lastWorkshop = now;
-            }
+            // The storage fills with what the rings gave before the truck is worth a trip.
             if (now - lastSale > std::chrono::seconds(25)) {
-                sellByTruck();
+                if (sellByTruck()) {
+                    return true;
+                }
                 lastSale = clock::now();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -75,8 +64,7 @@ public:
         return false;
     }
 
-    // Trips the truck was sent on, and rings clicked.
-    int sales() const { return sales_; }
+    // Rings clicked.
     int collected() const { return collected_; }
 
     // A shop (the truck's, the storage's): its red close button and its cream page.
@@ -200,53 +188,33 @@ private:
         }
         return blue;
     }
-    // The results pop-up's cream page and its two green buttons.
-    static bool showsResults(const Picture& picture) {
-        int r = 0, g = 0, b = 0;
-        int hits = 0;
-        for (const Point& cream : {Point{160, 560}, Point{880, 300}, Point{880, 560}}) {
-            picture.at(cream.x, cream.y, r, g, b);
-            hits += r > 220 && g > 210 && b > 170 && b < r ? 1 : 0;
-        }
-        for (const Point& green : {Point{250, 610}, Point{770, 610}}) {
-            picture.at(green.x, green.y, r, g, b);
-            hits += g > r + 25 && g > b + 40 ? 1 : 0;
-        }
-        return hits >= 4;
-    }
     void collect(const Point& ring) {
         clickPixel(Point{ring.x, ring.y - 4});
         ++collected_;
     }
     // The truck beside the road opens its shop; the first row of goods (what the storage holds,
-    // eggs here) goes into the load, and the send button starts the trip. A shop with nothing to
-    // load stays open and is closed again.
-    void sellByTruck() {
-        if (sales_ == 0) {
-            driver_.savePng("screenshots/road_first_play.png");
-        }
+    // eggs here) goes into the load, and the send button starts the trip (true). A shop with
+    // nothing to load stays open and is closed again.
+    bool sellByTruck() {
+        driver_.savePng("screenshots/road_first_play.png");
         clickPixel(kTruck);
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         if (!showsShop()) {
-            return;
+            return false;
         }
         driver_.click(400.0f / 1024.0f, 232.0f / 768.0f);  // the first row's goods
-        if (sales_ == 0) {
-            driver_.savePng("screenshots/road_truck_shop.png");
-        }
+        driver_.savePng("screenshots/road_truck_shop.png");
         driver_.click(773.0f / 1024.0f, 637.0f / 768.0f);  // "button_shop_buy"
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         if (showsShop()) {
             driver_.key("Escape");
-            return;
+            return false;
         }
-        ++sales_;
+        return true;
     }
 
     PictureDriver& driver_;
-    std::vector<Point> workshops_;
     size_t plantings_ = 0;
-    int sales_ = 0;
     int collected_ = 0;
 };
 

@@ -1,14 +1,18 @@
-// The real game on a private X server along the player's road:
+// The real game on a private X server along the player's road, a stretch a test so that each
+// stays short on a small machine:
 // - a returning player continues into the planet hub, turns the planet with a drag, flies
-//   through the clouds to the level map and back, visits the own farm from the map (its trophies
-//   and notes, Esc twice to the hub), finishes the quest giver's level with gold, starts the next
-//   level from its giver's panel on the map and finishes it, watches the credits from the main
+//   through the clouds to the level map and back and visits the own farm from the map (its
+//   trophies and notes, Esc twice to the hub); finishes the quest giver's level with gold and
+//   starts the next level from its giver's panel on the map; watches the credits from the main
 //   menu's options and ends the game, then starts it again and continues to the hub;
-// - a new player clicks through the first cut scene into the first level, follows its
-//   tutorial's lessons and plays on to a medal;
-// - a player past the first level is guided through the hub's books to the giver and follows the
-//   second level's tutorial (a building, the storage, the truck, a mole) to a medal;
+// - a new player makes a profile and clicks through the first cut scene into the first level;
+//   coming back, skips the cut scene, follows the level's tutorial and plays on until the truck
+//   takes a load, then arrives at the hub;
+// - a player past the first level is guided through the hub's books to the giver, and follows
+//   the second level's tutorial (a building, the storage, the truck, a mole);
 // - a player past the last level flies the hub to the own farm.
+// Winning a level by play is left to the in-process plays of the level and the campaign, whose
+// clocks need not run at the window's pace.
 // Input goes in through the window as a player's would; the tests wait on the screens the game
 // reports in its log and, inside a level, which logs nothing, on what its pictures show (the
 // dialogue's panel and button, the lesson's text, the tutorial's red arrows, the eggs' rings, the
@@ -35,6 +39,7 @@
 #include "ProgramFolder.h"
 #include "SideArrow.h"
 #include "model/ProfileManager.h"
+#include "screens/PlanetMenuScreen.h"
 #include "support/PrivateXServer.h"
 #include "support/TempDir.h"
 
@@ -45,9 +50,6 @@ namespace {
 constexpr int kMainMenuMs = 120000;
 // Generous: a busy two-core machine renders a frame in software in tens of milliseconds.
 constexpr int kStepMs = 60000;
-// The first level's silver medal comes within five minutes of its clock, which runs slower
-// than the wall's when frames come slow.
-constexpr int kLevelPlayMs = 600000;
 
 std::string screen(int state) { return "Screen state " + std::to_string(state) + "\n"; }
 
@@ -99,6 +101,8 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs, int interv
     }
     return false;
 }
+// The confirmation's "OK" (the main menu's "leave the game?", the cut scene's "skip?").
+constexpr float kConfirmationOk[2] = {0.3f + 0.4f * 0.275f, 0.3f + 0.4f * 0.79f};
 // A level's goals pop-up: its page at both sides and its green "OK".
 const std::initializer_list<Spot> kGoalsPopup = {{0.25f, 0.6f, Spot::kPage},
                                                  {0.75f, 0.6f, Spot::kPage},
@@ -320,9 +324,10 @@ protected:
             GTEST_SKIP() << "no Xvfb to run an X server";
         }
     }
-    // A saved player who has finished the given levels (gold each) and stands at the current one.
+    // A saved player who has finished the given levels (gold each) and stands at the current one;
+    // one who has seen the hub's guide meets it no more.
     bool savePlayer(const std::u16string& name, std::initializer_list<const char*> finished, const char* current,
-                    bool tutorialOff) {
+                    bool tutorialOff, bool guideSeen = false) {
         vek::ProfileManager profile;
         profile.initialize(game.profileFolder());
         if (!profile.createProfile(name)) {
@@ -338,12 +343,15 @@ protected:
         if (tutorialOff) {
             profile.setTutorialOff(1);
         }
+        if (guideSeen) {
+            profile.setHintShown(vek::PlanetMenuScreen::kFlagGuideDone);
+        }
         return profile.save();
     }
 
-    // Starts the game and continues the saved player into the hub: the window's driver, or none
-    // (with the failure recorded) when a step did not come.
-    std::unique_ptr<PictureDriver> continueIntoHub() {
+    // Starts the game and continues the saved player until the log shows the line: the window's
+    // driver, or none (with the failure recorded) when a step did not come.
+    std::unique_ptr<PictureDriver> continueGame(const std::string& reached) {
         if (!game.start({}, onX11) || !game.waitForLog(screen(8), kMainMenuMs)) {
             ADD_FAILURE() << "no main menu\n" << game.logTail();
             return nullptr;
@@ -357,13 +365,14 @@ protected:
         do {
             driver->click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
         } while (!game.waitForLogCount("Screen state ", states + 1, 5000) && std::chrono::steady_clock::now() < giveUp);
-        if (!game.waitForLog(screen(9), kStepMs)) {
-            ADD_FAILURE() << "continue did not reach the hub\n" << game.logTail();
+        if (!game.waitForLog(reached, kStepMs)) {
+            ADD_FAILURE() << "continue did not reach " << reached << game.logTail();
             return nullptr;
         }
         settle(1500);
         return driver;
     }
+    std::unique_ptr<PictureDriver> continueIntoHub() { return continueGame(screen(9)); }
 
     // A level started by a click: waits for its screen (the count-th screen 13 of the run) and its
     // goals pop-up, saves them as the picture, then closes them with their "OK".
@@ -403,11 +412,11 @@ protected:
     GameProcess game{runtime.path()};
 };
 
-TEST_F(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
-    // A returning player who has switched the tutorial off.
-    ASSERT_TRUE(savePlayer(u"bea", {"1_warm_welcome", "2_fresh_eggs"}, "3_milk_for_the_village", true));
-    ProgramFolder program;
-    game.setProgram(program.program());
+// A returning player who has switched the tutorial off and stands at the third level.
+constexpr const char16_t* kReturning = u"bea";
+
+TEST_F(RoadTest, AReturningPlayerTurnsThePlanetAndVisitsTheMapAndTheirFarm) {
+    ASSERT_TRUE(savePlayer(kReturning, {"1_warm_welcome", "2_fresh_eggs"}, "3_milk_for_the_village", true));
     const std::unique_ptr<PictureDriver> window = continueIntoHub();
     ASSERT_NE(nullptr, window);
     PictureDriver& driver = *window;
@@ -463,11 +472,21 @@ TEST_F(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     driver.key("Escape");
     ASSERT_TRUE(game.waitForLogCount(screen(9), 3, kStepMs)) << "Esc twice on the farm did not reach the hub\n"
                                                               << game.logTail();
-    settle(1000);
+    endGame();
+}
+
+TEST_F(RoadTest, AReturningPlayerFinishesTheGiversLevelAndStartsTheNextFromTheMap) {
+    ASSERT_TRUE(savePlayer(kReturning, {"1_warm_welcome", "2_fresh_eggs"}, "3_milk_for_the_village", true));
+    ProgramFolder program;
+    game.setProgram(program.program());
+    const std::unique_ptr<PictureDriver> window = continueIntoHub();
+    ASSERT_NE(nullptr, window);
+    PictureDriver& driver = *window;
+    std::filesystem::create_directories("screenshots");
 
     // The quest giver starts the current level: its goals first, then play.
     driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
-    ASSERT_TRUE(passGoals(driver, 4, "screenshots/road_goals.png")) << "the quest giver's level did not start\n"
+    ASSERT_TRUE(passGoals(driver, 1, "screenshots/road_goals.png")) << "the quest giver's level did not start\n"
                                                                      << game.logTail();
     // This player meets cows for the first time: their help note comes first; its next closes it.
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the cows' note did not come\n" << game.logTail();
@@ -481,17 +500,17 @@ TEST_F(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     program.allowDeveloperPanel();
     skipLevel(driver, "screenshots/road_results.png", "screenshots/road_cheats.png");
     // The skipped level earns this player its first achievements.
-    ASSERT_TRUE(leaveResults(driver, 4, "screenshots/road_achievements.png"))
+    ASSERT_TRUE(leaveResults(driver, 2, "screenshots/road_achievements.png"))
         << "the finished level did not return to the hub\n" << game.logTail();
     settle(1000);
 
     // The map starts the next level from its giver's panel, newly open.
     driver.click(0.03f + 0.075f, 0.8f + 0.05f);  // "map"
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 5, kStepMs)) << "the map did not open after the level\n" << game.logTail();
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 2, kStepMs)) << "the map did not open after the level\n" << game.logTail();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_map_next.png"));
     driver.click(916.0f / 1024.0f, 141.0f / 768.0f);  // the market day's button, the helper's fourth
-    ASSERT_TRUE(passGoals(driver, 6, "screenshots/road_map_goals.png")) << "the map's level did not start\n"
+    ASSERT_TRUE(passGoals(driver, 3, "screenshots/road_map_goals.png")) << "the map's level did not start\n"
                                                                          << game.logTail();
     // The town's buildings are new to this player: their notes come first, one "next" each.
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the market's first note did not come\n"
@@ -501,10 +520,27 @@ TEST_F(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_map_level.png"));
     skipLevel(driver, "screenshots/road_map_results.png");
-    ASSERT_TRUE(leaveResults(driver, 5, "screenshots/road_map_achievements.png"))
+    ASSERT_TRUE(leaveResults(driver, 3, "screenshots/road_map_achievements.png"))
         << "the map's level did not return to the hub\n" << game.logTail();
-    settle(1000);
+    endGame();
 
+    vek::ProfileManager again;
+    again.initialize(game.profileFolder());
+    ASSERT_NE(nullptr, again.getCurrentProfile()) << "the profile loads again";
+    for (const int lid : {3, 4}) {
+        const vek::LevelInfo* level = again.getLevelByLid(lid);
+        ASSERT_NE(nullptr, level);
+        EXPECT_TRUE(level->isCompleted()) << "level " << lid << " finished on the road";
+        EXPECT_TRUE(level->hasGold()) << "level " << lid << " finished well inside the gold time";
+    }
+}
+
+TEST_F(RoadTest, AReturningPlayerWatchesTheCreditsEndsTheGameAndContinuesAtTheNextStart) {
+    ASSERT_TRUE(savePlayer(kReturning, {"1_warm_welcome", "2_fresh_eggs"}, "3_milk_for_the_village", true));
+    const std::unique_ptr<PictureDriver> window = continueIntoHub();
+    ASSERT_NE(nullptr, window);
+    PictureDriver& driver = *window;
+    std::filesystem::create_directories("screenshots");
     driver.click(0.02f + 0.065f, 0.03f + 0.0375f);  // "menu"
     ASSERT_TRUE(game.waitForLogCount(screen(8), 2, kStepMs)) << "the hub's menu button\n" << game.logTail();
     settle(1000);
@@ -515,7 +551,7 @@ TEST_F(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_options.png"));
     driver.click(0.3f + 0.4f * 0.26f, 0.14f + 0.72f * 0.86f);  // "options-button-credits"
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 7, kStepMs)) << "the credits did not start\n" << game.logTail();
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 1, kStepMs)) << "the credits did not start\n" << game.logTail();
     settle(6000);
     EXPECT_TRUE(driver.savePng("screenshots/road_credits.png"));
     ASSERT_TRUE(game.waitForLogCount(screen(8), 3, kMainMenuMs)) << "the credits did not end by themselves\n"
@@ -525,23 +561,16 @@ TEST_F(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     driver.click(0.3f + 0.4f * 0.74f, 0.14f + 0.72f * 0.86f);  // the options' "OK"
     settle(1000);
     driver.key("Escape");
-    driver.click(0.3f + 0.4f * 0.275f, 0.3f + 0.4f * 0.79f);  // "button-ok-confirmation"
+    driver.click(kConfirmationOk[0], kConfirmationOk[1]);  // "button-ok-confirmation"
     EXPECT_EQ(0, game.waitExit(kStepMs)) << game.logTail();
     EXPECT_EQ("", complaints(game.log()));
 
     vek::ProfileManager again;
     again.initialize(game.profileFolder());
     ASSERT_NE(nullptr, again.getCurrentProfile()) << "the profile loads again";
-    const vek::LevelInfo* second = again.getLevelByLid(2);
-    ASSERT_NE(nullptr, second);
-    EXPECT_TRUE(second->isCompleted());
-    EXPECT_TRUE(second->hasGold());
-    const vek::LevelInfo* third = again.getLevelByLid(3);
-    ASSERT_NE(nullptr, third);
-    EXPECT_TRUE(third->isCompleted()) << "the level finished on the road";
-    EXPECT_TRUE(third->hasGold()) << "finished well inside the gold time";
+    EXPECT_EQ(std::u16string(kReturning), again.getCurrentProfile()->name);
 
-    // The next start offers to continue: the same player reaches the hub nextStart.
+    // The next start offers to continue: the same player reaches the hub again.
     std::filesystem::remove(std::filesystem::path(game.profileFolder()) / "game.html");
     const std::unique_ptr<PictureDriver> nextWindow = continueIntoHub();
     ASSERT_NE(nullptr, nextWindow) << "at the next start";
@@ -550,17 +579,14 @@ TEST_F(RoadTest, APlayerPastTheSecondLevelGoesThroughTheHubTheMapAndALevel) {
     ASSERT_TRUE(game.waitForLogCount(screen(8), 2, kStepMs)) << "the hub's menu button\n" << game.logTail();
     settle(1000);
     nextStart.key("Escape");
-    nextStart.click(0.3f + 0.4f * 0.275f, 0.3f + 0.4f * 0.79f);  // "button-ok-confirmation"
+    nextStart.click(kConfirmationOk[0], kConfirmationOk[1]);  // "button-ok-confirmation"
     EXPECT_EQ(0, game.waitExit(kStepMs)) << game.logTail();
     EXPECT_EQ("", complaints(game.log()));
 }
 
-// A new player's road: a profile made in the main menu, the first cut scene clicked through line
-// by line, the first level opening with its goals, and its tutorial followed lesson by lesson:
-// next under the hen's text, grass on the field, the dry well, the egg the arrow points at, a
-// second hen from the HUD, next under the last two texts; then the level played on from what the
-// window shows to its medal, and the player arrives at the hub.
-TEST_F(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal) {
+// A new player's first start: the hardware test, a profile made in the main menu, and the first
+// cut scene clicked through line by line until the first level opens with its goals.
+TEST_F(RoadTest, ANewPlayerMakesAProfileAndWatchesTheFirstCutSceneIntoTheFirstLevel) {
     ASSERT_TRUE(game.start({}, onX11));
     ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.logTail();
     settle(1500);
@@ -595,8 +621,44 @@ TEST_F(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal)
     }
     ASSERT_TRUE(levelShown || game.waitForLogCount(screen(13), 2, kStepMs))
         << "the cut scene did not hand over to the first level\n" << game.logTail();
-    settle(3000);
+    const bool goals = waitUntil([&] { return shows(driver, kGoalsPopup); }, kStepMs);
+    settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_first_level.png"));
+    EXPECT_TRUE(goals) << "the first level opened without its goals";
+    endGame();
+
+    vek::ProfileManager again;
+    again.initialize(game.profileFolder());
+    ASSERT_NE(nullptr, again.getCurrentProfile());
+    EXPECT_EQ(u"cat", again.getCurrentProfile()->name) << "the keys were typed without shift";
+    EXPECT_EQ(4, again.getCharacter()) << "a girl in the second outfit";
+}
+
+// A new player who left the first level comes back to it: continue replays the first cut scene,
+// which Esc and its "OK" skip, and the level opens with its goals. Its tutorial is followed
+// lesson by lesson at the window: next under the hen's text, grass on the field, the dry well,
+// the egg the arrow points at, a second hen from the HUD, next under the last two texts. Then the
+// level is played on from what the window shows until the truck has taken a load; the developer
+// panel's "skip level" ends it, and the player arrives at the hub.
+TEST_F(RoadTest, ANewPlayerComesBackToTheFirstLevelAndFollowsItsTutorial) {
+    ASSERT_TRUE(savePlayer(u"cat", {}, "1_warm_welcome", false));
+    ProgramFolder program;
+    game.setProgram(program.program());
+    const std::unique_ptr<PictureDriver> window = continueGame(screen(5));
+    ASSERT_NE(nullptr, window);
+    PictureDriver& driver = *window;
+    std::filesystem::create_directories("screenshots");
+    driver.key("space");
+    ASSERT_TRUE(game.waitForLog(screen(13), kStepMs)) << "the first cut scene did not show\n" << game.logTail();
+    settle(2000);
+    driver.key("Escape");
+    settle(1000);
+    EXPECT_TRUE(driver.savePng("screenshots/road_cut_scene_skip.png"));
+    driver.click(kConfirmationOk[0], kConfirmationOk[1]);  // "button-ok-confirmation"
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 2, kStepMs)) << "the skipped cut scene did not hand over\n"
+                                                              << game.logTail();
+    ASSERT_TRUE(waitUntil([&] { return shows(driver, kGoalsPopup); }, kStepMs)) << "no goals\n" << game.logTail();
+    settle(1000);
 
     // The tutorial's first lessons, followed at the window: the hen's text waits for its next.
     driver.click(0.5f, 0.79f);  // the goals' "OK"
@@ -646,19 +708,16 @@ TEST_F(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal)
     ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs, false)) << "the tutorial did not end\n" << game.logTail();
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_tutorial_done.png"));
-    // The rest of the level, played from what the window shows: two more hens, grass where it
-    // runs out, the well filled when dry, every egg collected, the storage sold by truck; the
-    // goals reached bring the fireworks and the results with the medal.
+    // Play from what the window shows: two more hens, grass where it runs out, the well filled
+    // when dry, every egg collected, until the truck leaves with what the storage holds.
     FieldPlayer player(driver);
-    const bool finished = player.playToResults(2, kLevelPlayMs);
-    EXPECT_TRUE(driver.savePng("screenshots/road_first_results.png"));
-    ASSERT_TRUE(finished) << "no results after " << player.collected() << " eggs clicked and " << player.sales()
-                          << " trips of the truck\n"
-                          << game.logTail();
-    EXPECT_GE(player.sales(), 1) << "the coins came from the truck";
-    // The first level earns no trophy: its results lead straight to the hub.
-    driver.click(0.18f + 0.64f * 0.7f, 0.12f + 0.76f * 0.905f);  // "results-button-ok"
-    ASSERT_TRUE(game.waitForLog(screen(9), kStepMs)) << "the first level did not return to the hub\n" << game.logTail();
+    ASSERT_TRUE(player.playToFirstSale(2, 2 * kStepMs)) << "the truck never left after " << player.collected()
+                                                        << " eggs clicked\n"
+                                                        << game.logTail();
+    program.allowDeveloperPanel();
+    skipLevel(driver, "screenshots/road_first_results.png");
+    ASSERT_TRUE(leaveResults(driver, 1, "screenshots/road_first_achievements.png"))
+        << "the first level did not return to the hub\n" << game.logTail();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_first_hub.png"));
     endGame();
@@ -666,12 +725,9 @@ TEST_F(RoadTest, ANewPlayerWatchesTheFirstCutSceneAndPlaysTheFirstLevelToAMedal)
     vek::ProfileManager again;
     again.initialize(game.profileFolder());
     ASSERT_NE(nullptr, again.getCurrentProfile());
-    EXPECT_EQ(u"cat", again.getCurrentProfile()->name) << "the keys were typed without shift";
-    EXPECT_EQ(4, again.getCharacter()) << "a girl in the second outfit";
     const vek::LevelInfo* first = again.getLevelByLid(1);
     ASSERT_NE(nullptr, first);
     EXPECT_TRUE(first->isCompleted()) << "the first level finished on the road";
-    EXPECT_TRUE(first->hasGold() || first->hasSilverOnly()) << "a medal";
 }
 
 
@@ -767,13 +823,14 @@ bool feedCell(const PictureDriver& driver, float& x, float& y) {
     return best >= 300;
 }
 
-TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTutorialToAMedal) {
+// A player past the first level meets the hub's guide: the animal book, then the trophies, then
+// the giver, whose level opens with its goals and its first lesson.
+TEST_F(RoadTest, APlayerPastTheFirstLevelIsGuidedThroughTheHubsBooksToTheGiver) {
     ASSERT_TRUE(savePlayer(u"dan", {"1_warm_welcome"}, "2_fresh_eggs", false));
     const std::unique_ptr<PictureDriver> window = continueIntoHub();
     ASSERT_NE(nullptr, window);
     PictureDriver& driver = *window;
     std::filesystem::create_directories("screenshots");
-    // The hub guides a player new to it: the animal book, then the trophies, then the giver.
     driver.click(0.83f + 0.075f, 0.3f + 0.045f);  // "help-animals"
     ASSERT_TRUE(waitForPicture(driver, kBookNext, kStepMs)) << "the animal book's note did not come\n" << game.logTail();
     driver.savePng("screenshots/road_second_animals.png");
@@ -788,6 +845,21 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     driver.click(799.0f / 1024.0f, 635.0f / 768.0f);  // the trophies' "OK"
     ASSERT_TRUE(game.waitForLogCount(screen(9), 3, kStepMs)) << "the trophies did not close\n" << game.logTail();
     settle(1500);
+    driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
+    ASSERT_TRUE(passGoals(driver, 1, "screenshots/road_second_goals.png")) << "the level did not start\n"
+                                                                            << game.logTail();
+    ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs)) << "the mixer lesson did not come\n" << game.logTail();
+    endGame();
+}
+
+// A player past the first level who has seen the hub's guide takes the second level from its
+// giver and follows its tutorial at the window: a building, the storage, the truck, a mole.
+TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndFollowsItsTutorial) {
+    ASSERT_TRUE(savePlayer(u"dan", {"1_warm_welcome"}, "2_fresh_eggs", false, true));
+    const std::unique_ptr<PictureDriver> window = continueIntoHub();
+    ASSERT_NE(nullptr, window);
+    PictureDriver& driver = *window;
+    std::filesystem::create_directories("screenshots");
     driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
     ASSERT_TRUE(passGoals(driver, 1, "screenshots/road_second_goals.png")) << "the level did not start\n"
                                                                             << game.logTail();
@@ -911,23 +983,7 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndPlaysItsTu
     ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs, false)) << "the tutorial did not end\n" << game.logTail();
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_second_tutorial_done.png"));
-    player.addWorkshop(600, 280);  // the mixer
-    const bool finished = player.playToResults(1, kLevelPlayMs);
-    EXPECT_TRUE(driver.savePng("screenshots/road_second_results.png"));
-    ASSERT_TRUE(finished) << "no results after " << player.collected() << " items clicked\n" << game.logTail();
-    ASSERT_TRUE(leaveResults(driver, 4, "screenshots/road_second_achievements.png"))
-        << "the level did not return to the hub\n" << game.logTail();
-    settle(1500);
-    EXPECT_TRUE(driver.savePng("screenshots/road_second_hub_after.png"));
     endGame();
-
-    vek::ProfileManager again;
-    again.initialize(game.profileFolder());
-    ASSERT_NE(nullptr, again.getCurrentProfile());
-    const vek::LevelInfo* second = again.getLevelByLid(2);
-    ASSERT_NE(nullptr, second);
-    EXPECT_TRUE(second->isCompleted()) << "the second level finished on the road";
-    EXPECT_TRUE(second->hasGold() || second->hasSilverOnly()) << "a medal";
 }
 
 }  // namespace
