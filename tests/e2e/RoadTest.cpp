@@ -759,10 +759,23 @@ TEST_F(RoadTest, APlayerPastTheLastLevelFliesFromTheHubToTheirFarm) {
     EXPECT_TRUE(driver.savePng("screenshots/road_last_hub.png"));
     float roofX = 0.0f, roofY = 0.0f;
     ASSERT_TRUE(farmRoof(driver, roofX, roofY)) << "the farm is not on the planet";
-    driver.clickAfterRest(roofX, roofY);
-    settle(500);
-    EXPECT_TRUE(driver.savePng("screenshots/road_last_flight.png"));
-    ASSERT_TRUE(game.waitForLog(screen(3), kStepMs)) << "the flight did not end at the farm\n" << game.logTail();
+    // The planet turns by itself: where frames come slowly, the roof has moved on from where the
+    // picture showed it by the time the click comes, and is looked for and clicked again.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepMs);
+    bool flown = false;
+    for (int attempt = 0; !flown && std::chrono::steady_clock::now() < giveUp; ++attempt) {
+        if (attempt > 0 && !farmRoof(driver, roofX, roofY)) {
+            break;
+        }
+        driver.clickAfterRest(roofX, roofY);
+        settle(500);
+        if (attempt == 0) {
+            EXPECT_TRUE(driver.savePng("screenshots/road_last_flight.png"));
+        }
+        flown = game.waitForLog(screen(3), 10000);
+    }
+    ASSERT_TRUE(flown || game.waitForLog(screen(3), kStepMs)) << "the flight did not end at the farm\n"
+                                                              << game.logTail();
     // The loaded farm waits for a key, as after every story's loading.
     ASSERT_TRUE(game.waitForLog(screen(5), kStepMs)) << "the farm did not load\n" << game.logTail();
     driver.key("space");
