@@ -323,6 +323,7 @@ protected:
         if (!server.running()) {
             GTEST_SKIP() << "no Xvfb to run an X server";
         }
+        std::filesystem::create_directories("screenshots");
     }
     // A saved player who has finished the given levels (gold each) and stands at the current one;
     // one who has seen the hub's guide meets it no more.
@@ -420,7 +421,6 @@ TEST_F(RoadTest, AReturningPlayerTurnsThePlanetAndVisitsTheMapAndTheirFarm) {
     const std::unique_ptr<PictureDriver> window = continueIntoHub();
     ASSERT_NE(nullptr, window);
     PictureDriver& driver = *window;
-    std::filesystem::create_directories("screenshots");
     EXPECT_TRUE(driver.savePng("screenshots/road_hub.png"));
 
     // A drag down the planet turns it: its lake, near the top, goes with the drag.
@@ -482,7 +482,6 @@ TEST_F(RoadTest, AReturningPlayerFinishesTheGiversLevelAndStartsTheNextFromTheMa
     const std::unique_ptr<PictureDriver> window = continueIntoHub();
     ASSERT_NE(nullptr, window);
     PictureDriver& driver = *window;
-    std::filesystem::create_directories("screenshots");
 
     // The quest giver starts the current level: its goals first, then play.
     driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
@@ -540,7 +539,6 @@ TEST_F(RoadTest, AReturningPlayerWatchesTheCreditsEndsTheGameAndContinuesAtTheNe
     const std::unique_ptr<PictureDriver> window = continueIntoHub();
     ASSERT_NE(nullptr, window);
     PictureDriver& driver = *window;
-    std::filesystem::create_directories("screenshots");
     driver.click(0.02f + 0.065f, 0.03f + 0.0375f);  // "menu"
     ASSERT_TRUE(game.waitForLogCount(screen(8), 2, kStepMs)) << "the hub's menu button\n" << game.logTail();
     settle(1000);
@@ -591,7 +589,6 @@ TEST_F(RoadTest, ANewPlayerMakesAProfileAndWatchesTheFirstCutSceneIntoTheFirstLe
     ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu\n" << game.logTail();
     settle(1500);
     PictureDriver driver(server, server.findWindow("TeskWnd"));
-    std::filesystem::create_directories("screenshots");
 
     driver.click(0.3203125f + 0.082f, 0.7013889f + 0.052f);  // "new_game"
     for (int i = 0; i < 8; ++i) {
@@ -647,7 +644,6 @@ TEST_F(RoadTest, ANewPlayerComesBackToTheFirstLevelAndFollowsItsTutorial) {
     const std::unique_ptr<PictureDriver> window = continueGame(screen(5));
     ASSERT_NE(nullptr, window);
     PictureDriver& driver = *window;
-    std::filesystem::create_directories("screenshots");
     driver.key("space");
     ASSERT_TRUE(game.waitForLog(screen(13), kStepMs)) << "the first cut scene did not show\n" << game.logTail();
     settle(2000);
@@ -755,7 +751,6 @@ TEST_F(RoadTest, APlayerPastTheLastLevelFliesFromTheHubToTheirFarm) {
     const std::unique_ptr<PictureDriver> window = continueIntoHub();
     ASSERT_NE(nullptr, window);
     PictureDriver& driver = *window;
-    std::filesystem::create_directories("screenshots");
     EXPECT_TRUE(driver.savePng("screenshots/road_last_hub.png"));
     float roofX = 0.0f, roofY = 0.0f;
     ASSERT_TRUE(farmRoof(driver, roofX, roofY)) << "the farm is not on the planet";
@@ -843,7 +838,6 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelIsGuidedThroughTheHubsBooksToTheGiver) 
     const std::unique_ptr<PictureDriver> window = continueIntoHub();
     ASSERT_NE(nullptr, window);
     PictureDriver& driver = *window;
-    std::filesystem::create_directories("screenshots");
     driver.click(0.83f + 0.075f, 0.3f + 0.045f);  // "help-animals"
     ASSERT_TRUE(waitForPicture(driver, kBookNext, kStepMs)) << "the animal book's note did not come\n" << game.logTail();
     driver.savePng("screenshots/road_second_animals.png");
@@ -872,7 +866,6 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndFollowsIts
     const std::unique_ptr<PictureDriver> window = continueIntoHub();
     ASSERT_NE(nullptr, window);
     PictureDriver& driver = *window;
-    std::filesystem::create_directories("screenshots");
     driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
     ASSERT_TRUE(passGoals(driver, 1, "screenshots/road_second_goals.png")) << "the level did not start\n"
                                                                             << game.logTail();

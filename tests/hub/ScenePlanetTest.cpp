@@ -18,22 +18,17 @@
 #include "resource/ModelLoader.h"
 #include "resource/ModelWriter.h"
 #include "resource/ResourceData.h"
-#include "screens/IMainMenu.h"
 #include "screens/ScenePlanet.h"
 #include "screens/ScreenCodes.h"
+#include "support/HubMainMenu.h"
 
 namespace vek {
 namespace {
 
-struct HubOwner : IMainMenu {
-    void setLoadingProgress(int32_t) override {}
+// The hub's owner, keeping what the hub asks of it.
+struct HubOwner : test::HubMainMenu {
     void menuAction(int32_t action, int32_t) override { actions.push_back(action); }
-    void startBrief(int32_t) override {}
     int32_t getScreenState() const override { return state; }
-    void postCommand(int32_t) override {}
-    void closeOptions() override {}
-    void acceptOptions() override {}
-    tesk::GUI::Control* getOptionsControl(const std::string&) override { return nullptr; }
     std::vector<int32_t> actions;
     int32_t state = kStateHub;
 };
