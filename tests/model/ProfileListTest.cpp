@@ -51,6 +51,13 @@ bool canMountReadOnly(const std::string& folder) {
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Whether a start over folder reads the profile "Ann".
+bool loadsAnn(const std::string& folder) {
+    ProfileManager profile;
+    profile.initialize(folder);
+    return profile.isProfileLoaded() && profile.getPlayerName() == u"Ann";
+}
+
 class ProfileListTest : public testing::Test {
 protected:
     std::unique_ptr<ProfileManager> open() {
@@ -231,14 +238,8 @@ TEST_F(ProfileListTest, ALoadFromAReadOnlyFolderWritesNothingAndReportsOnce) {
                 std::cerr << "capabilities not dropped\n";
                 std::exit(2);
             }
-            bool ann = false;
-            {
-                ProfileManager profile;
-                profile.initialize(folder);
-                ann = profile.isProfileLoaded() && profile.getPlayerName() == u"Ann";
-            }
-            const std::string entries = log.entries();
-            std::cerr << entries;
+            const bool ann = loadsAnn(folder);
+            std::cerr << log.entries();
             const bool once = log.count("Profile '" + path + "' is corrupted") == 1 &&
                               log.count("Profile '" + path + "' loading failed") == 1 &&
                               log.count("MultiProfile::setAside() Can't create folder") == 1 &&
@@ -269,14 +270,8 @@ TEST_F(ProfileListTest, ALoadFromAReadOnlyMountSpeaksOfNoTemporaryFile) {
                 std::cerr << "no read-only mount\n";
                 std::exit(2);
             }
-            bool ann = false;
-            {
-                ProfileManager profile;
-                profile.initialize(folder);
-                ann = profile.isProfileLoaded() && profile.getPlayerName() == u"Ann";
-            }
-            const std::string entries = log.entries();
-            std::cerr << entries;
+            const bool ann = loadsAnn(folder);
+            std::cerr << log.entries();
             const bool quiet = log.count("class=\"warning\"") == 0 && log.count("class=\"error\"") == 0;
             std::exit(ann && quiet ? 0 : 1);
         },
