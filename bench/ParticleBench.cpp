@@ -43,7 +43,7 @@ void BM_ParticleFrame(benchmark::State& state) {
         "<ptc version=\"1\"><emitter name=\"e\" texture=\"soft.png\" burst=\"%d\" max=\"%d\" life=\"1000 1000\" "
         "speed=\"10 40\" cone=\"180\" gravity=\"0 -5 0\" size=\"4 8\" color=\"ffffffff 00ffffff\"/></ptc>",
         perEmitter, perEmitter);
-    manager.loadEmitters(library.data(), library.size());
+    manager.loadEmitters(library.data(), library.size(), "bench.ptc");
     const int first = manager.firstEmitter();
     for (int i = 1; i < emitters; ++i) {
         manager.duplicateEmitter(first);

@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::CursorImage image;
-    if (platform::CursorFile::decode(data, size, 48, image)) {
+    if (platform::CursorFile::decode(data, size, 48, image, "fuzz input")) {
         image.scaled(48, 48);
     }
     return 0;

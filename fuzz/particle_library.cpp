@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     particles::ParticleKit kit;
     kit.initialize(1.0f);
-    const int file = kit.openFromMemory(reinterpret_cast<const char*>(data), size);
+    const int file = kit.openFromMemory(reinterpret_cast<const char*>(data), size, "fuzz input");
     if (file == 0) {
         return 0;
     }

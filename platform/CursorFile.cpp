@@ -32,24 +32,25 @@ struct Entry {
     uint32_t offset;
 };
 
-bool decodePng(const uint8_t* data, size_t size, const Entry& entry, CursorImage& out) {
+bool decodePng(const uint8_t* data, size_t size, const Entry& entry, CursorImage& out,
+               const std::string& source) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_memory(&png, data, size) == 0) {
-        tesk::Log::error("CursorFile::decode() Damaged PNG picture: %s\n", png.message);
+        tesk::Log::error("CursorFile::decode() '%s': Damaged PNG picture: %s\n", source, png.message);
         return false;
     }
     if (png.width == 0 || png.height == 0 || png.width > CursorFile::kMaxSide ||
         png.height > CursorFile::kMaxSide) {
-        tesk::Log::error("CursorFile::decode() PNG picture of %ix%i is not a cursor size\n", png.width,
-                         png.height);
+        tesk::Log::error("CursorFile::decode() '%s': PNG picture of %ix%i is not a cursor size\n", source,
+                         png.width, png.height);
         png_image_free(&png);
         return false;
     }
     png.format = PNG_FORMAT_BGRA;
     std::vector<uint8_t> bgra(PNG_IMAGE_SIZE(png));
     if (png_image_finish_read(&png, nullptr, bgra.data(), 0, nullptr) == 0) {
-        tesk::Log::error("CursorFile::decode() Damaged PNG picture: %s\n", png.message);
+        tesk::Log::error("CursorFile::decode() '%s': Damaged PNG picture: %s\n", source, png.message);
         png_image_free(&png);
         return false;
     }
@@ -64,9 +65,10 @@ bool decodePng(const uint8_t* data, size_t size, const Entry& entry, CursorImage
     return true;
 }
 
-bool decodeBitmap(const uint8_t* data, size_t size, const Entry& entry, CursorImage& out) {
+bool decodeBitmap(const uint8_t* data, size_t size, const Entry& entry, CursorImage& out,
+                  const std::string& source) {
     if (size < kInfoHeaderSize || loadU32(data) < kInfoHeaderSize || loadU32(data) > size) {
-        tesk::Log::error("CursorFile::decode() Picture header cut short\n");
+        tesk::Log::error("CursorFile::decode() '%s': Picture header cut short\n", source);
         return false;
     }
     const size_t headerSize = loadU32(data);
@@ -77,14 +79,15 @@ bool decodeBitmap(const uint8_t* data, size_t size, const Entry& entry, CursorIm
     uint32_t colours = loadU32(data + 32);
     if (width <= 0 || width > CursorFile::kMaxSide || doubledHeight <= 0 ||
         doubledHeight > 2 * CursorFile::kMaxSide || doubledHeight % 2 != 0) {
-        tesk::Log::error("CursorFile::decode() Picture size %ix%i is not a cursor size\n", width,
-                         doubledHeight);
+        tesk::Log::error("CursorFile::decode() '%s': Picture size %ix%i is not a cursor size\n", source,
+                         width, doubledHeight);
         return false;
     }
     if (compression != 0 ||
         (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)) {
-        tesk::Log::error("CursorFile::decode() Unsupported picture: %i bits per pixel, compression %u\n",
-                         bitCount, compression);
+        tesk::Log::error(
+            "CursorFile::decode() '%s': Unsupported picture: %i bits per pixel, compression %u\n", source,
+            bitCount, compression);
         return false;
     }
     const int height = doubledHeight / 2;
@@ -104,7 +107,7 @@ bool decodeBitmap(const uint8_t* data, size_t size, const Entry& entry, CursorIm
     // A 32-bit picture may come without its mask: its alpha says it all.
     const bool hasMask = maskAt + maskStride * height <= size;
     if (maskAt > size || (!hasMask && bitCount != 32)) {
-        tesk::Log::error("CursorFile::decode() Picture data cut short\n");
+        tesk::Log::error("CursorFile::decode() '%s': Picture data cut short\n", source);
         return false;
     }
 
@@ -158,15 +161,16 @@ bool decodeBitmap(const uint8_t* data, size_t size, const Entry& entry, CursorIm
 
 }  // namespace
 
-bool CursorFile::decode(const uint8_t* data, size_t size, int wanted, CursorImage& out) {
+bool CursorFile::decode(const uint8_t* data, size_t size, int wanted, CursorImage& out,
+                        const std::string& source) {
     if (data == nullptr || size < kDirectorySize || loadU16(data) != 0 || loadU16(data + 2) != kTypeCursor) {
-        tesk::Log::error("CursorFile::decode() Not a cursor file\n");
+        tesk::Log::error("CursorFile::decode() '%s': Not a cursor file\n", source);
         return false;
     }
     const uint16_t count = loadU16(data + 4);
     if (count == 0 || kDirectorySize + static_cast<size_t>(count) * kEntrySize > size) {
-        tesk::Log::error("CursorFile::decode() Cursor directory of %u pictures does not fit the file\n",
-                         count);
+        tesk::Log::error("CursorFile::decode() '%s': Cursor directory of %u pictures does not fit the file\n",
+                         source, count);
         return false;
     }
     bool found = false;
@@ -187,15 +191,15 @@ bool CursorFile::decode(const uint8_t* data, size_t size, int wanted, CursorImag
         }
     }
     if (!found) {
-        tesk::Log::error("CursorFile::decode() No picture lies inside the file\n");
+        tesk::Log::error("CursorFile::decode() '%s': No picture lies inside the file\n", source);
         return false;
     }
     const uint8_t* image = data + best.offset;
     if (best.bytes >= sizeof(kPngSignature) &&
         std::equal(std::begin(kPngSignature), std::end(kPngSignature), image)) {
-        return decodePng(image, best.bytes, best, out);
+        return decodePng(image, best.bytes, best, out, source);
     }
-    return decodeBitmap(image, best.bytes, best, out);
+    return decodeBitmap(image, best.bytes, best, out, source);
 }
 
 bool CursorFile::load(const std::string& path, int wanted, CursorImage& out) {
@@ -205,7 +209,7 @@ bool CursorFile::load(const std::string& path, int wanted, CursorImage& out) {
         return false;
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decode(bytes.data(), bytes.size(), wanted, out);
+    return decode(bytes.data(), bytes.size(), wanted, out, path);
 }
 
 std::vector<uint8_t> CursorFile::encode(const CursorImage& image) {

@@ -18,8 +18,10 @@ public:
     static constexpr int kMaxSide = 256;
 
     // Reads the picture whose size is nearest to wanted x wanted. False, with the reason
-    // logged, on a file that is not a cursor or whose picture is damaged.
-    static bool decode(const uint8_t* data, size_t size, int wanted, CursorImage& out);
+    // logged in one line that names source (the file's name), on a file that is not a cursor or
+    // whose picture is damaged.
+    static bool decode(const uint8_t* data, size_t size, int wanted, CursorImage& out,
+                       const std::string& source);
     static bool load(const std::string& path, int wanted, CursorImage& out);
 
     // The file bytes of one picture; empty when the picture is empty or larger than kMaxSide.

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "core/DeviceManager.h"
-#include "core/Log.h"
 #include "core/Utf.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
@@ -124,9 +123,9 @@ const tesk::GUI::CompositePart& GoalsPanel::getPart(int index) const {
 }
 
 void GoalsPanel::SetSkin(tesk::GUI::SkinContainer* skin, const char* skinName) {
-    tesk::GUI::SkinControl* control = skin != nullptr ? skin->GetControl(tesk::GUI::kKindPanel, skinName) : nullptr;
+    tesk::GUI::SkinControl* control = tesk::GUI::SkinContainer::findForWidget(
+        skin, tesk::GUI::kKindPanel, skinName, "VEK::GoalsPanel::SetSkin()");
     if (control == nullptr) {
-        tesk::Log::error("VEK::GoalsPanel::SetSkin() Skin '%s' not found in container\n", skinName);
         return;
     }
     first_->SetElementsSkin(control->GetElement("panel-first"));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Log.h"
 #include "core/TimeFormat.h"
 #include "core/Timer.h"
 #include "graphics/Texture.h"
@@ -109,12 +108,9 @@ Hint::Hint(tesk::GUI::Container* parent)
     for (Label* label : {title_.get(), text1_.get(), text2_.get()}) {
         label->SetSkin(skin_, "label-default");
     }
-    if (tesk::GUI::SkinControl* small = skin_ != nullptr ? skin_->GetControl(tesk::GUI::kKindPanel,
-                                                                              "popup-hint-wood-small")
-                                                          : nullptr) {
+    if (tesk::GUI::SkinControl* small = tesk::GUI::SkinContainer::findForWidget(
+            skin_, tesk::GUI::kKindPanel, "popup-hint-wood-small", "vek::Hint::Hint()")) {
         smallWood_->SetElementsSkin(small->GetElement("panel-body"));
-    } else {
-        tesk::Log::error("vek::Hint::Hint() Skin '%s' not found in container\n", "popup-hint-wood-small");
     }
     place(&smallWood_.control(), 0, 0, 1, 1);
 }
@@ -124,9 +120,9 @@ Hint::~Hint() = default;
 void Hint::getRect(Rect& out) { out = GetAbsoluteRect(); }
 
 void Hint::SetSkin(tesk::GUI::SkinContainer* skin, const char* skinName) {
-    tesk::GUI::SkinControl* control = skin != nullptr ? skin->GetControl(tesk::GUI::kKindWindow, skinName) : nullptr;
+    tesk::GUI::SkinControl* control = tesk::GUI::SkinContainer::findForWidget(
+        skin, tesk::GUI::kKindWindow, skinName, "vek::Hint::SetSkin()");
     if (control == nullptr) {
-        tesk::Log::error("vek::Hint::SetSkin() Skin '%s' not found in container\n", skinName);
         return;
     }
     background_->SetElementsSkin(control->GetElement("popup-body"));

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/Log.h"
 #include "core/Utf.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
@@ -190,9 +189,9 @@ void Popup::SetSkin(tesk::GUI::SkinContainer* skin, const char* skinName) {
     if (captionFont_ != nullptr) {
         captionFont_->set_colour(0xFF000000u);
     }
-    tesk::GUI::SkinControl* control = skin != nullptr ? skin->GetControl(tesk::GUI::kKindWindow, skinName) : nullptr;
+    tesk::GUI::SkinControl* control = tesk::GUI::SkinContainer::findForWidget(
+        skin, tesk::GUI::kKindWindow, skinName, "vek::Popup::SetSkin()");
     if (control == nullptr) {
-        tesk::Log::error("vek::Popup::SetSkin() Skin '%s' not found in container\n", skinName);
         return;
     }
     header_->SetElementsSkin(control->GetElement("popup-header"));

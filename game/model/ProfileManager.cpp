@@ -773,15 +773,20 @@ bool ProfileManager::load() {
 }
 
 void ProfileManager::removeUnfinishedSave(const std::string& path) {
-    // Left by a save that was cut off (the game was killed while writing); it is never read, and
-    // no save of this profile runs while it loads.
-    const std::string temp = SafeFileWriter::tempPath(path);
-    std::error_code error;
-    if (std::filesystem::remove(temp, error)) {
-        Log::info("ProfileManager::load() Removed '%s', left by a save that did not finish\n", temp);
-    } else if (error) {
-        Log::warning("ProfileManager::load() Can't remove '%s', left by a save that did not finish: %s\n", temp,
-                     error.message());
+    // Left by a save that was cut off (the game was killed while writing); never read, and no
+    // save of this profile runs while it loads. Only a file that is there is removed: on a
+    // read-only folder even the removal of a missing name fails.
+    for (const std::string& temp : {SafeFileWriter::tempPath(path), SafeFileWriter::backupTempPath(path)}) {
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(temp, error))) {
+            continue;
+        }
+        if (std::filesystem::remove(temp, error)) {
+            Log::info("ProfileManager::load() Removed '%s', left by a save that did not finish\n", temp);
+        } else if (error) {
+            Log::warning("ProfileManager::load() Can't remove '%s', left by a save that did not finish: %s\n", temp,
+                         error.message());
+        }
     }
 }
 

@@ -258,7 +258,7 @@ public:
     bool readPayload(ProfileArchive& archive);
 
 private:
-    // Removes the temporary file that a save of path cut off by a kill left behind.
+    // Removes the temporary files that a save of path cut off by a kill left behind.
     static void removeUnfinishedSave(const std::string& path);
     friend class ProfilePayload;
 

@@ -3,9 +3,12 @@
 // written: the bytes go to "<path>.tmp" in the same folder, are flushed to disk, and the
 // temporary file is renamed over the old one, so the name holds the old or the new content,
 // whole. (The folder itself is not flushed: after a crash the rename may be undone, leaving
-// the old file.) On request the old file is kept as "<path>.bak". Every failure is one log
-// line and leaves the old file as it was.
+// the old file.) On request the old file is kept as "<path>.bak", replaced the same way (a
+// link under "<path>.bak.tmp" renamed over it), so that once a backup exists one exists at
+// every instant. A temporary name left by a write cut off is never read as the file, and the
+// next write replaces it. Every failure is one log line and leaves the old file as it was.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace vek {
@@ -15,10 +18,18 @@ public:
     static constexpr const char* kTempSuffix = ".tmp";
     static constexpr const char* kBackupSuffix = ".bak";
 
+    // The points a write passes, in order (the backup's two only when a backup is kept).
+    enum class Step { TempCreated, TempWritten, BackupLinked, BackupReplaced, Replaced };
+    // Test seam: called at every step; false stops the write there as a kill would, leaving
+    // every file as it is at that point. Main thread only; empty: none.
+    using StepHook = std::function<bool(Step)>;
+    static void setStepHook(StepHook hook);
+
     static bool write(const std::string& path, const void* bytes, size_t size, bool keepBackup);
 
     static std::string tempPath(const std::string& path) { return path + kTempSuffix; }
     static std::string backupPath(const std::string& path) { return path + kBackupSuffix; }
+    static std::string backupTempPath(const std::string& path) { return tempPath(backupPath(path)); }
 };
 
 }  // namespace vek

@@ -51,6 +51,9 @@ std::vector<LogoEntry> LogoFile::load(tesk::ContentManager& content) {
                            [&content](const std::string& picture) { return content.fileExists(picture); });
     if (!reading.fault.empty()) {
         tesk::Log::warning("LogoFile::load() '%s' %s; the other logos are shown\n", kPath, reading.fault);
+    } else if (reading.logos.size() == 1) {
+        // Only our own mark: the file was cut to its comments, or emptied.
+        tesk::Log::warning("LogoFile::load() '%s' names no logo; only our own mark is shown\n", kPath);
     }
     return std::move(reading.logos);
 }

@@ -3,7 +3,7 @@
 // seconds; a key that begins with '#' makes the line a comment. Our own mark is always added
 // last. Lines without a texture give no logo. Lines that are neither logos, comments nor blank
 // (a file cut short or damaged) are skipped, and the file's reading names the first of them in
-// one log line.
+// one log line; so does a file that names no logo at all.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,7 +34,8 @@ public:
     // As parse, and a logo whose picture pictureExists denies is dropped as a fault of its line.
     static Reading read(std::string_view text, const std::function<bool(const std::string&)>& pictureExists);
     // The logos of the file in content, logos whose picture is missing left out; one log line
-    // names the first faulty line. Only the built-in logo when there is no file.
+    // names the first faulty line, or says the file names no logo. Only the built-in logo when
+    // there is no file.
     static std::vector<LogoEntry> load(tesk::ContentManager& content);
     // Only the built-in logo (no file).
     static std::vector<LogoEntry> builtInOnly();

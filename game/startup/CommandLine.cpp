@@ -29,8 +29,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         if (arg == "--no-log") {
             line.noLog_ = true;
         } else if (arg == "--resolution") {
-            // As the last argument there is no size to read: the option is ignored.
-            if (i + 1 < args.size()) {
+            if (i + 1 >= args.size()) {
+                tesk::Log::warning("CommandLine::parse() Resolution option without a size, ignored\n");
+            } else {
                 ++i;
                 if (!line.readResolution(args[i])) {
                     tesk::Log::warning("CommandLine::parse() Resolution '%s' is not usable, ignored\n",

@@ -1,7 +1,8 @@
 #pragma once
 // The options the game reads from its command line: "--no-log" (no console echo of the log),
 // "--resolution WxH" or "--resolution W" (a W by W window), and "--opengl" and "--level",
-// which are known and change nothing. Anything else is ignored. A plain value; any thread.
+// which are known and change nothing. Anything else is ignored. A size that cannot be used, or
+// none after "--resolution", is ignored with a warning. A plain value; any thread.
 #include <string>
 #include <vector>
 

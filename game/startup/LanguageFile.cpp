@@ -16,7 +16,8 @@ void LanguageFile::select(tesk::ContentManager& content, tesk::LocaleManager& lo
     if (locale.setLanguage(name)) {
         return;
     }
-    if (record->isOpen()) {
+    // A string table that was not read whole has been reported; it, not this file, lacks the name.
+    if (record->isOpen() && locale.isTableWhole()) {
         tesk::Log::warning("LanguageFile::select() '%s' names no language of the string table ('%s'%s); %s is used\n",
                            kPath, name.substr(0, kShownBytes), name.size() > kShownBytes ? "..." : "", kFallback);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // Chooses the language at start-up from "store/locale.ini", whose whole text (line ends
 // included) is the language name; when the file names no language of the string table,
-// "English" is chosen instead. A file that is there but names no language (cut short, damaged,
-// or naming one we do not have) is one log line; a missing file is the content manager's.
+// "English" is chosen instead. A file that is there but names no language of a whole string
+// table (cut short, damaged, or naming one we do not have) is one log line; a missing file is
+// the content manager's, and a table that was not read whole the locale manager's.
 #include <string>
 
 namespace tesk {

@@ -47,10 +47,11 @@ void ParticleKit::initialize(float) {
     atlasChanges_.clear();
 }
 
-int ParticleKit::openFromMemory(const char* data, size_t size) {
+int ParticleKit::openFromMemory(const char* data, size_t size, const std::string& name) {
     auto file = std::make_unique<File>();
     if (!file->library.parse(data, size)) {
-        Log::error("ParticleKit::openFromMemory() Particle library refused\n");
+        Log::error("ParticleKit::openFromMemory() Particle library '%s' refused: %s\n", name,
+                   file->library.fault());
         return 0;
     }
     file->path.push_back(&file->library.root());

@@ -56,8 +56,9 @@ public:
     // Atlas handling on; pending atlas changes are dropped.
     void initialize(float setting);
 
-    // Files: a handle above 0, or 0 when the bytes are refused (logged).
-    int openFromMemory(const char* data, size_t size);
+    // Files: a handle above 0, or 0 when the bytes are refused (one log line naming the file by
+    // name).
+    int openFromMemory(const char* data, size_t size, const std::string& name);
     int closeFile(int file);
     void closeAllFiles();
     // "" the root, ".." one level up, else a folder of the current one.

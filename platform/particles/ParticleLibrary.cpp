@@ -11,7 +11,6 @@
 #include <sstream>
 
 #include "core/Format.h"
-#include "core/Log.h"
 
 namespace tesk::particles {
 
@@ -147,18 +146,19 @@ std::string readEmitter(const tinyxml2::XMLElement& e, EmitterDefinition& d) {
 
 bool ParticleLibrary::parse(const char* data, size_t size) {
     root_ = Folder{};
+    fault_.clear();
     tinyxml2::XMLDocument document;
     if (data == nullptr || document.Parse(data, size) != tinyxml2::XML_SUCCESS) {
-        Log::error("ParticleLibrary::parse() Not a particle library\n");
+        fault_ = "not a particle library";
         return false;
     }
     const tinyxml2::XMLElement* top = document.FirstChildElement("ptc");
     if (top == nullptr || top->IntAttribute("version", 0) != 1) {
-        Log::error("ParticleLibrary::parse() No <ptc version=\"1\"> root\n");
+        fault_ = "no <ptc version=\"1\"> root";
         return false;
     }
     std::set<std::string> names;
-    std::string fault;
+    std::string& fault = fault_;
     std::function<bool(const tinyxml2::XMLElement&, Folder&, int)> readFolder =
         [&](const tinyxml2::XMLElement& element, Folder& folder, int depth) {
             if (depth > kMaxFolderDepth) {
@@ -195,7 +195,6 @@ bool ParticleLibrary::parse(const char* data, size_t size) {
             return true;
         };
     if (!readFolder(*top, root_, 0)) {
-        Log::error("ParticleLibrary::parse() Library refused: %s\n", fault);
         root_ = Folder{};
         return false;
     }

@@ -18,9 +18,11 @@ public:
         std::vector<std::shared_ptr<const EmitterDefinition>> emitters;
     };
 
-    // False (logged) when the bytes are no library or an emitter lacks or spoils a field;
-    // the library is then left empty.
+    // False when the bytes are no library or an emitter lacks or spoils a field; the library
+    // is then left empty and fault() says why. Logs nothing: the caller knows the file's name.
     bool parse(const char* data, size_t size);
+    // Why the last parse refused the bytes; "" after a parse that took them.
+    const std::string& fault() const { return fault_; }
     std::string toXml() const;
 
     Folder& root() { return root_; }
@@ -32,6 +34,7 @@ public:
 
 private:
     Folder root_;
+    std::string fault_;
 };
 
 }  // namespace tesk::particles

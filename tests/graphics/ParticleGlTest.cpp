@@ -41,7 +41,7 @@ TEST(ParticleGlTest, AnEffectDrawnAtAKnownPlaceShowsThere) {
         ASSERT_TRUE(device.create());
         MP_Manager manager;
         manager.initialize(1.0f, 0.1f);
-        ASSERT_GT(manager.loadEmitters(kLibrary.data(), kLibrary.size()), 0);
+        ASSERT_GT(manager.loadEmitters(kLibrary.data(), kLibrary.size(), "fixture.ptc"), 0);
         manager.refreshAtlas();
         ASSERT_EQ(manager.getAtlasCount(), 2);
         manager.getEmitterByName("red")->setPosition({24.0f, 20.0f, 0.0f});

@@ -24,7 +24,7 @@ class ParticleManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         manager.initialize(1.0f, 0.1f);
-        ASSERT_GT(manager.loadEmitters(kParticleLibrary.data(), kParticleLibrary.size()), 0);
+        ASSERT_GT(manager.loadEmitters(kParticleLibrary.data(), kParticleLibrary.size(), "fixture.ptc"), 0);
         manager.getKit().closeAllFiles();
         dart = manager.getEmitterByName("dart");
         puff = manager.getEmitterByName("puff");
@@ -58,7 +58,7 @@ TEST_F(ParticleManagerTest, LoadsEveryEmitterOfEveryFolderRunningWithARestartPen
     EXPECT_EQ(manager.getActiveEmitterCount(), 0);
     MP_Manager empty;
     EXPECT_EQ(empty.firstEmitter(), 0);
-    EXPECT_EQ(empty.loadEmitters("<nonsense", 9), 0);
+    EXPECT_EQ(empty.loadEmitters("<nonsense", 9, "nonsense.ptc"), 0);
 }
 
 TEST_F(ParticleManagerTest, ClockStepsAboveHalfASecondOrStandingStillAdvanceByOneHundredthMs) {

@@ -151,7 +151,12 @@ TEST_F(SkinContainerTest, RefusesBadFiles) {
     for (const Case& c : cases) {
         SkinContainer fresh(content);
         ResourceData record("bad.moss", c.bytes);
+        const size_t before = log.count("SkinContainer::LoadFromFile() 'bad.moss': ");
         EXPECT_FALSE(fresh.LoadFromFile(record)) << c.what;
+        EXPECT_TRUE(fresh.isRefused()) << c.what;
+        // One line, naming the file and why.
+        EXPECT_EQ(log.count("SkinContainer::LoadFromFile() 'bad.moss': "), before + 1) << c.what << "\n"
+                                                                                       << log.entries();
         EXPECT_NE(log.text().find(c.line), std::string::npos) << c.what;
     }
     // An index beyond the six states is logged and skipped; the rest loads.

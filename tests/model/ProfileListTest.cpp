@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -28,6 +31,31 @@ bool obeyFilePermissions() {
     data[0].effective &= ~overrides;
     data[0].permitted &= ~overrides;
     return syscall(SYS_capset, &header, data) == 0;
+}
+
+// Binds folder over itself read-only in a mount namespace of this process's own, as a read-only
+// medium would hold the profiles. False where the system lets us make none. For a child only.
+bool mountReadOnly(const std::string& folder) {
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+// Whether mountReadOnly works here, tried in a child of its own.
+bool canMountReadOnly(const std::string& folder) {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(mountReadOnly(folder) ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Whether a start over folder reads the profile "Ann".
+bool loadsAnn(const std::string& folder) {
+    ProfileManager profile;
+    profile.initialize(folder);
+    return profile.isProfileLoaded() && profile.getPlayerName() == u"Ann";
 }
 
 class ProfileListTest : public testing::Test {
@@ -210,14 +238,8 @@ TEST_F(ProfileListTest, ALoadFromAReadOnlyFolderWritesNothingAndReportsOnce) {
                 std::cerr << "capabilities not dropped\n";
                 std::exit(2);
             }
-            bool ann = false;
-            {
-                ProfileManager profile;
-                profile.initialize(folder);
-                ann = profile.isProfileLoaded() && profile.getPlayerName() == u"Ann";
-            }
-            const std::string entries = log.entries();
-            std::cerr << entries;
+            const bool ann = loadsAnn(folder);
+            std::cerr << log.entries();
             const bool once = log.count("Profile '" + path + "' is corrupted") == 1 &&
                               log.count("Profile '" + path + "' loading failed") == 1 &&
                               log.count("MultiProfile::setAside() Can't create folder") == 1 &&
@@ -227,6 +249,33 @@ TEST_F(ProfileListTest, ALoadFromAReadOnlyFolderWritesNothingAndReportsOnce) {
         testing::ExitedWithCode(0), "");
     fs::permissions(folder, fs::perms::owner_all);
     fs::permissions(folder + "/users", fs::perms::owner_all);
+}
+
+// On a read-only medium there is no temporary file to remove, and a load says nothing of one
+// (the removal of a missing name fails there before the name is looked up).
+TEST_F(ProfileListTest, ALoadFromAReadOnlyMountSpeaksOfNoTemporaryFile) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    {
+        auto profile = open();
+        ASSERT_TRUE(profile->createProfile(u"Ann"));
+        ASSERT_TRUE(profile->save());
+    }
+    if (!canMountReadOnly(folder)) {
+        GTEST_SKIP() << "no mount namespace for a read-only mount on this system";
+    }
+    EXPECT_EXIT(
+        {
+            tesk::test::CapturedLog log;
+            if (!mountReadOnly(folder)) {
+                std::cerr << "no read-only mount\n";
+                std::exit(2);
+            }
+            const bool ann = loadsAnn(folder);
+            std::cerr << log.entries();
+            const bool quiet = log.count("class=\"warning\"") == 0 && log.count("class=\"error\"") == 0;
+            std::exit(ann && quiet ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ProfileListTest, ANewProfileStartsClean) {

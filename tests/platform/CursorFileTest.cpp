@@ -77,7 +77,7 @@ TEST(CursorFileTest, WrittenCursorReadsBackPixelForPixel) {
         const std::vector<uint8_t> bytes = CursorFile::encode(image);
         ASSERT_FALSE(bytes.empty());
         CursorImage read;
-        ASSERT_TRUE(CursorFile::decode(bytes.data(), bytes.size(), image.width(), read));
+        ASSERT_TRUE(CursorFile::decode(bytes.data(), bytes.size(), image.width(), read, "round trip"));
         EXPECT_EQ(image.width(), read.width());
         EXPECT_EQ(image.height(), read.height());
         EXPECT_EQ(image.hotspotX(), read.hotspotX());
@@ -92,7 +92,7 @@ TEST(CursorFileTest, PalettePicturesTakeTheirTransparencyFromTheMask) {
     tesk::test::CapturedLog log;
     const std::vector<uint8_t> bytes = monochromeCursor();
     CursorImage read;
-    ASSERT_TRUE(CursorFile::decode(bytes.data(), bytes.size(), 48, read));
+    ASSERT_TRUE(CursorFile::decode(bytes.data(), bytes.size(), 48, read, "fixture.cur"));
     EXPECT_EQ(32, read.width());
     EXPECT_EQ(3, read.hotspotX());
     EXPECT_EQ(4, read.hotspotY());
@@ -134,9 +134,9 @@ TEST(CursorFileTest, ThePictureNearestTheWantedSizeIsTaken) {
     ASSERT_EQ(largeAt + largePicture, file.size());
 
     CursorImage read;
-    ASSERT_TRUE(CursorFile::decode(file.data(), file.size(), 48, read));
+    ASSERT_TRUE(CursorFile::decode(file.data(), file.size(), 48, read, "two sizes"));
     EXPECT_EQ(64, read.width());
-    ASSERT_TRUE(CursorFile::decode(file.data(), file.size(), 24, read));
+    ASSERT_TRUE(CursorFile::decode(file.data(), file.size(), 24, read, "two sizes"));
     EXPECT_EQ(16, read.width());
 }
 
@@ -169,9 +169,10 @@ TEST(CursorFileTest, DamagedFilesAreRefusedWithAReason) {
             bytes[d.at] = d.value;
         }
         CursorImage read;
-        EXPECT_FALSE(CursorFile::decode(bytes.data(), bytes.size(), 48, read)) << d.what;
+        EXPECT_FALSE(CursorFile::decode(bytes.data(), bytes.size(), 48, read, "fixture.cur")) << d.what;
     }
-    EXPECT_NE(std::string::npos, log.entries().find("CursorFile::decode()"));
+    // One line a damaged file, naming it.
+    EXPECT_EQ(std::size(damages), log.count("CursorFile::decode() 'fixture.cur': ")) << log.entries();
     CursorImage read;
     EXPECT_FALSE(CursorFile::load("store/no_such_cursor.cur", 48, read));
     EXPECT_NE(std::string::npos,

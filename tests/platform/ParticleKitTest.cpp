@@ -32,7 +32,7 @@ class ParticleKitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit.initialize(1.0f);
-        file = kit.openFromMemory(kLibrary.data(), kLibrary.size());
+        file = kit.openFromMemory(kLibrary.data(), kLibrary.size(), "fixture.ptc");
         ASSERT_GT(file, 0);
     }
     ParticleKit kit;
@@ -234,10 +234,15 @@ TEST(ParticleLibraryTest, RefusesBadOrMissingFields) {
         ParticleLibrary library;
         tesk::test::CapturedLog log;
         EXPECT_FALSE(library.parse(c.text.data(), c.text.size())) << c.what;
-        EXPECT_NE(log.entries().find("ParticleLibrary::parse()"), std::string::npos) << c.what;
+        EXPECT_NE(library.fault(), "") << c.what;
         EXPECT_EQ(library.root().emitters.size(), 0u) << c.what;
         ParticleKit kit;
-        EXPECT_EQ(kit.openFromMemory(c.text.data(), c.text.size()), 0) << c.what;
+        EXPECT_EQ(kit.openFromMemory(c.text.data(), c.text.size(), "case.ptc"), 0) << c.what;
+        // One line, naming the file and why.
+        EXPECT_EQ(log.count("ParticleKit::openFromMemory() Particle library 'case.ptc' refused: "), 1u)
+            << c.what << "\n"
+            << log.entries();
+        EXPECT_EQ(log.count("class="), 1u) << c.what << "\n" << log.entries();
     }
     ParticleLibrary good;
     const std::string text = "<ptc version=\"1\">" + body + "/></ptc>";
@@ -265,7 +270,7 @@ TEST(ParticleLibraryTest, TheDefaultLibraryHoldsTheGamesEffectsLookingLikeTheirN
     text << in.rdbuf();
     const std::string bytes = text.str();
     ParticleKit kit;
-    const int file = kit.openFromMemory(bytes.data(), bytes.size());
+    const int file = kit.openFromMemory(bytes.data(), bytes.size(), "store/particles/default.ptc");
     ASSERT_GT(file, 0);
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     kit.setViewMatrix(identity);

@@ -45,7 +45,7 @@ class MOEmitterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         particles.initialize(1.0f, 0.1f);
-        ASSERT_GT(particles.loadEmitters(kLibrary.data(), kLibrary.size()), 0);
+        ASSERT_GT(particles.loadEmitters(kLibrary.data(), kLibrary.size(), "fixture.ptc"), 0);
         particles.getKit().closeAllFiles();
         particles.stopAll();
         templates = particles.getEmitterCount();

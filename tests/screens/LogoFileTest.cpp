@@ -52,7 +52,7 @@ TEST(LogoFileTest, ReadsLogoLinesSkipsCommentsAndBlanksAndEndsWithTheBuiltInMark
 }
 
 // A damaged copy of the file: the logos that are whole still show, our mark last, and one log
-// line names the file and its first faulty line.
+// line names the file and its first faulty line, or says that it names no logo at all.
 TEST(LogoFileTest, ADamagedFileKeepsItsWholeLogosAndSaysWhatWasWrongInOneLine) {
     const std::string picture = "store/textures/ui/uilogo/logo_tesk.png";
     const std::string whole = "engine=1.5;1.0;" + picture + "\n";
@@ -71,6 +71,9 @@ TEST(LogoFileTest, ADamagedFileKeepsItsWholeLogosAndSaysWhatWasWrongInOneLine) {
         {"random bytes", whole + std::string("\x93\x07=\xfe;\n;\x01\n\x8a", 10), 1,
          "line 2 has no picture; 3 faulty lines in all"},
         {"a hold that is no number", "a=soon;1;" + picture + "\n", 1, "line 1 has a hold 'soon' or fade '1'"},
+        {"cut to its comments", "# Start-up logos, shown in this order\n# One logo a line\n", 0,
+         "names no logo; only our own mark is shown"},
+        {"empty", "", 0, "names no logo; only our own mark is shown"},
     };
     for (const Case& c : cases) {
         tesk::test::TempDir root("logos");
@@ -83,7 +86,7 @@ TEST(LogoFileTest, ADamagedFileKeepsItsWholeLogosAndSaysWhatWasWrongInOneLine) {
         const std::vector<LogoEntry> logos = LogoFile::load(content);
 
         ASSERT_EQ(logos.size(), c.fileLogos + 1) << c.name;
-        EXPECT_EQ(logos.front().texture, picture) << c.name;
+        EXPECT_EQ(logos.front().texture, c.fileLogos > 0 ? picture : LogoFile::kBuiltInTexture) << c.name;
         EXPECT_EQ(logos.back().texture, LogoFile::kBuiltInTexture) << c.name;
         const size_t lines = log.count("LogoFile::load() 'store/logo.ini' ");
         if (c.logged.empty()) {

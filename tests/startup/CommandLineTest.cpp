@@ -24,7 +24,7 @@ TEST(CommandLineTest, ResolutionIsReadAfterItsOptionOrIgnored) {
         {{"--opengl", "--resolution", "800x600", "--level", "x"}, true, 800, 600},
         // The last "--resolution" wins.
         {{"--resolution", "640x480", "--resolution", "1920x1080"}, true, 1920, 1080},
-        // Nothing after the option: ignored, nothing read past the end.
+        // Nothing after the option: ignored with a word, nothing read past the end.
         {{"--resolution"}, false, 0, 0},
         {{"--opengl", "--resolution"}, false, 0, 0},
         // Sizes that would make no window.
@@ -59,6 +59,8 @@ TEST(CommandLineTest, ResolutionIsReadAfterItsOptionOrIgnored) {
         }
         EXPECT_FALSE(parsed.noLog()) << line;
     }
+    // The two option lines without a size say so, one line each.
+    EXPECT_EQ(2u, log.count("CommandLine::parse() Resolution option without a size, ignored")) << log.entries();
     EXPECT_NE(std::string::npos, log.entries().find("Resolution '0x0' is not usable"));
     EXPECT_NE(std::string::npos, log.entries().find("Resolution '800x600x300' is not usable"));
 }

@@ -77,12 +77,12 @@ FeatureConfig* FeatureConfig::getInstance() {
 }
 
 bool FeatureConfig::load(ContentManager& content) {
-    std::unique_ptr<ResourceData> record = content.FindResource("store/config.csv");
+    std::unique_ptr<ResourceData> record = content.FindResource(kPath);
     const char* bytes = record->data();
     if (bytes == nullptr) {
         rows_.clear();
         qualityGraphic_ = 0;
-        Log::error("FeatureConfig::load() No feature table 'store/config.csv'\n");
+        Log::error("FeatureConfig::load() No feature table '%s'\n", kPath);
         return false;
     }
     return loadText(std::string(bytes, static_cast<size_t>(record->getSize())));
@@ -144,7 +144,7 @@ bool FeatureConfig::loadText(const std::string& text) {
     }
     if (!fault.empty()) {
         rows_.clear();
-        Log::error("FeatureConfig::loadText() Feature table refused: %s\n", fault);
+        Log::error("FeatureConfig::loadText() Feature table '%s' refused: %s\n", kPath, fault);
         return false;
     }
     return true;

@@ -15,6 +15,7 @@ class ContentManager;
 
 class FeatureConfig {
 public:
+    static constexpr const char* kPath = "store/config.csv";
     static constexpr int kRows = 28;  // header + 27 features
     static constexpr int kStateBytes = 28;
     using States = std::array<int8_t, kStateBytes>;
@@ -22,10 +23,11 @@ public:
     FeatureConfig();
     static FeatureConfig* getInstance();
 
-    // Reads "store/config.csv"; false (logged) when it is missing or malformed, and then every
-    // feature counts as enabled. The quality figure becomes 0.
+    // Reads kPath; false (logged) when it is missing or malformed, and then every feature counts
+    // as enabled. The quality figure becomes 0.
     bool load(ContentManager& content);
-    // The same from the table's text: lines end with "\n" or "\r\n", cells are split at ",".
+    // The same from the text of kPath (named by the log line of a refusal): lines end with "\n"
+    // or "\r\n", cells are split at ",".
     bool loadText(const std::string& text);
 
     // "" outside the table.

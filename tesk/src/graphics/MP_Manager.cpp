@@ -58,7 +58,8 @@ bool MP_Manager::loadDefaultLibrary(ContentManager& content) {
     initialize(1.0f, 0.1f);
     std::unique_ptr<ResourceData> record = content.FindResource("store/particles/default.ptc");
     const char* bytes = record->data();
-    const int file = bytes != nullptr ? loadEmitters(bytes, static_cast<size_t>(record->getSize())) : 0;
+    const int file =
+        bytes != nullptr ? loadEmitters(bytes, static_cast<size_t>(record->getSize()), record->getName()) : 0;
     refreshAtlas();
     refreshAtlas();
     kit_.closeAllFiles();
@@ -66,10 +67,9 @@ bool MP_Manager::loadDefaultLibrary(ContentManager& content) {
     return file != 0;
 }
 
-int MP_Manager::loadEmitters(const char* data, size_t size) {
-    const int file = kit_.openFromMemory(data, size);
+int MP_Manager::loadEmitters(const char* data, size_t size, const std::string& name) {
+    const int file = kit_.openFromMemory(data, size, name);
     if (file == 0) {
-        Log::error("MP_Manager::loadEmitters() The particle library was refused\n");
         return 0;
     }
     loadFolder(file, "");

@@ -35,8 +35,8 @@ public:
     // The start-up after the particle device is made: the settings, the default library with
     // its atlases, and every emitter stopped to serve as a template. False when it is missing.
     bool loadDefaultLibrary(ContentManager& content);
-    // The file handle, or 0 when the kit refuses the library.
-    int loadEmitters(const char* data, size_t size);
+    // The file handle, or 0 when the kit refuses the library (logged with its name).
+    int loadEmitters(const char* data, size_t size, const std::string& name);
     void loadFolder(int file, const std::string& path);
     MP_Emitter* createEmitter(int file, const std::string& name);
     void addEmitter(MP_Emitter* emitter);

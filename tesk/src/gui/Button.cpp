@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/Log.h"
 #include "core/Utf.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
@@ -89,9 +88,8 @@ void Button::SetProperty(const char* name, const char* value) {
 }
 
 void Button::SetSkin(SkinContainer* skin, const char* skinName) {
-    SkinControl* control = skin != nullptr ? skin->GetControl(kind_, skinName) : nullptr;
+    SkinControl* control = SkinContainer::findForWidget(skin, kind_, skinName, "GUI::Button::SetSkin()");
     if (control == nullptr) {
-        Log::error("GUI::Button::SetSkin() Skin '%s' not found in container\n", skinName);
         return;
     }
     SetElementsSkin(control->GetElement("button-body"));

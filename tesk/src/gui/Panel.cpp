@@ -1,6 +1,5 @@
 #include "gui/Panel.h"
 
-#include "core/Log.h"
 #include "gui/DirectXWidget.h"
 #include "gui/skin/SkinContainer.h"
 #include "gui/skin/SkinControl.h"
@@ -20,9 +19,8 @@ void Panel::Draw() {
 }
 
 void Panel::SetSkin(SkinContainer* skin, const char* skinName) {
-    SkinControl* control = skin != nullptr ? skin->GetControl(kKindPanel, skinName) : nullptr;
+    SkinControl* control = SkinContainer::findForWidget(skin, kKindPanel, skinName, "GUI::Panel::SetSkin()");
     if (control == nullptr) {
-        Log::error("GUI::Panel::SetSkin() Skin '%s' not found in container\n", skinName);
         return;
     }
     SetElementsSkin(control->GetElement("panel-body"));

@@ -148,7 +148,13 @@ bool LocaleManager::loadTable(ResourceData& record) {
     keys_ = std::move(keys);
     closingStrings_ = std::move(closings);
     languageNames_ = std::move(names);
+    tableWhole_ = good;
     return good;
+}
+
+bool LocaleManager::isTableWhole() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return tableWhole_;
 }
 
 bool LocaleManager::setLanguage(const std::string& name) {

@@ -34,6 +34,8 @@ public:
     // before the damage (a language whose block was not reached has no table) and answers false
     // after a log line that gives the byte where the damage lies.
     bool loadTable(ResourceData& record);
+    // Whether the last loadTable read the whole table (false before any).
+    bool isTableWhole() const;
 
     // Selects the language of that name, case ignored; false when the table lacks it.
     bool setLanguage(const std::string& name);
@@ -58,6 +60,7 @@ private:
     std::vector<std::string> closingStrings_;
     std::vector<std::string> languageNames_;
     std::string keySuffix_;
+    bool tableWhole_ = false;
 };
 
 }  // namespace tesk

@@ -20,7 +20,9 @@ IContent* FontLoader::load(ResourceData& record, const LoadOptions& options) {
 }
 
 bool FontLoader::serves(IContent& cached, const LoadOptions& options) {
-    return static_cast<Glyphs&>(cached).getPixelSize() >= options.pixelSize;
+    // A file that could not be read (reported when it was) reads no better at another size.
+    const Glyphs& glyphs = static_cast<Glyphs&>(cached);
+    return glyphs.isUnreadable() || glyphs.getPixelSize() >= options.pixelSize;
 }
 
 bool FontLoader::rebuild(IContent& cached, ResourceData& record, const LoadOptions& options) {

@@ -95,6 +95,7 @@ Glyphs& Glyphs::operator=(Glyphs&& other) noexcept {
     cellHeight_ = other.cellHeight_;
     atlasHeight_ = other.atlasHeight_;
     cellHeightUv_ = other.cellHeightUv_;
+    unreadable_ = other.unreadable_;
     return *this;
 }
 
@@ -115,22 +116,30 @@ void Glyphs::build(int pixelSize, ResourceData& resource) {
         }
     } guard{library};
 
+    const std::string& file = resource.getName();
     const char* bytes = resource.isOpen() ? resource.data() : nullptr;
     if (bytes == nullptr || resource.getSize() <= 0) {
-        Log::error("Glyphs::Glyphs() Can not load font resource\n");
+        unreadable_ = true;
+        Log::error("Glyphs::Glyphs() '%s': Can not load font resource\n", file);
         return;
     }
     if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes), FT_Long(resource.getSize()), 0,
                            &guard.face) != 0) {
         guard.face = nullptr;
-        Log::error("Glyphs::Glyphs() FT_New_Face failed (there is probably a problem with font file)\n");
+        unreadable_ = true;
+        Log::error("Glyphs::Glyphs() '%s': FT_New_Face failed (there is probably a problem with font file)\n",
+                   file);
         return;
     }
     FT_Face face = guard.face;
+    if (!FT_IS_SCALABLE(face) || !FT_HAS_HORIZONTAL(face)) {
+        unreadable_ = true;
+        Log::error("Glyphs::Glyphs() '%s': Error setting font size\n", file);
+        return;
+    }
     // A size of 0 would leave every glyph empty and every font scale infinite.
-    if (!FT_IS_SCALABLE(face) || !FT_HAS_HORIZONTAL(face) || pixelSize <= 0 ||
-        FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0) {
-        Log::error("Glyphs::Glyphs() Error setting font size\n");
+    if (pixelSize <= 0 || FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0) {
+        Log::error("Glyphs::Glyphs() '%s': Error setting font size\n", file);
         return;
     }
 

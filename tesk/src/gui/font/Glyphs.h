@@ -36,8 +36,9 @@ public:
     // The GUI character set in glyph order.
     static const std::vector<char16_t>& characterSet();
 
-    // Builds the atlas at pixelSize from the font bytes of resource (logged failures leave an
-    // empty set). The texture is made only when the device has a Direct3D renderer.
+    // Builds the atlas at pixelSize from the font bytes of resource (logged failures, naming the
+    // font file, leave an empty set). The texture is made only when the device has a Direct3D
+    // renderer.
     Glyphs(int pixelSize, ResourceData& resource);
     ~Glyphs() override;
     // Takes over the other set's atlas, tables and metrics (the cache regrows a set in place).
@@ -63,6 +64,8 @@ public:
     static bool isQuadVisible(const Rect& quad, const Rect& clip);
 
     bool isEmpty() const { return records_.empty(); }
+    // The font file itself could not be read (damaged, or no font): no size would build.
+    bool isUnreadable() const { return unreadable_; }
     int getGlyphCount() const { return int(records_.size()); }
     int getPixelSize() const { return pixelSize_; }
     int getCellHeight() const { return cellHeight_; }
@@ -93,6 +96,7 @@ private:
     int cellHeight_ = 0;
     int atlasHeight_ = 0;
     float cellHeightUv_ = 0.0f;
+    bool unreadable_ = false;
 };
 
 }  // namespace tesk::GUI

@@ -25,10 +25,15 @@ SkinContainer::SkinContainer(ContentManager& content) : content_(content) {}
 
 SkinContainer::~SkinContainer() = default;
 
-bool SkinContainer::fits(ResourceData& resource, uint32_t count, int minimumBytes) const {
+bool SkinContainer::readCount(ResourceData& resource, uint32_t& count, int minimumBytes) const {
+    if (!resource.readU32(count)) {
+        Log::error("SkinContainer::LoadFromFile() '%s': Skin file truncated\n", resource.getName());
+        return false;
+    }
     const int64_t left = int64_t(resource.getSize()) - int64_t(resource.tell());
     if (int64_t(count) * minimumBytes > left) {
-        Log::error("SkinContainer::LoadFromFile() Count %u larger than the file allows\n", count);
+        Log::error("SkinContainer::LoadFromFile() '%s': Skin file truncated: count %u larger than the file allows\n",
+                   resource.getName(), count);
         return false;
     }
     return true;
@@ -37,16 +42,16 @@ bool SkinContainer::fits(ResourceData& resource, uint32_t count, int minimumByte
 bool SkinContainer::readName(ResourceData& resource, std::string& out, const char* tooLong) {
     uint32_t length = 0;
     if (!resource.readU32(length)) {
-        Log::error("SkinContainer::LoadFromFile() Skin file truncated\n");
+        Log::error("SkinContainer::LoadFromFile() '%s': Skin file truncated\n", resource.getName());
         return false;
     }
     if (length > kMaxName) {
-        Log::error("%s", tooLong);
+        Log::error("SkinContainer::LoadFromFile() '%s': %s\n", resource.getName(), tooLong);
         return false;
     }
     char buffer[kMaxName];
     if (length > 0 && !resource.readBytes(buffer, int(length))) {
-        Log::error("SkinContainer::LoadFromFile() Skin file truncated\n");
+        Log::error("SkinContainer::LoadFromFile() '%s': Skin file truncated\n", resource.getName());
         return false;
     }
     out.assign(buffer, length);
@@ -59,7 +64,8 @@ std::unique_ptr<Font> SkinContainer::LoadFontFromResource(ResourceData& resource
         return nullptr;
     }
     if (length > kMaxName) {
-        Log::error("SkinContainer::LoadFontFromResource() Font name contain more then 64 characters.\n");
+        Log::error("SkinContainer::LoadFontFromResource() '%s': Font name contain more then 64 characters.\n",
+                   resource.getName());
         return nullptr;
     }
     char buffer[kMaxName];
@@ -68,7 +74,7 @@ std::unique_ptr<Font> SkinContainer::LoadFontFromResource(ResourceData& resource
     if ((length > 0 && !resource.readBytes(buffer, int(length))) || !resource.readU8(size) ||
         !resource.readU32(colour) || !resource.readU32(shadowOffset) || !resource.readU32(shadowColour) ||
         !resource.readU32(outlineWidth) || !resource.readU32(outlineColour)) {
-        Log::error("SkinContainer::LoadFontFromResource() Font record truncated\n");
+        Log::error("SkinContainer::LoadFontFromResource() '%s': Font record truncated\n", resource.getName());
         return nullptr;
     }
     const std::string name(buffer, length);
@@ -88,12 +94,12 @@ std::unique_ptr<Font> SkinContainer::LoadFontFromResource(ResourceData& resource
 
 bool SkinContainer::readState(ResourceData& resource, SkinState& state) {
     std::string atlas;
-    if (!readName(resource, atlas, "SkinContainer::LoadFromFile() State atlas name too big. Maximum 64 chars.\n")) {
+    if (!readName(resource, atlas, "State atlas name too big. Maximum 64 chars.")) {
         return false;
     }
     uint8_t ownFont = 0;
     if (!resource.readU8(ownFont)) {
-        Log::error("SkinContainer::LoadFromFile() Skin file truncated\n");
+        Log::error("SkinContainer::LoadFromFile() '%s': Skin file truncated\n", resource.getName());
         return false;
     }
     state.clearFont();
@@ -105,7 +111,7 @@ bool SkinContainer::readState(ResourceData& resource, SkinState& state) {
     }
     int32_t borders[4];
     if (!resource.readBytes(state.uv, int(sizeof state.uv)) || !resource.readBytes(borders, int(sizeof borders))) {
-        Log::error("SkinContainer::LoadFromFile() Skin file truncated\n");
+        Log::error("SkinContainer::LoadFromFile() '%s': Skin file truncated\n", resource.getName());
         return false;
     }
     std::memcpy(state.borders, borders, sizeof borders);
@@ -124,34 +130,45 @@ bool SkinContainer::readState(ResourceData& resource, SkinState& state) {
 }
 
 bool SkinContainer::LoadFromFile(ResourceData& resource) {
+    loaded_ = read(resource);
+    refused_ = !loaded_;
+    return loaded_;
+}
+
+bool SkinContainer::read(ResourceData& resource) {
     if (!resource.isOpen()) {
         return false;
     }
+    const std::string& file = resource.getName();
     char magic[3];
     if (!resource.readBytes(magic, 3) || std::memcmp(magic, "mos", 3) != 0) {
-        Log::error("SkinContainer::LoadFromFile() Invalud GUI skin header\n");
+        Log::error("SkinContainer::LoadFromFile() '%s': Invalud GUI skin header\n", file);
         return false;
     }
     const bool versionRead = resource.readU8(version_[0]) && resource.readU8(version_[1]);
     if (!versionRead || version_[0] != 0 || version_[1] != 3) {
-        Log::error("SkinContainer::LoadFromFile() Unknown skin version %d.%d\n", int(version_[0]), int(version_[1]));
+        Log::error("SkinContainer::LoadFromFile() '%s': Unknown skin version %d.%d\n", file, int(version_[0]),
+                   int(version_[1]));
         return false;
     }
     defaultFont_ = LoadFontFromResource(resource);
 
     uint32_t controlCount = 0;
-    if (!resource.readU32(controlCount) || !fits(resource, controlCount, kMinControl)) {
+    if (!readCount(resource, controlCount, kMinControl)) {
         return false;
     }
-    const char* nameTooLong = "SkinContainer::LoadFromFile() Control name too big. Maximum 64 chars.\n";
+    const char* nameTooLong = "Control name too big. Maximum 64 chars.";
     for (uint32_t c = 0; c < controlCount; ++c) {
         std::string name;
         uint32_t kind = 0, elementCount = 0;
         if (!readName(resource, name, nameTooLong)) {
             return false;
         }
-        if (!resource.readU32(kind) || !resource.readU32(elementCount) || !fits(resource, elementCount, kMinElement)) {
-            Log::error("SkinContainer::LoadFromFile() Skin file truncated\n");
+        if (!resource.readU32(kind)) {
+            Log::error("SkinContainer::LoadFromFile() '%s': Skin file truncated\n", file);
+            return false;
+        }
+        if (!readCount(resource, elementCount, kMinElement)) {
             return false;
         }
         auto control = std::make_unique<SkinControl>(name, int32_t(kind));
@@ -162,22 +179,22 @@ bool SkinContainer::LoadFromFile(ResourceData& resource) {
             if (!readName(resource, elementName, nameTooLong)) {
                 return false;
             }
-            if (!resource.readU32(stateCount) || !fits(resource, stateCount, kMinState)) {
-                Log::error("SkinContainer::LoadFromFile() Skin file truncated\n");
+            if (!readCount(resource, stateCount, kMinState)) {
                 return false;
             }
             for (uint32_t s = 0; s < stateCount; ++s) {
                 uint32_t index = 0;
                 if (!resource.readU32(index)) {
-                    Log::error("SkinContainer::LoadFromFile() Skin file truncated\n");
+                    Log::error("SkinContainer::LoadFromFile() '%s': Skin file truncated\n", file);
                     return false;
                 }
                 SkinState discarded;
                 SkinState* state = element->GetState(int(index));
                 if (state == nullptr || index >= uint32_t(SkinElement::kStateCount)) {
                     // Only six states exist: the record is read past and dropped.
-                    Log::error("SkinContainer::LoadFromFile() State index %u out of range in element '%s'\n", index,
-                               elementName);
+                    Log::error(
+                        "SkinContainer::LoadFromFile() '%s': State index %u out of range in element '%s'\n",
+                        file, index, elementName);
                     state = &discarded;
                 }
                 if (!readState(resource, *state)) {
@@ -186,7 +203,8 @@ bool SkinContainer::LoadFromFile(ResourceData& resource) {
                 state->described = state != &discarded;
             }
             if (!element->GetState(0)->described) {
-                Log::error("SkinContainer::LoadFromFile() Idle state not described for element '%s'\n", elementName);
+                Log::error("SkinContainer::LoadFromFile() '%s': Idle state not described for element '%s'\n",
+                           file, elementName);
             }
             control->addElement(elementName, std::move(element));
         }
@@ -194,25 +212,28 @@ bool SkinContainer::LoadFromFile(ResourceData& resource) {
     }
 
     uint32_t atlasCount = 0;
-    if (!resource.readU32(atlasCount) || !fits(resource, atlasCount, kMinAtlas)) {
-        Log::error("SkinContainer::LoadFromFile() Skin file truncated\n");
+    if (!readCount(resource, atlasCount, kMinAtlas)) {
         return false;
     }
     for (uint32_t a = 0; a < atlasCount; ++a) {
         std::string name;
         uint32_t kind = 0, size = 0;
-        if (!readName(resource, name, "SkinContainer::LoadFromFile() Atlas name size is too big. 64 characters max\n")) {
+        if (!readName(resource, name, "Atlas name size is too big. 64 characters max")) {
             return false;
         }
-        if (!resource.readU32(kind) || !resource.readU32(size) || !fits(resource, size, 1)) {
-            Log::error("SkinContainer::LoadFromFile() Skin file truncated\n");
+        if (!resource.readU32(kind)) {
+            Log::error("SkinContainer::LoadFromFile() '%s': Skin file truncated\n", file);
+            return false;
+        }
+        if (!readCount(resource, size, 1)) {
             return false;
         }
         auto image = resource.subResource(resource.tell(), int(size), ResourceKind(kind));
         resource.seek(int(size), 1);
         const auto found = atlases_.find(name);
         if (found == atlases_.end()) {
-            Log::warning("SkinContainer::LoadFromFile() Atlas '%s' packed but not used by elements\n", name);
+            Log::warning("SkinContainer::LoadFromFile() '%s': Atlas '%s' packed but not used by elements\n",
+                         file, name);
             continue;
         }
         Texture* texture = found->second;
@@ -220,15 +241,14 @@ bool SkinContainer::LoadFromFile(ResourceData& resource) {
             continue;
         }
         if (texture->hasImage()) {
-            Log::warning("SkinContainer::LoadFromFile() Skin texture '%s' already exist\n", name);
+            Log::warning("SkinContainer::LoadFromFile() '%s': Skin texture '%s' already exist\n", file, name);
             continue;
         }
         texture->setReducible(false);
         if (!texture->LoadTexture2D(*image)) {
-            Log::error("SkinContainer::LoadFromFile() GUI Skin texture loading failed\n");
+            Log::error("SkinContainer::LoadFromFile() '%s': GUI Skin texture loading failed\n", file);
         }
     }
-    loaded_ = true;
     return true;
 }
 
@@ -244,7 +264,9 @@ SkinControl* SkinContainer::GetControl(int32_t kind, const std::string& name) co
 SkinControl* SkinContainer::findForWidget(const SkinContainer* skin, int32_t kind, const char* name,
                                           const char* caller) {
     SkinControl* control = skin != nullptr ? skin->GetControl(kind, name) : nullptr;
-    if (control == nullptr) {
+    // A refused file was reported once when it was read; every control of every menu would
+    // repeat it.
+    if (control == nullptr && (skin == nullptr || !skin->isRefused())) {
         Log::error("%s Skin '%s' not found in container\n", caller, name);
     }
     return control;
