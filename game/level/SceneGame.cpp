@@ -14,6 +14,7 @@
 #include "graphics/Texture.h"
 #include "graphics/VertexBatch.h"
 #include "model/ProfileManager.h"
+#include "platform/gfx/Device.h"
 #include "platform/gfx/Types.h"
 #include "resource/MOModel.h"
 #include "sound/SoundBank.h"
@@ -443,6 +444,12 @@ void addBillboardQuad(const tesk::Vector3f& centre, tesk::VertexBatch& batch, co
     };
     std::copy(std::begin(quad), std::end(quad), batch.vertices + batch.count);
     batch.count += kBillboardVertices;
+}
+
+void unbindTexture(tesk::Renderer& renderer) {
+    if (tesk::gfx::Device* device = renderer.getDevice()) {
+        device->setTexture(0, nullptr);
+    }
 }
 
 }  // namespace vek

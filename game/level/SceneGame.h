@@ -225,5 +225,8 @@ constexpr uint32_t kBillboardVertices = 6;
 constexpr uint32_t kBillboardGrowth = 134;
 void addBillboardQuad(const tesk::Vector3f& centre, tesk::VertexBatch& batch, const tesk::Matrix4f& matrix,
                       float halfSize);
+// Takes the texture off stage 0 after a draw that bound one, so that what is drawn next without
+// a texture of its own is not painted with it.
+void unbindTexture(tesk::Renderer& renderer);
 
 }  // namespace vek

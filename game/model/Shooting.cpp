@@ -277,10 +277,14 @@ void Shooting::draw(bool) {
             drawShot(*renderer, dt);
         }
     } else if (isComplete()) {
-        if (tesk::WrappedMesh* mesh = model_->getWrappedMeshAt(0)) {
-            if (tesk::MOMaterial* material = mesh->getMaterial()) {
-                material->highlight = (std::sin(glowPhase_) + 0.8f) / 6.5f + 1.0f;
-            }
+        // The material is the content cache's, shared with every model painted from the same
+        // palette (the hub's animals and walker among them): the glow is the target's for its
+        // own draw, and the material gets back what it had.
+        tesk::WrappedMesh* mesh = model_->getWrappedMeshAt(0);
+        tesk::MOMaterial* material = mesh != nullptr ? mesh->getMaterial() : nullptr;
+        const float glowBefore = material != nullptr ? material->highlight : 0.0f;
+        if (material != nullptr) {
+            material->highlight = (std::sin(glowPhase_) + 0.8f) / 6.5f + 1.0f;
         }
         switch (subKind_) {
             case kApple:
@@ -306,6 +310,9 @@ void Shooting::draw(bool) {
             default:
                 drawOnPath(dt);
                 break;
+        }
+        if (material != nullptr) {
+            material->highlight = glowBefore;
         }
     }
     emitters_.updateAll();

@@ -180,6 +180,9 @@ void Cloud::draw(tesk::Renderer& renderer, float frameTime) {
             texture_->bind(0);
         }
         batch_->draw();
+        if (texture_ != nullptr) {
+            unbindTexture(renderer);
+        }
     }
     if (morphing_) {
         morphClock_ += 3.0f * clamped;

@@ -68,8 +68,13 @@ void CloudLayer::draw(tesk::Renderer& renderer, float frameTime) {
     renderer.setRenderState(State::kAlphaTest, 1);
     renderer.setRenderState(State::kAlphaRef, kAlphaReference);
     renderer.setRenderState(State::kMaterialColours, 1);
-    // The material colour modulates the soft sprite, alpha included: that is how a cloud fades.
-    // It stays on: switched off, the stage would draw the next frame's sky untextured.
+    // The soft sprite times the material colour, alpha included: that is how a cloud fades. The
+    // stage is set whole, whatever the model drawn before left: its texture taken (texturing
+    // on), the texture factor out of it (a glowing model's factor turns the clouds black) and
+    // modulation on. The stage stays on: switched off, it would draw the next frame's sky
+    // untextured.
+    renderer.setRenderState(State::kTexturing, 1);
+    renderer.setRenderState(State::kTextureFactor, 0);
     renderer.setRenderState(State::kStage0Texturing, 1);
     sort(clouds_);
     for (const std::unique_ptr<Cloud>& cloud : clouds_) {

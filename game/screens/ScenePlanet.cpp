@@ -86,6 +86,15 @@ bool closeTo(const Quaternionf& a, const Quaternionf& b) {
 
 void matrixOf(tesk::MOTag& tag, Matrix4f& out) { tag.getMatrix(out); }
 
+// Stage 0 as the glow and the shadows need it, whatever the model drawn before left there: its
+// texture taken, times the colour, without a glowing model's texture factor (which, on a device
+// without shader programs, darkens or lightens what is drawn next).
+void setTextureStage(tesk::Renderer& renderer) {
+    renderer.setRenderState(State::kTexturing, 1);
+    renderer.setRenderState(State::kTextureFactor, 0);
+    renderer.setRenderState(State::kStage0Texturing, 1);
+}
+
 }  // namespace
 
 ScenePlanet::ScenePlanet(IMainMenu& owner, ProfileManager& profile, tesk::DeviceManager* device)
@@ -800,12 +809,14 @@ void ScenePlanet::drawGlow(tesk::Renderer& renderer) {
     renderer.setRenderState(State::kDepthWrite, 0);
     renderer.setRenderState(State::kLighting, 0);
     renderer.setRenderState(State::kBlend, 1);
+    setTextureStage(renderer);
     renderer.setMaterialColour(0xffffffffu);
     if (atmosphere_ != nullptr) {
         atmosphere_->bind(0);
     }
     const float half = 570.0f + 5.0f * std::sin(totalTime_);
     renderer.drawQuad(half, half);
+    unbindTexture(renderer);
     renderer.popMatrix();
 }
 
@@ -1056,7 +1067,7 @@ void ScenePlanet::drawShadow(tesk::Renderer& renderer, const Matrix4f& matrix, f
     renderer.setRenderState(State::kBlend, 1);
     renderer.setRenderState(State::kDepthTest, 1);
     renderer.setRenderState(State::kDepthWrite, 0);
-    renderer.setRenderState(State::kTexturing, 1);
+    setTextureStage(renderer);
     renderer.setRenderState(State::kCullCounterClockwise, 0);
     const Vector3f xAxis(matrix[0], matrix[1], matrix[2]);
     const Vector3f yAxis(matrix[4], matrix[5], matrix[6]);
@@ -1072,6 +1083,7 @@ void ScenePlanet::drawShadow(tesk::Renderer& renderer, const Matrix4f& matrix, f
         shadow_->bind(0);
     }
     batch->draw();
+    unbindTexture(renderer);
     renderer.setRenderState(State::kDepthTest, 1);
     renderer.setRenderState(State::kDepthWrite, 1);
 }

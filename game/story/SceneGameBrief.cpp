@@ -992,7 +992,7 @@ void SceneGameBrief::drawFootprints() {
             }
             batch->draw();
             if (print.texture != nullptr) {
-                Trail::unbindTexture(*r);
+                unbindTexture(*r);
             }
         }
         ++i;

@@ -4,7 +4,7 @@
 
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
-#include "platform/gfx/Device.h"
+#include "level/SceneGame.h"
 #include "resource/ContentManager.h"
 
 namespace vek {
@@ -23,12 +23,6 @@ constexpr float kFadeStep = 0.3f;
 
 void Trail::loadTexture() {
     texture_ = tesk::ContentManager::getInstance()->LoadTexture2D(kTextureName, true);
-}
-
-void Trail::unbindTexture(tesk::Renderer& renderer) {
-    if (tesk::gfx::Device* device = renderer.getDevice()) {
-        device->setTexture(0, nullptr);
-    }
 }
 
 void Trail::addPoint(float x, float y, float z) {

@@ -38,9 +38,6 @@ public:
     void addPoint(float x, float y, float z);
     // Fades by the frame time (seconds) and draws the strip; fewer than 3 vertices do nothing.
     void draw(tesk::Renderer& renderer, float frameTime);
-    // Takes the texture off stage 0 after a ground mark is drawn, so that what is drawn next
-    // without a texture of its own is not painted with the mark's.
-    static void unbindTexture(tesk::Renderer& renderer);
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     uint32_t getColour() const { return colour_; }

@@ -10,7 +10,9 @@
 //   takes a load, then arrives at the hub;
 // - a player past the first level is guided through the hub's books to the giver, and follows
 //   the second level's tutorial (a building, the storage, the truck, a mole);
-// - a player past the last level flies the hub to the own farm.
+// - a player past the last level flies the hub to the own farm;
+// - a player comes home from the third level's owl to a hub that looks as at its first visit,
+//   on a machine without the device's shader programs and on one with them.
 // Winning a level by play is left to the in-process plays of the level and the campaign, whose
 // clocks need not run at the window's pace.
 // Input goes in through the window as a player's would; the tests wait on the screens the game
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -350,10 +353,14 @@ protected:
         return profile.save();
     }
 
-    // Starts the game and continues the saved player until the log shows the line: the window's
-    // driver, or none (with the failure recorded) when a step did not come.
-    std::unique_ptr<PictureDriver> continueGame(const std::string& reached) {
-        if (!game.start({}, onX11) || !game.waitForLog(screen(8), kMainMenuMs)) {
+    // Starts the game (with the environment's additions) and continues the saved player until
+    // the log shows the line: the window's driver, or none (with the failure recorded) when a
+    // step did not come.
+    std::unique_ptr<PictureDriver> continueGame(const std::string& reached,
+                                                const std::map<std::string, std::string>& env = {}) {
+        std::map<std::string, std::string> variables = onX11;
+        variables.insert(env.begin(), env.end());
+        if (!game.start({}, variables) || !game.waitForLog(screen(8), kMainMenuMs)) {
             ADD_FAILURE() << "no main menu\n" << game.logTail();
             return nullptr;
         }
@@ -991,6 +998,104 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndFollowsIts
     EXPECT_TRUE(driver.savePng("screenshots/road_second_tutorial_done.png"));
     endGame();
 }
+
+// The hub a player comes home to after a level, read back and held against its first visit. The
+// road is the shortest on which players met black clouds over the planet: the third level's
+// lessons up to its owl (a shooting target, which glows), then the pause menu's "Leave level".
+// Both kinds of machine: a slow one, whose hardware test switched the shader feature off and
+// whose device then draws without programs, and one whose device runs them.
+class HubAfterLevelTest : public RoadTest {
+protected:
+    // Pixels of a near-black grey: what black clouds show, where at the first visit only the
+    // saucer and the satellite's panels do.
+    static int darkGreyPixels(const PictureDriver& driver) {
+        const std::vector<uint8_t> pixels = driver.rgba();
+        int count = 0;
+        for (size_t at = 0; at + 3 < pixels.size(); at += 4) {
+            const int r = pixels[at], g = pixels[at + 1], b = pixels[at + 2];
+            const int high = std::max({r, g, b});
+            count += high < 100 && high - std::min({r, g, b}) < 30 ? 1 : 0;
+        }
+        return count;
+    }
+
+    void comeHomeFromTheOwl(bool shaders) {
+        const std::string name = shaders ? "shaders" : "no_shaders";
+        ASSERT_TRUE(savePlayer(u"finn", {"1_warm_welcome", "2_fresh_eggs"}, "3_milk_for_the_village", false, true));
+        {
+            // The feature states as the machine's hardware test left them (the shader feature
+            // first), restored at the start instead of a new test.
+            vek::ProfileManager profile;
+            profile.initialize(game.profileFolder());
+            uint8_t states[vek::ProfileManager::kFeatureStateBytes];
+            profile.getFeatureStates(states);
+            states[0] = shaders ? 0xFF : 0;
+            profile.setFeatureStates(states);
+            ASSERT_TRUE(profile.save());
+        }
+        const std::unique_ptr<PictureDriver> window =
+            continueGame(screen(9), {{"QUORLUND_SHADER_MODEL", shaders ? "2" : "1"}});
+        ASSERT_NE(nullptr, window);
+        PictureDriver& driver = *window;
+        // The device's shader model, which decides with the feature whether programs run.
+        ASSERT_EQ(1, game.countInLog(shaders ? "PixelShaderVersion = 2.0" : "PixelShaderVersion = 1.1"));
+        settle(1500);
+        const int first = darkGreyPixels(driver);
+        EXPECT_TRUE(driver.savePng("screenshots/hub_first_" + name + ".png"));
+
+        driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
+        ASSERT_TRUE(passGoals(driver, 1, "screenshots/hub_level_goals_" + name + ".png"))
+            << "the level did not start\n" << game.logTail();
+        // The cows' note and the combo meter's two lessons, then the arrow at the field.
+        clickThroughNotes(driver, kDialogueNext, 4);
+        // Grass anywhere on the field will do: below the arrow's tip, or beside it where the cow
+        // stands there (pixels of a 1024 x 768 window).
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepMs);
+        static constexpr float kOffsets[][2] = {{0, 38}, {-90, 60}, {90, 60}, {0, 22}, {-90, 110}, {90, 110}};
+        for (int attempt = 0; !dialogueShows(driver, kDialogueNext) && std::chrono::steady_clock::now() < giveUp;
+             ++attempt) {
+            float tipX = 0.0f, tipY = 0.0f;
+            if (arrowTip(driver, tipX, tipY)) {
+                const float* offset = kOffsets[attempt % 6];
+                driver.clickAfterRest(tipX + offset[0] / 1024.0f, tipY + offset[1] / 768.0f);
+            }
+            waitForPicture(driver, kDialogueNext, 4000);
+        }
+        // A grass patch brings the owl, and its lesson says so.
+        ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the owl's lesson did not come\n"
+                                                                    << game.logTail();
+        settle(1000);
+        EXPECT_TRUE(driver.savePng("screenshots/hub_level_owl_" + name + ".png"));
+
+        driver.key("Escape");
+        // The pause menu's "Continue" and "Leave level", beside their words.
+        const std::initializer_list<Spot> pause = {{0.36f, 0.236f, Spot::kGreen}, {0.36f, 0.806f, Spot::kGreen}};
+        const bool paused = waitUntil([&] { return shows(driver, pause); }, kStepMs);
+        EXPECT_TRUE(driver.savePng("screenshots/hub_level_pause_" + name + ".png"));
+        ASSERT_TRUE(paused) << "no pause menu\n" << game.logTail();
+        settle(500);
+        driver.click(0.5f, 0.806f);  // "button-menu-exit"
+        // The question's "OK", beside its word.
+        ASSERT_TRUE(waitUntil([&] { return shows(driver, {{0.31f, kConfirmationOk[1], Spot::kGreen}}); }, kStepMs))
+            << "no question before leaving\n" << game.logTail();
+        settle(500);
+        driver.click(kConfirmationOk[0], kConfirmationOk[1]);
+        ASSERT_TRUE(game.waitForLogCount(screen(9), 2, kStepMs)) << "the level did not return to the hub\n"
+                                                                  << game.logTail();
+        settle(2000);
+        const int after = darkGreyPixels(driver);
+        EXPECT_TRUE(driver.savePng("screenshots/hub_after_level_" + name + ".png"));
+        // Black clouds cover several times this; the saucer and the satellite move in and out.
+        const int allowance = driver.width() * driver.height() / 150;
+        EXPECT_LE(after, first + allowance) << "dark grey pixels at the first visit: " << first
+                                            << ", after the level: " << after;
+        endGame();
+    }
+};
+
+TEST_F(HubAfterLevelTest, LooksAsAtTheFirstVisitWithoutShaderPrograms) { comeHomeFromTheOwl(false); }
+
+TEST_F(HubAfterLevelTest, LooksAsAtTheFirstVisitWithShaderPrograms) { comeHomeFromTheOwl(true); }
 
 }  // namespace
 }  // namespace quorlund::test

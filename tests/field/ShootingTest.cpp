@@ -3,6 +3,7 @@
 // steering, the frame-step clamp, targets without their path, and riders of path tags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -13,8 +14,11 @@
 #include "model/Butterfly.h"
 #include "model/FieldEntityTools.h"
 #include "model/Shooting.h"
+#include "platform/gfx/Types.h"
 #include "resource/ContentManager.h"
+#include "resource/MOMaterial.h"
 #include "resource/MOTag.h"
+#include "resource/WrappedMesh.h"
 
 namespace vek::test {
 namespace {
@@ -156,6 +160,30 @@ TEST_F(ShootingTest, AFishWithoutATargetPicksOneAtOnceAndSwimsAtMostThreeUnitsSi
     frame(fish, 500);
     EXPECT_NEAR(Vector3f::distance(before, fish.getPosition()), 60.0f * 0.06f, 0.01f);
     EXPECT_NEAR(fish.getModel()->transform.getTranslation().z, -55.0f, 0.01f);
+}
+
+// A target's material is the palette's, shared with every model painted from it: the target
+// glows in its own draws (without shader programs: the texture factor added in) and leaves the
+// material's glow as it found it, so that what is drawn after it, here or in the next scene,
+// does not glow with it.
+TEST_F(ShootingTest, ATargetGlowsInItsOwnDrawsAndLeavesItsSharedMaterialAsItFoundIt) {
+    for (const int kind : {Shooting::kBird, Shooting::kButterfly, Shooting::kOwl, Shooting::kTumbleweed,
+                           Shooting::kApple, Shooting::kFrog}) {
+        SCOPED_TRACE(kind);
+        Shooting target(kind, "game_grand_farm_owl_path");
+        target.setPosition(400, 300, 0);
+        tesk::MOMaterial* material = target.getModel()->getWrappedMeshAt(0)->getMaterial();
+        ASSERT_NE(material, nullptr);
+        material->highlight = 0.0f;
+        device->clearRecords();
+        frame(target);
+        const auto& draws = device->getDraws();
+        const bool glowed = std::any_of(draws.begin(), draws.end(), [](const auto& draw) {
+            return draw.stage0[tesk::gfx::TSS::ColorArg2] == tesk::gfx::TexArg::TFactor;
+        });
+        EXPECT_TRUE(glowed);
+        EXPECT_EQ(material->highlight, 0.0f);
+    }
 }
 
 TEST_F(ShootingTest, ATargetWithoutItsPathOrTagIsNeitherDrawnNorPicked) {
