@@ -14,16 +14,20 @@
 #include "hub/RecordingRenderer.h"
 #include "model/ProfileManager.h"
 #include "resource/ContentManager.h"
+#include "resource/MOMaterial.h"
 #include "resource/MOModel.h"
 #include "resource/ModelLoader.h"
 #include "resource/ModelWriter.h"
 #include "resource/ResourceData.h"
+#include "resource/WrappedMesh.h"
 #include "screens/ScenePlanet.h"
 #include "screens/ScreenCodes.h"
 #include "support/HubMainMenu.h"
 
 namespace vek {
 namespace {
+
+const char* const kPlanet = "store/models/planet.mob";
 
 // The hub's owner, keeping what the hub asks of it.
 struct HubOwner : test::HubMainMenu {
@@ -147,6 +151,49 @@ TEST_F(ScenePlanetTest, OnlyOpenIconsOnTheNearSideArePicked) {
     }
     owner.state = kStateMainMenu;
     EXPECT_EQ(pickAt(*near), 0) << "nothing is picked over the main menu";
+}
+
+// The shipped planet: the icon under the pointer glows, and only it; the planet, the other icons
+// and every model painted from the same palette stay as they are.
+TEST_F(ScenePlanetTest, TheIconUnderThePointerGlowsAlone) {
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    // Loaded with the materials this time, which need a renderer: a planet an earlier test left in
+    // the cache has none, and this one must not outlive this test's renderer.
+    if (tesk::IContent* cached = content->getObject(tesk::ContentType::Model, tesk::ContentManager::keyOf(kPlanet))) {
+        content->UnloadModel(cached);
+    }
+    content->PushGroup("glowing icons");
+    tesk::ModelLoader::registerAll(*content, renderer);
+    {
+        ScenePlanet planet(owner, profile, tesk::DeviceManager::getInstance());
+        planet.setCursorInWindow([] { return true; });
+        planet.load();
+        tesk::MOModel* model = content->LoadModel<tesk::MOModel>(kPlanet);
+        ASSERT_NE(model, nullptr);
+        for (const char* level : {"level_20", "level_51"}) {
+            profile.setCurrentLevel(level);
+            profile.levelCompleted(60000, 0);
+        }
+        const auto near = std::find_if(planet.getIconCircles().begin(), planet.getIconCircles().end(),
+                                       [](const PickCircle& circle) { return circle.z > 150.0f; });
+        ASSERT_NE(near, planet.getIconCircles().end());
+        planet.onPointerMove(static_cast<int32_t>(near->x + 640.0f), static_cast<int32_t>(360.0f - near->y));
+        frame(16);
+        planet.frame();
+        planet.frame();
+        ASSERT_EQ(planet.getHoveredIcon(), static_cast<int>(near->pickId));
+        for (int n = 1; n <= 4; ++n) {
+            tesk::WrappedMesh* icon = model->getWrappedMesh("planet_icon_" + std::to_string(n));
+            ASSERT_NE(icon, nullptr);
+            ASSERT_NE(icon->getMaterial(), nullptr);
+            EXPECT_EQ(icon->getMaterial()->highlight, n == planet.getHoveredIcon() ? 1.5f : 0.0f) << "icon " << n;
+        }
+        EXPECT_EQ(model->getWrappedMeshAt(0)->getMaterial()->highlight, 0.0f) << "the planet itself";
+    }
+    for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
+        content->registerLoader(type, nullptr);
+    }
+    content->PopGroup();
 }
 
 TEST_F(ScenePlanetTest, TheWalkerTagFollowsTheHighestUnlockedLid) {

@@ -9,12 +9,15 @@
 #include <numbers>
 #include <string>
 
+#include "ModelCatalogue.h"
 #include "Palette.h"
 #include "core/Matrix4f.h"
 
 namespace quorlund::models {
 
 namespace {
+
+std::string iconMaterial(int icon) { return "planet_icon_" + std::to_string(icon) + ".mom"; }
 
 using tesk::Matrix4f;
 using tesk::Quaternionf;
@@ -151,7 +154,9 @@ ModelDescription planet() {
     const int walls[4] = {Palette::kStone, Palette::kWall, Palette::kWood, Palette::kCream};
     const int roofs[4] = {Palette::kSlate, Palette::kRoof, Palette::kTerracotta, Palette::kRed};
     for (int n = 0; n < 4; ++n) {
-        NamedMesh icon{"planet_icon_" + std::to_string(n + 1), house(icons[static_cast<size_t>(n)], 56.0f, walls[n], roofs[n])};
+        // Each icon in a material of its own: the hub lights the one under the pointer.
+        NamedMesh icon{"planet_icon_" + std::to_string(n + 1), house(icons[static_cast<size_t>(n)], 56.0f, walls[n], roofs[n]),
+                       iconMaterial(n + 1)};
         model.extraMeshes.push_back(icon);
         model.turnedTags.push_back({"tag_icon_" + std::to_string(n + 1), icons[static_cast<size_t>(n)] * (kRadius + 30.0f),
                                     standingTag(icons[static_cast<size_t>(n)])});
@@ -217,6 +222,16 @@ ModelDescription stones() {
 }
 
 }  // namespace
+
+std::vector<std::pair<std::string, MaterialWriter>> hubMaterials() {
+    MaterialWriter palette;
+    palette.textures.push_back({"diffuse", ModelCatalogue::kPaletteFile, "clamp", false});
+    std::vector<std::pair<std::string, MaterialWriter>> all;
+    for (int n = 1; n <= 4; ++n) {
+        all.push_back({iconMaterial(n), palette});
+    }
+    return all;
+}
 
 std::vector<ModelDescription> hubModels() {
     std::vector<ModelDescription> all = {planet(), water(), stones()};

@@ -77,6 +77,7 @@ std::vector<std::pair<std::string, MaterialWriter>> ModelCatalogue::materials() 
     std::ranges::move(sceneryMaterials(), std::back_inserter(all));
     std::ranges::move(logoMaterials(), std::back_inserter(all));
     std::ranges::move(storyMaterials(), std::back_inserter(all));
+    std::ranges::move(hubMaterials(), std::back_inserter(all));
     return all;
 }
 
