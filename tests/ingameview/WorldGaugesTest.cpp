@@ -93,7 +93,8 @@ TEST_P(WorldGaugesTest, AStandingGaugeFillsFromItsBottomToItsValue) {
                        {"bottom-left corner", left, bottom - 1}, {"left side", left, middle},
                        {"right side", right, middle}, {"top edge", x, top}};
             for (const auto& spot : rim) {
-                EXPECT_FALSE(near(pixel(spot.x, spot.y), GetParam().fill)) << at << ": the fill covers the frame's " << spot.where;
+                EXPECT_FALSE(near(pixel(spot.x, spot.y), GetParam().fill))
+                    << at << ": the fill covers the frame's " << spot.where;
             }
         }
     }
