@@ -215,7 +215,8 @@ void GoalsPanel::Draw() {
             slot.pulseTime += 2.0f * dt;
         }
         lastLift_[i] = pulseTable()[size_t(index)] * 40.0f;
-        drawIcon(goal.uid, area, lastLift_[i]);
+        lastIcon_[i] = drawIcon(goal.uid, area, lastLift_[i]);
+        lastCount_[i] = Rect();
 
         if (goal.reached != 0) {
             if (slot.finishedSoundPlayed == 0) {
@@ -224,29 +225,34 @@ void GoalsPanel::Draw() {
             }
             drawModels(slot, area, dt);
         } else {
-            drawCount(area, goal.progress, goal.target);
+            lastCount_[i] = drawCount(area, goal.progress, goal.target);
         }
         cursor -= i == 0 ? a : b;
     }
 }
 
-void GoalsPanel::drawIcon(int uid, const Rect& area, float lift) {
+Rect GoalsPanel::drawIcon(int uid, const Rect& area, float lift) {
+    // The icon stands on the count's line, square, so that the count never lies on its picture;
+    // its clear top margin may rise above the strip.
+    const float bottom = countTop(area) - kIconMargin;
+    const float room = (bottom - area.top) / (1.0f - kIconOverhang);
+    const float side = std::max(0.0f, std::min(area.right - area.left - 2.0f * kIconMargin, room));
+    const float cx = (area.left + area.right) / 2.0f;
+    const float top = bottom - side - lift;
+    const Rect quad(cx - side / 2.0f, top, cx + side / 2.0f, top + side);
     tesk::Renderer* renderer = Screen::renderer();
     tesk::Texture* icon = getItemIcon(uid);
     if (renderer == nullptr || icon == nullptr) {
-        return;
+        return Rect();
     }
     tesk::DirectXGeometryChunk* chunk = renderer->addChunk();
     if (chunk == nullptr) {
-        return;
+        return Rect();
     }
-    const float cx = (area.left + area.right) / 2.0f;
-    const float cy = (area.top + area.bottom) / 2.0f - lift;
-    // The slots narrow with the screen below 1280 pixels; the icon narrows with them.
-    const float half = kIconHalfSize * std::min(1.0f, Screen::width() / 1280.0f);
-    const float l = cx - half, r = cx + half, top = cy - half, bottom = cy + half;
-    const IconVertex vertices[4] = {
-        {l, bottom, 0, 0, 1}, {l, top, 0, 0, 0}, {r, top, 0, 1, 0}, {r, bottom, 0, 1, 1}};
+    const IconVertex vertices[4] = {{quad.left, quad.bottom, 0, 0, 1},
+                                    {quad.left, quad.top, 0, 0, 0},
+                                    {quad.right, quad.top, 0, 1, 0},
+                                    {quad.right, quad.bottom, 0, 1, 1}};
     static const uint16_t kIndices[6] = {3, 0, 2, 2, 0, 1};
     chunk->setVertexData(vertices, 0x102, sizeof(IconVertex), 4, true);
     chunk->setIndexData(kIndices, false, 6, true);
@@ -258,6 +264,7 @@ void GoalsPanel::drawIcon(int uid, const Rect& area, float lift) {
     material.setDepth(false, false);
     material.setDiffuseTexture(icon->getHandle(), tesk::gfx::Address::Clamp);
     chunk->draw(2);
+    return quad;
 }
 
 void GoalsPanel::drawModels(Slot& slot, const Rect& area, float dt) {
@@ -279,20 +286,42 @@ void GoalsPanel::drawModels(Slot& slot, const Rect& area, float dt) {
     renderer->flush();
 }
 
-void GoalsPanel::drawCount(const Rect& area, int32_t count, int32_t target) {
+tesk::GUI::Font* GoalsPanel::countFont() const {
     const tesk::GUI::SkinState* state = first_->get_current();
-    tesk::GUI::Font* font = state != nullptr ? state->font : nullptr;
-    if (font == nullptr) {
-        return;
-    }
+    return state != nullptr ? state->font : nullptr;
+}
+
+int GoalsPanel::countSize(const tesk::GUI::Font& font) {
     const int sw = int(Screen::width());
     const int sh = int(Screen::height());
-    const int size = font->get_size();
     if (sw == 1280 && sh == 1024) {
-        font->set_size(17);
-    } else if ((sw == 1920 && sh == 1080) || (sw == 1024 && sh == 768)) {
-        font->set_size(20);
+        return 17;
     }
+    if ((sw == 1920 && sh == 1080) || (sw == 1024 && sh == 768)) {
+        return 20;
+    }
+    return font.get_size();
+}
+
+float GoalsPanel::countTop(const Rect& area) const {
+    tesk::GUI::Font* font = countFont();
+    if (font == nullptr) {
+        return area.bottom;
+    }
+    const int size = font->get_size();
+    font->set_size(countSize(*font));
+    const float lineHeight = font->get_lineHeight();
+    font->set_size(size);
+    return area.bottom - kCountBottom - lineHeight;
+}
+
+Rect GoalsPanel::drawCount(const Rect& area, int32_t count, int32_t target) {
+    tesk::GUI::Font* font = countFont();
+    if (font == nullptr) {
+        return Rect();
+    }
+    const int size = font->get_size();
+    font->set_size(countSize(*font));
     const uint32_t colour = font->get_colour();
     font->set_colour(0xFF000000u);
     const tesk::WString text = tesk::toWideString(formatCount(count) + " / " + formatCount(target));
@@ -302,9 +331,13 @@ void GoalsPanel::drawCount(const Rect& area, int32_t count, int32_t target) {
         font->set_size(font->get_size() - 1);
     }
     const float lineHeight = font->get_lineHeight();
-    font->DrawTextInRect(Rect(area.left, area.bottom - 10.0f - lineHeight, area.right, area.bottom), text, 1, -1, 1);
+    const Rect box(area.left, area.bottom - kCountBottom - lineHeight, area.right, area.bottom);
+    font->DrawTextInRect(box, text, 1, -1, 1);
+    Rect drawn = font->GetTextRect(box, text, 1, -1);
+    drawn.bottom = drawn.top + lineHeight;
     font->set_colour(colour);
     font->set_size(size);
+    return drawn;
 }
 
 tesk::GUI::Control* createGoalsPanel(const char* name, tesk::GUI::ParentControl* parent) {

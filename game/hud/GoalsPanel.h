@@ -21,6 +21,7 @@ class Sound;
 }  // namespace tesk
 namespace tesk::GUI {
 class Control;
+class Font;
 class ParentControl;
 }  // namespace tesk::GUI
 
@@ -35,10 +36,13 @@ public:
     static constexpr const char* kFinishedSound = "store/sounds/sfx_target_finish";
     static constexpr int kSlots = 5;
     static constexpr int kPulseSteps = 51;
-    // The goal icon's half size at 1280 pixels and more; the count's side margin and its
-    // smallest font size.
-    static constexpr float kIconHalfSize = 64.0f;
+    // The goal icon's margin in its slot (pixels) and the part of its side that may rise above
+    // the strip (item pictures keep a clear margin at their top); the count's side margin, its
+    // distance from the strip's bottom (pixels) and its smallest font size.
+    static constexpr float kIconMargin = 3.0f;
+    static constexpr float kIconOverhang = 0.15f;
     static constexpr float kCountMargin = 4.0f;
+    static constexpr float kCountBottom = 10.0f;
     static constexpr int kMinCountSize = 10;
 
     struct Slot {
@@ -73,11 +77,20 @@ public:
     const tesk::GUI::CompositePart& getPart(int index) const;
     // The icon's lift in pixels of the last draw, per slot.
     float getLastLift(int index) const { return lastLift_[size_t(index)]; }
+    // Per slot, the pixel square of the icon and the cells of the count's glyphs of the last draw
+    // (empty where nothing was drawn).
+    const tesk::Rect& getLastIconRect(int index) const { return lastIcon_[size_t(index)]; }
+    const tesk::Rect& getLastCountRect(int index) const { return lastCount_[size_t(index)]; }
 
 private:
-    void drawIcon(int uid, const tesk::Rect& area, float lift);
+    tesk::Rect drawIcon(int uid, const tesk::Rect& area, float lift);
     void drawModels(Slot& slot, const tesk::Rect& area, float dt);
-    void drawCount(const tesk::Rect& area, int32_t count, int32_t target);
+    tesk::Rect drawCount(const tesk::Rect& area, int32_t count, int32_t target);
+    // The count's font (the first part's skin font, null without one), its size at this window
+    // size and the top of its line in a slot.
+    tesk::GUI::Font* countFont() const;
+    static int countSize(const tesk::GUI::Font& font);
+    float countTop(const tesk::Rect& area) const;
 
     tesk::GUI::CompositePart first_;
     tesk::GUI::CompositePart second_;
@@ -86,6 +99,8 @@ private:
     tesk::Sound* finishedSound_ = nullptr;
     std::array<Slot, kSlots> slots_;
     std::array<float, kSlots> lastLift_{};
+    std::array<tesk::Rect, kSlots> lastIcon_{};
+    std::array<tesk::Rect, kSlots> lastCount_{};
     ProfileManager* profile_ = nullptr;
     std::function<float()> frameTime_;
 };

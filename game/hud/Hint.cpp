@@ -39,6 +39,18 @@ constexpr const char* kHintPlus = "store/textures/ui/hint_plus";
 constexpr const char* kHintArrow = "store/textures/ui/hint_arrow";
 constexpr const char* kTimer = "store/textures/ui/hints/timer";
 
+// The recipe cards (kinds 7 and 8), in fractions of the card: the pictures' top and height, the
+// plus sign's and arrow's height, the counts' line under the ingredients, and the pictures'
+// centres.
+constexpr float kRecipeTop = 0.3f;
+constexpr float kRecipeSide = 0.5f;
+constexpr float kRecipeSign = 0.22f;
+constexpr float kRecipeCountTop = 0.8f;
+constexpr float kRecipeCountHeight = 0.17f;
+constexpr float kRecipeFirst = 0.33f;
+constexpr float kRecipeLast = 0.67f;
+constexpr std::array<float, 3> kRecipeThree = {0.2116f, 0.5018f, 0.792f};
+
 // Storage-atlas cells (column, row) of the goods 301..325; -1 where an item has none.
 constexpr int kNoCell = -1;
 constexpr std::array<std::array<int, 2>, 25> kStorageCellsOf = {{
@@ -130,6 +142,13 @@ void Hint::SetSkin(tesk::GUI::SkinContainer* skin, const char* skinName) {
 
 void Hint::skinTitle(const char* skinName) { title_->SetSkin(skin_, skinName); }
 
+void Hint::placeSquare(Control* control, float centreX, float top, float height) {
+    const Rect r = GetAbsoluteRect();
+    const float w = r.right - r.left;
+    const float width = w > 0.0f ? height * (r.bottom - r.top) / w : height;
+    place(control, centreX - width / 2.0f, top, width, height);
+}
+
 bool Hint::isSmallScreen() const {
     const int sw = int(Screen::width());
     const int sh = int(Screen::height());
@@ -185,7 +204,8 @@ void Hint::setKind(int32_t kind) {
             skinTitle("label-default");
             place(title_.get(), 0.0315f, 0.1748f, 0.9371f, 0.1678f);
             showIcons({true, false, false});
-            place(icons_[0].get(), 0.2629f, 0.3536f, 0.4543f, 0.7948f);
+            // The well's picture fills the card below the title, inside it.
+            placeSquare(icons_[0].get(), 0.5f, 0.38f, 0.56f);
             break;
         case kHintWellTop:
             set_width(0.2234f);
@@ -195,7 +215,7 @@ void Hint::setKind(int32_t kind) {
             text1_->set_visible(true);
             place(text1_.get(), 0.0490f, 0.2556f, 0.8986f, 0.1385f);
             showIcons({true, false, false});
-            place(icons_[0].get(), 0.2629f, 0.4536f, 0.4543f, 0.5358f);
+            placeSquare(icons_[0].get(), 0.5f, 0.43f, 0.52f);
             break;
         case kHintShopOneInput:
             set_width(0.2234f);
@@ -204,11 +224,12 @@ void Hint::setKind(int32_t kind) {
             place(title_.get(), 0.0315f, 0.1748f, 0.9371f, 0.1678f);
             title_->set_plainText(u"");
             arrows_[1]->set_image(kHintArrow);
-            place(arrows_[1].get(), 0.4266f, 0.5035f, 0.1573f, 0.3077f);
             showIcons({true, false, true});
-            place(icons_[0].get(), 0.2378f, 0.4336f, 0.2343f, 0.4755f);
-            place(icons_[2].get(), 0.5280f, 0.4336f, 0.2343f, 0.4755f);
-            place(text1_.get(), 0.2378f, 0.7203f, 0.2343f, 0.1259f);
+            // The pictures keep their square and the count stands under its ingredient.
+            placeSquare(icons_[0].get(), kRecipeFirst, kRecipeTop, kRecipeSide);
+            placeSquare(arrows_[1].get(), 0.5f, kRecipeTop + (kRecipeSide - kRecipeSign) / 2.0f, kRecipeSign);
+            placeSquare(icons_[2].get(), kRecipeLast, kRecipeTop, kRecipeSide);
+            place(text1_.get(), kRecipeFirst - 0.1172f, kRecipeCountTop, 0.2343f, kRecipeCountHeight);
             text1_->set_plainText(u"");
             break;
         case kHintShopTwoInputs:
@@ -218,15 +239,17 @@ void Hint::setKind(int32_t kind) {
             place(title_.get(), 0.0315f, 0.1748f, 0.9371f, 0.1678f);
             title_->set_plainText(u"");
             arrows_[0]->set_image(kHintPlus);
-            place(arrows_[0].get(), 0.2797f, 0.5035f, 0.1573f, 0.3077f);
             arrows_[1]->set_image(kHintArrow);
-            place(arrows_[1].get(), 0.5734f, 0.5035f, 0.1573f, 0.3077f);
             showIcons({true, true, true});
-            place(icons_[0].get(), 0.0944f, 0.4336f, 0.2343f, 0.4755f);
-            place(icons_[1].get(), 0.3846f, 0.4336f, 0.2343f, 0.4755f);
-            place(icons_[2].get(), 0.6748f, 0.4336f, 0.2343f, 0.4755f);
-            place(text1_.get(), 0.0944f, 0.7203f, 0.2343f, 0.1259f);
-            place(text2_.get(), 0.3846f, 0.7203f, 0.2343f, 0.1259f);
+            for (int i = 0; i < 3; ++i) {
+                placeSquare(icons_[size_t(i)].get(), kRecipeThree[i], kRecipeTop, kRecipeSide);
+            }
+            for (int i = 0; i < 2; ++i) {
+                placeSquare(arrows_[size_t(i)].get(), (kRecipeThree[i] + kRecipeThree[i + 1]) / 2.0f,
+                            kRecipeTop + (kRecipeSide - kRecipeSign) / 2.0f, kRecipeSign);
+            }
+            place(text1_.get(), kRecipeThree[0] - 0.1172f, kRecipeCountTop, 0.2343f, kRecipeCountHeight);
+            place(text2_.get(), kRecipeThree[1] - 0.1172f, kRecipeCountTop, 0.2343f, kRecipeCountHeight);
             text1_->set_plainText(u"");
             text2_->set_plainText(u"");
             break;
@@ -245,35 +268,39 @@ void Hint::layout() {
             set_width(0.1992f);
             if (icons_[1]->has_texture()) {
                 set_height(0.4167f);
+                if (small) {
+                    set_height(0.2f);
+                }
                 for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(backs_[0].get())}) {
-                    place(c, 0.0588f, 0.1833f, 0.3529f, 0.3f);
+                    placeSquare(c, 0.2353f, 0.1833f, 0.3f);
                 }
                 for (Control* c : {static_cast<Control*>(icons_[1].get()), static_cast<Control*>(backs_[1].get())}) {
-                    place(c, 0.0588f, 0.4967f, 0.3529f, 0.3f);
+                    placeSquare(c, 0.2353f, 0.4967f, 0.3f);
                     c->set_visible(true);
                 }
                 for (Control* c : {static_cast<Control*>(icons_[2].get()), static_cast<Control*>(backs_[2].get())}) {
-                    place(c, 0.5882f, 0.33f, 0.3529f, 0.3f);
+                    placeSquare(c, 0.7647f, 0.33f, 0.3f);
                 }
                 place(arrows_[0].get(), 0.3059f, 0.32f, 0.3922f, 0.3333f);
                 place(timers_[0].get(), 0.2627f, 0.81f, 0.4863f, 0.1367f);
                 place(title_.get(), 0.0f, 0.0467f, 1.0f, 0.1267f);
-                place(text1_.get(), 0.4196f, 0.8171f, 0.2784f, 0.1143f);
+                // Wide enough for the time on one line at every window size, on the timer's face.
+                place(text1_.get(), 0.3696f, 0.8171f, 0.3784f, 0.1143f);
             } else {
-                set_height(0.2917f);
+                set_height(small ? 0.2f : 0.2917f);
                 icons_[1]->set_visible(false);
                 backs_[1]->set_visible(false);
                 place(backs_[1].get(), 0, 0, 0, 0);
                 for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(backs_[0].get())}) {
-                    place(c, 0.0588f, 0.2714f, 0.3529f, 0.4286f);
+                    placeSquare(c, 0.2353f, 0.2714f, 0.4286f);
                 }
                 for (Control* c : {static_cast<Control*>(icons_[2].get()), static_cast<Control*>(backs_[2].get())}) {
-                    place(c, 0.5882f, 0.2714f, 0.3529f, 0.4286f);
+                    placeSquare(c, 0.7647f, 0.2714f, 0.4286f);
                 }
                 place(arrows_[0].get(), 0.3059f, 0.2429f, 0.3922f, 0.4762f);
                 place(timers_[0].get(), 0.2627f, 0.7190f, 0.4863f, 0.1952f);
                 place(title_.get(), 0.0f, 0.0667f, 1.0f, 0.1810f);
-                place(text1_.get(), 0.4196f, 0.7571f, 0.2784f, 0.1143f);
+                place(text1_.get(), 0.3696f, 0.7571f, 0.3784f, 0.1143f);
             }
             skinTitle("label-default");
             for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(icons_[2].get()),
@@ -281,9 +308,6 @@ void Hint::layout() {
                                static_cast<Control*>(arrows_[0].get()), static_cast<Control*>(timers_[0].get()),
                                static_cast<Control*>(title_.get()), static_cast<Control*>(text1_.get())}) {
                 c->set_visible(true);
-            }
-            if (small) {
-                set_height(0.2f);
             }
             break;
         }

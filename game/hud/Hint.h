@@ -131,6 +131,10 @@ public:
 private:
     void drawStorageChart();
     void skinTitle(const char* skinName);
+    // Places a picture as a square in pixels, its top and height given in fractions of the
+    // hint's height and its centre in fractions of its width: the hint's fractions stretch with
+    // the window, a picture must not. Call after the hint has its size.
+    void placeSquare(tesk::GUI::Control* control, float centreX, float top, float height);
     void setIconTexture(int index, tesk::Texture* texture);
     void showIcons(const std::array<bool, 3>& shown);
     bool isSmallScreen() const;

@@ -17,6 +17,9 @@
 #include "gui/MenuManager.h"
 #include "gui/ProgressBar.h"
 #include "gui/Window.h"
+#include "gui/font/Font.h"
+#include "gui/font/Glyphs.h"
+#include "gui/skin/SkinState.h"
 #include "hud/GameMenu.h"
 #include "hud/IconTables.h"
 #include "hud/LockedControls.h"
@@ -57,13 +60,17 @@ void setLabel(Control* control, const char16_t* format, int32_t value) {
     }
 }
 
-// A count badge hugs its label: the label's text with a margin of five pixels on each side.
+// A count badge hugs its label: the label's text with a margin of five pixels on each side. The
+// text's last line ends with the font's glyph cell, not with the layout's (taller) line step.
 void follow(Control* panel, Control* label) {
     auto* text = dynamic_cast<tesk::GUI::Label*>(label);
     if (panel == nullptr || text == nullptr || panel->GetContainer() != nullptr) {
         return;
     }
-    const tesk::Rect box = text->GetTextRect();
+    tesk::Rect box = text->GetTextRect();
+    if (const tesk::GUI::SkinState* state = text->get_current(); state != nullptr && state->font != nullptr) {
+        box.bottom += state->font->get_lineHeight() - tesk::GUI::Glyphs::kLineStep * state->font->get_drawScale();
+    }
     const tesk::Rect own = text->Control::GetAbsoluteRect();
     const float w = own.right - own.left;
     const float h = own.bottom - own.top;
@@ -243,6 +250,13 @@ void ShopUI::placeMoneyLine(int32_t width, int32_t height, bool fresh) {
         money->set_rect(0.49256f, -0.02f, 0.49256f + 0.15f, -0.02f + 0.04991f);
     }
     coin->set_rect(0.45435f, coinY, 0.45435f + coinW, coinY + coinH);
+    // These fractions stretch with the window's shape: the coin stays round, as high as they
+    // make it, about the same centre.
+    const tesk::Rect drawn = coin->GetAbsoluteRect();
+    if (drawn.right > drawn.left && drawn.bottom > drawn.top) {
+        const float roundW = coinW * (drawn.bottom - drawn.top) / (drawn.right - drawn.left);
+        coin->set_rect(0.45435f + (coinW - roundW) / 2.0f, coinY, 0.45435f + (coinW + roundW) / 2.0f, coinY + coinH);
+    }
     coin->set_visible(true);
     money->set_visible(true);
 }
@@ -346,6 +360,21 @@ void ShopUI::fillLists() {
     fillTransportCells();
 }
 
+void ShopUI::keepSquare(tesk::GUI::Window& row) {
+    const tesk::Rect r = row.GetAbsoluteRect();
+    const float w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0.0f || h <= 0.0f) {
+        return;
+    }
+    for (const char* name : {"item", "image_free", "price_coin", "button_dec", "button_inc"}) {
+        if (Control* part = row.findControl(name)) {
+            const float width = part->get_height() * h / w;
+            part->set_x(part->get_x() + (part->get_width() - width) / 2.0f);
+            part->set_width(width);
+        }
+    }
+}
+
 void ShopUI::addItemRow(tesk::GUI::List* rows, int32_t uid, int32_t count, int32_t type) {
     char name[32];
     std::snprintf(name, sizeof(name), "item_%d", uid);
@@ -356,6 +385,7 @@ void ShopUI::addItemRow(tesk::GUI::List* rows, int32_t uid, int32_t count, int32
     rows->AddItem(item);
     item->set_width(kRowWidth);
     item->set_height(type == kModeBuy ? kBuyRowHeight : kSellRowHeight);
+    keepSquare(*item);
     if (uid == 0) {
         for (Control* part : item->children()) {
             const char* partName = part->get_name() != nullptr ? part->get_name() : "";
@@ -576,38 +606,74 @@ void ShopUI::showHint(float x, float y, const tesk::WString& text, Control* over
     }
     follow(bubble, label);
 
-    // The bubble first stands below and right of the pointer; where it would cover what the
-    // pointer is over (a row with its "+", "-" and "all"), a button of the shop, or leave the
-    // window, it goes above what the pointer is over, else below it. Moving the hint moves its
-    // bubble rigidly.
+    // The bubble first stands below and right of the pointer. Where it would cover what the
+    // pointer is over (a row with its "+", "-" and "all"), another row or cell of that list, a
+    // button of the shop, or leave the window, it goes above or below what the pointer is over,
+    // else beside the list at that height. Moving the hint moves its bubble rigidly.
     const tesk::Rect first = bubble->GetAbsoluteRect();
     const float w = first.right - first.left;
     const float h = first.bottom - first.top;
-    const float left = std::clamp(first.left, 0.0f, std::max(screenWidth - w, 0.0f));
-    std::vector<float> tops = {first.top};
+    struct Spot {
+        float left, top;
+    };
+    std::vector<Spot> spots = {{first.left, first.top}};
     std::vector<tesk::Rect> keepClear;
     if (over != nullptr) {
         const tesk::Rect under = over->GetAbsoluteRect();
-        tops.push_back(under.top - h - kHintGap);
-        tops.push_back(under.bottom + kHintGap);
+        spots.push_back({under.left, under.top - h - kHintGap});
+        spots.push_back({under.left, under.bottom + kHintGap});
         keepClear.push_back(under);
+        if (tesk::GUI::List* holder = listHolding(over)) {
+            const tesk::Rect rows = holder->tesk::GUI::Control::GetAbsoluteRect();
+            const float middle = (under.top + under.bottom - h) / 2.0f;
+            spots.push_back({rows.left - w - kHintGap, middle});
+            spots.push_back({rows.right + kHintGap, middle});
+            for (Control* item : holder->GetContainer()->children()) {
+                if (item != over && item->isVisible()) {
+                    keepClear.push_back(item->GetAbsoluteRect());
+                }
+            }
+        }
     }
     if (window != nullptr) {
         visibleButtons(*window, keepClear);
     }
-    auto fits = [&](float top) {
-        if (top < 0.0f || top + h > screenHeight) {
+    auto onScreen = [&](const Spot& spot) {
+        return Spot{std::clamp(spot.left, 0.0f, std::max(screenWidth - w, 0.0f)),
+                    std::clamp(spot.top, 0.0f, std::max(screenHeight - h, 0.0f))};
+    };
+    auto fits = [&](const Spot& spot) {
+        if (spot.top < 0.0f || spot.top + h > screenHeight || spot.left < 0.0f || spot.left + w > screenWidth) {
             return false;
         }
         return std::none_of(keepClear.begin(), keepClear.end(), [&](const tesk::Rect& b) {
-            return left < b.right && b.left < left + w && top < b.bottom && b.top < top + h;
+            return spot.left < b.right && b.left < spot.left + w && spot.top < b.bottom && b.top < spot.top + h;
         });
     };
-    const auto chosen = std::find_if(tops.begin(), tops.end(), fits);
-    const float top =
-        chosen != tops.end() ? *chosen : std::clamp(first.top, 0.0f, std::max(screenHeight - h, 0.0f));
-    hint_->set_x(hint_->get_x() + left - first.left);
-    hint_->set_y(hint_->get_y() + top - first.top);
+    Spot chosen = onScreen(spots.front());
+    for (const Spot& spot : spots) {
+        const Spot placed = {std::clamp(spot.left, 0.0f, std::max(screenWidth - w, 0.0f)), spot.top};
+        if (fits(placed)) {
+            chosen = placed;
+            break;
+        }
+    }
+    hint_->set_x(hint_->get_x() + chosen.left - first.left);
+    hint_->set_y(hint_->get_y() + chosen.top - first.top);
+}
+
+tesk::GUI::List* ShopUI::listHolding(const Control* item) const {
+    for (const char* name : {"shop_list_sell", "shop_list_buy", "transport_list"}) {
+        tesk::GUI::List* holder = list(name);
+        if (holder == nullptr) {
+            continue;
+        }
+        const auto& items = holder->GetContainer()->children();
+        if (std::find(items.begin(), items.end(), item) != items.end()) {
+            return holder;
+        }
+    }
+    return nullptr;
 }
 
 void ShopUI::visibleButtons(tesk::GUI::Container& container, std::vector<tesk::Rect>& out) const {
@@ -647,7 +713,8 @@ tesk::WString ShopUI::spaceText() const {
 // Events
 
 void ShopUI::enterRow(int32_t uid, float x, float y) {
-    if (mode_ == kModeStorage || !ready()) {
+    // An empty row (uid 0) pads the list: there is nothing in it to select.
+    if (mode_ == kModeStorage || !ready() || uid == 0) {
         return;
     }
     selected_ = uid;
@@ -673,7 +740,7 @@ void ShopUI::enterRow(int32_t uid, float x, float y) {
 }
 
 void ShopUI::leaveRow(int32_t uid) {
-    if (mode_ == kModeStorage || !ready()) {
+    if (mode_ == kModeStorage || !ready() || uid == 0) {
         return;
     }
     if (!locked(rowLock(uid))) {

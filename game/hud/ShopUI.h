@@ -61,8 +61,9 @@ public:
     // Selects the row of a uid as a pointer entry would; a uid without a row selects nothing.
     void selectItem(int32_t uid);
     // The tooltip with a text for the pointer at (x, y) over a control (null: over nothing in
-    // particular): below and right of the pointer, or above or below that control where that
-    // spot would cover the control, one of the shop's buttons or leave the window.
+    // particular): below and right of the pointer, or above or below that control, or beside its
+    // list at its height, where the spot before would cover the control, another item of its
+    // list, one of the shop's buttons or leave the window.
     void showHint(float x, float y, const tesk::WString& text, tesk::GUI::Control* over = nullptr);
     void hideHint();
     void updateSelection();
@@ -81,7 +82,12 @@ public:
 
 private:
     tesk::GUI::List* list(const char* name) const;
+    // The shop list (rows or cells) that holds an item, or null.
+    tesk::GUI::List* listHolding(const tesk::GUI::Control* item) const;
     void addItemRow(tesk::GUI::List* list, int32_t uid, int32_t count, int32_t type);
+    // The row's pictures and round buttons as wide as they are high in pixels, about the same
+    // centre: rows of the two lists differ in height, and the window's shape changes them too.
+    static void keepSquare(tesk::GUI::Window& row);
     void placeMoneyLine(int32_t width, int32_t height, bool fresh);
     void setCell(tesk::GUI::Window* cell, const CellRecord& record);
     bool ready() const;

@@ -104,7 +104,15 @@ TEST(ImageTest, FitCropCutsThePictureToTheQuadsShapeAboutItsMiddle) {
         }
         image.SetProperty("fit", c.fit);
         const auto whole = image.get_textureCoords();
-        const auto drawn = image.get_drawCoords();
+        auto drawn = image.get_drawCoords();
+        if (c.region) {
+            // A region is read half a texel inside its border: measure the crop without that.
+            const Vector2f middle((drawn[0].x + drawn[2].x) * 0.5f, (drawn[0].y + drawn[2].y) * 0.5f);
+            for (Vector2f& corner : drawn) {
+                corner.x += (corner.x < middle.x ? -0.5f : 0.5f) / float(c.textureWidth);
+                corner.y += (corner.y < middle.y ? -0.5f : 0.5f) / float(c.textureHeight);
+            }
+        }
         const auto texels = [&](const Vector2f& from, const Vector2f& to) {
             return std::hypot((to.x - from.x) * float(c.textureWidth), (to.y - from.y) * float(c.textureHeight));
         };

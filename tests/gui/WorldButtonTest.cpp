@@ -146,10 +146,11 @@ TEST_F(WorldButtonTest, RegionTradesLeftAndRightAndDisabledShowsTheDisabledGlyph
     button->set_glyphRegion(makeTexture(64, 32), 16, 8, 48, 24);
     const auto glyph = glyphCorners(drawOnce(button).at(1));
     ASSERT_EQ(glyph.size(), 4u);
-    EXPECT_FLOAT_EQ(glyph[0].u, 0.75f) << "bottom-left takes the region's right";
-    EXPECT_FLOAT_EQ(glyph[2].u, 0.25f) << "top-right takes the region's left";
-    EXPECT_FLOAT_EQ(glyph[0].v, 0.75f);
-    EXPECT_FLOAT_EQ(glyph[1].v, 0.25f);
+    // The region is read half a texel inside its border.
+    EXPECT_FLOAT_EQ(glyph[0].u, 47.5f / 64.0f) << "bottom-left takes the region's right";
+    EXPECT_FLOAT_EQ(glyph[2].u, 16.5f / 64.0f) << "top-right takes the region's left";
+    EXPECT_FLOAT_EQ(glyph[0].v, 23.5f / 32.0f);
+    EXPECT_FLOAT_EQ(glyph[1].v, 8.5f / 32.0f);
 
     button->set_enabled(false);
     const auto draws = drawOnce(button);

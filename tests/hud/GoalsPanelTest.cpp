@@ -169,8 +169,8 @@ TEST_F(GoalsPanelTest, OnANarrowScreenIconsAndCountsStayInTheirSlots) {
         }
     }
     ASSERT_LT(left, right) << "the strip drew something";
-    // The icon's transparent square is a little wider than a later slot, as at 1280 pixels.
-    const float overhang = (128.0f - 122.0f) / 2.0f * 1024.0f / 1280.0f + 0.5f;
+    // Half a pixel for rounding: the icon fits its slot.
+    const float overhang = 0.5f;
     EXPECT_GE(left, strip.left - overhang) << "nothing reaches into the next slot on the left";
     EXPECT_LE(right, 1024.0f + overhang) << "nothing is drawn past the screen's right edge";
     tesk::test::setGuiWindow(1280, 720);

@@ -3,6 +3,7 @@
 // game's control classes registered, a real-time clock driven by hand and a log to read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,17 +23,65 @@
 
 namespace vek::test {
 
-// A texture with the sizes of its picture and nothing on a device.
+// A texture with the sizes of its picture and nothing on a device; it remembers the part of the
+// picture its opaque pixels take (fractions of its sizes; the whole for pictures without alpha).
 class SizedTexture : public tesk::Texture {
 public:
-    SizedTexture(int width, int height) : tesk::Texture(false) {
+    SizedTexture(int width, int height, const tesk::Rect& ink = tesk::Rect(0.0f, 0.0f, 1.0f, 1.0f))
+        : tesk::Texture(false), ink_(ink) {
         width_ = width;
         height_ = height;
         type_ = kType2D;
     }
+    // A skin's atlas, made empty and then filled from the picture packed in the skin.
+    bool LoadTexture2D(tesk::ResourceData& record) override {
+        std::unique_ptr<tesk::ImageData> image = tesk::loadImage(record);
+        if (image == nullptr || !image->loaded) {
+            return false;
+        }
+        width_ = int(image->width);
+        height_ = int(image->height);
+        ink_ = inkOf(*image);
+        return true;
+    }
+    const tesk::Rect& ink() const { return ink_; }
+
+    // The bounds of the pixels at least a quarter opaque.
+    static tesk::Rect inkOf(const tesk::ImageData& image) {
+        size_t alpha = 0;
+        if (image.pixelFormat == tesk::PixelFormat::RGBA || image.pixelFormat == tesk::PixelFormat::BGRA) {
+            alpha = 3;
+        } else if (image.pixelFormat == tesk::PixelFormat::GreyAlpha) {
+            alpha = 1;
+        }
+        const size_t stride = image.bytesPerPixel;
+        if (alpha == 0 || stride <= alpha || image.pixels.size() < size_t(image.width) * image.height * stride) {
+            return tesk::Rect(0.0f, 0.0f, 1.0f, 1.0f);
+        }
+        uint32_t left = image.width, top = image.height, right = 0, bottom = 0;
+        for (uint32_t y = 0; y < image.height; ++y) {
+            for (uint32_t x = 0; x < image.width; ++x) {
+                if (image.pixels[(size_t(y) * image.width + x) * stride + alpha] >= 64) {
+                    left = std::min(left, x);
+                    right = std::max(right, x + 1);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y + 1);
+                }
+            }
+        }
+        if (right <= left) {
+            return tesk::Rect(0.0f, 0.0f, 0.0f, 0.0f);
+        }
+        const float w = float(image.width), h = float(image.height);
+        return tesk::Rect(float(left) / w, float(top) / h, float(right) / w, float(bottom) / h);
+    }
+
+private:
+    tesk::Rect ink_;
 };
 
-// Loads 2-D textures as their sizes only: a picture the store lacks or cannot decode gives none.
+// Loads 2-D textures as their sizes and inked part only: a picture the store lacks or cannot
+// decode gives none.
 class SizedTextureLoader : public tesk::IContentLoader {
 public:
     tesk::IContent* load(tesk::ResourceData& record, const tesk::LoadOptions&) override {
@@ -40,8 +89,12 @@ public:
             return nullptr;
         }
         std::unique_ptr<tesk::ImageData> image = tesk::loadImage(record);
-        return image != nullptr && image->loaded ? new SizedTexture(int(image->width), int(image->height)) : nullptr;
+        if (image == nullptr || !image->loaded) {
+            return nullptr;
+        }
+        return new SizedTexture(int(image->width), int(image->height), SizedTexture::inkOf(*image));
     }
+    tesk::IContent* create(const std::string&, const tesk::LoadOptions&) override { return new SizedTexture(0, 0); }
 };
 
 class HudTest : public tesk::test::LayoutTest {
@@ -65,6 +118,16 @@ protected:
     void TearDown() override {
         tesk::Timer::getInstance()->reset();
         tesk::test::LayoutTest::TearDown();
+    }
+
+    // The game's skin loaded anew at the device's window size (its fonts follow the window's
+    // shape), its atlases with the sizes of their pictures (the fixture's first load had no
+    // texture loader): skin cuts can then be measured in pixels.
+    void reloadSkinWithAtlasSizes() {
+        tesk::ContentManager* content = tesk::ContentManager::getInstance();
+        content->removeObject(tesk::ContentType::Skin, skin);
+        skin = content->LoadSkin("store/gui/vek.moss");
+        ASSERT_NE(skin, nullptr);
     }
 
     // Advances the real-time clock by ms in one frame.

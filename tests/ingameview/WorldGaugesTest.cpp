@@ -81,6 +81,22 @@ TEST_P(WorldGaugesTest, AStandingGaugeFillsFromItsBottomToItsValue) {
         const float height = static_cast<float>(bottom - top);
         const float expected = height * static_cast<float>(percent) / 100.0f;
         EXPECT_NEAR(static_cast<float>(lowest - highest + 1), expected, 12.0f) << at;
+        if (percent == 100) {
+            // Full, it looks like the frame filled: the frame's rim shows all round the fill and
+            // its rounded corners stay clear of it.
+            const int left = static_cast<int>(r.left), right = static_cast<int>(r.right) - 1;
+            const int middle = (top + bottom) / 2;
+            const struct {
+                const char* where;
+                int x, y;
+            } rim[] = {{"top-left corner", left, top}, {"top-right corner", right, top},
+                       {"bottom-left corner", left, bottom - 1}, {"left side", left, middle},
+                       {"right side", right, middle}, {"top edge", x, top}};
+            for (const auto& spot : rim) {
+                EXPECT_FALSE(near(pixel(spot.x, spot.y), GetParam().fill))
+                    << at << ": the fill covers the frame's " << spot.where;
+            }
+        }
     }
     env.host->onDraw = nullptr;
     profile->setTutorialOff(0);

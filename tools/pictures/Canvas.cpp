@@ -279,6 +279,19 @@ void Canvas::outline(float width, uint32_t argb) {
     }
 }
 
+void Canvas::paste(const Canvas& picture, int left, int top) {
+    for (int y = 0; y < picture.height_; ++y) {
+        for (int x = 0; x < picture.width_; ++x) {
+            if (left + x < 0 || top + y < 0 || left + x >= width_ || top + y >= height_) {
+                continue;
+            }
+            const float* from = &picture.pixels_[(static_cast<size_t>(y) * picture.width_ + x) * 4];
+            float* to = &pixels_[(static_cast<size_t>(top + y) * width_ + left + x) * 4];
+            std::copy(from, from + 4, to);
+        }
+    }
+}
+
 void Canvas::greyscale() {
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         const float grey = 0.3f * pixels_[i] + 0.59f * pixels_[i + 1] + 0.11f * pixels_[i + 2];

@@ -41,6 +41,8 @@ public:
     void outline(float width, uint32_t argb);
     // Grey of the same lightness, for the disabled forms of icons.
     void greyscale();
+    // Another picture's pixels in place of these, its top-left corner at (left, top).
+    void paste(const Canvas& picture, int left, int top);
 
     // Straight RGBA bytes, top row first.
     std::vector<uint8_t> rgba() const;

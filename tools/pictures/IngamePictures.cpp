@@ -171,7 +171,13 @@ std::vector<PictureRecipe> ingamePictures() {
         for (const bool disabled : {false, true}) {
             const std::string name = std::string("store/textures/ui/") + (car ? "car" : "plane") + "_accept" +
                                      (disabled ? "_disabled" : "") + ".png";
-            out.push_back({name, 160, 128, [car, disabled](Canvas& c) { accept(c, car, disabled); }});
+            // A button's glyph is drawn square: the 160 x 128 picture stands in the middle of
+            // a square.
+            out.push_back({name, 160, 160, [car, disabled](Canvas& c) {
+                               Canvas wide(160, 128);
+                               accept(wide, car, disabled);
+                               c.paste(wide, 0, 16);
+                           }});
         }
     }
     out.push_back({"store/textures/ui/shop/free_cell.png", 64, 64, [](Canvas& c) {

@@ -139,10 +139,12 @@ void Button::drawGlyph(Texture* texture, bool useRegion, bool clearReducible) {
     if (useRegion && texture != nullptr && texture->getWidth() > 0 && texture->getHeight() > 0) {
         const float tw = float(texture->getWidth());
         const float th = float(texture->getHeight());
-        uLeft = region_.left / tw;
-        vTop = region_.top / th;
-        uRight = region_.right / tw;
-        vBottom = region_.bottom / th;
+        // A region is a cell of an atlas: read half a texel inside its border, where smooth
+        // filtering takes in nothing of the neighbouring cell.
+        uLeft = (region_.left + 0.5f) / tw;
+        vTop = (region_.top + 0.5f) / th;
+        uRight = (region_.right - 0.5f) / tw;
+        vBottom = (region_.bottom - 0.5f) / th;
     }
     if (positioning_ == kWorld) {
         Vector3f corners[4];
@@ -213,18 +215,13 @@ void Button::drawCaption(bool fadeWithOpacity) {
         font->set_colour(colour);
         return;
     }
-    const Rect r = GetAbsoluteRect();
-    const float left = r.left + (r.right - r.left) * innerMargins_.left;
-    const float right = r.right - (r.right - left) * innerMargins_.right;
-    const float top = r.top + (r.bottom - r.top) * innerMargins_.top;
-    const float bottom = r.bottom - (r.bottom - top) * innerMargins_.bottom;
     if (!fadeWithOpacity) {
-        caption_.Draw(font, Rect(left, top, right, bottom));
+        caption_.Draw(font, get_innerRect());
         return;
     }
     const uint32_t colour = font->get_colour();
     font->set_colour((colour & 0x00FFFFFFu) | (uint32_t(opacity_ * 255.0f) << 24));
-    caption_.Draw(font, Rect(left, top, right, bottom));
+    caption_.Draw(font, get_innerRect());
     font->set_colour(colour);
 }
 

@@ -42,6 +42,8 @@ public:
     float get_glyphScale() const { return glyphScale_; }
     Texture* get_glyph() const { return glyph_; }
     Texture* get_disabledGlyph() const { return disabledGlyph_; }
+    // Whether the glyph shows a pixel region of its texture.
+    bool hasGlyphRegion() const { return regionOn_; }
     // The pixel square the glyph covers: centred, min(width, height) x glyph scale.
     Rect get_glyphRect();
     const Caption& get_captionBlock() const { return caption_; }

@@ -148,6 +148,15 @@ Rect Control::GetAbsoluteRect() {
     }
 }
 
+Rect Control::get_innerRect() {
+    const Rect r = GetAbsoluteRect();
+    const float left = r.left + (r.right - r.left) * innerMargins_.left;
+    const float right = r.right - (r.right - left) * innerMargins_.right;
+    const float top = r.top + (r.bottom - r.top) * innerMargins_.top;
+    const float bottom = r.bottom - (r.bottom - top) * innerMargins_.bottom;
+    return Rect(left, top, right, bottom);
+}
+
 Rect Control::GetImpactRect() {
     const Rect r = GetAbsoluteRect();
     Rect out;

@@ -137,6 +137,8 @@ public:
     }
     Rect get_innerMargins() const { return innerMargins_; }
     void set_innerMargins(const Rect& margins) { innerMargins_ = margins; }
+    // The absolute rectangle less the inner margins, read as fractions of what is left of it.
+    Rect get_innerRect();
     bool isDrawable() const { return visible_ || width_ > 0 || height_ > 0 || x_ > 0 || y_ > 0; }
     void BringToFront();
     void SendToBack();

@@ -139,14 +139,7 @@ void Edit::OnBlur(int32_t reserved) {
     SkinnedControl::OnBlur(reserved);
 }
 
-Rect Edit::get_textRect() {
-    const Rect r = GetAbsoluteRect();
-    const float left = r.left + (r.right - r.left) * innerMargins_.left;
-    const float right = r.right - (r.right - left) * innerMargins_.right;
-    const float top = r.top + (r.bottom - r.top) * innerMargins_.top;
-    const float bottom = r.bottom - (r.bottom - top) * innerMargins_.bottom;
-    return Rect(left, top, right, bottom);
-}
+Rect Edit::get_textRect() { return get_innerRect(); }
 
 Rect Edit::get_caretRect() {
     const Font* font = current_ != nullptr ? current_->font : nullptr;

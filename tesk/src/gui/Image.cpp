@@ -96,6 +96,22 @@ std::array<Vector2f, 4> Image::get_textureCoords() const {
 }
 
 std::array<Vector2f, 4> Image::get_drawCoords() {
+    std::array<Vector2f, 4> uv = cropped();
+    if (regionOn_ && texture_ != nullptr && texture_->getWidth() > 0 && texture_->getHeight() > 0) {
+        // A region is a cell of an atlas: smooth filtering at its very border would mix in a line
+        // of the neighbouring cell, so it is read from half a texel inside.
+        const float halfU = 0.5f / float(texture_->getWidth());
+        const float halfV = 0.5f / float(texture_->getHeight());
+        const Vector2f middle((uv[0].x + uv[2].x) * 0.5f, (uv[0].y + uv[2].y) * 0.5f);
+        for (Vector2f& corner : uv) {
+            corner.x += corner.x < middle.x ? halfU : -halfU;
+            corner.y += corner.y < middle.y ? halfV : -halfV;
+        }
+    }
+    return uv;
+}
+
+std::array<Vector2f, 4> Image::cropped() {
     std::array<Vector2f, 4> uv = get_textureCoords();
     const Rect r = get_drawRect();
     const float quadWidth = r.right - r.left;

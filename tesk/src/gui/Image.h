@@ -37,10 +37,14 @@ public:
     Rect get_drawRect();
     // The texture coordinates of the four corners, the region's when it is on.
     std::array<Vector2f, 4> get_textureCoords() const;
-    // The texture coordinates drawn: the above, cropped to the quad's proportions when asked.
+    // The texture coordinates drawn: the above, cropped to the quad's proportions when asked, a
+    // region's read half a texel inside its border.
     std::array<Vector2f, 4> get_drawCoords();
 
 private:
+    // The texture coordinates cropped to the quad's proportions when asked.
+    std::array<Vector2f, 4> cropped();
+
     Texture* texture_ = nullptr;
     Rect region_;
     bool regionOn_ = false;

@@ -1,0 +1,131 @@
+// Every shipped layout as it loads, at every window size the options offer (the per-size variants
+// picked as the game picks them): no text of a card overlaps a picture or another text or leaves
+// the card, every picture keeps the proportions of its file and every round button its circle.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "gui/List.h"
+#include "gui/MenuManager.h"
+#include "gui/ScrollBar.h"
+#include "gui/Window.h"
+#include "hud/HudFixture.h"
+#include "hud/LayoutFit.h"
+#include "model/ProfileManager.h"
+#include "resource/LocaleManager.h"
+#include "screens/HelpAchieve.h"
+
+namespace vek::test {
+namespace {
+
+using tesk::GUI::Control;
+
+// Pictures made to carry text: the main menu's landscape.
+const std::set<std::string> kBackdrops = {"store/textures/ui/loadings/loading_picture"};
+
+class LayoutFitTest : public HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        tesk::LocaleManager* locale = tesk::LocaleManager::getInstance();
+        ASSERT_TRUE(locale->loadTable());
+        locale->setLanguage("English");
+    }
+    void TearDown() override {
+        tesk::DeviceManager::getInstance()->setWindowSize(1280, 720);
+        // Later tests find the skin of the fixture's window in the cache.
+        reloadSkinWithAtlasSizes();
+        HudTest::TearDown();
+    }
+};
+
+TEST_F(LayoutFitTest, NoTextOfAShippedLayoutOverlapsOrLeavesItsCardAndNothingChangesShape) {
+    namespace fs = std::filesystem;
+    std::set<std::string> layouts;
+    for (const auto& entry : fs::directory_iterator("store/gui")) {
+        // A template is checked where the game puts it (a list's row, a board on the field).
+        const std::string file = entry.path().filename().string();
+        if (entry.path().extension() == ".ui" && file.find("_tmpl") == std::string::npos) {
+            layouts.insert(file);
+        }
+    }
+    ASSERT_FALSE(layouts.empty());
+    for (const OfferedSize& size : kOfferedSizes) {
+        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
+        // The game loads its skin at its window's size: the fonts follow the window's shape.
+        reloadSkinWithAtlasSizes();
+        for (const std::string& file : layouts) {
+            const std::string where = file + " at " + sizeText(size);
+            tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
+            gui.setSkin(skin);
+            ASSERT_TRUE(gui.loadMenu("store/gui/" + file, nullptr)) << where;
+            for (const auto& [name, window] : gui.getMenus()) {
+                ASSERT_NE(window, nullptr) << where;
+                expectCardsFit(cardsOf(*window, true), where, kBackdrops);
+                expectShapesKept(*window, where, true);
+            }
+        }
+    }
+}
+
+Control* findInBook(tesk::GUI::Container* container, const std::string& name) {
+    if (container == nullptr) {
+        return nullptr;
+    }
+    if (Control* found = container->findControl(name.c_str())) {
+        return found;
+    }
+    for (Control* child : container->children()) {
+        if (Control* found = findInBook(child->GetContainer(), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The trophies book scrolled to its end, by the wheel as a player does, shows its last row whole
+// inside the list at every window size.
+TEST_F(LayoutFitTest, TheTrophiesBooksLastRowIsReachableWhole) {
+    ProfileManager profile;
+    for (const OfferedSize& size : kOfferedSizes) {
+        const std::string at = " at " + sizeText(size);
+        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
+        reloadSkinWithAtlasSizes();
+        tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
+        gui.setGameSkin();
+        gui.setSkin(skin);
+        HelpAchieve book(nullptr, &gui, profile);
+        book.load();
+        gui.switchMenu(HelpAchieve::kMenu);
+        book.show(true);
+        gui.draw();
+        auto* list =
+            dynamic_cast<tesk::GUI::List*>(findInBook(gui.findMenu(HelpAchieve::kMenu), "achieve_list"));
+        ASSERT_NE(list, nullptr) << at;
+        const tesk::Rect frame = list->GetAbsoluteRect();
+        const int32_t x = int32_t((frame.left + frame.right) / 2.0f),
+                      y = int32_t((frame.top + frame.bottom) / 2.0f);
+        for (int step = 0; step < 40; ++step) {
+            gui.onPointerMove(x, y);
+            gui.onPointerUp(x, y, 5);
+            gui.draw();
+        }
+        EXPECT_FLOAT_EQ(list->scrollBar().get_position(), 1.0f) << at;
+        for (int index = 30; index < 34; ++index) {
+            Control* row =
+                findInBook(gui.findMenu(HelpAchieve::kMenu), "achieve_item_" + std::to_string(index));
+            ASSERT_NE(row, nullptr) << at;
+            Control* button = row->GetContainer()->findControl("button");
+            ASSERT_NE(button, nullptr) << at;
+            EXPECT_TRUE(row->isVisible()) << at << ": trophy " << index;
+            EXPECT_TRUE(inside(button->GetAbsoluteRect(), frame))
+                << at << ": trophy " << index << " " << rectText(button->GetAbsoluteRect())
+                << " is cut by the list " << rectText(frame);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vek::test

@@ -1,0 +1,387 @@
+#pragma once
+// What a player sees of a laid-out screen, measured: the drawn extent of every text (its font's
+// lines of the text it holds, not the label's box), the inked part of every picture, and the
+// cards they stand on (the window that holds them). The checks: no text overlaps a picture or
+// another text of its card or leaves the card, and no picture or round skin changes its shape.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gui/Button.h"
+#include "gui/Container.h"
+#include "gui/Image.h"
+#include "gui/Label.h"
+#include "gui/List.h"
+#include "gui/SkinnedControl.h"
+#include "gui/Window.h"
+#include "gui/font/Font.h"
+#include "gui/font/Glyphs.h"
+#include "gui/skin/SkinState.h"
+#include "hud/HudFixture.h"
+#include "hud/Popup.h"
+
+namespace vek::test {
+
+// The window sizes the options offer.
+struct OfferedSize {
+    int width;
+    int height;
+};
+constexpr OfferedSize kOfferedSizes[] = {{1024, 768}, {1280, 1024}, {1280, 720}, {1920, 1080}, {1366, 768}};
+
+inline std::string sizeText(const OfferedSize& size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+struct SeenText {
+    std::string name;
+    tesk::Rect rect;
+    const tesk::GUI::Control* owner = nullptr;
+};
+
+// What a card shows besides its texts: a picture (its inked part), a button's body (which its
+// own caption may lie on) or a panel (on which any text may lie).
+struct SeenPicture {
+    enum Kind { kPicture, kBody, kPanel };
+    std::string name;
+    std::string file;
+    tesk::Rect ink;
+    Kind kind = kPicture;
+    const tesk::GUI::Control* owner = nullptr;
+};
+
+// A card: the window that holds its texts and pictures, in window pixels.
+struct Card {
+    std::string name;
+    tesk::Rect rect;
+    std::vector<SeenText> texts;
+    std::vector<SeenPicture> pictures;
+};
+
+inline std::string nameOf(const tesk::GUI::Control* control) {
+    return control != nullptr && control->get_name() != nullptr ? control->get_name() : "";
+}
+
+inline std::string rectText(const tesk::Rect& r) {
+    return "(" + std::to_string(int(std::lround(r.left))) + ", " + std::to_string(int(std::lround(r.top))) +
+           ", " + std::to_string(int(std::lround(r.right))) + ", " +
+           std::to_string(int(std::lround(r.bottom))) + ")";
+}
+
+inline bool overlapping(const tesk::Rect& a, const tesk::Rect& b) {
+    // Half a pixel for rounding.
+    return std::min(a.right, b.right) - std::max(a.left, b.left) > 0.5f &&
+           std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 0.5f;
+}
+
+inline bool inside(const tesk::Rect& inner, const tesk::Rect& outer) {
+    return inner.left >= outer.left - 0.5f && inner.right <= outer.right + 0.5f &&
+           inner.top >= outer.top - 0.5f && inner.bottom <= outer.bottom + 0.5f;
+}
+
+// The glyph cells the font draws for a text laid out in a rectangle: every line's cell, the last
+// one as tall as the font's glyph cell (the layout's line step may be taller or shorter).
+inline bool textExtent(const tesk::GUI::Font* font, const tesk::Rect& box, const char16_t* text,
+                       int alignment, int count, tesk::Rect& out) {
+    if (font == nullptr || text == nullptr || *text == 0 || count == 0) {
+        return false;
+    }
+    out = font->GetTextRect(box, text, alignment, count);
+    if (out.right <= out.left) {
+        return false;
+    }
+    out.bottom += font->get_lineHeight() - tesk::GUI::Glyphs::kLineStep * font->get_drawScale();
+    return true;
+}
+
+inline bool labelText(tesk::GUI::Label& label, tesk::Rect& out) {
+    const tesk::GUI::SkinState* state = label.get_current();
+    return state != nullptr && textExtent(state->font, label.tesk::GUI::Control::GetAbsoluteRect(),
+                                          label.get_text(), label.get_alignment(), label.get_count(), out);
+}
+
+inline bool captionText(tesk::GUI::Button& button, tesk::Rect& out) {
+    const tesk::GUI::SkinState* state = button.get_current();
+    const tesk::GUI::Caption& caption = button.get_captionBlock();
+    return state != nullptr && textExtent(state->font, button.get_innerRect(), caption.get_text(),
+                                          caption.get_alignment(), caption.get_count(), out);
+}
+
+// The part of a quad that a picture inks (its opaque pixels), or the whole quad when unknown.
+inline tesk::Rect inkOf(const tesk::Rect& quad, const tesk::Texture* texture) {
+    const auto* sized = dynamic_cast<const SizedTexture*>(texture);
+    if (sized == nullptr) {
+        return quad;
+    }
+    const tesk::Rect f = sized->ink();
+    const float w = quad.right - quad.left, h = quad.bottom - quad.top;
+    return tesk::Rect(quad.left + w * f.left, quad.top + h * f.top, quad.left + w * f.right,
+                      quad.top + h * f.bottom);
+}
+
+inline std::string fileOf(const tesk::Texture* texture) {
+    return texture != nullptr ? texture->getName() : "";
+}
+
+// The part of an image's quad its picture inks, through the part of the texture it shows (a
+// picture cropped to fit shows less than its whole); a region's ink is not known: the whole quad.
+inline tesk::Rect inkOf(tesk::GUI::Image& image) {
+    const tesk::Rect quad = image.get_drawRect();
+    const auto whole = image.get_textureCoords();
+    const auto* sized = dynamic_cast<const SizedTexture*>(image.get_texture());
+    if (sized == nullptr || whole[1].x != 0.0f || whole[1].y != 0.0f || whole[3].x != 1.0f ||
+        whole[3].y != 1.0f) {
+        return quad;
+    }
+    // Top-left and bottom-right corners of the shown window.
+    const auto shown = image.get_drawCoords();
+    const float u0 = shown[1].x, v0 = shown[1].y, u1 = shown[3].x, v1 = shown[3].y;
+    const float w = quad.right - quad.left, h = quad.bottom - quad.top;
+    auto across = [&](float u) { return quad.left + std::clamp((u - u0) / (u1 - u0), 0.0f, 1.0f) * w; };
+    auto down = [&](float v) { return quad.top + std::clamp((v - v0) / (v1 - v0), 0.0f, 1.0f) * h; };
+    const tesk::Rect f = sized->ink();
+    return tesk::Rect(across(f.left), down(f.top), across(f.right), down(f.bottom));
+}
+
+inline void seeImage(tesk::GUI::Image& image, Card& card) {
+    if (image.isVisible() && image.has_texture()) {
+        card.pictures.push_back(
+            {nameOf(&image), fileOf(image.get_texture()), inkOf(image), SeenPicture::kPicture, &image});
+    }
+}
+
+inline void seeLabel(tesk::GUI::Label& label, Card& card) {
+    tesk::Rect r;
+    if (label.isVisible() && labelText(label, r)) {
+        card.texts.push_back({nameOf(&label), r, &label});
+    }
+}
+
+// Walks a container: each window a card of its own. Hidden windows count as shown when asked
+// (a layout's pop-ups show in their turn); hidden controls inside a shown window do not.
+inline void collectCards(tesk::GUI::Container& container, Card& card, std::vector<Card>& cards,
+                         bool hiddenWindows);
+
+inline void collectControl(tesk::GUI::Control* control, Card& card, std::vector<Card>& cards,
+                           bool hiddenWindows) {
+    const bool window = control->get_kind() == tesk::GUI::kKindWindow;
+    if (!control->isVisible() && !(window && hiddenWindows)) {
+        return;
+    }
+    if (auto* label = dynamic_cast<tesk::GUI::Label*>(control)) {
+        seeLabel(*label, card);
+    } else if (auto* image = dynamic_cast<tesk::GUI::Image*>(control)) {
+        seeImage(*image, card);
+    } else if (auto* button = dynamic_cast<tesk::GUI::Button*>(control)) {
+        tesk::Rect r;
+        if (button->get_current() != nullptr) {
+            card.pictures.push_back({nameOf(button), "", button->tesk::GUI::Control::GetAbsoluteRect(),
+                                     SeenPicture::kBody, button});
+        }
+        if (button->get_glyph() != nullptr) {
+            const tesk::Rect quad = button->get_glyphRect();
+            card.pictures.push_back({nameOf(button), fileOf(button->get_glyph()),
+                                     button->hasGlyphRegion() ? quad : inkOf(quad, button->get_glyph()),
+                                     SeenPicture::kPicture, button});
+        }
+        if (captionText(*button, r)) {
+            card.texts.push_back({nameOf(button), r, button});
+        }
+    } else if (control->get_kind() == tesk::GUI::kKindPanel) {
+        auto* panel = static_cast<tesk::GUI::SkinnedControl*>(control);
+        if (panel->get_current() != nullptr) {
+            card.pictures.push_back({nameOf(panel), "", panel->tesk::GUI::Control::GetAbsoluteRect(),
+                                     SeenPicture::kPanel, panel});
+        }
+    } else if (auto* list = dynamic_cast<tesk::GUI::List*>(control)) {
+        // Rows the list shows whole, each a card; scrolled-out ones are clipped away.
+        const tesk::Rect frame = list->GetAbsoluteRect();
+        for (tesk::GUI::Control* item : list->GetContainer()->children()) {
+            if (item->isVisible() && inside(item->GetAbsoluteRect(), frame)) {
+                collectControl(item, card, cards, false);
+            }
+        }
+        return;
+    }
+    if (window && control->GetContainer() != nullptr) {
+        // The card is the rectangle the window lays its children out in.
+        tesk::Rect children;
+        static_cast<tesk::GUI::Window*>(control)->getRect(children);
+        Card inner{nameOf(control), children, {}, {}};
+        collectCards(*control->GetContainer(), inner, cards, hiddenWindows);
+        if (auto* popup = dynamic_cast<Popup*>(control)) {
+            // Its title strip is part of the card: a title line may stand in it.
+            if (popup->hasHeader()) {
+                popup->layout();
+                const tesk::Rect strip = popup->getHeader()->GetAbsoluteRect();
+                inner.rect = tesk::Rect(
+                    std::min(inner.rect.left, strip.left), std::min(inner.rect.top, strip.top),
+                    std::max(inner.rect.right, strip.right), std::max(inner.rect.bottom, strip.bottom));
+            }
+            collectCards(popup->getBody(), inner, cards, hiddenWindows);
+            // A pop-up's close button sticks out of its corner by design.
+            std::erase_if(inner.pictures,
+                          [popup](const SeenPicture& seen) { return seen.owner == popup->getCloseButton(); });
+        }
+        cards.push_back(std::move(inner));
+    }
+}
+
+inline void collectCards(tesk::GUI::Container& container, Card& card, std::vector<Card>& cards,
+                         bool hiddenWindows) {
+    for (tesk::GUI::Control* control : container.children()) {
+        if (control != nullptr) {
+            collectControl(control, card, cards, hiddenWindows);
+        }
+    }
+}
+
+inline std::vector<Card> cardsOf(tesk::GUI::Control& root, bool hiddenWindows) {
+    std::vector<Card> cards;
+    Card outer{"screen", tesk::Rect(-1e6f, -1e6f, 1e6f, 1e6f), {}, {}};
+    collectControl(&root, outer, cards, hiddenWindows);
+    cards.push_back(std::move(outer));
+    return cards;
+}
+
+// No text overlaps another text, a picture or a button of its card, and nothing leaves the card.
+// Any text may lie on a panel, a button's caption on its button, and a text that lies wholly on a
+// picture in `backdrops` (a badge, a panel picture) on that picture.
+inline void expectCardsFit(const std::vector<Card>& cards, const std::string& where,
+                           const std::set<std::string>& backdrops = {}) {
+    for (const Card& card : cards) {
+        for (const SeenPicture& picture : card.pictures) {
+            EXPECT_TRUE(inside(picture.ink, card.rect))
+                << where << ": " << picture.name << " " << picture.file << " " << rectText(picture.ink)
+                << " leaves its card " << card.name << " " << rectText(card.rect);
+        }
+        for (size_t i = 0; i < card.texts.size(); ++i) {
+            const SeenText& text = card.texts[i];
+            EXPECT_TRUE(inside(text.rect, card.rect))
+                << where << ": \"" << text.name << "\" " << rectText(text.rect) << " leaves its card "
+                << card.name << " " << rectText(card.rect);
+            for (size_t j = i + 1; j < card.texts.size(); ++j) {
+                EXPECT_FALSE(overlapping(text.rect, card.texts[j].rect))
+                    << where << ": \"" << text.name << "\" " << rectText(text.rect) << " overlaps \""
+                    << card.texts[j].name << "\" " << rectText(card.texts[j].rect) << " in " << card.name;
+            }
+            for (const SeenPicture& picture : card.pictures) {
+                if (picture.kind == SeenPicture::kPanel ||
+                    (picture.kind == SeenPicture::kBody && picture.owner == text.owner) ||
+                    (backdrops.count(picture.file) != 0 && inside(text.rect, picture.ink))) {
+                    continue;
+                }
+                EXPECT_FALSE(overlapping(text.rect, picture.ink))
+                    << where << ": \"" << text.name << "\" " << rectText(text.rect)
+                    << " overlaps the picture " << picture.name << " (" << picture.file << ") "
+                    << rectText(picture.ink) << " in " << card.name;
+            }
+        }
+    }
+}
+
+// Pictures made to be stretched: the trip's path between the HUD's two places.
+inline const std::set<std::string> kStretched = {"store/textures/ui/transport/path"};
+
+// The aspect a rectangle is drawn at against the one it was made at, within 4 percent.
+inline bool sameShape(float width, float height, float madeWidth, float madeHeight) {
+    if (width <= 0.0f || height <= 0.0f || madeWidth <= 0.0f || madeHeight <= 0.0f) {
+        return true;
+    }
+    return std::abs((width / height) / (madeWidth / madeHeight) - 1.0f) < 0.04f;
+}
+
+// A skin cut that is a picture (no borders: the whole cell stretches, as a portrait or a round
+// button) or a disc (its corners take the whole cell) must keep the cell's proportions; a
+// small swatch without borders is a flat fill and may stretch.
+inline bool shapedCell(const tesk::GUI::SkinState& state, float& cellWidth, float& cellHeight) {
+    if (state.texture == nullptr || state.texture->getWidth() <= 0) {
+        return false;
+    }
+    cellWidth = std::abs(state.uv[3][0] - state.uv[0][0]) * float(state.texture->getWidth());
+    cellHeight = std::abs(state.uv[12][1] - state.uv[0][1]) * float(state.texture->getHeight());
+    const float across = float(state.borders[0] + state.borders[2]);
+    const float down = float(state.borders[1] + state.borders[3]);
+    const bool picture = across == 0.0f && down == 0.0f && cellWidth >= 24.0f && cellHeight >= 24.0f;
+    const bool disc = across >= cellWidth - 1.0f && down >= cellHeight - 1.0f;
+    return picture || disc;
+}
+
+// Every picture below a control keeps the proportions of its file (those in `stretched` are
+// made to be stretched), every glyph its square, and every shaped skin its cell's shape. Hidden
+// controls count when asked (a layout's controls show in their turn).
+inline void expectShapesKept(tesk::GUI::Control& root, const std::string& where, bool hiddenToo,
+                             const std::set<std::string>& stretched = kStretched) {
+    if (!root.isVisible() && !hiddenToo) {
+        return;
+    }
+    const std::string name = nameOf(&root);
+    if (auto* image = dynamic_cast<tesk::GUI::Image*>(&root)) {
+        const tesk::Texture* t = image->get_texture();
+        const auto uv = image->get_textureCoords();
+        const float shownWidth = std::abs(uv[3].x - uv[0].x) * float(t != nullptr ? t->getWidth() : 0);
+        const float shownHeight = std::abs(uv[0].y - uv[1].y) * float(t != nullptr ? t->getHeight() : 0);
+        const tesk::Rect r = image->get_drawRect();
+        if (t != nullptr && stretched.count(fileOf(t)) == 0 && !image->get_cropToFit()) {
+            EXPECT_TRUE(sameShape(r.right - r.left, r.bottom - r.top, shownWidth, shownHeight))
+                << where << ": the picture " << name << " (" << fileOf(t) << ", " << shownWidth << " x "
+                << shownHeight << ") is drawn " << r.right - r.left << " x " << r.bottom - r.top;
+        }
+        // Cropped to keep its proportions, a picture with a clear margin may lose some of it, never
+        // what it shows (a picture that fills its file, a landscape, is made to lose its sides).
+        const auto* sized = dynamic_cast<const SizedTexture*>(t);
+        const bool margin = sized != nullptr && (sized->ink().left > 0.0f || sized->ink().top > 0.0f ||
+                                                 sized->ink().right < 1.0f || sized->ink().bottom < 1.0f);
+        if (margin && image->get_cropToFit()) {
+            const auto shown = image->get_drawCoords();
+            const tesk::Rect f = sized->ink();
+            constexpr float kTexel = 0.01f;
+            EXPECT_TRUE(f.left >= shown[1].x - kTexel && f.right <= shown[3].x + kTexel &&
+                        f.top >= shown[1].y - kTexel && f.bottom <= shown[3].y + kTexel)
+                << where << ": the picture " << name << " (" << fileOf(t)
+                << ") loses what it shows to its crop";
+        }
+    }
+    if (auto* button = dynamic_cast<tesk::GUI::Button*>(&root)) {
+        const tesk::Texture* glyph = button->get_glyph();
+        if (glyph != nullptr && !button->hasGlyphRegion()) {
+            EXPECT_TRUE(sameShape(1.0f, 1.0f, float(glyph->getWidth()), float(glyph->getHeight())))
+                << where << ": the glyph of " << name << " (" << fileOf(glyph) << ") is not square";
+        }
+    }
+    auto* skinned = dynamic_cast<tesk::GUI::SkinnedControl*>(&root);
+    float cellWidth = 0.0f, cellHeight = 0.0f;
+    // A label draws only its text, never its skin's cut.
+    if (skinned != nullptr && skinned->get_kind() != tesk::GUI::kKindLabel &&
+        skinned->get_current() != nullptr && skinned->get_orientation() == 0 &&
+        shapedCell(*skinned->get_current(), cellWidth, cellHeight)) {
+        const tesk::Rect r = root.tesk::GUI::Control::GetAbsoluteRect();
+        EXPECT_TRUE(sameShape(r.right - r.left, r.bottom - r.top, cellWidth, cellHeight))
+            << where << ": the shaped skin of " << name << " (" << cellWidth << " x " << cellHeight
+            << ") is drawn " << r.right - r.left << " x " << r.bottom - r.top;
+    }
+    if (auto* list = dynamic_cast<tesk::GUI::List*>(&root)) {
+        for (tesk::GUI::Control* item : list->GetContainer()->children()) {
+            expectShapesKept(*item, where, false, stretched);
+        }
+        return;
+    }
+    if (root.GetContainer() != nullptr) {
+        for (tesk::GUI::Control* child : root.GetContainer()->children()) {
+            if (child != nullptr) {
+                expectShapesKept(*child, where, hiddenToo, stretched);
+            }
+        }
+    }
+    if (auto* popup = dynamic_cast<Popup*>(&root)) {
+        for (tesk::GUI::Control* child : popup->getBody().children()) {
+            expectShapesKept(*child, where, hiddenToo, stretched);
+        }
+    }
+}
+
+}  // namespace vek::test

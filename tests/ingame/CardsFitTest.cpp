@@ -1,0 +1,324 @@
+// The in-level cards as the game fills them, at every window size the options offer: the goals
+// board's card of every good, animal and money; the HUD's goals strip; the shop's rows with one
+// selected and its tooltip; the recipe and well cards of the hints; the questions. No text
+// overlaps a picture or another text or leaves its card, no picture changes its shape, and a
+// pop-up that shows a title strip has a title.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "InGameFixture.h"
+#include "gui/List.h"
+#include "hud/GoalsPanel.h"
+#include "hud/Hint.h"
+#include "hud/IconTables.h"
+#include "hud/LayoutFit.h"
+#include "hud/Popup.h"
+#include "hud/ShopUI.h"
+
+namespace vek::test {
+namespace {
+
+using tesk::GUI::Control;
+
+// Pictures made to carry a text: the hint's timer carries the time.
+const std::set<std::string> kCardBackdrops = {"store/textures/ui/hints/timer"};
+
+// Everything a goal can ask for: the animals, the goods and money.
+std::vector<int32_t> goalUids() {
+    std::vector<int32_t> uids = {1, 2, 3, 4, 6, 7, 400};
+    for (int32_t uid = 301; uid <= 325; ++uid) {
+        uids.push_back(uid);
+    }
+    return uids;
+}
+
+class CardsFitTest : public InGameTest {
+protected:
+    void TearDown() override {
+        menu.reset();
+        tesk::DeviceManager::getInstance()->setWindowSize(1280, 720);
+        // Later tests find the skin of the fixture's window in the cache.
+        reloadSkinWithAtlasSizes();
+        InGameTest::TearDown();
+    }
+    // The in-level menu made anew at a window size, with its HUD shown.
+    void rebuildAt(const OfferedSize& size) {
+        menu.reset();
+        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
+        // The game loads its skin at its window's size: the fonts follow the window's shape.
+        reloadSkinWithAtlasSizes();
+        menu = std::make_unique<GameMenu>(&callback, &scene, &profile);
+        menu->setBooks(std::make_unique<FakeBook>(), std::make_unique<FakeBook>(),
+                       std::make_unique<FakeBook>());
+        menu->load();
+        menu->showHud(true);
+        frame();
+    }
+    Popup* popup(const char* window, const char* name) {
+        return dynamic_cast<Popup*>(menu->find(window, name));
+    }
+    // A pop-up that shows its title strip has a title to show in it.
+    void expectTitled(Popup* shown, const std::string& where) {
+        ASSERT_NE(shown, nullptr) << where;
+        if (shown->hasHeader()) {
+            const char16_t* title = shown->getCaption().get_text();
+            EXPECT_TRUE(title != nullptr && *title != 0)
+                << where << ": " << nameOf(shown) << " shows an empty title strip";
+        }
+    }
+    // The card a hint draws: its box with the texts and pictures its kind draws.
+    static Card cardOf(Hint& hint) {
+        Card card{"hint kind " + std::to_string(hint.getKind()), hint.GetAbsoluteRect(), {}, {}};
+        auto text = [&](tesk::GUI::Label* label) { seeLabel(*label, card); };
+        auto picture = [&](tesk::GUI::Image* image) { seeImage(*image, card); };
+        switch (hint.getKind()) {
+            case kHintProduction:
+                for (int i = 1; i <= 3; ++i) {
+                    picture(hint.getIcon(i));
+                }
+                picture(hint.getArrow(1));
+                picture(hint.getTimer(1));
+                text(hint.getText1());
+                text(hint.getTitle());
+                break;
+            case kHintWell:
+                text(hint.getTitle());
+                picture(hint.getIcon(1));
+                break;
+            case kHintWellTop:
+                text(hint.getTitle());
+                text(hint.getText1());
+                picture(hint.getIcon(1));
+                break;
+            case kHintShopOneInput:
+                text(hint.getTitle());
+                picture(hint.getArrow(2));
+                picture(hint.getIcon(1));
+                picture(hint.getIcon(3));
+                text(hint.getText1());
+                break;
+            case kHintShopTwoInputs:
+                text(hint.getTitle());
+                picture(hint.getArrow(1));
+                picture(hint.getArrow(2));
+                for (int i = 1; i <= 3; ++i) {
+                    picture(hint.getIcon(i));
+                }
+                text(hint.getText1());
+                text(hint.getText2());
+                break;
+            default:
+                break;
+        }
+        return card;
+    }
+};
+
+TEST_F(CardsFitTest, TheHudAndEveryGoalCardKeepNamePictureAndCountApart) {
+    const std::vector<int32_t> uids = goalUids();
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size);
+        const std::string at = " at " + sizeText(size);
+        Control* panel = hud("hud");
+        ASSERT_NE(panel, nullptr);
+        expectCardsFit(cardsOf(*panel, false), "the HUD" + at);
+        expectShapesKept(*panel, "the HUD" + at, false);
+
+        // The goals board, five cards at a time as a level asks for them.
+        menu->showGoals(1);
+        auto* list = dynamic_cast<tesk::GUI::List*>(hud("goals-list-goals"));
+        ASSERT_NE(list, nullptr);
+        for (size_t first = 0; first < uids.size(); first += 5) {
+            list->Clear();
+            for (size_t i = first; i < uids.size() && i < first + 5; ++i) {
+                menu->addGoalRow(list, uids[i], uids[i] == 400 ? 1500 : 999);
+            }
+            frame();
+            expectCardsFit(cardsOf(*hud("popup-goals"), false), "the goals board" + at);
+            expectShapesKept(*hud("popup-goals"), "the goals board" + at, false);
+        }
+        expectTitled(popup("gameplay", "popup-goals"), "the goals board" + at);
+        menu->showGoals(0);
+
+        // The strip: five goals under way with the widest counts.
+        profile.resetLevelState();
+        for (size_t i = 0; i < 5; ++i) {
+            profile.addGoal(uids[i], 999);
+        }
+        auto* strip = dynamic_cast<GoalsPanel*>(hud("panel-goals"));
+        ASSERT_NE(strip, nullptr);
+        strip->setProfile(&profile);
+        frame();
+        for (int i = 0; i < 5; ++i) {
+            const tesk::Rect icon = inkOf(strip->getLastIconRect(i), getItemIcon(uids[size_t(i)]));
+            const tesk::Rect count = strip->getLastCountRect(i);
+            EXPECT_GT(count.right, count.left) << at;
+            EXPECT_FALSE(overlapping(icon, count))
+                << "the goals strip" << at << ": goal " << i << "'s icon " << rectText(icon)
+                << " lies on its count " << rectText(count);
+        }
+    }
+}
+
+TEST_F(CardsFitTest, TheShopsRowsKeepTheirPartsApartAndItsTooltipOffTheOtherRows) {
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size);
+        const std::string at = " at " + sizeText(size);
+        profile.resetLevelState();
+        profile.setTransportLevel(ProfileManager::kTruck, 1);
+        profile.setExtraStorageCapacity(10000);
+        // A full list, counts of one to three digits.
+        for (int32_t uid = 301; uid <= 312; ++uid) {
+            profile.setItemCount(uid, uid == 301 ? 100 : uid == 302 ? 10 : 3);
+        }
+        menu->showShop(1);
+        frame();
+        ShopUI* shop = menu->getShop();
+        ASSERT_NE(shop, nullptr);
+        Control* window = shop->find("shop_window");
+        ASSERT_NE(window, nullptr);
+        expectCardsFit(cardsOf(*window, false), "the shop" + at);
+        expectShapesKept(*window, "the shop" + at, false);
+        for (const int32_t uid : {301, 302, 306, 312}) {
+            tesk::GUI::Window* row = shop->row(uid);
+            ASSERT_NE(row, nullptr);
+            int32_t x = 0, y = 0;
+            centreOf(row, x, y);
+            shop->onControlEvent(row, tesk::GUI::kEventEnter, x, y, 0);
+            frame();
+            const std::string where = "the shop's selected row " + std::to_string(uid) + at;
+            // The tooltip is a card of its own, checked below against the rows.
+            std::vector<Card> cards = cardsOf(*window, false);
+            std::erase_if(cards, [](const Card& card) { return card.name == "shop_hint"; });
+            expectCardsFit(cards, where);
+            Control* hint = shop->find("shop_hint");
+            ASSERT_NE(hint, nullptr);
+            ASSERT_TRUE(hint->isVisible()) << where;
+            const tesk::Rect bubble = hint->GetContainer()->findControl("panel_back")->GetAbsoluteRect();
+            auto* list = dynamic_cast<tesk::GUI::List*>(shop->find("shop_list_sell"));
+            for (Control* other : list->GetContainer()->children()) {
+                if (other != row) {
+                    EXPECT_FALSE(overlapping(bubble, other->GetAbsoluteRect()))
+                        << where << ": the tooltip " << rectText(bubble) << " covers the row "
+                        << nameOf(other) << " " << rectText(other->GetAbsoluteRect());
+                }
+            }
+            shop->onControlEvent(row, tesk::GUI::kEventLeave, 0, 0, 0);
+        }
+        // An empty row is no good to select: nothing decorates it and no tooltip shows.
+        for (int32_t uid = 303; uid <= 312; ++uid) {
+            profile.setItemCount(uid, 0);
+        }
+        shop->fillLists();
+        frame();
+        tesk::GUI::Window* empty = shop->row(0);
+        ASSERT_NE(empty, nullptr);
+        int32_t x = 0, y = 0;
+        centreOf(empty, x, y);
+        shop->onControlEvent(empty, tesk::GUI::kEventEnter, x, y, 0);
+        shop->onControlEvent(empty, tesk::GUI::kEventMove, x + 1, y, 0);
+        frame();
+        for (const char* part : {"panel_select", "count_select", "button_dec", "button_inc", "button_all"}) {
+            EXPECT_FALSE(empty->findControl(part)->isVisible()) << "an empty row shows " << part << at;
+        }
+        EXPECT_FALSE(shop->find("shop_hint")->isVisible()) << "an empty row shows a tooltip" << at;
+        expectTitled(dynamic_cast<Popup*>(window), "the shop" + at);
+    }
+}
+
+TEST_F(CardsFitTest, TheWellAndRecipeCardsKeepTheirPicturesAndCountsApartAndInside) {
+    // Two sites: a smokehouse (one ingredient) and a grill (two).
+    profile.setSlotBuilding(1, 175);
+    profile.setSlotBuilding(2, 180);
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size);
+        const std::string at = " at " + sizeText(size);
+        auto check = [&](Hint& hint, const std::string& what) {
+            const std::string where = what + at;
+            expectCardsFit({cardOf(hint)}, where, kCardBackdrops);
+            for (int i = 1; i <= 3; ++i) {
+                expectShapesKept(*hint.getIcon(i), where, false);
+            }
+        };
+        HoverHintContent well;
+        well.kind = kHintWell;
+        well.title = "$build_well";
+        well.level = 1;
+        well.icons = {100, -1, -1};
+        well.x = 0.3f;
+        well.y = 0.3f;
+        menu->showHoverHint(well);
+        check(*menu->getHoverHint(), "the well's card");
+        HoverHintContent fullWell = well;
+        fullWell.kind = kHintWellTop;
+        fullWell.level = 4;
+        fullWell.text = "$well_4_description";
+        fullWell.icons = {104, -1, -1};
+        menu->showHoverHint(fullWell);
+        check(*menu->getHoverHint(), "the full well's card");
+        HoverHintContent smokehouse = well;
+        smokehouse.kind = kHintProduction;
+        smokehouse.title = "$build_smoker";
+        smokehouse.icons = {316, -1, 317};
+        smokehouse.time1 = 45000;
+        menu->showHoverHint(smokehouse);
+        check(*menu->getHoverHint(), "the smokehouse's card");
+        menu->showBoardHint(1, 176, 300.0f, 200.0f);
+        check(*menu->getBoardHint(), "the smokehouse's recipe");
+        menu->showBoardHint(2, 181, 300.0f, 200.0f);
+        check(*menu->getBoardHint(), "the grill's recipe");
+    }
+}
+
+// The givers' portraits are cells of one atlas, each filled to its edges: drawn with smooth
+// filtering, a cell read up to its border shows a line of its neighbour's last row (above the
+// results board's portrait). Every portrait is read at least half a texel inside its cell.
+TEST_F(CardsFitTest, APortraitTakesNoLineFromItsNeighbourInTheAtlas) {
+    for (const char* level : {"L1", "L8", "L13", "L21"}) {
+        profile.setCurrentLevel(level);
+        for (const char* name : {"goals-giver-icon", "results-giver-icon"}) {
+            menu->showGoals(0);
+            menu->showResults(false);
+            menu->showGoals(1);
+            menu->showResults(true);
+            auto* portrait = dynamic_cast<tesk::GUI::Image*>(hud(name));
+            ASSERT_NE(portrait, nullptr);
+            ASSERT_TRUE(portrait->has_texture()) << level << " " << name;
+            const auto cell = portrait->get_textureCoords();
+            const auto drawn = portrait->get_drawCoords();
+            const float halfU = 0.5f / float(portrait->get_texture()->getWidth());
+            const float halfV = 0.5f / float(portrait->get_texture()->getHeight());
+            // Bottom-left, top-left, top-right, bottom-right.
+            EXPECT_GE(drawn[1].x, cell[1].x + halfU - 1e-6f) << level << " " << name << ": the left edge";
+            EXPECT_GE(drawn[1].y, cell[1].y + halfV - 1e-6f) << level << " " << name << ": the top edge";
+            EXPECT_LE(drawn[3].x, cell[3].x - halfU + 1e-6f) << level << " " << name << ": the right edge";
+            EXPECT_LE(drawn[3].y, cell[3].y - halfV + 1e-6f) << level << " " << name << ": the bottom edge";
+        }
+    }
+}
+
+TEST_F(CardsFitTest, AQuestionShowsATitleWhereItShowsATitleStrip) {
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size);
+        const std::string at = " at " + sizeText(size);
+        for (const int kind : {GameMenu::kConfirmExit, GameMenu::kConfirmRestart}) {
+            if (kind == GameMenu::kConfirmExit) {
+                menu->confirmExit(true);
+            } else {
+                menu->confirmRestart(true);
+            }
+            frame();
+            Popup* question = popup("confirmation", "confirmation-window");
+            const std::string where = "question " + std::to_string(kind) + at;
+            expectTitled(question, where);
+            expectCardsFit(cardsOf(*question, false), where);
+            expectShapesKept(*question, where, false);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vek::test
