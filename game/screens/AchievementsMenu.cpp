@@ -277,8 +277,14 @@ bool AchievementsMenu::closeSubScreen() {
     }
     switch (openSubScreen_) {
         case kAchieveBook: showAchieveBook(false); break;
-        case kCollectionList: showCollectionList(false); break;
-        case kCollectionExchange: showCollectionExchange(false); break;
+        case kCollectionList:
+        case kCollectionExchange:
+            // One step back, as the close button on top: a list chosen from goes back to the
+            // exchange it was opened from.
+            hideHint();
+            collections_->back();
+            markOpen(openSubScreen_, collections_->isShown());
+            break;
         case kAnimalBook: showAnimalBook(false); break;
         case kCustomization: showCustomization(false); break;
         default: markOpen(kNone, false); break;
