@@ -271,6 +271,17 @@ void AchievementsMenu::showCustomization(bool open) {
     markOpen(kCustomization, open);
 }
 
+bool AchievementsMenu::cancelLevelConfirmation() {
+    const tesk::GUI::Window* question = farmMenus_->findMenu(kConfirmation);
+    const tesk::GUI::Window* shown =
+        farmMenus_->getPending() != nullptr ? farmMenus_->getPending() : farmMenus_->getActive();
+    if (question == nullptr || shown != question || confirmed_) {
+        return false;
+    }
+    farmMenus_->switchMenu(kMenu);
+    return true;
+}
+
 bool AchievementsMenu::closeSubScreen() {
     if (!subScreenOpen_) {
         return true;

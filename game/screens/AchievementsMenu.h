@@ -61,6 +61,7 @@ public:
 
     bool isConfirmed() override { return confirmed_; }
     void showLevelConfirmation(const std::string& levelName) override;
+    bool cancelLevelConfirmation() override;
 
     void showAchieveBook(bool open);
     void showCollectionList(bool open);

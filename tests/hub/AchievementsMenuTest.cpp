@@ -182,7 +182,7 @@ TEST_F(AchievementsMenuTest, EscOrTheRedXTakesTheCollectionsBoardAwayFrameAndAll
 }
 
 // Esc steps back as the close button on top does: the list a piece is chosen from goes back to
-// the exchange, the exchange to the farm.
+// the exchange, the exchange to the farm; the level question is cancelled.
 TEST_F(AchievementsMenuTest, EscStepsBackOneBoxAtATime) {
     load();
     menu->showCollectionExchange(true);
@@ -200,6 +200,15 @@ TEST_F(AchievementsMenuTest, EscStepsBackOneBoxAtATime) {
     menu->draw();
     EXPECT_FALSE(menu->isSubScreenOpen());
     EXPECT_EQ(0u, boardDraws());
+
+    tesk::GUI::MenuManager& menus = menu->farmMenus();
+    EXPECT_FALSE(menu->cancelLevelConfirmation()) << "no question open";
+    menu->showLevelConfirmation("Level 3");
+    EXPECT_TRUE(menu->cancelLevelConfirmation()) << "Esc answers the question";
+    menus.draw();
+    EXPECT_EQ(menus.getActive(), menus.findMenu(AchievementsMenu::kMenu));
+    EXPECT_FALSE(menu->isConfirmed());
+    EXPECT_FALSE(menu->cancelLevelConfirmation());
 }
 
 TEST_F(AchievementsMenuTest, ASubScreenClosedByItsOwnButtonIsNoticedAtTheNextUpdate) {
