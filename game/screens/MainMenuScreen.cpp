@@ -197,7 +197,12 @@ void MainMenuScreen::onShow() {
 }
 
 void MainMenuScreen::onHide() {
-    showPlayerPopup(false);
+    // The shared question hides and shows through this handler too: a pop-up stays open across
+    // it, and closes only when the menu is left for another screen.
+    const Window* next = gui_.getPending();
+    if (next == nullptr || (next != gui_.findMenu(kConfirmationMenu) && next != menu())) {
+        showPlayerPopup(false);
+    }
     slideState_ = 3;
 }
 
@@ -564,7 +569,8 @@ void MainMenuScreen::cancelConfirmation() {
     if (confirmation_ == kConfirmExit || confirmation_ == kConfirmNewGame) {
         owner_.postCommand(kCommandMainMenu);
     } else if (confirmation_ == kConfirmDelete || confirmation_ == kConfirmSelect) {
-        showPlayerPopup(true);
+        // Back to the Players box as the player left it, a name typed there included.
+        showNamePopup("popup-player", "edit-player-name", true, false);
     }
 }
 

@@ -43,7 +43,7 @@ Control* findNestedControl(tesk::GUI::Container* container, const char* name) {
         return found;
     }
     for (Control* child : container->children()) {
-        if (child->get_kind() == 0) {
+        if (child->IsContainer()) {
             if (Control* found = findNestedControl(child->GetContainer(), name)) {
                 return found;
             }
@@ -231,6 +231,34 @@ TEST_F(EscapeBoxesTest, BackFromWhoAreYouTheTypedNameIsStillThere) {
         ASSERT_EQ(kStateMainMenu, screens->getScreenState());
     }
     EXPECT_EQ(0u, profile.getProfileCount()) << "going back makes no player";
+}
+
+// The delete and select questions of a row stand over the Players box: Esc, as their Cancel,
+// goes back to it with the name typed there still in its field.
+TEST_F(EscapeBoxesTest, TheQuestionsOfTheRowsGoBackToThePlayersBoxWithTheTypedName) {
+    ASSERT_TRUE(profile.createProfile(u"Mira"));
+    mainMenu->fillProfileList();
+    for (const char* row : {"button-profile-delete", "button-profile-select"}) {
+        for (const bool byEscape : {true, false}) {
+            SCOPED_TRACE(std::string(row) + (byEscape ? " Esc" : " Cancel"));
+            click("main_menu", "profile");
+            ASSERT_TRUE(visible("popup-player"));
+            type(u"Tova");
+            click("main_menu", row);
+            ASSERT_EQ(screens->gui().getActive(), screens->gui().findMenu("confirmation"));
+            if (byEscape) {
+                escape();
+            } else {
+                click("confirmation", "button-cancel-confirmation");
+            }
+            EXPECT_EQ(screens->gui().getActive(), screens->gui().findMenu("main_menu"));
+            EXPECT_TRUE(visible("popup-player")) << "back to the Players box";
+            EXPECT_EQ(u"Tova", typed("edit-player-name"));
+            escape();
+            EXPECT_FALSE(visible("popup-player"));
+        }
+    }
+    EXPECT_EQ(1u, profile.getProfileCount());
 }
 
 // The hub's books take no key but Esc, which closes them as their X does: back to the hub.
