@@ -124,6 +124,9 @@ bool MessageQueue::translate(const SDL_Event& event, Message& out) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    if (event.window.event != SDL_WINDOWEVENT_MINIMIZED) {
+                        window_->keepChosenSize();
+                    }
                     const Window::Rect client = window_->clientRect();
                     out.code = MessageCode::Size;
                     out.param1 = static_cast<int64_t>(

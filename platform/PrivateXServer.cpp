@@ -124,4 +124,19 @@ void PrivateXServer::sync() const {
     XSync(display_, False);
 }
 
+void PrivateXServer::resizeWindow(WindowId window, int width, int height) const {
+    XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display_, False);
+}
+
+bool PrivateXServer::windowSize(WindowId window, int& width, int& height) const {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) == 0) {
+        return false;
+    }
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
 }  // namespace platform

@@ -32,6 +32,11 @@ public:
     WindowId findWindow(const char* className) const;
     // Waits until the server has handled every request sent so far (by anyone on this display).
     void sync() const;
+    // Sizes a window as a tool or a window manager does, from outside its program (xdotool's
+    // windowsize); returns once the server has done it.
+    void resizeWindow(WindowId window, int width, int height) const;
+    // The window's size as the server has it; false when the window is not there.
+    bool windowSize(WindowId window, int& width, int& height) const;
 
 private:
     pid_t pid_ = -1;

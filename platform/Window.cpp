@@ -43,6 +43,8 @@ bool Window::create(const std::string& title, int x, int y, int clientWidth, int
         return false;
     }
     id_ = SDL_GetWindowID(window_);
+    chosenWidth_ = clientWidth;
+    chosenHeight_ = clientHeight;
     headless_ = Video::isHeadless();
     focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     procedure_ = std::move(procedure);
@@ -123,8 +125,31 @@ void Window::setPosition(int x, int y) {
 
 void Window::setClientSize(int width, int height) {
     if (window_ != nullptr && width > 0 && height > 0) {
+        chosenWidth_ = width;
+        chosenHeight_ = height;
         SDL_SetWindowSize(window_, width, height);
     }
+}
+
+bool Window::keepChosenSize() {
+    if (window_ == nullptr || chosenWidth_ <= 0 || chosenHeight_ <= 0) {
+        return false;
+    }
+    const uint32_t flags = SDL_GetWindowFlags(window_);
+    if ((flags & SDL_WINDOW_MINIMIZED) != 0) {
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if ((flags & SDL_WINDOW_MAXIMIZED) == 0 && width == chosenWidth_ && height == chosenHeight_) {
+        return false;
+    }
+    if ((flags & SDL_WINDOW_MAXIMIZED) != 0) {
+        SDL_RestoreWindow(window_);
+    }
+    SDL_SetWindowSize(window_, chosenWidth_, chosenHeight_);
+    return true;
 }
 
 void Window::setPopupStyle(bool popup) {

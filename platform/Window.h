@@ -2,8 +2,10 @@
 // The game's one top-level window over SDL: created with a window procedure that receives
 // every message the MessageQueue takes for it (creation included, synchronously), shown,
 // moved and sized in client pixels. Its X11 class is "TeskWnd". Windows are never resizable
-// by the user: the game draws at a size it chose, and a hand-resized window would send
-// clicks to the wrong place. The owner keeps the Window; main thread only.
+// by the user: the game draws at a size it chose, and a hand-resized window would show a corner
+// of the picture and send clicks to the wrong place. A size that the window system forces on it
+// anyway (a tool, a window manager that ignores the size hints) is put back (keepChosenSize).
+// The owner keeps the Window; main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -56,7 +58,12 @@ public:
     bool isUserResizable() const;
     // Places the window so that its client area starts at (x, y) on the screen.
     void setPosition(int x, int y);
+    // The size the window keeps from now on.
     void setClientSize(int width, int height);
+    // Called when the window system reports a new size: a client size other than the one
+    // chosen at creation or by setClientSize is set back to it (a maximised window is restored
+    // first; a minimised one is left alone). True when the size had to be put back.
+    bool keepChosenSize();
     // popup: no frame.
     void setPopupStyle(bool popup);
     Rect clientRect() const;
@@ -95,6 +102,8 @@ private:
     SDL_Window* window_ = nullptr;
     uint32_t id_ = 0;
     Procedure procedure_;
+    int chosenWidth_ = 0;
+    int chosenHeight_ = 0;
     bool invalid_ = false;
     Cursor* classCursor_ = nullptr;
     bool focused_ = false;

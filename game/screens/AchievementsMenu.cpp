@@ -271,14 +271,31 @@ void AchievementsMenu::showCustomization(bool open) {
     markOpen(kCustomization, open);
 }
 
+bool AchievementsMenu::cancelLevelConfirmation() {
+    const tesk::GUI::Window* question = farmMenus_->findMenu(kConfirmation);
+    const tesk::GUI::Window* shown =
+        farmMenus_->getPending() != nullptr ? farmMenus_->getPending() : farmMenus_->getActive();
+    if (question == nullptr || shown != question || confirmed_) {
+        return false;
+    }
+    farmMenus_->switchMenu(kMenu);
+    return true;
+}
+
 bool AchievementsMenu::closeSubScreen() {
     if (!subScreenOpen_) {
         return true;
     }
     switch (openSubScreen_) {
         case kAchieveBook: showAchieveBook(false); break;
-        case kCollectionList: showCollectionList(false); break;
-        case kCollectionExchange: showCollectionExchange(false); break;
+        case kCollectionList:
+        case kCollectionExchange:
+            // One step back, as the close button on top: a list chosen from goes back to the
+            // exchange it was opened from.
+            hideHint();
+            collections_->back();
+            markOpen(openSubScreen_, collections_->isShown());
+            break;
         case kAnimalBook: showAnimalBook(false); break;
         case kCustomization: showCustomization(false); break;
         default: markOpen(kNone, false); break;

@@ -61,14 +61,15 @@ public:
 
     bool isConfirmed() override { return confirmed_; }
     void showLevelConfirmation(const std::string& levelName) override;
+    bool cancelLevelConfirmation() override;
 
     void showAchieveBook(bool open);
     void showCollectionList(bool open);
     void showCollectionExchange(bool open);
     void showAnimalBook(bool open);
     void showCustomization(bool open);
-    // Esc: closes the open sub-screen and returns false; with none open returns true (the
-    // scene then leaves the farm).
+    // Esc: steps back out of the open sub-screen (as its close button on top) and returns false;
+    // with none open returns true (the scene then leaves the farm).
     bool closeSubScreen();
     // hotspot 0 hides the hover hint, 1..5 show a place's name at the pointer; others change
     // nothing.

@@ -100,21 +100,35 @@ void CollectionsMenu::load() {
     clearExchange();
 }
 
+// A closed screen's window stays its menu manager's active menu, and a menu manager draws and
+// feeds its active menu whatever the window's own visible flag says: closed, nothing is drawn
+// and nothing takes the pointer.
 void CollectionsMenu::draw() {
-    menus_->draw();
+    if (state_ != kClosed) {
+        menus_->draw();
+    }
 }
 
 bool CollectionsMenu::onPointerMove(int32_t x, int32_t y) {
+    if (state_ == kClosed) {
+        return false;
+    }
     menus_->onPointerMove(x, y);
     return menus_->isPointerOverGui();
 }
 
 bool CollectionsMenu::onPointerUp(int32_t x, int32_t y, int32_t button) {
+    if (state_ == kClosed) {
+        return false;
+    }
     menus_->onPointerUp(x, y, button);
     return menus_->isPointerOverGui();
 }
 
 bool CollectionsMenu::onPointerDown(int32_t x, int32_t y, int32_t button) {
+    if (state_ == kClosed) {
+        return false;
+    }
     menus_->onPointerDown(x, y, button);
     return menus_->isPointerOverGui();
 }
@@ -201,6 +215,41 @@ void CollectionsMenu::showList(bool show) {
     hide(kListWindow);
     if (tesk::GUI::List* rows = list()) {
         rows->DeleteAll();
+    }
+}
+
+void CollectionsMenu::closeList() {
+    const int32_t from = state_;
+    if (from == kListView || from == kListForExchange || from == kListForShowcase) {
+        showList(false);
+    }
+    if (from == kListForExchange) {
+        showExchange(true);
+    } else if (from == kListForShowcase) {
+        showSlots(true);
+    }
+}
+
+void CollectionsMenu::closeExchange() {
+    remove(kArrow);
+    showExchange(false);
+}
+
+void CollectionsMenu::back() {
+    switch (state_) {
+        case kClosed:
+            break;
+        case kShowcase:
+            showSlots(false);
+            break;
+        case kListView:
+        case kListForExchange:
+        case kListForShowcase:
+            closeList();
+            break;
+        default:
+            closeExchange();
+            break;
     }
 }
 
@@ -379,18 +428,9 @@ void CollectionsMenu::onControlEvent(tesk::GUI::Control* control, int32_t event,
     }
     const char* name = control->get_name();
     if (named(name, "collections-list-close")) {
-        const int32_t from = state_;
-        if (from == kListView || from == kListForExchange || from == kListForShowcase) {
-            showList(false);
-        }
-        if (from == kListForExchange) {
-            showExchange(true);
-        } else if (from == kListForShowcase) {
-            showSlots(true);
-        }
+        closeList();
     } else if (named(name, "collections-exchange-close")) {
-        remove(kArrow);
-        showExchange(false);
+        closeExchange();
     } else if (named(name, "collections-slots-close")) {
         showSlots(false);
     } else if (const int32_t n = numbered(name, "button_trade_"); n >= 0) {

@@ -70,6 +70,9 @@ public:
     void showSlots(bool open);
     void showExchange(bool open);
     void showList(bool open);
+    // Escape: what the close button of the screen on top does (a list opened from the exchange
+    // or the showcase goes back to it).
+    void back();
     void openListForExchange();
     void openListForShowcase();
     // Fill the current slot (0 empties it).
@@ -96,6 +99,9 @@ public:
 
 private:
     void open(const char* window);
+    // The close buttons of the list and of the exchange.
+    void closeList();
+    void closeExchange();
     void hide(const char* window);
     void resetExchangeTexts();
     void shuffle();

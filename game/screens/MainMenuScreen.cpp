@@ -197,7 +197,12 @@ void MainMenuScreen::onShow() {
 }
 
 void MainMenuScreen::onHide() {
-    showPlayerPopup(false);
+    // The shared question hides and shows through this handler too: a pop-up stays open across
+    // it, and closes only when the menu is left for another screen.
+    const Window* next = gui_.getPending();
+    if (next == nullptr || (next != gui_.findMenu(kConfirmationMenu) && next != menu())) {
+        showPlayerPopup(false);
+    }
     slideState_ = 3;
 }
 
@@ -442,7 +447,7 @@ void MainMenuScreen::syncMainButtons() {
     }
 }
 
-void MainMenuScreen::showNamePopup(const char* popupName, const char* editName, bool show) {
+void MainMenuScreen::showNamePopup(const char* popupName, const char* editName, bool show, bool offerName) {
     auto* popup = dynamic_cast<Window*>(find(popupName));
     if (!show) {
         if (popup != nullptr) {
@@ -458,7 +463,9 @@ void MainMenuScreen::showNamePopup(const char* popupName, const char* editName, 
         parent->setFocus(popup);
     }
     if (auto* edit = dynamic_cast<tesk::GUI::Edit*>(popup->findControl(editName))) {
-        edit->suggest(u"$default_name_entry");
+        if (offerName) {
+            edit->suggest(u"$default_name_entry");
+        }
         popup->setFocus(edit);
     }
     popup->setFocusLocked(true);
@@ -479,6 +486,10 @@ void MainMenuScreen::showGenderPopup(bool show) {
         setChecked("button-player-male", false);
         setChecked("button-player-female", false);
     }
+    showGenderStep(show);
+}
+
+void MainMenuScreen::showGenderStep(bool show) {
     if (Control* popup = find("popup-player-gender")) {
         popup->set_visible(show);
     }
@@ -524,6 +535,7 @@ void MainMenuScreen::create(const char* editName, const char* popupName) {
     if (Control* popup = find(popupName)) {
         popup->set_visible(false);
     }
+    nameInSmallPopup_ = std::strcmp(popupName, "popup-player-small") == 0;
     showGenderPopup(true);
 }
 
@@ -557,7 +569,8 @@ void MainMenuScreen::cancelConfirmation() {
     if (confirmation_ == kConfirmExit || confirmation_ == kConfirmNewGame) {
         owner_.postCommand(kCommandMainMenu);
     } else if (confirmation_ == kConfirmDelete || confirmation_ == kConfirmSelect) {
-        showPlayerPopup(true);
+        // Back to the Players box as the player left it, a name typed there included.
+        showNamePopup("popup-player", "edit-player-name", true, false);
     }
 }
 
@@ -568,13 +581,19 @@ void MainMenuScreen::acknowledgeConfirmation() {
 }
 
 void MainMenuScreen::closeGenderPopup() {
+    // One step back: the name box the name was typed in, with the name still in it.
     showGenderPopup(false);
-    showPlayerPopup(true);
+    if (nameInSmallPopup_) {
+        showNamePopup("popup-player-small", "edit-player-small-name", true, false);
+    } else {
+        showNamePopup("popup-player", "edit-player-name", true, false);
+    }
 }
 
 void MainMenuScreen::closeOutfitPopup() {
+    // One step back, with the gender still chosen.
     showOutfitPopup(false);
-    showGenderPopup(true);
+    showGenderStep(true);
 }
 
 void MainMenuScreen::closeTopDialog() {

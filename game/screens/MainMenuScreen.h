@@ -92,7 +92,10 @@ private:
     void closeOutfitPopup();
     // Escape: closes the question or pop-up on top; with none open, asks about leaving.
     void closeTopDialog();
-    void showNamePopup(const char* popup, const char* edit, bool show);
+    // offerName: the field is offered the default name; otherwise it keeps what it holds.
+    void showNamePopup(const char* popup, const char* edit, bool show, bool offerName = true);
+    // The gender pop-up shown or hidden as it stands, the choice kept.
+    void showGenderStep(bool show);
     void create(const char* edit, const char* popup);
     void finishProfile();
     void continueGame();
@@ -113,6 +116,8 @@ private:
     int32_t confirmation_ = 0;
     uint32_t profileToDelete_ = 0;
     tesk::WString enteredName_;
+    // The entered name was typed in "popup-player-small" (else in "popup-player").
+    bool nameInSmallPopup_ = false;
     int32_t gender_ = 0;
     int32_t outfit_ = 0;
     ProfileEntry* profileToSelect_ = nullptr;

@@ -67,6 +67,37 @@ constexpr int32_t kPictureLevelAfterHub[21] = {0, 15, 17, 19, 0, 12, 35, 20, 49,
 constexpr int32_t kPictureLevelAfterQuick[21] = {0, 15, 0, 19, 1, 12, 35, 20, 49, 65, 50,
                                                 1, 79, 80, 87, 88, 89, 1, 7,  89, 1};
 
+// The boxes whose menus hear no key, and the button of each that Escape presses. The options
+// keep what was set, as their OK does and as Esc in a level's options does; the books' X.
+struct EscapeBox {
+    const char* menu;
+    const char* closeButton;
+};
+
+constexpr EscapeBox kEscapeBoxes[] = {
+    {"options", "options-button-accept"},
+    {"help-animals", "animals-windows-close"},
+    {"help-achieve", "achieve-windows-close"},
+};
+
+// A control anywhere in a window, its nested windows included.
+tesk::GUI::Control* findNested(tesk::GUI::Container* container, const char* name) {
+    if (container == nullptr) {
+        return nullptr;
+    }
+    if (tesk::GUI::Control* found = container->findControl(name)) {
+        return found;
+    }
+    for (tesk::GUI::Control* child : container->children()) {
+        if (child->get_kind() == 0) {
+            if (tesk::GUI::Control* found = findNested(child->GetContainer(), name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
 struct LoadingPicture {
     int32_t number;
     const char* picture;
@@ -1118,7 +1149,10 @@ void UserMenuManager::onKey(const tesk::KeyRecord& key) {
     switch (state_) {
         case kStateMainMenu:
             if (up) {
-                gui_->keyUp(keyWord, key.alt, key.character);
+                // The options reopened after the credits stand over the main menu in its state.
+                if (key.keyCode != kEscape || !closeBoxOnEscape()) {
+                    gui_->keyUp(keyWord, key.alt, key.character);
+                }
             } else {
                 gui_->keyDown(keyWord, key.alt, key.character);
             }
@@ -1145,6 +1179,13 @@ void UserMenuManager::onKey(const tesk::KeyRecord& key) {
                 }
             }
             break;
+        case kStateOptions:
+        case kStateAnimalBook:
+        case kStateAchievementsBook:
+            if (up && key.keyCode == kEscape) {
+                closeBoxOnEscape();
+            }
+            break;
         case kStateCloudsOpening:
             if (up) {
                 if (key.keyCode == kEscape) {
@@ -1158,6 +1199,29 @@ void UserMenuManager::onKey(const tesk::KeyRecord& key) {
         default:
             break;
     }
+}
+
+bool UserMenuManager::closeBoxOnEscape() {
+    // The help pop-up stands over the book it explains: it goes first.
+    if (helpPopupActive_ && helpPopup_) {
+        helpPopup_->showDialog(false);
+        helpPopupActive_ = false;
+        return true;
+    }
+    tesk::GUI::Window* shown = gui_->getPending() != nullptr ? gui_->getPending() : gui_->getActive();
+    for (const EscapeBox& box : kEscapeBoxes) {
+        if (shown == nullptr || shown != gui_->findMenu(box.menu)) {
+            continue;
+        }
+        tesk::GUI::Control* close = findNested(shown, box.closeButton);
+        if (close == nullptr || !close->isEnabled() || close->get_parent() == nullptr) {
+            Log::warning("UserMenuManager::onKey() No close button '%s' to answer Esc\n", box.closeButton);
+            return true;
+        }
+        close->get_parent()->sendEvent(close, tesk::GUI::kEventClick, 0, 0, 0);
+        return true;
+    }
+    return false;
 }
 
 void UserMenuManager::onResize(int32_t width, int32_t height) {

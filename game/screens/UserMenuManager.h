@@ -134,6 +134,9 @@ public:
 
 private:
     void runCommand(int32_t command);
+    // Escape over the options or a hub book: the box on top closes through its own button (the
+    // options' OK, a book's X). False when the GUI shows none of them.
+    bool closeBoxOnEscape();
     // Logs each change, so that a run's log shows the way through the screens.
     void setState(int32_t state);
     void runState();

@@ -45,7 +45,7 @@ void BriefMenu::onControlEvent(tesk::GUI::Control* control, int32_t event, int32
             return;
         }
         if (!dialogActive_ && name == "button-cancel-confirmation") {
-            menus().switchMenu("brief");
+            cancelLevelConfirmation();
             return;
         }
         if (!dialogActive_ && name == "button-ok-confirmation") {
@@ -55,6 +55,17 @@ void BriefMenu::onControlEvent(tesk::GUI::Control* control, int32_t event, int32
         }
     }
     CutsceneMenu::onControlEvent(control, event, a, b, c);
+}
+
+bool BriefMenu::cancelLevelConfirmation() {
+    const tesk::GUI::Window* question = menus().findMenu("confirmation");
+    const tesk::GUI::Window* shown =
+        menus().getPending() != nullptr ? menus().getPending() : menus().getActive();
+    if (dialogActive_ || confirmed_ || question == nullptr || shown != question) {
+        return false;
+    }
+    menus().switchMenu("brief");
+    return true;
 }
 
 void BriefMenu::showLevelConfirmation(const std::string& levelName) {

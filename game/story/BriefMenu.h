@@ -21,6 +21,7 @@ public:
     void setDialogActive(bool active);
     bool isConfirmed() override { return confirmed_; }
     void showLevelConfirmation(const std::string& levelName) override;
+    bool cancelLevelConfirmation() override;
     bool isDialogActive() const { return dialogActive_; }
 
 private:

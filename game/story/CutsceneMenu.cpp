@@ -298,6 +298,15 @@ bool CutsceneMenu::consumeSkipClick() {
     return confirmed;
 }
 
+bool CutsceneMenu::cancelSkipConfirmation() {
+    if (!confirmationShown_) {
+        return false;
+    }
+    confirmationShown_ = false;
+    menus_->switchMenu(kCutscene);
+    return true;
+}
+
 void CutsceneMenu::showSkipConfirmation(bool show) {
     tesk::GUI::Window* window = menus_->findMenu(kConfirmation);
     auto* panel = dynamic_cast<tesk::GUI::Window*>(control(kConfirmation, "confirmation-window"));

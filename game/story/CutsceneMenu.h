@@ -78,6 +78,8 @@ public:
     bool consumeNextClick();
     bool consumeSkipClick();
     void showSkipConfirmation(bool show);
+    // Esc: an open skip question is answered as its cancel button answers it; false when none is.
+    bool cancelSkipConfirmation();
     void setSpeakerName(int32_t id);
     void setSpeaker(int32_t id);
     void changeSpeaker(int32_t id);

@@ -654,13 +654,19 @@ const char* SceneGameBrief::placeEffectOf(int32_t kind) { return kind == kTown ?
 
 // ---- Frame ----
 
+void SceneGameBrief::closeHelpNote() {
+    if (CutsceneMenu* dialogue = dialogueMenu()) {
+        dialogue->showDialog(false);
+    }
+    helpOpen_ = false;
+    if (farmMenu_) {
+        farmMenu_->setHelpDialogShown(false);
+    }
+}
+
 void SceneGameBrief::update() {
     if (CutsceneMenu* dialogue = dialogueMenu(); helpOpen_ && dialogue != nullptr && dialogue->consumeNextClick()) {
-        dialogue->showDialog(false);
-        helpOpen_ = false;
-        if (farmMenu_) {
-            farmMenu_->setHelpDialogShown(false);
-        }
+        closeHelpNote();
     }
     if (kind_ >= kTown && kind_ <= kVillage) {
         setCutSceneRunning(false);
@@ -1205,13 +1211,20 @@ void SceneGameBrief::startConfirmedLevel() {
 
 void SceneGameBrief::onKeyUp(uint32_t keyWord, uint32_t modifiers, uint32_t character) {
     if ((keyWord >> 16) == kKeyEscape) {
+        // Each Esc takes the box on top, as its own cancel or close would; only with none open
+        // does it skip the cut scene's rest or leave the place.
         if (isCutScene()) {
-            if (menu_) {
+            if (menu_ && !menu_->cancelSkipConfirmation()) {
                 menu_->askSkip();
             }
-        } else if (!farmMenu_ || farmMenu_->closeSubScreen()) {
-            // On the player's farm Esc first closes an open sub-screen.
-            endScene();
+        } else if (helpOpen_) {
+            closeHelpNote();
+        } else {
+            IBriefScene* question = levelQuestion();
+            const bool answered = question != nullptr && question->cancelLevelConfirmation();
+            if (!answered && (!farmMenu_ || farmMenu_->closeSubScreen())) {
+                endScene();
+            }
         }
     }
     SceneGame::onKeyUp(keyWord, modifiers, character);

@@ -180,6 +180,7 @@ private:
     CutsceneMenu* dialogueMenu() const;
     IBriefScene* levelQuestion() const;
     void openSubScreen(int32_t subScreen);
+    void closeHelpNote();
     // The cut-scene player drives the cast, props, trails, sounds and menu of the scene.
     friend class CutScenePlayer;
     void loadCutScene();

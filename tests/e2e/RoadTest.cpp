@@ -2,7 +2,7 @@
 // stays short on a small machine:
 // - a returning player continues into the planet hub, turns the planet with a drag, flies
 //   through the clouds to the level map and back and visits the own farm from the map (its
-//   trophies and notes, Esc twice to the hub); finishes the quest giver's level with gold and
+//   trophies and notes, Esc box by box to the hub); finishes the quest giver's level with gold and
 //   starts the next level from its giver's panel on the map; watches the credits from the main
 //   menu's options and ends the game, then starts it again and continues to the hub;
 // - a new player makes a profile and clicks through the first cut scene into the first level;
@@ -456,7 +456,7 @@ TEST_F(RoadTest, AReturningPlayerTurnsThePlanetAndVisitsTheMapAndTheirFarm) {
     settle(1500);
 
     // The player's own farm from the map: its first note, then the gallery's trophies with their
-    // own note; Esc closes the book, a second Esc leaves the farm for the hub.
+    // own note; Esc closes the note, a second the book, a third leaves the farm for the hub.
     driver.click(0.02f + 0.08f, 0.87f + 0.05f);  // "farm"
     ASSERT_TRUE(game.waitForLog(screen(5), kStepMs)) << "the farm did not load\n" << game.logTail();
     driver.key("space");
@@ -474,11 +474,14 @@ TEST_F(RoadTest, AReturningPlayerTurnsThePlanetAndVisitsTheMapAndTheirFarm) {
     driver.click(gallery[0] + 0.003f, gallery[1] + 0.003f);
     settle(2000);
     EXPECT_TRUE(driver.savePng("screenshots/road_farm_trophies.png"));
+    for (int box = 0; box < 2; ++box) {
+        driver.key("Escape");
+        settle(1000);
+    }
     driver.key("Escape");
-    settle(1000);
-    driver.key("Escape");
-    ASSERT_TRUE(game.waitForLogCount(screen(9), 3, kStepMs)) << "Esc twice on the farm did not reach the hub\n"
-                                                              << game.logTail();
+    ASSERT_TRUE(game.waitForLogCount(screen(9), 3, kStepMs))
+        << "Esc thrice on the farm did not reach the hub\n"
+        << game.logTail();
     endGame();
 }
 
@@ -786,9 +789,7 @@ TEST_F(RoadTest, APlayerPastTheLastLevelFliesFromTheHubToTheirFarm) {
     EXPECT_TRUE(driver.savePng("screenshots/road_last_farm.png"));
     driver.key("Escape");
     if (!game.waitForLogCount(screen(9), 2, 5000)) {
-        clickNext(driver, kDialogueNext);  // the farm's note's "cutscene-next"
-        settle(1000);
-        driver.key("Escape");
+        driver.key("Escape");  // the first took the farm's note
     }
     ASSERT_TRUE(game.waitForLogCount(screen(9), 2, kStepMs)) << "Esc on the farm did not reach the hub\n" << game.logTail();
     endGame();

@@ -6,13 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "core/DeviceManager.h"
 #include "core/Utf.h"
+#include "graphics/Renderer.h"
 #include "gui/Label.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
 #include "hud/Hint.h"
-#include "mapscreens/MapFixture.h"
 #include "level/GameController.h"
+#include "mapscreens/MapFixture.h"
 #include "resource/LocaleManager.h"
 #include "screens/AchievementsMenu.h"
 #include "screens/CollectionsMenu.h"
@@ -89,6 +91,26 @@ protected:
         }
     }
 
+    // What the collections board alone sends to the device in one of its draws.
+    size_t boardDraws() {
+        tesk::Renderer* renderer = tesk::DeviceManager::getInstance()->getRenderer();
+        renderer->flush();
+        device->clearRecords();
+        menu->collections().draw();
+        renderer->flush();
+        return device->getDraws().size();
+    }
+    // A left click at the middle of a control, through the farm menu as the scene hands it on.
+    void clickAt(tesk::GUI::Control* control) {
+        ASSERT_NE(control, nullptr);
+        const tesk::Rect r = control->GetAbsoluteRect();
+        const int32_t x = int32_t((r.left + r.right) / 2);
+        const int32_t y = int32_t((r.top + r.bottom) / 2);
+        menu->onPointerMove(x, y);
+        menu->onPointerDown(x, y, 1);
+        menu->onPointerUp(x, y, 1);
+    }
+
     GameController scene;
     std::unique_ptr<AchievementsMenu> menu;
 };
@@ -133,6 +155,60 @@ TEST_F(AchievementsMenuTest, AnOpenSubScreenHidesExitTakesEveryPointerAndEscClos
         EXPECT_FALSE(menu->onPointerMove(1270, 700));
         EXPECT_TRUE(menu->closeSubScreen()) << "Esc with nothing open leaves the farm";
     }
+}
+
+// The barn's board as the player meets it: Esc, or its red X, takes the whole board away, its frame
+// included, and the farm answers the pointer again; only then does Esc leave the farm.
+TEST_F(AchievementsMenuTest, EscOrTheRedXTakesTheCollectionsBoardAwayFrameAndAll) {
+    load();
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Esc" : "the red X");
+        menu->showCollectionList(true);  // the barn
+        menu->draw();
+        ASSERT_GT(boardDraws(), 0u) << "the board shows";
+        if (byEscape) {
+            EXPECT_FALSE(menu->closeSubScreen()) << "the first Esc is the board's";
+        } else {
+            clickAt(
+                findIn(menu->collections().menus().findMenu("collections-list"), "collections-list-close"));
+        }
+        menu->draw();
+        EXPECT_EQ(0u, boardDraws()) << "nothing of the board stays on the farm";
+        EXPECT_FALSE(menu->isSubScreenOpen());
+        EXPECT_TRUE(exitVisible());
+        EXPECT_FALSE(menu->onPointerMove(1270, 700)) << "the farm answers the pointer again";
+    }
+    EXPECT_TRUE(menu->closeSubScreen()) << "with the board gone Esc leaves the farm";
+}
+
+// Esc steps back as the close button on top does: the list a piece is chosen from goes back to
+// the exchange, the exchange to the farm; the level question is cancelled.
+TEST_F(AchievementsMenuTest, EscStepsBackOneBoxAtATime) {
+    load();
+    menu->showCollectionExchange(true);
+    menu->draw();
+    clickAt(
+        findIn(menu->collections().menus().findMenu("collections-exchange"), "collections-exchange-slot1"));
+    menu->draw();
+    ASSERT_EQ(CollectionsMenu::kListForExchange, menu->collections().getState());
+    EXPECT_FALSE(menu->closeSubScreen());
+    menu->draw();
+    EXPECT_EQ(CollectionsMenu::kExchange, menu->collections().getState()) << "back to the exchange";
+    EXPECT_EQ(AchievementsMenu::kCollectionExchange, menu->getOpenSubScreen());
+    EXPECT_GT(boardDraws(), 0u);
+    EXPECT_FALSE(menu->closeSubScreen());
+    menu->draw();
+    EXPECT_FALSE(menu->isSubScreenOpen());
+    EXPECT_EQ(0u, boardDraws());
+
+    tesk::GUI::MenuManager& menus = menu->farmMenus();
+    EXPECT_FALSE(menu->cancelLevelConfirmation()) << "no question open";
+    menu->showLevelConfirmation("Level 3");
+    EXPECT_TRUE(menu->cancelLevelConfirmation()) << "Esc answers the question";
+    menus.draw();
+    EXPECT_EQ(menus.getActive(), menus.findMenu(AchievementsMenu::kMenu));
+    EXPECT_FALSE(menu->isConfirmed());
+    EXPECT_FALSE(menu->cancelLevelConfirmation());
 }
 
 TEST_F(AchievementsMenuTest, ASubScreenClosedByItsOwnButtonIsNoticedAtTheNextUpdate) {

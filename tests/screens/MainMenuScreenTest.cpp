@@ -246,13 +246,14 @@ TEST_F(MainMenuScreenTest, TypingANameReplacesTheOfferedOne) {
     }
 }
 
-TEST_F(MainMenuScreenTest, ClosingTheGenderPopupReturnsToTheLargePlayerPopup) {
+TEST_F(MainMenuScreenTest, ClosingTheGenderPopupReturnsToTheNameBoxItCameFrom) {
     click("new_game");
     type("edit-player-small-name", u"Bo");
     click("button-player-small-create");
     click("popup-player-gender-close");
     EXPECT_FALSE(visible("popup-player-gender"));
-    EXPECT_TRUE(visible("popup-player"));
+    EXPECT_TRUE(visible("popup-player-small"));
+    EXPECT_FALSE(visible("popup-player"));
 }
 
 TEST_F(MainMenuScreenTest, RowsDeleteAndSelectProfilesAfterTheirQuestion) {
@@ -401,7 +402,7 @@ TEST_F(MainMenuDialogsTest, EscapeClosesTheBoxOnTopAndAsksAboutLeavingOnlyFromTh
     escape();
     EXPECT_EQ(Boxes{"popup-player-gender"}, openBoxes());
     escape();
-    EXPECT_EQ(Boxes{"popup-player"}, openBoxes());
+    EXPECT_EQ(Boxes{"popup-player-small"}, openBoxes());
     escape();
     EXPECT_EQ(Boxes{}, openBoxes());
 

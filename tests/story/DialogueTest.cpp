@@ -219,6 +219,27 @@ TEST_F(DialogueTest, TheLevelQuestionKeepsItsConfirmationUntilTheNextQuestion) {
     EXPECT_TRUE(menu->isConfirmed());
 }
 
+// Esc on either question is its cancel: the skip question goes back to the cut scene, the level
+// question to the place; with neither open there is nothing to cancel.
+TEST_F(DialogueTest, EscCancelsTheOpenQuestion) {
+    EXPECT_FALSE(menu->cancelSkipConfirmation());
+    EXPECT_FALSE(menu->cancelLevelConfirmation());
+    menu->askSkip();
+    EXPECT_TRUE(menu->cancelSkipConfirmation());
+    EXPECT_FALSE(menu->isConfirmationShown());
+    EXPECT_FALSE(menu->consumeSkipClick());
+    menu->draw();
+    EXPECT_EQ(menu->menus().getActive(), menu->menus().findMenu("cutscene"));
+
+    menu->setDialogActive(false);
+    menu->showLevelConfirmation("Warm welcome");
+    EXPECT_TRUE(menu->cancelLevelConfirmation());
+    menu->draw();
+    EXPECT_EQ(menu->menus().getActive(), menu->menus().findMenu("brief"));
+    EXPECT_FALSE(menu->isConfirmed());
+    EXPECT_FALSE(menu->cancelLevelConfirmation());
+}
+
 TEST_F(DialogueTest, ExitEndsTheSceneFromAnyWindow) {
     menu->askSkip();
     click("brief", "exit");

@@ -707,6 +707,69 @@ TEST_F(StorySceneTest, EveryClickOnAFarmBuildingPlaysTheClickSound) {
     scene.sounds().removeSound("menu_click");
 }
 
+// The barn opened with its first-time note over it: each Esc takes the box on top, the note,
+// then the board; only the third leaves the farm.
+TEST_F(StorySceneTest, OnTheFarmEscTakesTheNoteThenTheBoardThenLeaves) {
+    profile->setHintShown(35);  // the farm's welcome has been read
+    TestScene scene(nullptr, SceneGameBrief::kPlayerFarm);
+    scene.load();
+    scene.update();
+    scene.setHoveredId(SceneGameBrief::kHoveredHotspot + 4);  // the barn
+    scene.onPointerUp(640, 400, 1);
+    AchievementsMenu* farm = scene.getFarmMenu();
+    ASSERT_NE(farm, nullptr);
+    ASSERT_TRUE(scene.isHelpOpen());
+    ASSERT_EQ(farm->getOpenSubScreen(), AchievementsMenu::kCollectionList);
+    scene.onKeyUp(27u << 16, 0, 0);
+    EXPECT_FALSE(scene.isHelpOpen()) << "the note goes first";
+    EXPECT_FALSE(farm->isHelpDialogShown());
+    EXPECT_TRUE(farm->isSubScreenOpen());
+    scene.onKeyUp(27u << 16, 0, 0);
+    EXPECT_FALSE(farm->isSubScreenOpen());
+    EXPECT_NE(scene.getStatus(), GAME_STATUS_EXIT);
+    scene.onKeyUp(27u << 16, 0, 0);
+    EXPECT_EQ(scene.getStatus(), GAME_STATUS_EXIT);
+}
+
+// A scene with the brief menu the game gives it.
+class SceneWithMenu : public TestScene {
+public:
+    using TestScene::TestScene;
+
+protected:
+    std::unique_ptr<BriefMenu> createMenu() override { return SceneGameBrief::createMenu(); }
+};
+
+// Esc answers an open question as its cancel does before it skips or leaves anything: the cut
+// scene's skip question goes back to the scene, a place's level question back to the place.
+TEST_F(StorySceneTest, EscCancelsTheOpenQuestionBeforeSkippingOrLeaving) {
+    {
+        SceneWithMenu cutScene(nullptr, 19);  // a cut-scene kind without a place
+        cutScene.load();
+        cutScene.update();
+        ASSERT_TRUE(cutScene.isCutScene());
+        ASSERT_NE(cutScene.getMenu(), nullptr);
+        cutScene.onKeyUp(27u << 16, 0, 0);
+        EXPECT_TRUE(cutScene.getMenu()->isConfirmationShown()) << "Esc asks to skip";
+        cutScene.onKeyUp(27u << 16, 0, 0);
+        EXPECT_FALSE(cutScene.getMenu()->isConfirmationShown()) << "a second Esc is the question's cancel";
+        EXPECT_FALSE(cutScene.getMenu()->consumeSkipClick());
+        cutScene.onKeyUp(27u << 16, 0, 0);
+        EXPECT_TRUE(cutScene.getMenu()->isConfirmationShown()) << "and a third asks again";
+    }
+    SceneWithMenu town(nullptr, SceneGameBrief::kTown);
+    town.load();
+    town.update();
+    ASSERT_NE(town.getMenu(), nullptr);
+    town.getMenu()->showLevelConfirmation("Level");
+    town.onKeyUp(27u << 16, 0, 0);
+    EXPECT_NE(town.getStatus(), GAME_STATUS_EXIT) << "Esc cancels the question, the town stays";
+    EXPECT_FALSE(town.getMenu()->isConfirmed());
+    town.getMenu()->draw();
+    town.onKeyUp(27u << 16, 0, 0);
+    EXPECT_EQ(town.getStatus(), GAME_STATUS_EXIT);
+}
+
 // Leaving a story place silences every sound, the ones played outside the scene's own bank too.
 TEST_F(StorySceneTest, LeavingAPlaceStopsEverySound) {
     StoryEnvironment& env = StoryEnvironment::get();
