@@ -241,7 +241,11 @@ const char* MapMenu::levelSkin(uint32_t flags) {
     if ((flags & LevelInfo::kGold) != 0) {
         return "button-map-gold";
     }
-    return (flags & LevelInfo::kSilver) != 0 ? "button-map-silver" : "button-map-new";
+    if ((flags & LevelInfo::kSilver) != 0) {
+        return "button-map-silver";
+    }
+    // A level finished without a medal looks finished, not like one never played.
+    return (flags & LevelInfo::kCompleted) != 0 ? "button-map-done" : "button-map-new";
 }
 
 int32_t MapMenu::medalStyle(uint32_t flags) {

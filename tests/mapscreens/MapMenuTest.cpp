@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "gui/MenuManager.h"
 #include "gui/Panel.h"
 #include "gui/Window.h"
+#include "gui/skin/SkinElement.h"
+#include "gui/skin/SkinState.h"
 #include "hud/Faces.h"
 #include "hud/Hint.h"
 #include "screens/MapMenu.h"
@@ -87,7 +90,7 @@ TEST_F(MapMenuTest, LevelButtonsTakeTheirSkinAndStateFromTheFlags) {
         {3, LevelInfo::kUnlocked | LevelInfo::kCompleted | LevelInfo::kGold | LevelInfo::kSilver,
          "button-map-gold", true, 3},
         {10, LevelInfo::kUnlocked | LevelInfo::kCompleted | LevelInfo::kSilver, "button-map-silver", true, 2},
-        {11, LevelInfo::kUnlocked | LevelInfo::kCompleted, "button-map-new", true, 0},
+        {11, LevelInfo::kUnlocked | LevelInfo::kCompleted, "button-map-done", true, 0},
         {12, LevelInfo::kUnlocked, "button-map-new", true, 1},
         {14, 0, "button-map-locked", false, 1},
         {15, LevelInfo::kGold, "button-map-locked", false, 3},
@@ -105,6 +108,11 @@ TEST_F(MapMenuTest, LevelButtonsTakeTheirSkinAndStateFromTheFlags) {
         EXPECT_EQ(button->isEnabled(), c.enabled);
         EXPECT_EQ(MapMenu::medalStyle(c.flags), c.medal);
     }
+    // A level finished without a medal has a picture of its own, not the unplayed level's.
+    tesk::GUI::SkinState* done = skinOf("button-map-done")->GetState(0);
+    tesk::GUI::SkinState* fresh = skinOf("button-map-new")->GetState(0);
+    ASSERT_TRUE(done != nullptr && fresh != nullptr && done->described && fresh->described);
+    EXPECT_NE(std::memcmp(done->uv, fresh->uv, sizeof done->uv), 0);
 }
 
 TEST_F(MapMenuTest, HoveringALevelShowsItsNameBestTimeAndMedal) {
