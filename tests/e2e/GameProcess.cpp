@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -156,18 +155,9 @@ std::string GameProcess::logTail(size_t entries) const {
 }
 
 std::string logEntries(const std::string& log, const std::string& kind) {
-    static const char* const kByDesign[] = {"Creature::init() AI initialization", "Creature::~Creature()",
-                                            "Scheme::~Scheme() "};
-    // Whole entries: the grand farm's loading steps.
-    static const char* const kWholeByDesign[] = {"25", "40", "70"};
     std::string found;
     for (const LogEntry& entry : entriesOf(log)) {
-        const bool byDesign =
-            std::any_of(std::begin(kByDesign), std::end(kByDesign),
-                        [&entry](const char* text) { return entry.text.find(text) != std::string::npos; }) ||
-            std::any_of(std::begin(kWholeByDesign), std::end(kWholeByDesign),
-                        [&entry](const char* text) { return entry.text == text; });
-        if (entry.kind == kind && !byDesign) {
+        if (entry.kind == kind) {
             found += entry.text + "\n";
         }
     }

@@ -95,10 +95,7 @@ TEST_F(ShippedLevelsTest, EveryLevelLoadsAtItsPlaceAndEveryGoalIsReachable) {
             }
             EXPECT_TRUE(made) << "product " << goal.uid;
         }
-        // An animal's start and end are logged as warnings by design; the level's own lines are
-        // what must stay clean.
-        const std::string entries =
-            log.entriesWithoutLinesHolding({"Creature::init() AI initialization", "Creature::~Creature()"});
+        const std::string entries = log.entries();
         EXPECT_EQ(entries.find("class=\"warning\""), std::string::npos) << entries;
         EXPECT_EQ(entries.find("class=\"error\""), std::string::npos) << entries;
     }

@@ -586,8 +586,10 @@ TEST_F(StorySceneTest, TheLoadingBarPassesEveryStepOfItsPlace) {
         TestScene scene(&messages, c.kind);
         scene.load();
         EXPECT_EQ(messages.progress, c.steps);
-        const std::string notes = "\t\t<li class=\"warning\">25\n</li>\n\t\t<li class=\"warning\">40\n</li>\n"
-                                  "\t\t<li class=\"warning\">70\n</li>\n";
+        // The grand farm notes its steps, as information that says what it counts.
+        const std::string notes = "\t\t<li class=\"info\">SceneGameBrief::loadGrandFarm() 25 % loaded\n</li>\n"
+                                  "\t\t<li class=\"info\">SceneGameBrief::loadGrandFarm() 40 % loaded\n</li>\n"
+                                  "\t\t<li class=\"info\">SceneGameBrief::loadGrandFarm() 70 % loaded\n</li>\n";
         EXPECT_EQ(log.entries().find(notes) != std::string::npos, c.kind == SceneGameBrief::kGrandFarm)
             << log.entries();
     }

@@ -677,8 +677,7 @@ TEST_P(StoryPlaceTest, ThePlaceIsDrawn) {
         scene.load();
         scene.update();
         ASSERT_NE(scene.emitters().get("root"), nullptr) << "the place's particles";
-        // The grand farm notes its loading steps as warnings by design.
-        const std::string entries = log.entriesWithoutWarnings({"25", "40", "70"});
+        const std::string entries = log.entries();
         EXPECT_EQ(entries.find("class=\"warning\""), std::string::npos) << entries;
         EXPECT_EQ(entries.find("class=\"error\""), std::string::npos) << entries;
         ASSERT_NE(scene.getLocationModel(), nullptr);

@@ -253,7 +253,7 @@ bool FeatureConfig::lowerFeature(const std::string& columnName) {
     } else {
         cell = "-";
     }
-    Log::warning("Disable feature: %s witch score: %s\n", columnName, name);
+    Log::info("Disable feature: %s witch score: %s\n", columnName, name);
     return true;
 }
 
@@ -296,7 +296,7 @@ void FeatureConfig::rebuildStates() {
     for (int row = 1; row < kRows && static_cast<size_t>(row) < rows_.size(); ++row) {
         const std::string name = getCell(row, feature);
         const std::string cell = getCell(row, state);
-        Log::warning("%s: %s\n", name, cell);
+        Log::info("%s: %s\n", name, cell);
         if (name == "PLANET_GRASS_LOWER" || name == "PLANET_TREE_LOWER") {
             continue;
         }
@@ -309,7 +309,7 @@ void FeatureConfig::rebuildStates() {
             states_[row - 1] = static_cast<int8_t>(level(cell));
         }
     }
-    Log::warning("_qualityGraphic: %d\n", count);
+    Log::info("_qualityGraphic: %d\n", count);
     const int figure = count * 400 / 100;
     qualityGraphic_ = (figure + 5) / 10 * 10;
 }
@@ -324,7 +324,7 @@ void FeatureConfig::score(double cpuMs, double ramMs, double gpuMs, bool shaderS
     int budgets[3];
     for (int i = 0; i < 3; ++i) {
         budgets[i] = budget(kResources[i].time, kResources[i].weight, measured[i]);
-        Log::warning("%s: %d  test:%f\n", kResources[i].cost, budgets[i], measured[i]);
+        Log::info("%s: %d  test:%f\n", kResources[i].cost, budgets[i], measured[i]);
     }
     for (int i = 0; i < 3; ++i) {
         for (int step = 0; step < kMaxSteps && sumCost(kResources[i].cost) > static_cast<float>(budgets[i]); ++step) {
