@@ -85,10 +85,10 @@ std::vector<uint8_t> AtlasPainter::paint(const AtlasSpec& atlas) {
                     const float width = std::max(1.5f, s * 0.07f);
                     blend(pixel, edge, std::clamp(width - std::min(d1, d2), 0.0f, 1.0f));
                 } else if (p.mark == "tick") {
-                    // A small check in the top right corner, clear of a caption in the middle.
+                    // A small check in the bottom right corner, below a caption raised in the middle.
                     const float s = float(std::min(p.w, p.h));
-                    const float t = 0.34f * s;
-                    const float ox = float(p.w) - t - 0.06f * s, oy = 0.06f * s;
+                    const float t = 0.3f * s;
+                    const float ox = float(p.w) - t - 0.06f * s, oy = float(p.h) - t - 0.06f * s;
                     const float d1 = segmentDistance(px, py, ox + 0.15f * t, oy + 0.55f * t, ox + 0.42f * t,
                                                      oy + 0.82f * t);
                     const float d2 = segmentDistance(px, py, ox + 0.42f * t, oy + 0.82f * t, ox + 0.88f * t,
