@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         std::filesystem::current_path(exe.parent_path(), error);
     }
     quorlund::StartGame::startGame(std::vector<std::string>(argv + 1, argv + argc));
-    tesk::Log::info("Execution finished.\n");
+    tesk::Log::warning("Execution finished.\n");
     // Like every other end of the game: no teardown of what the libraries brought up.
     tesk::ProcessEnd::now(0);
 }

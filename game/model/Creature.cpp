@@ -65,7 +65,7 @@ Creature::Creature(int32_t type, tesk::ContentManager* content)
 }
 
 Creature::~Creature() {
-    tesk::Log::info("Creature::~Creature()\n");
+    tesk::Log::warning("Creature::~Creature()\n");
     // The script goes first: its state may still hold values that name this creature. The
     // emitters sit on the model's tags, so they go before it.
     script_.reset();
@@ -96,7 +96,7 @@ void Creature::init(ICreatureScene* scene) {
     scene_ = scene;
     id_ = scene_ != nullptr ? scene_->takeCreatureId() : 0;
     if (script_) {
-        tesk::Log::info("Creature::init() AI initialization\n");
+        tesk::Log::warning("Creature::init() AI initialization\n");
         try {
             prepareScript();
             callScript("init", {});
@@ -263,7 +263,7 @@ void Creature::playVoice() {
 }
 
 void Creature::Die() {
-    tesk::Log::info("Creature::Die\n");
+    tesk::Log::warning("Creature::Die\n");
     playVoice();
     action_ = kDying;
     dead_ = true;

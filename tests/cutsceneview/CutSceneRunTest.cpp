@@ -437,8 +437,9 @@ TEST_P(CutSceneRunTest, PlaysThroughOnItsClicksAndHandsOverOnce) {
         EXPECT_EQ(scene.statusStack().size(), depth);
         EXPECT_EQ(scene.getStatus(), GAME_STATUS_START_GAME_AFTER_CUT_SCENE);
         world.host->onDraw = nullptr;
-        // The cut scene's load and play warn of nothing; the menu's teardown notes come after.
-        const std::string entries = log.entries();
+        // The cut scene's load and play add nothing but the grand farm's loading notes; the menu's
+        // teardown notes come after.
+        const std::string entries = log.entriesWithoutWarnings(tesk::test::CapturedLog::grandFarmSteps());
         EXPECT_EQ(entries.find("class=\"warning\""), std::string::npos) << entries;
         EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
     }

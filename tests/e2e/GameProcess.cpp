@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -155,9 +156,19 @@ std::string GameProcess::logTail(size_t entries) const {
 }
 
 std::string logEntries(const std::string& log, const std::string& kind) {
+    static const char* const kByDesign[] = {"Creature::init() AI initialization", "Creature::~Creature()"};
+    // Whole entries: the grand farm's loading steps.
+    static const char* const kWholeByDesign[] = {"SceneGameBrief::loadGrandFarm() 25 % loaded",
+                                                 "SceneGameBrief::loadGrandFarm() 40 % loaded",
+                                                 "SceneGameBrief::loadGrandFarm() 70 % loaded"};
     std::string found;
     for (const LogEntry& entry : entriesOf(log)) {
-        if (entry.kind == kind) {
+        const bool byDesign =
+            std::any_of(std::begin(kByDesign), std::end(kByDesign),
+                        [&entry](const char* text) { return entry.text.find(text) != std::string::npos; }) ||
+            std::any_of(std::begin(kWholeByDesign), std::end(kWholeByDesign),
+                        [&entry](const char* text) { return entry.text == text; });
+        if (entry.kind == kind && !byDesign) {
             found += entry.text + "\n";
         }
     }

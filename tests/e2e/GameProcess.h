@@ -50,7 +50,9 @@ private:
     int status_ = 0;
 };
 
-// The entries of one kind ("warning", "error") of a log page, one a line.
+// The entries of one kind ("warning", "error") of a log page, one a line, without the ones the
+// game logs as warnings by design (the animals' script start and end, the grand farm's loading
+// steps).
 std::string logEntries(const std::string& log, const std::string& kind);
 
 }  // namespace quorlund::test

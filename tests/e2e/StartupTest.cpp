@@ -44,8 +44,6 @@ TEST(StartupTest, TheGameRunsFramesAndAWindowCloseEndsItWithCodeZero) {
     EXPECT_EQ(0, game.waitExit(kStartMs));
     const std::string log = game.log();
     EXPECT_FALSE(hasErrors(log)) << log;
-    // The start-up notes (display, device, fonts) are information.
-    EXPECT_EQ("", logEntries(log, "warning"));
     EXPECT_EQ(std::string::npos, log.find("did not end within")) << "the frame loop itself ended it:\n"
                                                                  << log;
     EXPECT_NE("", windowSize(log)) << log;

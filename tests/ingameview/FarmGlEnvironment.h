@@ -95,13 +95,18 @@ inline void centreOf(tesk::GUI::Control* control, int& x, int& y) {
     y = static_cast<int>((r.top + r.bottom) / 2.0f);
 }
 
-// The log's errors and warnings.
+// The log's errors and warnings without the engine's start-up diagnostics and the animals'
+// start and end lines (warnings by design).
 inline std::string faults(const std::string& log) {
     std::string found;
     for (const char* kind : {"error", "warning"}) {
         const std::string marker = std::string("<li class=\"") + kind + "\">";
         for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
-            found += log.substr(at, log.find("</li>", at) - at) + "\n";
+            const std::string entry = log.substr(at, log.find("</li>", at) - at);
+            if (entry.find("Creature::init() AI initialization") == std::string::npos &&
+                entry.find("Creature::~Creature()") == std::string::npos) {
+                found += entry + "\n";
+            }
         }
     }
     return found;

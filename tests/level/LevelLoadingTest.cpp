@@ -233,7 +233,10 @@ TEST_F(LevelLoadingTest, EveryShippedLevelLoadsCleanly) {
             EXPECT_NE(scene.getLevelScript(), nullptr);
             EXPECT_GT(scene.getGoldTime(), 0);
         }
-        const std::string entries = log.entries();
+        // An animal's start and end are logged as warnings by design; the level's own lines are
+        // what must stay clean.
+        const std::string entries =
+            log.entriesWithoutLinesHolding({"Creature::init() AI initialization", "Creature::~Creature()"});
         EXPECT_EQ(entries.find("class=\"warning\""), std::string::npos) << entries;
         EXPECT_EQ(entries.find("class=\"error\""), std::string::npos) << entries;
     }

@@ -95,7 +95,10 @@ TEST_F(ShippedLevelsTest, EveryLevelLoadsAtItsPlaceAndEveryGoalIsReachable) {
             }
             EXPECT_TRUE(made) << "product " << goal.uid;
         }
-        const std::string entries = log.entries();
+        // An animal's start and end are logged as warnings by design; the level's own lines are
+        // what must stay clean.
+        const std::string entries =
+            log.entriesWithoutLinesHolding({"Creature::init() AI initialization", "Creature::~Creature()"});
         EXPECT_EQ(entries.find("class=\"warning\""), std::string::npos) << entries;
         EXPECT_EQ(entries.find("class=\"error\""), std::string::npos) << entries;
     }

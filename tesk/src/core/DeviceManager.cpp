@@ -123,8 +123,8 @@ bool DeviceManager::Init() {
 
     const int screenWidth = getScreenWidth();
     const int screenHeight = getScreenHeight();
-    Log::info("DeviceManager window: %ix%i and native: %ix%i\n", windowWidth_, windowHeight_, screenWidth,
-              screenHeight);
+    Log::warning("DeviceManager window: %ix%i and native: %ix%i\n", windowWidth_, windowHeight_, screenWidth,
+                 screenHeight);
 
     // The window's frame lies outside the client size here; the window manager adds it.
     const platform::Window::Rect client{0, 0, windowWidth_, windowHeight_};
@@ -386,9 +386,9 @@ int64_t DeviceManager::windowProc(const platform::Message& message) {
             return 0;
         case MessageCode::Size:
             if (message.param1 == static_cast<int64_t>(platform::SizeKind::Minimized)) {
-                Log::info("Minimize\n");
+                Log::warning("Minimize\n");
             } else if (message.param1 == static_cast<int64_t>(platform::SizeKind::Maximized)) {
-                Log::info("Maximize\n");
+                Log::warning("Maximize\n");
             }
             dispatchResize(windowWidth_, windowHeight_);
             return 0;
@@ -468,7 +468,7 @@ int64_t DeviceManager::windowProc(const platform::Message& message) {
 }
 
 void DeviceManager::handlePowerBroadcast(int64_t code) {
-    Log::info("WM_POWERBROADCAST 0x%x\n", static_cast<uint32_t>(code));
+    Log::warning("WM_POWERBROADCAST 0x%x\n", static_cast<uint32_t>(code));
     // Only a suspend (or the question before it) stops drawing; a refused suspend or a
     // change of the power source must not leave the game frozen.
     if (code == kPowerQuerySuspend || code == kPowerSuspend) {
@@ -486,7 +486,7 @@ void DeviceManager::handlePowerBroadcast(int64_t code) {
 
 void DeviceManager::handleInputLanguage(int64_t layout) {
     const int primary = static_cast<int>(layout & 0x3FF);
-    Log::info("Keyboard layout primary (%d)\n", primary);
+    Log::warning("Keyboard layout primary (%d)\n", primary);
     if (std::find(std::begin(kAcceptedLanguages), std::end(kAcceptedLanguages), primary) ==
         std::end(kAcceptedLanguages)) {
         // Text comes from the system's layout on this platform; there is none to switch back to.
@@ -719,8 +719,8 @@ bool DeviceManager::updateWindowSize(int& width, int& height) {
     modes_.rebuild(display());
     const int nativeWidth = getScreenWidth();
     const int nativeHeight = getScreenHeight();
-    Log::info("updateWindowSize resolution native %ix%i and current %ix%i\n", nativeWidth, nativeHeight,
-              width, height);
+    Log::warning("updateWindowSize resolution native %ix%i and current %ix%i\n", nativeWidth, nativeHeight,
+                 width, height);
     DisplayModes::Mode chosen;
     if (modes_.choose(fullScreen_, nativeWidth, nativeHeight, chosen)) {
         width = chosen.width;
@@ -755,7 +755,7 @@ void DeviceManager::setFullScreen(bool fullScreen) {
         fullScreen = false;
     }
     if (!fullScreen && fullScreen_) {
-        Log::info("Restore original screen width and height %ix%i\n", desktopWidth_, desktopHeight_);
+        Log::warning("Restore original screen width and height %ix%i\n", desktopWidth_, desktopHeight_);
         display().changeMode(desktopWidth_, desktopHeight_);
     }
     fullScreen_ = fullScreen;

@@ -40,7 +40,7 @@ void DisplayModes::rebuild(platform::Display& display) {
     if (!any) {
         return;
     }
-    Log::info("EnumDisplayDevices select: %s:%s\n", device.name, device.description);
+    Log::warning("EnumDisplayDevices select: %s:%s\n", device.name, device.description);
     platform::DisplayMode mode;
     for (int index = 0; display.mode(device.name, index, mode); ++index) {
         if (mode.width < kMinWidth || mode.height < kMinHeight) {

@@ -253,7 +253,7 @@ bool FeatureConfig::lowerFeature(const std::string& columnName) {
     } else {
         cell = "-";
     }
-    Log::info("Disable feature: %s witch score: %s\n", columnName, name);
+    Log::warning("Disable feature: %s witch score: %s\n", columnName, name);
     return true;
 }
 
@@ -296,7 +296,7 @@ void FeatureConfig::rebuildStates() {
     for (int row = 1; row < kRows && static_cast<size_t>(row) < rows_.size(); ++row) {
         const std::string name = getCell(row, feature);
         const std::string cell = getCell(row, state);
-        Log::info("%s: %s\n", name, cell);
+        Log::warning("%s: %s\n", name, cell);
         if (name == "PLANET_GRASS_LOWER" || name == "PLANET_TREE_LOWER") {
             continue;
         }
@@ -324,7 +324,7 @@ void FeatureConfig::score(double cpuMs, double ramMs, double gpuMs, bool shaderS
     int budgets[3];
     for (int i = 0; i < 3; ++i) {
         budgets[i] = budget(kResources[i].time, kResources[i].weight, measured[i]);
-        Log::info("%s: %d  test:%f\n", kResources[i].cost, budgets[i], measured[i]);
+        Log::warning("%s: %d  test:%f\n", kResources[i].cost, budgets[i], measured[i]);
     }
     for (int i = 0; i < 3; ++i) {
         for (int step = 0; step < kMaxSteps && sumCost(kResources[i].cost) > static_cast<float>(budgets[i]); ++step) {

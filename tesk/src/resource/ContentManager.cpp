@@ -303,7 +303,7 @@ IContent* ContentManager::takePreloaded(ContentType type, const std::string& key
     }
     IContent* object = found->second;
     preloadResults_.erase(found);
-    Log::info("Get resource from preload list:%s \n", name);
+    Log::warning("Get resource from preload list:%s \n", name);
     return object;
 }
 
@@ -447,7 +447,7 @@ void ContentManager::UnloadModel(IContent* model) {
 
 void ContentManager::Preload(const std::string& name) {
     ScopedLock lock(lock_);
-    Log::info("To preload:%s \n", name);
+    Log::warning("To preload:%s \n", name);
     preloadQueue_.push_back(name);
 }
 

@@ -112,11 +112,11 @@ bool DirectX9SceneManager::onApplicationInit() {
     }
     gfx::Caps caps;
     interface_->getDeviceCaps(0, gfx::DeviceType::Hal, caps);
-    Log::info("DeviceManager::onApplicationInit() Shader support: %d\n", shaderSupport_ ? 1 : 0);
-    Log::info("PixelShaderVersion = %i.%i", caps.pixelShaderMajor, caps.pixelShaderMinor);
-    Log::info("VertexShaderVersion = %i.%i", caps.vertexShaderMajor, caps.vertexShaderMinor);
-    Log::info("MaxTextureWidth = %i", caps.maxTextureWidth);
-    Log::info("MaxTextureWidth = %i", caps.maxTextureHeight);
+    Log::warning("DeviceManager::onApplicationInit() Shader support: %d\n", shaderSupport_ ? 1 : 0);
+    Log::warning("PixelShaderVersion = %i.%i", caps.pixelShaderMajor, caps.pixelShaderMinor);
+    Log::warning("VertexShaderVersion = %i.%i", caps.vertexShaderMajor, caps.vertexShaderMinor);
+    Log::warning("MaxTextureWidth = %i", caps.maxTextureWidth);
+    Log::warning("MaxTextureWidth = %i", caps.maxTextureHeight);
     maxActiveLights_ = int(caps.maxActiveLights);
     const uint32_t biasCaps = gfx::RasterCaps::DepthBias | gfx::RasterCaps::SlopeScaleDepthBias;
     if ((caps.rasterCaps & biasCaps) != biasCaps) {
