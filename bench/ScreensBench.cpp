@@ -34,6 +34,7 @@ struct NestedFrames : vek::IScreenDevice {
     double cpuTest() override { return 0; }
     double ramTest() override { return 0; }
     double gpuTest(const std::function<void()>&) override { return 0; }
+    int gpuTestFrames() const override { return 0; }
     bool shaderSupport() const override { return true; }
     vek::UserMenuManager* screens = nullptr;
 };

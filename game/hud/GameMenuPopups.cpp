@@ -10,10 +10,12 @@
 #include "gui/List.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
+#include "hud/Faces.h"
 #include "hud/GameMenu.h"
 #include "hud/IconTables.h"
 #include "level/GameController.h"
 #include "level/GameStatus.h"
+#include "model/LevelInfo.h"
 #include "model/ProfileManager.h"
 #include "model/TextKeys.h"
 
@@ -25,24 +27,30 @@ using tesk::GUI::Control;
 
 constexpr const char* kGameplay = "gameplay";
 
-struct Giver {
-    int32_t lastLevel;  // level numbers up to this one
-    const char* word;
-    int32_t icon;       // -1: the player's own, 510 + character
-};
-constexpr Giver kGivers[] = {
-    {7, "kolesik", 516}, {12, "player", -1}, {19, "gma_gpa", 501}, {20, "trader", 508},   {35, "chef", 507},
-    {50, "mayor", 506},  {65, "conditer", 505}, {80, "wiseman", 504}, {90, "alien", 509},
-};
-
-const Giver* giverOf(int32_t levelNumber) {
-    if (levelNumber < 1) {
-        return nullptr;
-    }
-    for (const Giver& giver : kGivers) {
-        if (levelNumber <= giver.lastLevel) {
-            return &giver;
-        }
+// The giver's word in the text keys of the boards.
+const char* giverWord(Person giver) {
+    switch (giver) {
+        case Person::Helper:
+            return "kolesik";
+        case Person::Player:
+            return "player";
+        case Person::Grandpa:
+        case Person::Grandma:
+            return "gma_gpa";
+        case Person::Trader:
+            return "trader";
+        case Person::Chef:
+            return "chef";
+        case Person::Mayor:
+            return "mayor";
+        case Person::Confectioner:
+            return "conditer";
+        case Person::Elder:
+            return "wiseman";
+        case Person::Alien:
+            return "alien";
+        case Person::Nobody:
+            break;
     }
     return nullptr;
 }
@@ -69,11 +77,14 @@ bool GameMenu::fillGiver(const char* iconName, const char* textName, bool result
     if (profile_ == nullptr) {
         return false;
     }
-    const Giver* giver = giverOf(profile_->getCurrentLevelNumber());
-    if (giver == nullptr) {
+    const LevelInfo* level = profile_->getCurrentLevel();
+    const Person giver =
+        Faces::levelGiver(profile_->getCurrentLevelNumber(), level != nullptr ? level->giver : -1);
+    const char* word = giverWord(giver);
+    if (word == nullptr) {
         return false;
     }
-    std::string key = std::string(results ? "$results_text_" : "$goals_text_") + giver->word;
+    std::string key = std::string(results ? "$results_text_" : "$goals_text_") + word;
     if (results) {
         const int32_t medal = profile_->getLastMedal();
         key += medal == 2 ? "_gold" : medal == 1 ? "_silver" : "_nomedal";
@@ -81,14 +92,7 @@ bool GameMenu::fillGiver(const char* iconName, const char* textName, bool result
     if (auto* text = dynamic_cast<tesk::GUI::Label*>(hud(textName))) {
         text->set_text(widen(key).c_str());
     }
-    auto* icon = dynamic_cast<tesk::GUI::Image*>(hud(iconName));
-    int32_t code = giver->icon;
-    if (code < 0) {
-        code = playerAtlasCode(profile_->getCharacter());
-    }
-    if (icon != nullptr && code >= 0) {
-        setNpcIcon(code, icon);
-    }
+    Faces(*profile_).show(giver, dynamic_cast<tesk::GUI::Image*>(hud(iconName)));
     return true;
 }
 

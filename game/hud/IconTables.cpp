@@ -174,20 +174,6 @@ bool npcAtlasCell(int code, int& column, int& row) {
     return true;
 }
 
-int playerSpeaker(int look, bool grownUp) {
-    // Speaker ids of the grown-up looks in look order: farmer, Hawaiian, cowboy, him then her.
-    constexpr int kGrownUp[6] = {15, 13, 14, 18, 16, 17};
-    if (look < 0 || look > 5) {
-        return 11;
-    }
-    if (grownUp) {
-        return kGrownUp[look];
-    }
-    return look <= 2 ? 11 : 12;
-}
-
-int playerAtlasCode(int look) { return look >= 0 && look <= 5 ? 510 + look : -1; }
-
 tesk::Texture* getItemIcon(int uid) { return load(itemIconPath(uid)); }
 tesk::Texture* getNpcPortrait(int speaker) { return load(npcPortraitPath(speaker)); }
 tesk::Texture* getAchievementIcon(int index) { return load(achievementIconPath(index)); }

@@ -17,7 +17,7 @@ namespace vek {
 
 // The 4 x 4 atlas of character faces, cell size = its width / 4.
 constexpr const char* kNpcAtlas = "store/textures/ui/icons/npcs";
-// Grandma's face in the atlas: the level map's spot of the levels she gives.
+// Grandma's face in the atlas, beside the characters' codes 501 to 516.
 constexpr int kGrandmaAtlasCode = 517;
 
 std::string itemIconPath(int uid);
@@ -30,13 +30,6 @@ std::string collectionItemIconDisabledPath(int piece);
 std::string creatureBigIconPath(int uid);
 // The character's atlas cell as column and row counted from 1; false outside 501 to 517.
 bool npcAtlasCell(int code, int& column, int& row);
-// The one mapping from the player's look 0..5 (0 to 2 male, 3 to 5 female: farmer, Hawaiian,
-// cowboy) to the faces that show the player. As a dialogue speaker: the grown-up outfit's
-// portrait 13 to 18, or the child's, 11 for the boy and 12 for the girl; another look speaks as
-// the boy. In the atlas: cell code 510 + look (the atlas draws the look's grown-up portrait
-// there), -1 for another look.
-int playerSpeaker(int look, bool grownUp);
-int playerAtlasCode(int look);
 
 tesk::Texture* getItemIcon(int uid);
 tesk::Texture* getNpcPortrait(int speaker);

@@ -28,6 +28,11 @@ double DeviceScreenDevice::gpuTest(const std::function<void()>& progress) {
     return renderer != nullptr ? renderer->gpuTest(progress) : 0.0;
 }
 
+int DeviceScreenDevice::gpuTestFrames() const {
+    const tesk::GpuTestSetup setup;
+    return setup.runs * setup.framesPerRun;
+}
+
 bool DeviceScreenDevice::shaderSupport() const {
     tesk::Renderer* renderer = device_.getRenderer();
     return renderer != nullptr && renderer->shaderSupport();

@@ -20,6 +20,7 @@ public:
     double cpuTest() override;
     double ramTest() override;
     double gpuTest(const std::function<void()>& progress) override;
+    int gpuTestFrames() const override;
     bool shaderSupport() const override;
     void raiseForTests() override;
     void restoreAfterTests() override;

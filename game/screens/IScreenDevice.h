@@ -15,6 +15,8 @@ public:
     virtual double cpuTest() = 0;
     virtual double ramTest() = 0;
     virtual double gpuTest(const std::function<void()>& progress) = 0;
+    // The frames of the GPU test, so that its progress can be told as a share.
+    virtual int gpuTestFrames() const = 0;
     virtual bool shaderSupport() const = 0;
     // Around the timing tests: the calling thread at time-critical priority on the first
     // processor, then back as it was.

@@ -17,7 +17,6 @@
 #include "gui/Panel.h"
 #include "gui/Window.h"
 #include "hud/Hint.h"
-#include "hud/IconTables.h"
 #include "model/LevelInfo.h"
 #include "model/ProfileManager.h"
 #include "screens/IMainMenu.h"
@@ -215,37 +214,24 @@ void MapMenu::gridOffset(int32_t giver, int32_t width, int32_t height, float& dx
     }
 }
 
-int32_t MapMenu::portraitCode(int32_t giver) const {
-    switch (giver) {
-        case 0: {
-            const LevelInfo* level = profile_.getLevelByLid(13);
-            if (level != nullptr && !level->isUnlocked()) {
-                return playerAtlasCode(profile_.getCharacter());
-            }
-            return 501;
+Person MapMenu::spotGiver(int32_t giver) const {
+    // The one who gives the level open here: the helper's levels at grandma's spot show the helper.
+    for (const LevelInfo* level : profile_.getLevelsByGiver(giver)) {
+        if (level->isUnlocked() && !level->isCompleted()) {
+            return Faces::levelGiver(level->index + 1, level->giver);
         }
-        case 1:
-            // Grandma's own face: the helper's is at the spot beside hers.
-            return kGrandmaAtlasCode;
-        case 2:
-            return 516;
-        case 3:
-            return 504;
-        case 4:
-            return 505;
-        case 5:
-            return 506;
-        case 6:
-            return 507;
-        case 7: {
-            const LevelInfo* level = profile_.getLevelByLid(20);
-            return level != nullptr && !level->isUnlocked() ? 501 : 508;
-        }
-        case 8:
-            return 509;
-        default:
-            return -1;
     }
+    const auto locked = [this](int32_t lid) {
+        const LevelInfo* level = profile_.getLevelByLid(lid);
+        return level != nullptr && !level->isUnlocked();
+    };
+    if (giver == 0 && locked(13)) {
+        return Person::Player;
+    }
+    if (giver == 7 && locked(20)) {
+        return Person::Grandpa;
+    }
+    return Faces::spotPerson(giver);
 }
 
 const char* MapMenu::levelSkin(uint32_t flags) {
@@ -255,7 +241,11 @@ const char* MapMenu::levelSkin(uint32_t flags) {
     if ((flags & LevelInfo::kGold) != 0) {
         return "button-map-gold";
     }
-    return (flags & LevelInfo::kSilver) != 0 ? "button-map-silver" : "button-map-new";
+    if ((flags & LevelInfo::kSilver) != 0) {
+        return "button-map-silver";
+    }
+    // A level finished without a medal looks finished, not like one never played.
+    return (flags & LevelInfo::kCompleted) != 0 ? "button-map-done" : "button-map-new";
 }
 
 int32_t MapMenu::medalStyle(uint32_t flags) {
@@ -297,7 +287,7 @@ void MapMenu::buildMap(int32_t giver, const tesk::Vector3f& spot, const std::vec
     portrait->set_width(85.0f);
     portrait->set_height(85.0f);
     portrait->SetSkin(skin, "button-quests");
-    setNpcButtonIcon(portraitCode(giver), portrait);
+    Faces(profile_).show(spotGiver(giver), portrait);
     container->addChild(portrait);
 
     const std::string panelName = "panel_" + std::to_string(giver);

@@ -15,6 +15,7 @@
 #include "core/Matrix4f.h"
 #include "core/Vector3f.h"
 #include "gui/MenuHandler.h"
+#include "hud/Faces.h"
 
 namespace tesk {
 class SoundBank;
@@ -77,8 +78,10 @@ public:
     // The columns of the giver's grid for that many levels at the window size.
     static int32_t gridColumns(int32_t giver, size_t levels, int32_t width, int32_t height);
     static void gridOffset(int32_t giver, int32_t width, int32_t height, float& dx, float& dy);
-    // The portrait code of the icon table, or -1 for none.
-    int32_t portraitCode(int32_t giver) const;
+    // Who the giver's button shows: whoever gives the spot's open level (the first by lid); with
+    // none open, granddad's spot shows the player until lid 13 opens and the trader's spot
+    // grandpa until lid 20 opens, every other spot its own person.
+    Person spotGiver(int32_t giver) const;
     // Skin and medal style by a level's flags.
     static const char* levelSkin(uint32_t flags);
     static int32_t medalStyle(uint32_t flags);

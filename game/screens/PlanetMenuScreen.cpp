@@ -5,6 +5,7 @@
 
 #include "core/Rect.h"
 #include "core/Utf.h"
+#include "gui/Button.h"
 #include "gui/Container.h"
 #include "gui/Control.h"
 #include "gui/Label.h"
@@ -79,35 +80,34 @@ void PlanetMenuScreen::pulse(const char* name) {
 
 bool PlanetMenuScreen::hintsOn() const { return !profile_.areHintsOff(); }
 
-const char* PlanetMenuScreen::questSkin(int32_t lid, int32_t character) {
-    static constexpr const char* kOwnFaces[6] = {"button-npc-male-farmer",   "button-npc-male-hawaii",
+const char* PlanetMenuScreen::questSkin(Person giver, int32_t look) {
+    static constexpr const char* kOwnLooks[6] = {"button-npc-male-farmer",   "button-npc-male-hawaii",
                                                  "button-npc-male-cowboy",   "button-npc-female-farmer",
                                                  "button-npc-female-hawaii", "button-npc-female-cowboy"};
-    if (lid < 8) {
-        return "button-npc-tutorial";
+    switch (giver) {
+        case Person::Helper:
+            return "button-npc-tutorial";
+        case Person::Player:
+            return look >= 0 && look < 6 ? kOwnLooks[look] : nullptr;
+        case Person::Grandpa:
+        case Person::Grandma:
+            return "button-npc-grandpama";
+        case Person::Trader:
+            return "button-npc-trader";
+        case Person::Chef:
+            return "button-npc-cook";
+        case Person::Mayor:
+            return "button-npc-mayor";
+        case Person::Confectioner:
+            return "button-npc-confect";
+        case Person::Elder:
+            return "button-npc-elder";
+        case Person::Alien:
+            return "button-npc-alien";
+        case Person::Nobody:
+            break;
     }
-    if (lid <= 12) {
-        return character >= 0 && character < 6 ? kOwnFaces[character] : nullptr;
-    }
-    if (lid <= 19) {
-        return "button-npc-grandpama";
-    }
-    if (lid == 20) {
-        return "button-npc-trader";
-    }
-    if (lid <= 35) {
-        return "button-npc-cook";
-    }
-    if (lid <= 50) {
-        return "button-npc-mayor";
-    }
-    if (lid <= 65) {
-        return "button-npc-confect";
-    }
-    if (lid <= 80) {
-        return "button-npc-elder";
-    }
-    return "button-npc-alien";
+    return nullptr;
 }
 
 const char16_t* PlanetMenuScreen::helpText() const {
@@ -181,9 +181,11 @@ void PlanetMenuScreen::onShow() {
         const LevelInfo* quest = quests.front();
         if (Control* button = find("quest_1")) {
             button->set_visible(true);
-            if (const char* skin = questSkin(quest->lid, profile_.getCharacter())) {
+            const Person giver = Faces::levelGiver(quest->index + 1, quest->giver);
+            if (const char* skin = questSkin(giver, profile_.getCharacter())) {
                 button->SetSkin(gui_.getSkin(), skin);
             }
+            Faces(profile_).show(giver, dynamic_cast<tesk::GUI::Button*>(button));
         }
         questLevels_[1] = quest->index;
     }

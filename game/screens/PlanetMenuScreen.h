@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui/MenuHandler.h"
+#include "hud/Faces.h"
 #include "hud/UINotifications.h"
 
 namespace tesk::GUI {
@@ -46,9 +47,9 @@ public:
     // Esc in the hub: the guide stops and its arrows go.
     void hideHelpArrows();
 
-    // The giver button's skin for a quest of this lid and player character; null keeps the
-    // current skin.
-    static const char* questSkin(int32_t lid, int32_t character);
+    // The quest button's frame for a quest of this giver (the player's by the look); null keeps
+    // the current skin. The button shows the giver's face over it.
+    static const char* questSkin(Person giver, int32_t look);
     bool isGuideRunning() const { return guideRunning_; }
     int32_t getGuideStep() const { return guideStep_; }
     int32_t getQuestLevel(int slot) const { return slot >= 0 && slot < kQuestSlots ? questLevels_[slot] : -1; }

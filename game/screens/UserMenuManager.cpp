@@ -48,6 +48,12 @@ constexpr int32_t kEscape = 27;
 constexpr int32_t kFirstLevelLid = 1;
 constexpr int32_t kOutroLevelIndex = 89;
 constexpr float kMaxLogoStep = 0.033333335f;
+// The start-up bar: the hardware test ends at 10 and the preloads fill the rest; a start that
+// runs the test gives it the first half instead, since its GPU frames take most of such a load.
+constexpr int32_t kAfterHardwareTest = 10;
+constexpr int32_t kHardwareTestShare = 50;
+constexpr int32_t kAfterCpuTest = 2;
+constexpr int32_t kAfterRamTest = 5;
 
 // Menu sounds of the start-up load, each kept under the last part of its path.
 constexpr const char* kMenuSoundFiles[] = {
@@ -945,12 +951,12 @@ void UserMenuManager::loadAll() {
     preloadModels();
     preloadResources();
     loadClouds();
-    setLoadingProgress(98);
+    setStartupProgress(98);
     if (std::unique_ptr<IScreenScene> hub = scenes_->createHub(*this)) {
         hub->load();
         hubScene_ = std::move(hub);
     }
-    setLoadingProgress(99);
+    setStartupProgress(99);
     mainMenu_ = new MainMenuScreen(*this, *profile_, *gui_);
     if (gui_->loadMenu("store/gui/main_menu.ui", mainMenu_)) {
         gui_->findMenu("main_menu")->setHandlerDraws(true);
@@ -961,7 +967,7 @@ void UserMenuManager::loadAll() {
     helpPopup_ = std::make_unique<CutsceneMenu>(nullptr, device_);
     helpPopup_->load();
     gui_->loadMenu("store/gui/confirmation.ui", nullptr);
-    setLoadingProgress(100);
+    setStartupProgress(100);
     screenDevice_->logDeviceObjects("After the start-up load");
     postCommand(kCommandStartupFadeOut);
     tesk::Timer::getInstance()->clock(tesk::Timer::kWorldClock).total = 0;
@@ -981,10 +987,16 @@ void UserMenuManager::runHardwareTest() {
         screenDevice_->raiseForTests();
         setLoadingProgress(0);
         const double cpu = screenDevice_->cpuTest();
-        setLoadingProgress(5);
+        setLoadingProgress(kAfterCpuTest);
         const double ram = screenDevice_->ramTest();
-        setLoadingProgress(7);
-        const double gpu = screenDevice_->gpuTest([this] { setLoadingProgress(7); });
+        setLoadingProgress(kAfterRamTest);
+        // The GPU test's frames take most of the test's time: each moves the bar on its way.
+        const int32_t frames = std::max(1, screenDevice_->gpuTestFrames());
+        int32_t done = 0;
+        const double gpu = screenDevice_->gpuTest([this, frames, &done] {
+            done = std::min(done + 1, frames);
+            setLoadingProgress(kAfterRamTest + (kHardwareTestShare - kAfterRamTest) * done / frames);
+        });
         screenDevice_->restoreAfterTests();
         features->score(cpu, ram, gpu, screenDevice_->shaderSupport());
         tesk::FeatureConfig::States states{};
@@ -992,8 +1004,17 @@ void UserMenuManager::runHardwareTest() {
         uint8_t bytes[ProfileManager::kFeatureStateBytes] = {};
         std::memcpy(bytes, states.data(), std::min(sizeof bytes, states.size()));
         profile_->setFeatureStates(bytes);
+        hardwareTested_ = true;
     }
-    setLoadingProgress(10);
+    setStartupProgress(kAfterHardwareTest);
+}
+
+void UserMenuManager::setStartupProgress(int32_t percent) {
+    if (hardwareTested_ && percent >= kAfterHardwareTest) {
+        percent = kHardwareTestShare +
+                  (percent - kAfterHardwareTest) * (100 - kHardwareTestShare) / (100 - kAfterHardwareTest);
+    }
+    setLoadingProgress(percent);
 }
 
 void UserMenuManager::preloadModels() {
@@ -1002,7 +1023,7 @@ void UserMenuManager::preloadModels() {
             PreloadList::load(*content_, request);
         }
         if (step.progress >= 0) {
-            setLoadingProgress(step.progress);
+            setStartupProgress(step.progress);
         }
     }
 }
@@ -1013,7 +1034,7 @@ void UserMenuManager::preloadResources() {
             PreloadList::load(*content_, request);
         }
         if (step.progress >= 0) {
-            setLoadingProgress(step.progress);
+            setStartupProgress(step.progress);
         }
     }
 }

@@ -93,6 +93,8 @@ public:
 
     // Loading steps, public for the start-up benchmark and tests.
     void loadAll();
+    // At the first launch and every fifth: the timing tests, whose GPU frames move the bar
+    // through its first half, and the scoring; otherwise the saved feature states.
     void runHardwareTest();
     void preloadModels();
     void preloadResources();
@@ -133,6 +135,9 @@ public:
     void setLogos(std::vector<LogoEntry> logos) { logos_ = std::move(logos); }
 
 private:
+    // A step of the start-up load given on the bar's scale without the hardware test (10 after
+    // it): squeezed into the bar's second half when the test has run.
+    void setStartupProgress(int32_t percent);
     void runCommand(int32_t command);
     // Escape over the options or a hub book: the box on top closes through its own button (the
     // options' OK, a book's X). False when the GUI shows none of them.
@@ -186,6 +191,8 @@ private:
     tesk::Sound* cloudsUp_ = nullptr;
     tesk::Sound* cloudsDown_ = nullptr;
     bool keyPressed_ = false;
+    // The start-up load ran the hardware test, which then holds the bar's first half.
+    bool hardwareTested_ = false;
     bool returnToOptions_ = false;
     // The options were opened from the main menu, which stays drawn under them.
     bool optionsOverMainMenu_ = false;

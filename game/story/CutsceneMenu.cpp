@@ -11,6 +11,7 @@
 #include "gui/Label.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
+#include "hud/Faces.h"
 #include "hud/IconTables.h"
 #include "hud/UINotifications.h"
 #include "model/ProfileManager.h"
@@ -25,7 +26,6 @@ using tesk::GUI::Control;
 constexpr const char* kCutscene = "cutscene";
 constexpr const char* kConfirmation = "confirmation";
 constexpr const char* kPanel = "cutscene-windows";
-constexpr const char* kPortraitFolder = "store/textures/ui/icons/cutscene/";
 constexpr const char* kNextButton = "cutscene-next";
 // The notification list's number of the window "cutscene"; the arrow stands right of its
 // target (screen side 2) and points left at it.
@@ -48,17 +48,12 @@ constexpr std::array<float, CutsceneMenu::kFrames> kOpacityCurve = {
     0.5,      0.57475,  0.648,    0.71825,  0.784,    0.84375,  0.896,    0.93925,  0.972,    0.99275,
     1,        0.999998, 0.999994, 0.999986, 0.999975, 0.999961, 0.999943, 0.999922, 0.999898};
 
-// Speaker names by id 1..18 (null: the name is left as it was) and portrait file stems.
+// Speaker names by id 1..18 (null: the name is left as it was).
 constexpr const char16_t* kSpeakerNames[19] = {nullptr,          u"$npc_granddad", u"$npc_grandma", nullptr,
                                                u"$npc_elder",    u"$npc_confectioner", u"$npc_mayor",
                                                u"$npc_chef",     u"$npc_trader",   u"$npc_alien",  u"$npc_robot",
                                                nullptr,          nullptr,          nullptr,        nullptr,
                                                nullptr,          nullptr,          nullptr,        nullptr};
-constexpr const char* kPortraits[19] = {
-    nullptr,       "npc_grandpa",     "npc_grandma",    nullptr,          "npc_elder",          "npc_confect",
-    "npc_major",   "npc_cook",        "npc_trader",     "npc_alien",      "npc_helper_2",       "npc_boy",
-    "npc_girl",    "npc_male_hawai",  "npc_male_cowboy", "npc_male_farmer", "npc_female_hawai",
-    "npc_female_cowboy", "npc_female_farmer"};
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
@@ -343,21 +338,11 @@ void CutsceneMenu::setSpeakerName(int32_t id) {
     }
 }
 
-int32_t CutsceneMenu::playerPortrait() const {
-    // The child until the grown-up stage, as the story's models show the player; the first level
-    // always has the child, whatever stage a replay starts from.
-    const bool grownUp = profile_->hasStage(ProfileManager::kStageLid7) && profile_->getCurrentLevelNumber() != 1;
-    return playerSpeaker(profile_->getCharacter(), grownUp);
-}
-
 std::string CutsceneMenu::portraitOf(int32_t id) const {
     if (id == kPlayer) {
-        id = playerPortrait();
+        id = Faces(*profile_).speakerOf(Person::Player);
     }
-    if (id < 1 || id > 18 || kPortraits[id] == nullptr) {
-        return "";
-    }
-    return std::string(kPortraitFolder) + kPortraits[id];
+    return npcPortraitPath(id);
 }
 
 void CutsceneMenu::setSpeaker(int32_t id) {

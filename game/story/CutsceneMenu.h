@@ -115,11 +115,9 @@ public:
     tesk::GUI::MenuManager& menus() { return *menus_; }
     // The dialogue's own arrows (the one at "next"), bound to its menu manager.
     UINotifications& dialogueNotifications() { return *notifications_; }
-    // The portrait picture of a speaker id ("" for none); speaker 11 is mapped first.
+    // The portrait picture of a speaker id ("" for none); speaker 11, the player, shows the
+    // player's face of the moment (the child or the grown-up look).
     std::string portraitOf(int32_t id) const;
-    // The portrait id of the player: the chosen look grown up (13..18) from the grown-up stage on
-    // and past the first level, before that the child (11 boy, 12 girl).
-    int32_t playerPortrait() const;
     // The dialogue's text as its label shows it (localised); empty before load.
     std::u16string shownText() const;
 

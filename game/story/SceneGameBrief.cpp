@@ -526,13 +526,13 @@ void SceneGameBrief::loadGrandFarm(int lid) {
         }
     }
     // The grand farm's loading steps are noted in the log as they pass.
-    tesk::Log::warning("25\n");
+    tesk::Log::warning("SceneGameBrief::loadGrandFarm() %d %% loaded\n", 25);
     progress(25);
     loadPortraits(Place::GrandFarm);
     loadSky("store/textures/skybox/skybox_grand_farm.dds");
     presets_ = presetsOf(Place::GrandFarm, windowWidth(), windowHeight());
     loadMusic("store/music/music_gramps");
-    tesk::Log::warning("40\n");
+    tesk::Log::warning("SceneGameBrief::loadGrandFarm() %d %% loaded\n", 40);
     progress(40);
     grass_ = animatedInstance("store/models/anim_grass_qs_grand_farm.mob",
                               "store/models/animation/anim_grass_qs_grand_farm.mobva");
@@ -540,7 +540,7 @@ void SceneGameBrief::loadGrandFarm(int lid) {
     for (std::unique_ptr<Shooting>& target : targets_) {
         target = std::make_unique<Shooting>(4);
     }
-    tesk::Log::warning("70\n");
+    tesk::Log::warning("SceneGameBrief::loadGrandFarm() %d %% loaded\n", 70);
     progress(70);
 }
 

@@ -80,6 +80,10 @@ TEST(FeatureConfigTest, OneCpuStepIsLoggedWhenTheSumIsOneFeatureOver) {
     EXPECT_NE(entries.find("Disable feature: CPU (200) witch score: SHADER"), std::string::npos) << entries;
     EXPECT_EQ(entries.find("witch score: GAME_PLAY_TREE"), std::string::npos);
     EXPECT_NE(entries.find("CPU (200): 40  test:150"), std::string::npos) << entries;
+    // The budgets, the states and the choice are warnings, as the scorer has always written them;
+    // the count of features it keeps is a plain note.
+    EXPECT_NE(entries.find("<li class=\"warning\">Disable feature: CPU (200)"), std::string::npos) << entries;
+    EXPECT_NE(entries.find("<li class=\"info\">_qualityGraphic: "), std::string::npos) << entries;
 }
 
 TEST(FeatureConfigTest, QualityFigureAndStatesRoundTripThroughTheProfileBytes) {

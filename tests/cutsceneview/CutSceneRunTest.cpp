@@ -439,7 +439,7 @@ TEST_P(CutSceneRunTest, PlaysThroughOnItsClicksAndHandsOverOnce) {
         world.host->onDraw = nullptr;
         // The cut scene's load and play add nothing but the grand farm's loading notes; the menu's
         // teardown notes come after.
-        const std::string entries = log.entriesWithoutWarnings({"25", "40", "70"});
+        const std::string entries = log.entriesWithoutWarnings(tesk::test::CapturedLog::grandFarmSteps());
         EXPECT_EQ(entries.find("class=\"warning\""), std::string::npos) << entries;
         EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
     }

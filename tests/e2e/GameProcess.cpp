@@ -156,10 +156,11 @@ std::string GameProcess::logTail(size_t entries) const {
 }
 
 std::string logEntries(const std::string& log, const std::string& kind) {
-    static const char* const kByDesign[] = {"Creature::init() AI initialization", "Creature::~Creature()",
-                                            "Scheme::~Scheme() "};
+    static const char* const kByDesign[] = {"Creature::init() AI initialization", "Creature::~Creature()"};
     // Whole entries: the grand farm's loading steps.
-    static const char* const kWholeByDesign[] = {"25", "40", "70"};
+    static const char* const kWholeByDesign[] = {"SceneGameBrief::loadGrandFarm() 25 % loaded",
+                                                 "SceneGameBrief::loadGrandFarm() 40 % loaded",
+                                                 "SceneGameBrief::loadGrandFarm() 70 % loaded"};
     std::string found;
     for (const LogEntry& entry : entriesOf(log)) {
         const bool byDesign =

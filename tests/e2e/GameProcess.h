@@ -51,8 +51,8 @@ private:
 };
 
 // The entries of one kind ("warning", "error") of a log page, one a line, without the ones the
-// game logs as warnings by design (the animals' script start and end, a scheme's menus at exit,
-// the grand farm's loading steps).
+// game logs as warnings by design (the animals' script start and end, the grand farm's loading
+// steps).
 std::string logEntries(const std::string& log, const std::string& kind);
 
 }  // namespace quorlund::test

@@ -132,23 +132,24 @@ protected:
     PlanetMenuScreen* screen = nullptr;
 };
 
-TEST(PlanetMenuQuestSkin, GiverByLidAndOwnFaceByCharacter) {
+TEST(PlanetMenuQuestSkin, FrameByGiverAndTheOwnByLook) {
     const struct {
-        int lid;
-        int character;
+        Person giver;
+        int look;
         const char* skin;
-    } cases[] = {{1, 0, "button-npc-tutorial"},       {7, 4, "button-npc-tutorial"},
-                 {8, 0, "button-npc-male-farmer"},    {10, 4, "button-npc-female-hawaii"},
-                 {12, 5, "button-npc-female-cowboy"}, {13, 0, "button-npc-grandpama"},
-                 {19, 0, "button-npc-grandpama"},     {20, 0, "button-npc-trader"},
-                 {21, 0, "button-npc-cook"},          {36, 0, "button-npc-mayor"},
-                 {51, 0, "button-npc-confect"},       {80, 0, "button-npc-elder"},
-                 {81, 0, "button-npc-alien"},         {200, 0, "button-npc-alien"}};
+    } cases[] = {
+        {Person::Helper, 4, "button-npc-tutorial"},      {Person::Player, 0, "button-npc-male-farmer"},
+        {Person::Player, 4, "button-npc-female-hawaii"}, {Person::Player, 5, "button-npc-female-cowboy"},
+        {Person::Grandpa, 0, "button-npc-grandpama"},    {Person::Grandma, 0, "button-npc-grandpama"},
+        {Person::Trader, 0, "button-npc-trader"},        {Person::Chef, 0, "button-npc-cook"},
+        {Person::Mayor, 0, "button-npc-mayor"},          {Person::Confectioner, 0, "button-npc-confect"},
+        {Person::Elder, 0, "button-npc-elder"},          {Person::Alien, 0, "button-npc-alien"}};
     for (const auto& c : cases) {
-        EXPECT_STREQ(PlanetMenuScreen::questSkin(c.lid, c.character), c.skin) << c.lid;
+        EXPECT_STREQ(PlanetMenuScreen::questSkin(c.giver, c.look), c.skin) << static_cast<int>(c.giver);
     }
-    // Any other character keeps the button's skin.
-    EXPECT_EQ(PlanetMenuScreen::questSkin(10, 9), nullptr);
+    // Any other look, and nobody, keep the button's skin.
+    EXPECT_EQ(PlanetMenuScreen::questSkin(Person::Player, 9), nullptr);
+    EXPECT_EQ(PlanetMenuScreen::questSkin(Person::Nobody, 0), nullptr);
 }
 
 TEST_F(PlanetMenuScreenTest, OnlyTheLowestOpenLidIsOfferedOrNone) {

@@ -11,9 +11,7 @@
 #include "gui/CheckButton.h"
 #include "gui/Container.h"
 #include "resource/ImageData.h"
-#include "hud/IconTables.h"
 #include "screens/Customization.h"
-#include "screens/MapMenu.h"
 #include "story/CutsceneMenu.h"
 
 namespace vek::test {
@@ -105,28 +103,20 @@ TEST_F(CustomizationTest, TheGenderPopupOpensClearedOnMale) {
     EXPECT_FALSE(screen->find("popup-player-gender")->isVisible());
 }
 
-// A square of a shipped picture (the whole picture for a width of 0) as opaque RGB over white,
-// scaled down to size x size by averaging.
-std::vector<float> pictureOverWhite(const std::string& name, uint32_t size, uint32_t left = 0, uint32_t top = 0,
-                                    uint32_t width = 0) {
+// A shipped picture as opaque RGB over white, scaled down to size x size by averaging.
+std::vector<float> pictureOverWhite(const std::string& name, uint32_t size) {
     std::unique_ptr<tesk::ResourceData> record = tesk::ContentManager::getInstance()->FindResource(name);
     std::unique_ptr<tesk::ImageData> image = record ? tesk::loadImage(*record) : nullptr;
     std::vector<float> rgb(static_cast<size_t>(size) * size * 3, 0.0f);
-    if (image == nullptr || !image->loaded || image->pixelFormat != tesk::PixelFormat::RGBA) {
-        ADD_FAILURE() << name << " is no RGBA picture";
+    if (image == nullptr || !image->loaded || image->pixelFormat != tesk::PixelFormat::RGBA ||
+        image->width % size != 0) {
+        ADD_FAILURE() << name << " is no RGBA picture a multiple of " << size << " wide";
         return rgb;
     }
-    if (width == 0) {
-        width = image->width;
-    }
-    if (width % size != 0 || left + width > image->width || top + width > image->height) {
-        ADD_FAILURE() << name << ": no square of " << width << " at " << left << ", " << top << " in steps of " << size;
-        return rgb;
-    }
-    const uint32_t step = width / size;
-    for (uint32_t y = 0; y < width; ++y) {
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint8_t* p = &image->pixels[(static_cast<size_t>(top + y) * image->width + left + x) * 4];
+    const uint32_t step = image->width / size;
+    for (uint32_t y = 0; y < image->height; ++y) {
+        for (uint32_t x = 0; x < image->width; ++x) {
+            const uint8_t* p = &image->pixels[(static_cast<size_t>(y) * image->width + x) * 4];
             const float a = p[3] / 255.0f;
             for (int c = 0; c < 3; ++c) {
                 rgb[((y / step) * size + x / step) * 3 + c] += (p[c] * a + 255.0f * (1.0f - a)) / (step * step);
@@ -134,26 +124,6 @@ std::vector<float> pictureOverWhite(const std::string& name, uint32_t size, uint
         }
     }
     return rgb;
-}
-
-float meanDifference(const std::vector<float>& a, const std::vector<float>& b) {
-    float difference = 0.0f;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        difference += std::abs(a[i] - b[i]);
-    }
-    return difference / static_cast<float>(a.size());
-}
-
-// The atlas cell of a character code, as pictureOverWhite gives it.
-std::vector<float> atlasCell(int code, uint32_t size) {
-    int column = 0;
-    int row = 0;
-    EXPECT_TRUE(npcAtlasCell(code, column, row)) << code;
-    tesk::Texture* atlas = tesk::ContentManager::getInstance()->LoadTexture2D(kNpcAtlas, true);
-    EXPECT_NE(atlas, nullptr);
-    const uint32_t cell = atlas != nullptr ? uint32_t(atlas->getWidth()) / 4 : 128;
-    return pictureOverWhite(std::string(kNpcAtlas), size, cell * uint32_t(column - 1), cell * uint32_t(row - 1),
-                            cell);
 }
 
 // The face the dialogues give the player is the look chosen here: each outfit's picture and the
@@ -177,53 +147,6 @@ TEST_F(CustomizationTest, TheDialoguesShowTheLookChosenHere) {
         }
         EXPECT_LT(difference / static_cast<float>(chosen.size()), 8.0f)
             << "look " << character << ": " << offered->getName() << " against " << dialogue.portraitOf(CutsceneMenu::kPlayer);
-    }
-}
-
-// The goals and results boards and the level map show the player from the atlas; its cell for
-// each look is the face the dialogues give the grown-up player in that look, and no other look's.
-TEST_F(CustomizationTest, TheBoardsAndTheMapShowTheFaceTheDialoguesShow) {
-    std::vector<std::vector<float>> portraits;
-    for (int look = 0; look < 6; ++look) {
-        portraits.push_back(pictureOverWhite(npcPortraitPath(playerSpeaker(look, true)), 32));
-    }
-    for (int look = 0; look < 6; ++look) {
-        const std::vector<float> cell = atlasCell(playerAtlasCode(look), 32);
-        int closest = -1;
-        float best = 0.0f;
-        for (int other = 0; other < 6; ++other) {
-            const float difference = meanDifference(cell, portraits[size_t(other)]);
-            if (closest < 0 || difference < best) {
-                closest = other;
-                best = difference;
-            }
-        }
-        EXPECT_EQ(closest, look) << "the atlas shows look " << look << " as " << npcPortraitPath(playerSpeaker(closest, true));
-        EXPECT_LT(best, 12.0f) << look;
-    }
-    EXPECT_EQ(playerAtlasCode(6), -1);
-    EXPECT_EQ(playerAtlasCode(-1), -1);
-}
-
-// Every giver on the level map has a face no other giver has: no two spots share a picture.
-TEST_F(CustomizationTest, EveryGiverOnTheMapHasAFaceOfItsOwn) {
-    MapMenu map(&owner, profile);
-    profile.setCharacter(4);
-    for (const bool playerGives : {true, false}) {
-        // Until lid 13 opens the player gives granddad's levels; the trader comes with lid 20.
-        level(13).flags = playerGives ? 0 : LevelInfo::kUnlocked;
-        level(20).flags = LevelInfo::kUnlocked;
-        std::vector<std::vector<float>> faces;
-        for (int giver = 0; giver < MapMenu::kGivers; ++giver) {
-            ASSERT_GE(map.portraitCode(giver), 501) << giver;
-            faces.push_back(atlasCell(map.portraitCode(giver), 32));
-        }
-        for (int a = 0; a < MapMenu::kGivers; ++a) {
-            for (int b = a + 1; b < MapMenu::kGivers; ++b) {
-                EXPECT_GT(meanDifference(faces[size_t(a)], faces[size_t(b)]), 4.0f)
-                    << MapMenu::giverName(a) << " and " << MapMenu::giverName(b) << " share a face";
-            }
-        }
     }
 }
 

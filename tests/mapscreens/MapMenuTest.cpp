@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@
 #include "gui/MenuManager.h"
 #include "gui/Panel.h"
 #include "gui/Window.h"
+#include "gui/skin/SkinElement.h"
+#include "gui/skin/SkinState.h"
+#include "hud/Faces.h"
 #include "hud/Hint.h"
-#include "hud/IconTables.h"
 #include "screens/MapMenu.h"
 
 namespace vek::test {
@@ -87,7 +90,7 @@ TEST_F(MapMenuTest, LevelButtonsTakeTheirSkinAndStateFromTheFlags) {
         {3, LevelInfo::kUnlocked | LevelInfo::kCompleted | LevelInfo::kGold | LevelInfo::kSilver,
          "button-map-gold", true, 3},
         {10, LevelInfo::kUnlocked | LevelInfo::kCompleted | LevelInfo::kSilver, "button-map-silver", true, 2},
-        {11, LevelInfo::kUnlocked | LevelInfo::kCompleted, "button-map-new", true, 0},
+        {11, LevelInfo::kUnlocked | LevelInfo::kCompleted, "button-map-done", true, 0},
         {12, LevelInfo::kUnlocked, "button-map-new", true, 1},
         {14, 0, "button-map-locked", false, 1},
         {15, LevelInfo::kGold, "button-map-locked", false, 3},
@@ -105,6 +108,11 @@ TEST_F(MapMenuTest, LevelButtonsTakeTheirSkinAndStateFromTheFlags) {
         EXPECT_EQ(button->isEnabled(), c.enabled);
         EXPECT_EQ(MapMenu::medalStyle(c.flags), c.medal);
     }
+    // A level finished without a medal has a picture of its own, not the unplayed level's.
+    tesk::GUI::SkinState* done = skinOf("button-map-done")->GetState(0);
+    tesk::GUI::SkinState* fresh = skinOf("button-map-new")->GetState(0);
+    ASSERT_TRUE(done != nullptr && fresh != nullptr && done->described && fresh->described);
+    EXPECT_NE(std::memcmp(done->uv, fresh->uv, sizeof done->uv), 0);
 }
 
 TEST_F(MapMenuTest, HoveringALevelShowsItsNameBestTimeAndMedal) {
@@ -224,26 +232,33 @@ TEST_F(MapMenuTest, OnWindowsNarrowerThanSixteenByNineAShortRowDropsItsEmptyColu
     }
 }
 
-TEST_F(MapMenuTest, PortraitsFollowTheGiverTable) {
-    // Grandpa shows the player's own look until lid 13 opens; the trader shows grandpa until lid 20.
+TEST_F(MapMenuTest, EachSpotShowsWhoGivesItsOpenLevel) {
+    const auto setAll = [this](uint32_t flags) {
+        for (LevelInfo* each : profile.getAllLevels()) {
+            each->flags = flags;
+        }
+    };
+    // Nothing open: granddad's spot shows the player until lid 13 opens, the trader's spot
+    // grandpa until lid 20 opens, every other spot its own person.
+    setAll(LevelInfo::kUnlocked | LevelInfo::kCompleted);
     level(13).flags = 0;
     level(20).flags = 0;
-    profile.setCharacter(4);
-    EXPECT_EQ(menu->portraitCode(0), 514);
-    profile.setCharacter(0);
-    EXPECT_EQ(menu->portraitCode(0), 510);
-    EXPECT_EQ(menu->portraitCode(7), 501);
-    level(13).flags = LevelInfo::kUnlocked;
-    level(20).flags = LevelInfo::kUnlocked;
-    EXPECT_EQ(menu->portraitCode(0), 501);
-    EXPECT_EQ(menu->portraitCode(7), 508);
-    // Grandma's spot has her own face; the helper's spot beside it the helper's.
-    const int fixed[] = {-2, kGrandmaAtlasCode, 516, 504, 505, 506, 507, -2, 509};
-    for (int giver = 1; giver < MapMenu::kGivers; ++giver) {
-        if (fixed[giver] != -2) {
-            EXPECT_EQ(menu->portraitCode(giver), fixed[giver]) << giver;
-        }
+    EXPECT_EQ(menu->spotGiver(0), Person::Player);
+    EXPECT_EQ(menu->spotGiver(7), Person::Grandpa);
+    level(13).flags = LevelInfo::kUnlocked | LevelInfo::kCompleted;
+    level(20).flags = LevelInfo::kUnlocked | LevelInfo::kCompleted;
+    const Person own[] = {Person::Grandpa, Person::Grandma,      Person::Helper,
+                          Person::Elder,   Person::Confectioner, Person::Mayor,
+                          Person::Chef,    Person::Trader,       Person::Alien};
+    for (int giver = 0; giver < MapMenu::kGivers; ++giver) {
+        EXPECT_EQ(menu->spotGiver(giver), own[giver]) << MapMenu::giverName(giver);
     }
+    // An open level names its giver: the helper gives the first seven levels, grandma's spot's
+    // lid 2 among them; granddad's spot at lid 13 shows grandpa.
+    level(2).flags = LevelInfo::kUnlocked;
+    EXPECT_EQ(menu->spotGiver(1), Person::Helper);
+    level(13).flags = LevelInfo::kUnlocked;
+    EXPECT_EQ(menu->spotGiver(0), Person::Grandpa);
     build(0);
     auto* portrait = dynamic_cast<Button*>(inMap("button-granddad"));
     ASSERT_NE(portrait, nullptr);

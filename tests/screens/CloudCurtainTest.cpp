@@ -74,6 +74,7 @@ struct QuietDevice : IScreenDevice {
     double cpuTest() override { return 1; }
     double ramTest() override { return 1; }
     double gpuTest(const std::function<void()>&) override { return 1; }
+    int gpuTestFrames() const override { return 0; }
     bool shaderSupport() const override { return false; }
 };
 

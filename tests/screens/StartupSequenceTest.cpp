@@ -2,6 +2,7 @@
 // device that presents nested frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -44,15 +45,25 @@ struct CountingDevice : IScreenDevice {
     }
     double ramTest() override { return 10; }
     double gpuTest(const std::function<void()>& progress) override {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < gpuFrames; ++i) {
             progress();
+            if (i == 0 && screens != nullptr) {
+                firstGpuPercent = shownPercent();
+            }
         }
+        lastGpuPercent = shownPercent();
         return 10;
     }
+    int gpuTestFrames() const override { return gpuFrames; }
+    // The percent the loading bar was last given.
+    int32_t shownPercent() const { return screens->percents.empty() ? -1 : screens->percents.back(); }
     bool shaderSupport() const override { return true; }
     void raiseForTests() override { ++raised; }
     void restoreAfterTests() override { ++restored; }
-    UserMenuManager* screens = nullptr;
+    RecordingScreens* screens = nullptr;
+    int gpuFrames = 3;
+    int32_t firstGpuPercent = -1;
+    int32_t lastGpuPercent = -1;
     int cpuTests = 0;
     int raised = 0;
     int restored = 0;
@@ -155,6 +166,25 @@ TEST_F(StartupSequenceTest, ProgressNeverGoesBackAndTheHardwareTestRunsEveryFift
         EXPECT_EQ(100, screens->percents.back());
         EXPECT_EQ(kCommandStartupFadeOut, screens->getPendingCommand());
     }
+}
+
+// A first start spends most of its load in the hardware test, above all in its GPU test frames:
+// the bar moves with them through a good part of its length, step by step, and the preloads
+// after the test fill the rest.
+TEST_F(StartupSequenceTest, TheBarMovesThroughTheHardwareTest) {
+    ASSERT_TRUE(profile.createProfile(u"Lee"));
+    make();
+    counting->gpuFrames = 60;
+    screens->loadAll();
+    ASSERT_EQ(1, counting->cpuTests);
+    EXPECT_LE(counting->firstGpuPercent, 10);
+    EXPECT_GE(counting->lastGpuPercent, 40);
+    int32_t largestStep = 0;
+    for (size_t i = 1; i < screens->percents.size(); ++i) {
+        largestStep = std::max(largestStep, screens->percents[i] - screens->percents[i - 1]);
+    }
+    EXPECT_LE(largestStep, 5) << "the bar jumps";
+    EXPECT_EQ(100, screens->percents.back());
 }
 
 TEST_F(StartupSequenceTest, ThePreloadsSkipWhatIsNotShippedYet) {

@@ -586,8 +586,11 @@ TEST_F(StorySceneTest, TheLoadingBarPassesEveryStepOfItsPlace) {
         TestScene scene(&messages, c.kind);
         scene.load();
         EXPECT_EQ(messages.progress, c.steps);
-        const std::string notes = "\t\t<li class=\"warning\">25\n</li>\n\t\t<li class=\"warning\">40\n</li>\n"
-                                  "\t\t<li class=\"warning\">70\n</li>\n";
+        // The grand farm's steps say what they count.
+        std::string notes;
+        for (const std::string& step : tesk::test::CapturedLog::grandFarmSteps()) {
+            notes += "\t\t<li class=\"warning\">" + step + "\n</li>\n";
+        }
         EXPECT_EQ(log.entries().find(notes) != std::string::npos, c.kind == SceneGameBrief::kGrandFarm)
             << log.entries();
     }

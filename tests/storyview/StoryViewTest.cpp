@@ -678,7 +678,7 @@ TEST_P(StoryPlaceTest, ThePlaceIsDrawn) {
         scene.update();
         ASSERT_NE(scene.emitters().get("root"), nullptr) << "the place's particles";
         // The grand farm notes its loading steps as warnings by design.
-        const std::string entries = log.entriesWithoutWarnings({"25", "40", "70"});
+        const std::string entries = log.entriesWithoutWarnings(tesk::test::CapturedLog::grandFarmSteps());
         EXPECT_EQ(entries.find("class=\"warning\""), std::string::npos) << entries;
         EXPECT_EQ(entries.find("class=\"error\""), std::string::npos) << entries;
         ASSERT_NE(scene.getLocationModel(), nullptr);

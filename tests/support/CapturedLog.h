@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/Log.h"
 #include "support/TempDir.h"
@@ -39,11 +40,17 @@ public:
         return found;
     }
 
+    // The grand farm's loading steps, which the game logs as warnings by design.
+    static std::vector<std::string> grandFarmSteps() {
+        return {"SceneGameBrief::loadGrandFarm() 25 % loaded", "SceneGameBrief::loadGrandFarm() 40 % loaded",
+                "SceneGameBrief::loadGrandFarm() 70 % loaded"};
+    }
+
     // The entries without the warnings whose whole text is one of texts: notes the game logs as
-    // warnings by design (the grand farm's loading steps "25", "40" and "70").
-    std::string entriesWithoutWarnings(std::initializer_list<const char*> texts) const {
+    // warnings by design (the grand farm's loading steps).
+    std::string entriesWithoutWarnings(const std::vector<std::string>& texts) const {
         std::string kept = entries();
-        for (const char* text : texts) {
+        for (const std::string& text : texts) {
             const std::string entry = std::string("\t\t<li class=\"warning\">") + text + "\n</li>\n";
             for (size_t at = kept.find(entry); at != std::string::npos; at = kept.find(entry, at)) {
                 kept.erase(at, entry.size());

@@ -23,6 +23,7 @@ struct FrameDevice : IScreenDevice {
         progress();
         return 1;
     }
+    int gpuTestFrames() const override { return 1; }
     bool shaderSupport() const override { return true; }
 
     UserMenuManager* screens = nullptr;  // null: frames are only counted

@@ -327,10 +327,13 @@ std::vector<PictureRecipe> characterPictures() {
         out.push_back(portrait(std::string("store/textures/ui/icons/cutscene/npc_") + name + ".png", name, 256));
     }
     out.push_back({"store/textures/ui/icons/npcs.png", 512, 512, [](Canvas& atlas) {
+                       // Each face keeps a clear edge inside its cell, so that a cell drawn
+                       // filtered shows nothing of the face beside or below it.
+                       constexpr int kGutter = 2;
                        for (const AtlasCell& cell : kAtlas) {
                            const std::string name = cell.name;
-                           paintCell(atlas, (cell.column - 1) * 128, (cell.row - 1) * 128, 128,
-                                     [name](IconPen& pen) { paintCharacter(pen, name); });
+                           paintCell(atlas, (cell.column - 1) * 128 + kGutter, (cell.row - 1) * 128 + kGutter,
+                                     128 - 2 * kGutter, [name](IconPen& pen) { paintCharacter(pen, name); });
                        }
                    }});
     return out;

@@ -84,6 +84,17 @@ std::vector<uint8_t> AtlasPainter::paint(const AtlasSpec& atlas) {
                                                      cy + 0.30f * s);
                     const float width = std::max(1.5f, s * 0.07f);
                     blend(pixel, edge, std::clamp(width - std::min(d1, d2), 0.0f, 1.0f));
+                } else if (p.mark == "tick") {
+                    // A small check in the bottom right corner, below a caption raised in the middle.
+                    const float s = float(std::min(p.w, p.h));
+                    const float t = 0.3f * s;
+                    const float ox = float(p.w) - t - 0.06f * s, oy = float(p.h) - t - 0.06f * s;
+                    const float d1 = segmentDistance(px, py, ox + 0.15f * t, oy + 0.55f * t, ox + 0.42f * t,
+                                                     oy + 0.82f * t);
+                    const float d2 = segmentDistance(px, py, ox + 0.42f * t, oy + 0.82f * t, ox + 0.88f * t,
+                                                     oy + 0.2f * t);
+                    const float width = std::max(1.2f, s * 0.045f);
+                    blend(pixel, edge, std::clamp(width - std::min(d1, d2), 0.0f, 1.0f));
                 } else if (p.mark == "cross") {
                     const float s = float(std::min(p.w, p.h));
                     const float cx = float(p.w) / 2.0f, cy = float(p.h) / 2.0f, k = s * 0.2f;
@@ -91,17 +102,6 @@ std::vector<uint8_t> AtlasPainter::paint(const AtlasSpec& atlas) {
                     const float d2 = segmentDistance(px, py, cx - k, cy + k, cx + k, cy - k);
                     const float width = std::max(1.5f, s * 0.07f);
                     blend(pixel, white, std::clamp(width - std::min(d1, d2), 0.0f, 1.0f));
-                } else if (p.mark == "face") {
-                    // Two eyes and a smile in the rim colour: the quest givers' buttons.
-                    const float s = float(std::min(p.w, p.h));
-                    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
-                    const float eyes = std::min(std::hypot(px - (cx - 0.16f * s), py - (cy - 0.1f * s)),
-                                                std::hypot(px - (cx + 0.16f * s), py - (cy - 0.1f * s))) - s * 0.06f;
-                    blend(pixel, edge, std::clamp(0.5f - eyes, 0.0f, 1.0f));
-                    if (py > cy + 0.04f * s) {
-                        const float smile = std::abs(std::hypot(px - cx, py - (cy - 0.04f * s)) - 0.24f * s);
-                        blend(pixel, edge, std::clamp(std::max(1.5f, s * 0.045f) - smile, 0.0f, 1.0f));
-                    }
                 } else if (p.mark == "knob") {
                     const float r = std::min(p.w, p.h) * 0.22f;
                     const float dk = std::hypot(px - p.w / 2.0f, py - p.h / 2.0f) - r;

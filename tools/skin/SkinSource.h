@@ -23,7 +23,7 @@ struct Paint {
     int x = 0, y = 0, w = 0, h = 0;
     int radius = 0;
     uint32_t fill = 0, edge = 0;
-    std::string mark;  // "", "check", "cross", "knob", "flat"
+    std::string mark;  // "", "check", "tick", "cross", "knob", "flat"
 };
 
 struct AtlasSpec {

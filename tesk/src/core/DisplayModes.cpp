@@ -49,7 +49,7 @@ void DisplayModes::rebuild(platform::Display& display) {
         const Mode size{mode.width, mode.height};
         if (std::find(preferred_.begin(), preferred_.end(), size) != preferred_.end() &&
             std::find(usable_.begin(), usable_.end(), size) == usable_.end()) {
-            Log::warning("EnumDisplaySettings resolution: %ix%i\n", size.width, size.height);
+            Log::info("EnumDisplaySettings resolution: %ix%i\n", size.width, size.height);
             usable_.push_back(size);
         }
     }
@@ -75,8 +75,8 @@ void DisplayModes::sort(std::vector<Mode>& modes) {
 bool DisplayModes::choose(bool fullScreen, int nativeWidth, int nativeHeight, Mode& out) const {
     if (fullScreen) {
         for (auto it = usable_.rbegin(); it != usable_.rend(); ++it) {
-            Log::warning("it->width:%i == nativeWidth:%i && it->height:%i == nativeHeight:%i\n", it->width,
-                         nativeWidth, it->height, nativeHeight);
+            Log::info("it->width:%i == nativeWidth:%i && it->height:%i == nativeHeight:%i\n", it->width,
+                      nativeWidth, it->height, nativeHeight);
             if (it->width <= nativeWidth && it->height <= nativeHeight) {
                 out = *it;
                 return true;
@@ -85,8 +85,8 @@ bool DisplayModes::choose(bool fullScreen, int nativeWidth, int nativeHeight, Mo
     }
     const Mode* remembered = nullptr;
     for (auto it = usable_.rbegin(); it != usable_.rend(); ++it) {
-        Log::warning("it->width:%i < nativeWidth:%i && it->height:%i < nativeHeight:%i\n", it->width,
-                     nativeWidth, it->height, nativeHeight);
+        Log::info("it->width:%i < nativeWidth:%i && it->height:%i < nativeHeight:%i\n", it->width,
+                  nativeWidth, it->height, nativeHeight);
         if (!(it->width < nativeWidth && it->height < nativeHeight)) {
             continue;
         }

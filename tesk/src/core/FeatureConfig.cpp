@@ -309,7 +309,7 @@ void FeatureConfig::rebuildStates() {
             states_[row - 1] = static_cast<int8_t>(level(cell));
         }
     }
-    Log::warning("_qualityGraphic: %d\n", count);
+    Log::info("_qualityGraphic: %d\n", count);
     const int figure = count * 400 / 100;
     qualityGraphic_ = (figure + 5) / 10 * 10;
 }

@@ -129,6 +129,16 @@ Rect Button::get_glyphRect() {
     return Rect(left, top, left + side, top + side);
 }
 
+Rect Button::get_glyphRegion() const {
+    if (glyph_ == nullptr) {
+        return Rect(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    if (regionOn_) {
+        return region_;
+    }
+    return Rect(0.0f, 0.0f, float(glyph_->getWidth()), float(glyph_->getHeight()));
+}
+
 Matrix4f Button::billboardView() const {
     const Matrix4f* view = get_viewMatrix();
     return view != nullptr ? *view : Matrix4f();

@@ -46,6 +46,9 @@ public:
     bool hasGlyphRegion() const { return regionOn_; }
     // The pixel square the glyph covers: centred, min(width, height) x glyph scale.
     Rect get_glyphRect();
+    // The part of the glyph's texture drawn, in texels: its region, else the whole texture (an
+    // empty rectangle without a glyph).
+    Rect get_glyphRegion() const;
     const Caption& get_captionBlock() const { return caption_; }
 
 protected:

@@ -176,7 +176,7 @@ void Glyphs::build(int pixelSize, ResourceData& resource) {
     while (height < pitch * rows + kPadding && height < (1 << 15)) {
         height *= 2;
     }
-    Log::warning("Font textures size: %dx%d\n", kAtlasWidth, height);
+    Log::info("Font textures size: %dx%d\n", kAtlasWidth, height);
     std::vector<uint8_t> pixels(size_t(kAtlasWidth) * size_t(height), 0);
     std::vector<Glyph> records(set.size());
     std::vector<int32_t> table(highest + 1, 0);

@@ -60,7 +60,7 @@ Scheme::Scheme() = default;
 
 Scheme::~Scheme() {
     for (auto& [name, root] : menus_) {
-        Log::warning("Scheme::~Scheme() %s\n", name);
+        Log::info("Scheme::~Scheme() %s\n", name);
         delete root;
     }
 }

@@ -127,7 +127,7 @@ bool DirectX9SceneManager::onApplicationInit() {
     multiSampleType_ = 0;
     multiSampleQuality_ = 0;
     fillPresentParameters();
-    Log::warning("Processors = %d\n", processors_);
+    Log::info("Processors = %d\n", processors_);
     const int32_t wanted = processors_ <= 1 ? 0 : processors_ == 2 ? 2 : 4;
     if (wanted != 0) {
         uint32_t levels = 0;
@@ -159,21 +159,21 @@ bool DirectX9SceneManager::onApplicationInit() {
     gfx::AdapterIdentifier identifier;
     interface_->getAdapterIdentifier(adapter, identifier);
     adapterName_ = identifier.description;
-    Log::warning("Adapter = %s\n", adapterName_);
+    Log::info("Adapter = %s\n", adapterName_);
 
     uint32_t processing = gfx::Create::HardwareVertexProcessing | gfx::Create::FpuPreserve;
     if (caps.vertexShaderMajor == 0 && caps.vertexShaderMinor == 0 && caps.pixelShaderMajor == 0 &&
         caps.pixelShaderMinor == 0) {
         processing = gfx::Create::SoftwareVertexProcessing | gfx::Create::FpuPreserve;
     }
-    Log::warning("DeviceManager::InitDirectX() selectedAdapter:%i  processing:%i \n", adapter, processing);
-    Log::warning("DeviceManager::InitDirectX() d3dpp.BackBufferCount:%i\n", parameters_.backBufferCount);
-    Log::warning("DeviceManager::InitDirectX() d3dpp.BackBufferFormat:%i\n", parameters_.backBufferFormat);
-    Log::warning("DeviceManager::InitDirectX() d3dpp.BackBufferWidth:%i\n", parameters_.backBufferWidth);
-    Log::warning("DeviceManager::InitDirectX() d3dpp.BackBufferHeight:%i\n", parameters_.backBufferHeight);
-    Log::warning("DeviceManager::InitDirectX() d3dpp.MultiSampleType:%i\n", parameters_.multiSampleType);
-    Log::warning("DeviceManager::InitDirectX() d3dpp.MultiSampleQuality:%i\n", parameters_.multiSampleQuality);
-    Log::warning("DeviceManager::InitDirectX() d3dpp.Windowed:%s\n", parameters_.windowed ? "true" : "false");
+    Log::info("DeviceManager::InitDirectX() selectedAdapter:%i  processing:%i \n", adapter, processing);
+    Log::info("DeviceManager::InitDirectX() d3dpp.BackBufferCount:%i\n", parameters_.backBufferCount);
+    Log::info("DeviceManager::InitDirectX() d3dpp.BackBufferFormat:%i\n", parameters_.backBufferFormat);
+    Log::info("DeviceManager::InitDirectX() d3dpp.BackBufferWidth:%i\n", parameters_.backBufferWidth);
+    Log::info("DeviceManager::InitDirectX() d3dpp.BackBufferHeight:%i\n", parameters_.backBufferHeight);
+    Log::info("DeviceManager::InitDirectX() d3dpp.MultiSampleType:%i\n", parameters_.multiSampleType);
+    Log::info("DeviceManager::InitDirectX() d3dpp.MultiSampleQuality:%i\n", parameters_.multiSampleQuality);
+    Log::info("DeviceManager::InitDirectX() d3dpp.Windowed:%s\n", parameters_.windowed ? "true" : "false");
 
     gfx::Result result = interface_->createDevice(adapter, deviceType, parameters_.deviceWindow,
                                                   processing | gfx::Create::Multithreaded, parameters_, &device_);
