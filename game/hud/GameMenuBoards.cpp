@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/DeviceManager.h"
 #include "core/Log.h"
@@ -11,6 +13,7 @@
 #include "gui/MenuManager.h"
 #include "gui/ProgressBar.h"
 #include "gui/Window.h"
+#include "hud/ClearPlace.h"
 #include "hud/GameMenu.h"
 #include "hud/Hint.h"
 #include "level/GameController.h"
@@ -336,8 +339,25 @@ void GameMenu::showBoardHint(int32_t slot, int32_t uid, float x, float y) {
     if (py + hint.get_height() > 1.0f) {
         py -= hint.get_height();
     }
-    hint.set_x(px);
-    hint.set_y(py);
+    // The card reads beside the pointer; where that hides a board, the truck, the plane, a HUD
+    // button or what a lesson speaks of, it takes another corner round the pointer.
+    const float cw = hint.get_width() * width;
+    const float ch = hint.get_height() * height;
+    std::vector<std::vector<tesk::Rect>> places;
+    for (const auto& [left, top] : {std::pair{px * width, py * height}, std::pair{x - 40.0f - cw, y + 40.0f},
+                                    std::pair{x + 40.0f, y - 40.0f - ch}, std::pair{x - 40.0f - cw, y - 40.0f - ch}}) {
+        places.push_back({ClearPlace::inside(tesk::Rect(left, top, left + cw, top + ch), width, height)});
+    }
+    std::vector<tesk::Rect> keep = clickableAreas();
+    for (const tesk::Rect& box : lessonBoxes()) {
+        keep.push_back(box);
+    }
+    for (const tesk::Rect& area : lessonAreas()) {
+        keep.push_back(area);
+    }
+    const tesk::Rect& spot = places[ClearPlace::choose(places, keep)].front();
+    hint.set_x(spot.left / width);
+    hint.set_y(spot.top / height);
     scheduleBoardHint();
 }
 
