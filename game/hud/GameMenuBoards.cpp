@@ -25,6 +25,9 @@ namespace vek {
 
 namespace {
 
+// Room between a board and its card, in pixels.
+constexpr float kCardGap = 8.0f;
+
 using tesk::GUI::Control;
 
 // Product, ingredient and second ingredient by building block (uid - uid mod 5), from 100.
@@ -343,9 +346,23 @@ void GameMenu::showBoardHint(int32_t slot, int32_t uid, float x, float y) {
     // button or what a lesson speaks of, it takes another corner round the pointer.
     const float cw = hint.get_width() * width;
     const float ch = hint.get_height() * height;
+    std::vector<std::pair<float, float>> corners = {{px * width, py * height},
+                                                    {x - 40.0f - cw, y + 40.0f},
+                                                    {x + 40.0f, y - 40.0f - ch},
+                                                    {x - 40.0f - cw, y - 40.0f - ch}};
+    // Then beside the board itself, right, left, above and below it.
+    for (const WorldItem& item : worldItems_) {
+        if (item.slot == slot && item.uid == uid && item.type <= kBoardTransport && item.control != nullptr) {
+            const tesk::Rect b = item.control->GetAbsoluteRect();
+            corners.insert(corners.end(), {{b.right + kCardGap, b.top},
+                                           {b.left - kCardGap - cw, b.top},
+                                           {b.left, b.top - kCardGap - ch},
+                                           {b.left, b.bottom + kCardGap}});
+            break;
+        }
+    }
     std::vector<std::vector<tesk::Rect>> places;
-    for (const auto& [left, top] : {std::pair{px * width, py * height}, std::pair{x - 40.0f - cw, y + 40.0f},
-                                    std::pair{x + 40.0f, y - 40.0f - ch}, std::pair{x - 40.0f - cw, y - 40.0f - ch}}) {
+    for (const auto& [left, top] : corners) {
         places.push_back({ClearPlace::inside(tesk::Rect(left, top, left + cw, top + ch), width, height)});
     }
     std::vector<tesk::Rect> keep = clickableAreas();

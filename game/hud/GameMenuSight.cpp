@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/DeviceManager.h"
@@ -277,14 +278,22 @@ void GameMenu::keepBubblesClear() {
         // Its own place first, pulled inside the window where it reaches past an edge.
         std::vector<std::vector<Rect>> places = {{ClearPlace::inside(own, w, h)}};
         if (arrow != nullptr && arrow->isVisible()) {
-            const Rect a = arrow->GetAbsoluteRect();
+            // Round the arrow over its whole bob and what it points at, so that the spots stand
+            // still while the arrow bobs and never lie over its target.
+            Rect a = arrow->GetAbsoluteRect();
+            speaksFor->getPointedArea(a);
             const float cx = (a.left + a.right) / 2.0f;
             const float cy = (a.top + a.bottom) / 2.0f;
-            for (const Rect& spot : {Rect(cx - bw / 2.0f, a.top - kBubbleGap - bh, cx + bw / 2.0f, a.top - kBubbleGap),
-                                     Rect(cx - bw / 2.0f, a.bottom + kBubbleGap, cx + bw / 2.0f, a.bottom + kBubbleGap + bh),
-                                     Rect(a.left - kBubbleGap - bw, cy - bh / 2.0f, a.left - kBubbleGap, cy + bh / 2.0f),
-                                     Rect(a.right + kBubbleGap, cy - bh / 2.0f, a.right + kBubbleGap + bw, cy + bh / 2.0f)}) {
-                places.push_back({ClearPlace::inside(spot, w, h)});
+            // Above, below, left and right of the arrow, then at its four corners.
+            const float above = a.top - kBubbleGap - bh;
+            const float below = a.bottom + kBubbleGap;
+            const float leftOf = a.left - kBubbleGap - bw;
+            const float rightOf = a.right + kBubbleGap;
+            for (const auto& [x, y] : {std::pair{cx - bw / 2.0f, above}, std::pair{cx - bw / 2.0f, below},
+                                       std::pair{leftOf, cy - bh / 2.0f}, std::pair{rightOf, cy - bh / 2.0f},
+                                       std::pair{leftOf, above}, std::pair{rightOf, above}, std::pair{leftOf, below},
+                                       std::pair{rightOf, below}}) {
+                places.push_back({ClearPlace::inside(Rect(x, y, x + bw, y + bh), w, h)});
             }
         }
         // Its own arrow stands beside it by design; what that arrow points at must stay in sight.

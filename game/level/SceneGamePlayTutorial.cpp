@@ -31,9 +31,10 @@ constexpr int32_t kMoleDriveOffHits = 5;
 // The radius of the truck's and the plane's pick spheres.
 constexpr float kVehicleReach = 120.0f;
 // The owl flies in from the start point to its perch over the field; the ashberry rests where
-// the player sees it from the locked camera.
+// the player sees it from the locked camera. The perch stands nearer the field than the far side
+// of the road: there a 5:4 window's narrower view left the owl outside it.
 const tesk::Vector3f kTargetStart(1400.0f, 489.0f, 230.0f);
-const tesk::Vector3f kTargetPerch(836.0f, -71.5f, 117.5f);
+const tesk::Vector3f kTargetPerch(650.0f, -71.5f, 117.5f);
 const tesk::Vector3f kAshberryRest(843.0f, 230.0f, 160.0f);
 
 bool isCreatureType(int32_t type) {

@@ -41,6 +41,7 @@ namespace vek::test {
 namespace {
 
 constexpr uint32_t kFrameMs = 50;
+constexpr uint32_t kWaitingFrameMs = 250;
 // The dim layer's state once it stands around its control.
 constexpr int32_t kEffectSettled = 5;
 
@@ -123,8 +124,8 @@ protected:
         scene->load();
         GlEnvironment::get().host->onDraw = [this] { scene->frame(); };
     }
-    void frame() {
-        now_ += kFrameMs;
+    void frame(uint32_t ms = kFrameMs) {
+        now_ += ms;
         tesk::Timer::getInstance()->update();
         ASSERT_EQ(GlEnvironment::get().renderer->renderFrame(), 0);
     }
@@ -309,9 +310,11 @@ protected:
                 ADD_FAILURE() << where << ": not on the screen";
                 continue;
             }
+            // A bird the text says is flying in may still be on its way into the window.
             const float x = (area.left + area.right) / 2.0f;
             const float y = (area.top + area.bottom) / 2.0f;
-            EXPECT_TRUE(x >= 0 && y >= 0 && x <= kWidth && y <= kHeight) << where << ": at " << x << ", " << y;
+            EXPECT_TRUE(subject.kind == Subject::kTarget || (x >= 0 && y >= 0 && x <= kWidth && y <= kHeight))
+                << where << ": at " << x << ", " << y;
             for (const tesk::Rect& box : boxes) {
                 EXPECT_FALSE(overlaps(area, box)) << where << " " << text(area) << " under " << text(box);
             }
@@ -451,8 +454,13 @@ protected:
         scene->follower = &player;
         GameTutorial& tutorial = *scene->getTutorial();
         int idle = 0;
+        bool waiting = false;
         for (int i = 0; i < 6000 && tutorial.isActive(); ++i) {
-            frame();
+            // While the lessons wait for the farm (a hen or a pig to lay, a timer), with no box
+            // or arrow to look at, the clock runs in longer steps.
+            frame(waiting && !scene->getMenu()->isTutorialDialogShown() && scene->getMenu()->notifications().empty()
+                      ? kWaitingFrameMs
+                      : kFrameMs);
             checkArrows(level);
             checkPanelUndimmed(level);
             checkSubjects(level);
@@ -461,9 +469,11 @@ protected:
             // The player waits while the dim layer closes in on what it shows, and while the
             // lesson's box slides in with its words.
             const int32_t effect = scene->getScreenEffectState();
-            if (++idle >= pace && (effect == 0 || effect >= kEffectSettled) && !scene->getMenu()->isAnimating() &&
-                player.act()) {
-                idle = 0;
+            if (++idle >= pace && (effect == 0 || effect >= kEffectSettled) && !scene->getMenu()->isAnimating()) {
+                waiting = !player.act();
+                if (!waiting) {
+                    idle = 0;
+                }
             }
         }
         scene->follower = nullptr;
@@ -512,6 +522,46 @@ TEST_F(LessonsInSightTest, TheFourthLevelsLessonsLeaveTheirTargetsInSight) {
     open("4_market_day", kLocationTown);
     follow("4", 6);
     EXPECT_FALSE(seen.empty());
+}
+
+// A board's card, which opens a second after the pointer rests on the board, reads beside the
+// pointer and hides neither the truck, the plane, the board itself nor the lesson's box.
+TEST_F(LessonsInSightTest, ABoardsCardLeavesTheTruckAndTheBoardsInSight) {
+    open("2_fresh_eggs", kLocationPlayerFarm);
+    LessonFollower player(*scene, *GlEnvironment::get().renderer, [this] { frame(); });
+    scene->follower = &player;
+    GameTutorial& tutorial = *scene->getTutorial();
+    for (int i = 0; i < 400 && tutorial.getStep() < 3; ++i) {
+        frame();
+        if (i % 6 == 5 && !scene->getMenu()->isAnimating() && tutorial.getStep() < 2) {
+            player.act();
+        }
+    }
+    scene->follower = nullptr;
+    ASSERT_EQ(tutorial.getStep(), 3) << "the mixer's board lesson";
+    GameMenu& menu = *scene->getMenu();
+    tesk::GUI::Control* board = menu.findTargetControl(1301);
+    ASSERT_NE(board, nullptr);
+    int x = 0;
+    int y = 0;
+    centreOf(board, x, y);
+    scene->onPointerMove(x, y);
+    for (int i = 0; i < 40; ++i) {
+        frame();
+    }
+    Hint* card = menu.getBoardHint();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->isVisible()) << "the card a second after the pointer came to rest";
+    savePicture("lesson_board_card.ppm");
+    const tesk::Rect at = card->GetAbsoluteRect();
+    EXPECT_TRUE(inside(at)) << "the card at " << text(at);
+    std::vector<std::pair<std::string, tesk::Rect>> things = clickables();
+    for (const tesk::Rect& box : lessonBoxes()) {
+        things.emplace_back("the lesson's box", box);
+    }
+    for (const auto& [name, thing] : things) {
+        EXPECT_FALSE(overlaps(at, thing)) << "the card " << text(at) << " over " << name << " " << text(thing);
+    }
 }
 
 // The corner hint of a refusal (the dry well's) slides in from the top and rests inside the
