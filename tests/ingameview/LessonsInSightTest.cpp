@@ -42,6 +42,7 @@ namespace {
 
 constexpr uint32_t kFrameMs = 50;
 constexpr uint32_t kWaitingFrameMs = 250;
+constexpr int kQuietFrames = 80;
 // The dim layer's state once it stands around its control.
 constexpr int32_t kEffectSettled = 5;
 
@@ -455,12 +456,15 @@ protected:
         GameTutorial& tutorial = *scene->getTutorial();
         int idle = 0;
         bool waiting = false;
+        int quiet = 0;
         for (int i = 0; i < 6000 && tutorial.isActive(); ++i) {
-            // While the lessons wait for the farm (a hen or a pig to lay, a timer), with no box
-            // or arrow to look at, the clock runs in longer steps.
-            frame(waiting && !scene->getMenu()->isTutorialDialogShown() && scene->getMenu()->notifications().empty()
-                      ? kWaitingFrameMs
-                      : kFrameMs);
+            // While the lessons wait long for the farm (a hen or a pig to lay), with no box or
+            // arrow to look at, the clock runs in longer steps; short waits (a bird flying in
+            // while a timer runs) keep the frames' pace.
+            const bool nothingShown =
+                waiting && !scene->getMenu()->isTutorialDialogShown() && scene->getMenu()->notifications().empty();
+            quiet = nothingShown ? quiet + 1 : 0;
+            frame(quiet > kQuietFrames ? kWaitingFrameMs : kFrameMs);
             checkArrows(level);
             checkPanelUndimmed(level);
             checkSubjects(level);
