@@ -28,8 +28,6 @@ namespace {
 using tesk::GUI::Control;
 using tesk::Rect;
 
-// The room right of the panel for the arrow that points at its next button, over its bob.
-constexpr float kNextArrowRoom = 120.0f;
 constexpr float kEdge = 8.0f;
 // The heights the box may rest at besides its own and the top place (fractions of the window).
 constexpr float kPanelOtherTops[] = {0.37f, 0.25f, 0.45f};
@@ -206,23 +204,29 @@ void GameMenu::placeLessonPanel() {
     struct Place {
         float left, top, portraitTop;
     };
-    // Its own place first; then the same height pushed right, the top and the middle of the
-    // screen; last the portrait lifted beside the panel instead of standing at the bottom.
-    const float room = (isNextShown() ? kNextArrowRoom : kEdge) + kPanelWidth * w;
-    const float right = std::max(kPanelLeft, (w - room) / w);
-    std::vector<Place> places;
+    // Its own place first, then the top place; then, for a text without a next button (whose
+    // player acts beside it), both pushed right and at heights between; last the portrait lifted
+    // beside the panel. A text that waits for its next button keeps the button where the panel's
+    // own place puts it across the window.
+    const bool next = isNextShown();
+    const float right = std::max(kPanelLeft, (w - kEdge - kPanelWidth * w) / w);
     std::vector<float> tops = {kPanelLowTop, kPanelHighTop};
-    tops.insert(tops.end(), std::begin(kPanelOtherTops), std::end(kPanelOtherTops));
+    if (!next) {
+        tops.insert(tops.end(), std::begin(kPanelOtherTops), std::end(kPanelOtherTops));
+    }
+    std::vector<Place> places;
     for (const bool lifted : {false, true}) {
-        for (const float top : tops) {
-            if (lifted && top == kPanelLowTop) {
+        for (const bool pushed : {false, true}) {
+            if (pushed && (next || right <= kPanelLeft)) {
                 continue;
             }
-            // Lifted, the portrait stands beside the panel, its feet on the panel's lower edge.
-            const float portrait = lifted ? top + kPanelHeight - kPortraitHeight : kPortraitTop;
-            places.push_back({kPanelLeft, top, portrait});
-            if (right > kPanelLeft) {
-                places.push_back({right, top, portrait});
+            for (const float top : tops) {
+                if (lifted && top == kPanelLowTop) {
+                    continue;
+                }
+                // Lifted, the portrait stands beside the panel, its feet on the panel's lower edge.
+                const float portrait = lifted ? top + kPanelHeight - kPortraitHeight : kPortraitTop;
+                places.push_back({pushed ? right : kPanelLeft, top, portrait});
             }
         }
     }
