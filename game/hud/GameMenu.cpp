@@ -224,29 +224,6 @@ void GameMenu::draw() {
     }
 }
 
-void GameMenu::placeLessonPanel() {
-    const float w = static_cast<float>(std::max(1, device_->getWindowWidth()));
-    const float h = static_cast<float>(std::max(1, device_->getWindowHeight()));
-    auto panelAt = [w, h](float top) {
-        return tesk::Rect(kPanelLeft * w, top * h, (kPanelLeft + kPanelWidth) * w, (top + kPanelHeight) * h);
-    };
-    auto overlaps = [](const tesk::Rect& a, const tesk::Rect& b) {
-        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-    };
-    const tesk::Rect low = panelAt(kPanelLowTop);
-    const tesk::Rect high = panelAt(kPanelHighTop);
-    bool lowCovers = false;
-    bool highCovers = false;
-    for (const NotifyControl* note : notifications()) {
-        tesk::Rect area;
-        if (note->getPointedArea(area)) {
-            lowCovers = lowCovers || overlaps(area, low);
-            highCovers = highCovers || overlaps(area, high);
-        }
-    }
-    setPanelTop(lowCovers && !highCovers ? kPanelHighTop : kPanelLowTop);
-}
-
 // type: 0 down, 1 up, 2 move. A book takes every pointer event while its status is current; a
 // release that finds the book closed (or no book at all) goes back to the pause. The showcase
 // is closed by the level's step instead.
@@ -617,7 +594,10 @@ void GameMenu::openTutorialDialog(bool open) {
         showDialog(true);
         return;
     }
-    if (savedStatus_ != GAME_STATUS_NONE && current != GAME_STATUS_RESTART) {
+    // The status the dialogue stood in for comes back; a status the game has moved on to while
+    // the lesson spoke stays (an ordered restart, a shop the player's send closed meanwhile).
+    if (savedStatus_ != GAME_STATUS_NONE &&
+        (current == GAME_STATUS_TUTORIAL_DIALOG || current == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ)) {
         setStatus(savedStatus_);
     } else {
         savedStatus_ = GAME_STATUS_NONE;

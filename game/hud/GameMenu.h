@@ -140,6 +140,8 @@ public:
     virtual void showShop(int32_t mode);
     // The tutorial selects a row by its uid.
     virtual void selectShopItem(int32_t uid);
+    // Whether the shop's window is the one on screen (also under a lesson's box).
+    bool isShopShown() const;
     virtual void showHud(bool shown);
     virtual void showCombometer(bool shown);
     virtual void setComboPercent(int32_t percent);
@@ -164,6 +166,8 @@ public:
     virtual void showTutorialDialog(const tesk::WString& text, bool showNext);
     virtual bool consumeDialogNext();
     bool isTutorialDialogShown() const;
+    // The status the tutorial's dialogue stands in for while it is open (7 before the first).
+    int32_t getDialogSavedStatus() const { return savedStatus_; }
 
     // Per-frame HUD setters.
     virtual void setPrizeTimer(int32_t kind);
@@ -246,6 +250,23 @@ public:
     tesk::GUI::Control* findTargetControl(int32_t target) const;
     // The HUD's hint windows and arrows, where the play scene posts its notices.
     virtual UINotifications* getNotifications() { return this; }
+    // Where the scene's things stand: the foot of a tutorial target on the farm and its height
+    // (world units), false when the farm has none. Set by the scene; without it the lessons keep
+    // only the HUD's and the shop's controls in sight.
+    using TargetPlaces = std::function<bool(int32_t target, tesk::Vector3f& foot, float& height)>;
+    void setTargetPlaces(TargetPlaces places) { targetPlaces_ = std::move(places); }
+    // The text key the lesson's box speaks now ("" before the first).
+    const std::string& getLessonKey() const { return lessonKey_; }
+    // What the lesson's box must leave in sight: what its arrows point at (with the arrows) and
+    // what its text speaks of, in window pixels.
+    std::vector<tesk::Rect> lessonAreas() const;
+    // What the lesson's box covers where it rests (its panel and its portrait); empty while no
+    // lesson speaks.
+    std::vector<tesk::Rect> lessonBoxes() const;
+    // What an arrow's bubble or a board's card must leave in sight on the screen shown now: the
+    // HUD's or the shop's buttons and texts, the boards, the truck and the plane, and what the
+    // lessons' arrows point at.
+    std::vector<tesk::Rect> clickableAreas() const;
 
     int32_t getTransportIcons() const { return transportDestination_; }
     bool isCombometerShown() const { return combometerShown_; }
@@ -275,8 +296,12 @@ public:
     IGameBook* getCollections() const { return collections_.get(); }
 
 private:
-    // Raises the lesson's panel while its place at the bottom would cover what an arrow points at.
+    // Moves the lesson's box off what it speaks of and what its arrows point at.
     void placeLessonPanel();
+    // One message speaks at a time: a lesson arrow's bubble waits while the lesson's box speaks,
+    // and otherwise stands where it hides nothing the player needs.
+    void keepBubblesClear();
+    bool targetArea(int32_t target, tesk::Rect& area) const;
     void setStatus(int32_t status);
     int32_t status() const;
     uint32_t now() const;
@@ -312,6 +337,10 @@ private:
     tesk::DeviceManager* device_;
     std::unique_ptr<tesk::GUI::MenuManager> hudMenus_;
     std::function<void()> drawnUnderDialogue_;
+    TargetPlaces targetPlaces_;
+    std::string lessonKey_;
+    // The place the lesson's box took for its text (an index of its places).
+    size_t lessonPlace_ = 0;
     PauseUI* pause_ = nullptr;
     OptionsMenu* options_ = nullptr;
     ShopUI* shop_ = nullptr;

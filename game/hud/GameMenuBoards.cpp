@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/DeviceManager.h"
 #include "core/Log.h"
@@ -11,6 +13,7 @@
 #include "gui/MenuManager.h"
 #include "gui/ProgressBar.h"
 #include "gui/Window.h"
+#include "hud/ClearPlace.h"
 #include "hud/GameMenu.h"
 #include "hud/Hint.h"
 #include "level/GameController.h"
@@ -21,6 +24,9 @@
 namespace vek {
 
 namespace {
+
+// Room between a board and its card, in pixels.
+constexpr float kCardGap = 8.0f;
 
 using tesk::GUI::Control;
 
@@ -336,8 +342,39 @@ void GameMenu::showBoardHint(int32_t slot, int32_t uid, float x, float y) {
     if (py + hint.get_height() > 1.0f) {
         py -= hint.get_height();
     }
-    hint.set_x(px);
-    hint.set_y(py);
+    // The card reads beside the pointer; where that hides a board, the truck, the plane, a HUD
+    // button or what a lesson speaks of, it takes another corner round the pointer.
+    const float cw = hint.get_width() * width;
+    const float ch = hint.get_height() * height;
+    std::vector<std::pair<float, float>> corners = {{px * width, py * height},
+                                                    {x - 40.0f - cw, y + 40.0f},
+                                                    {x + 40.0f, y - 40.0f - ch},
+                                                    {x - 40.0f - cw, y - 40.0f - ch}};
+    // Then beside the board itself, right, left, above and below it.
+    for (const WorldItem& item : worldItems_) {
+        if (item.slot == slot && item.uid == uid && item.type <= kBoardTransport && item.control != nullptr) {
+            const tesk::Rect b = item.control->GetAbsoluteRect();
+            corners.insert(corners.end(), {{b.right + kCardGap, b.top},
+                                           {b.left - kCardGap - cw, b.top},
+                                           {b.left, b.top - kCardGap - ch},
+                                           {b.left, b.bottom + kCardGap}});
+            break;
+        }
+    }
+    std::vector<std::vector<tesk::Rect>> places;
+    for (const auto& [left, top] : corners) {
+        places.push_back({ClearPlace::inside(tesk::Rect(left, top, left + cw, top + ch), width, height)});
+    }
+    std::vector<tesk::Rect> keep = clickableAreas();
+    for (const tesk::Rect& box : lessonBoxes()) {
+        keep.push_back(box);
+    }
+    for (const tesk::Rect& area : lessonAreas()) {
+        keep.push_back(area);
+    }
+    const tesk::Rect& spot = places[ClearPlace::choose(places, keep)].front();
+    hint.set_x(spot.left / width);
+    hint.set_y(spot.top / height);
     scheduleBoardHint();
 }
 

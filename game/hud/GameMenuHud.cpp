@@ -15,6 +15,7 @@
 #include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/MenuManager.h"
+#include "gui/Screen.h"
 #include "gui/Window.h"
 #include "hud/GameMenu.h"
 #include "hud/Hint.h"
@@ -34,6 +35,9 @@ namespace {
 using tesk::GUI::Control;
 
 constexpr float kPointerEpsilon = 1.1920929e-7f;
+// A lesson note of the shop at a 1280 x 720 window, in pixels: one line of words.
+constexpr float kNoteWidth = 330.0f;
+constexpr float kNoteHeight = 64.0f;
 
 struct BuyButton {
     const char* name;
@@ -333,6 +337,7 @@ void GameMenu::frameStep() {
     updateBuyButtonStates();
     // 13. Notifications.
     UINotifications::update(status() != GAME_STATUS_TUTORIAL_DIALOG);
+    keepBubblesClear();
     // 14. The tutorial's dialogue.
     if (isTutorialDialogShown()) {
         CutsceneMenu::update(nullptr);
@@ -617,6 +622,9 @@ Control* GameMenu::findTargetControl(int32_t target) const {
 }
 
 void GameMenu::showTutorialDialog(const std::string& key, bool freeze) {
+    // A new text finds its box a place of its own.
+    lessonKey_ = key;
+    lessonPlace_ = 0;
     showTutorialDialog(localisedKey(key), freeze);
 }
 
@@ -669,13 +677,18 @@ void GameMenu::addControlArrow(const std::string& name, const std::string& text,
         arrow = UINotifications::addPointArrow(0, name, words, 3, width, height, rect.right,
                                                (rect.top + rect.bottom) / 2.0f);
     } else if ((target == 1030 || target == 1031) && words != nullptr) {
-        // The shop's text stands apart from its arrow, left of the control.
+        // The shop's text stands apart from its arrow, left of the control, on a note no larger
+        // than its words: a wide note hid the shop's tabs, money and cells round it.
         arrow = UINotifications::addPointArrow(1, name, words, 0, width, height, rect.left - 514.0f,
                                                target == 1030 ? rect.top : rect.top - 30.0f);
+        // Sized for a line of words at the window's text size (glyphs scale with its height).
+        const float scale = tesk::GUI::Screen::height() / 720.0f;
+        width = static_cast<int32_t>(kNoteWidth * scale);
+        height = static_cast<int32_t>(kNoteHeight * scale);
     } else {
-        // A lesson's text stands beside its arrow; the boards' arrows come without one.
-        const bool board = target >= 1300;
-        arrow = UINotifications::addControlArrow(entry->window, name, words, control, entry->side, !board);
+        // A lesson's text stands beside its arrow, a board's too: once the lesson's box has
+        // closed, it is what says what to do there.
+        arrow = UINotifications::addControlArrow(entry->window, name, words, control, entry->side, true);
     }
     if (arrow != nullptr) {
         arrow->setBubbleSize(width, height);

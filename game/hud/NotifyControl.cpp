@@ -435,26 +435,43 @@ bool NotifyControl::getPointedArea(Rect& area) const {
     }
     // The arrow bobs up to this far from where it stands now, either way.
     constexpr float kBob = 50.0f;
+    // It bobs along the way it points: across for an arrow beside its target, up and down for
+    // one above or below it.
+    const int32_t side = kind_ == kNotifyWorldArrow || kind_ == kNotifyEntityArrow ? worldSide_ : screenSide_;
+    const bool across = kind_ == kNotifyWorldArrow || kind_ == kNotifyEntityArrow ? side >= 2 : side != 1;
+    const float bobX = across ? kBob : 0.0f;
+    const float bobY = across ? 0.0f : kBob;
+    const Rect a = arrow_->GetAbsoluteRect();
+    area = Rect(a.left - bobX, a.top - bobY, a.right + bobX, a.bottom + bobY);
+    Rect target;
+    if (getTargetArea(target)) {
+        area = Rect(std::min(area.left, target.left), std::min(area.top, target.top), std::max(area.right, target.right),
+                    std::max(area.bottom, target.bottom));
+    }
+    return true;
+}
+
+bool NotifyControl::getTargetArea(Rect& area) const {
     // The part of an entity or a world point a player looks for around its spot.
     constexpr float kSpot = 48.0f;
-    const Rect a = arrow_->GetAbsoluteRect();
-    area = Rect(a.left - kBob, a.top - kBob, a.right + kBob, a.bottom + kBob);
-    auto add = [&area](const Rect& r) {
-        area = Rect(std::min(area.left, r.left), std::min(area.top, r.top), std::max(area.right, r.right),
-                    std::max(area.bottom, r.bottom));
-    };
+    if (!visible_ || removed_ || arrow_ == nullptr || !arrow_->isVisible()) {
+        return false;
+    }
     if (kind_ == kNotifyControlArrow && target_ != nullptr) {
-        add(target_->GetAbsoluteRect());
-    } else if (kind_ == kNotifyWorldArrow || (kind_ == kNotifyEntityArrow && entity_ != nullptr)) {
+        area = target_->GetAbsoluteRect();
+        return true;
+    }
+    if (kind_ == kNotifyWorldArrow || (kind_ == kNotifyEntityArrow && entity_ != nullptr)) {
         tesk::Renderer* renderer = Screen::renderer();
         if (renderer != nullptr) {
             Vector3f spot;
             renderer->project(kind_ == kNotifyEntityArrow ? entity_->getPosition() : position_, spot,
                               arrow_->get_worldMatrix(), arrow_->get_viewMatrix(), arrow_->get_projectionMatrix());
-            add(Rect(spot.x - kSpot, spot.y - kSpot, spot.x + kSpot, spot.y + kSpot));
+            area = Rect(spot.x - kSpot, spot.y - kSpot, spot.x + kSpot, spot.y + kSpot);
+            return true;
         }
     }
-    return true;
+    return false;
 }
 
 void NotifyControl::updateControlArrow(bool animate, float bob) {

@@ -99,6 +99,8 @@ public:
     // of its bob and what it points at (a control's rectangle, the spot of an entity or world
     // point); false for a notification with no arrow on screen.
     bool getPointedArea(tesk::Rect& area) const;
+    // What a shown arrow points at alone (see getPointedArea); false without a target.
+    bool getTargetArea(tesk::Rect& area) const;
 
 private:
     void updateQueued();

@@ -304,12 +304,14 @@ const std::vector<TutorialStep>& level2Steps() {
         /* 17 */ waitFor("tut2_27", [](ITutorial& scene) { scene.collectItems(302); }),
         /* 18 */ run({lockAllBut({3}), arm("tut2_33", 8, kEqual, 0, 0)}),
         /* 19 */ waitFor("tut2_33", [](ITutorial& scene) { scene.openShop(1); }),
+        // The feed takes the player's click while its lesson still says what to do with it: a
+        // text that froze the shop would drop that click and then leave only its arrow behind.
         /* 20 */
-        run({lockAll(), act([](ITutorial& scene) { scene.selectShopItem(302); }), hold(true),
-             text("$tutorial_2_8")}),
-        /* 21 */ acknowledge(),
-        /* 22 */ run({lockAllBut({27}), hold(false), arm("tut2_22", 9, kAtLeast, 302, 1)}),
-        /* 23 */ waitFor("tut2_22", [](ITutorial& scene) { scene.loadTransport(1, 302, 1); }),
+        run({lockAllBut({27}), act([](ITutorial& scene) { scene.selectShopItem(302); }), hold(true),
+             text("$tutorial_2_8", false), arm("tut2_22", 9, kAtLeast, 302, 1)}),
+        /* 21 */ waitFor("tut2_22", [](ITutorial& scene) { scene.loadTransport(1, 302, 1); }),
+        /* 22 */ run({lockAllBut({27}), hold(false)}),
+        /* 23 */ run({}),  // the feed its lesson waited for is on the truck
         /* 24 */ run({lockAllBut({21}), hold(false), arm("tut2_48", 8, kAtLeast, 4, 0)}),
         /* 25 */ waitFor("tut2_48", [](ITutorial& scene) { scene.sendTransport(1); }),
         /* 26 */ run({lockAllBut({21}), arm("tut2_46", kTimer, kAtLeast, 3000, 0)}),
@@ -455,17 +457,19 @@ const std::vector<TutorialStep>& level7Steps() {
         /* 3 */ acknowledge(),
         /* 4 */ run({lockAllBut({4}), hold(false), arm("tut7_8", 8, kEqual, 1, 0)}),
         /* 5 */ waitFor("tut7_8", [](ITutorial& scene) { scene.openShop(2); }),
-        /* 6 */ run({lockAllBut({24, 26, 27, 21}), hold(true), text("$tutorial_7_3")}),
-        /* 7 */ acknowledge(),
-        /* 8 */
-        run({armShopCloseArrows(), lockAllBut({24, 26, 27, 21}), hold(false),
+        // The sugar and the send button take the player's clicks while the lesson says what to
+        // do with them, as in the second level's sale.
+        /* 6 */
+        run({armShopCloseArrows(), lockAllBut({24, 26, 27, 21}), hold(true), text("$tutorial_7_3", false),
              arm("tut7_12", 8, kEqual, 5, 0)}),
-        /* 9 */
+        /* 7 */
         waitFor("tut7_12",
                 [](ITutorial& scene) {
                     scene.loadTransport(2, 308, 1);
                     scene.sendTransport(2);
                 }),
+        /* 8 */ run({lockAllBut({24, 26, 27, 21}), hold(false)}),
+        /* 9 */ run({}),  // the plane its lesson waited for is on its way
         /* 10 */ run({unlockShopClose(), lockAll(), arm("tut7_14", kTimer, kAtLeast, 1000, 0)}),
         /* 11 */ waitFor("tut7_14"),
         /* 12 */ run({lockAll(), hold(true), text("$tutorial_7_4")}),
@@ -658,7 +662,7 @@ void GameTutorial::showLevel3Arrows(int32_t step) {
             show("tut3_arrow23", 5);
             break;
         case 24:
-            show("tut3_arrow24_x", 17);
+            show("tut3_arrow24_x", 17, "$tutorial_3_11");
             break;
         case 26:
             scene_.stopScreenEffect();
@@ -777,7 +781,7 @@ bool GameTutorial::isActionAllowed(int32_t action, int32_t code) const {
             }
             break;
         case 6:
-            if (step_ == 9) {
+            if (step_ == 7) {
                 return action == kMoneyPlaneLoadPaid;
             }
             break;

@@ -127,6 +127,8 @@ SceneGamePlay::SceneGamePlay(ISceneMessage* message, int32_t location, MenuFacto
         r->setMatrix(tesk::Renderer::kView, identity);
         r->setMatrix(tesk::Renderer::kProjection, identity);
     });
+    menu_->setTargetPlaces(
+        [this](int32_t target, tesk::Vector3f& foot, float& height) { return targetPlace(target, foot, height); });
     clearEntities();
     bearChance_ = 0.1f;
     moleChance_ = 0.3f;

@@ -233,6 +233,10 @@ public:
     float getSpeedUpSeconds() const { return speedUpSeconds_; }
     void setTutorialRunning(bool running) { tutorialRunning_ = running; }
 
+    // Where a tutorial target stands on the farm: its foot and its height (the creature, building,
+    // product, mole or target the lessons' arrows would point at, the truck, the plane or the
+    // field's middle); false when the farm has none.
+    bool targetPlace(int32_t target, tesk::Vector3f& foot, float& height) const;
     // The tutorial's operations (see ITutorial).
     GameTriggers& tutorialTriggers() override { return triggers_; }
     bool watchHolds(const GameTrigger& trigger) override;
@@ -481,6 +485,8 @@ protected:
     void progress(int32_t percent);
 
 private:
+    // The second level's sale keeps the feed's row chosen when its shop opens again.
+    void chooseLessonsFeed();
     // The animals the level script placed stand where they would land, idle.
     void settleStartingAnimals();
     // A cached master model as a new instance with its animation; null when the model is missing.

@@ -130,6 +130,16 @@ void SceneGamePlay::applyStorageBonus() {
             : 0);
 }
 
+// The second level's lesson on the truck keeps the feed's row chosen while the shop opens again
+// (after a pause), a few times at most.
+void SceneGamePlay::chooseLessonsFeed() {
+    const int32_t step = tutorial_->getStep();
+    if (levelIndex_ == 1 && tutorial_->isActive() && tutorialShopCounter_ < 5 && step >= 20 && step <= 25) {
+        selectShopItem(302);
+        ++tutorialShopCounter_;
+    }
+}
+
 void SceneGamePlay::processStatus() {
     updateFirstProductEffects(std::clamp(frameTime(), 0.0f, 0.05f));
     applyStorageBonus();
@@ -275,18 +285,11 @@ void SceneGamePlay::processStatus() {
         hud.showHud(false);
         hud.showShop(3);
         break;
-    case GAME_STATUS_SHOP_SELL: {
-        // The second level's lesson on the truck keeps the feed's row chosen while the shop
-        // opens again (after a pause), a few times at most.
-        const int32_t step = tutorial_->getStep();
-        if (levelIndex_ == 1 && tutorial_->isActive() && tutorialShopCounter_ < 5 && step >= 20 && step <= 25) {
-            selectShopItem(302);
-            ++tutorialShopCounter_;
-        }
+    case GAME_STATUS_SHOP_SELL:
         hud.showHud(false);
         hud.showShop(1);
+        chooseLessonsFeed();
         break;
-    }
     case GAME_STATUS_SHOP_BUY:
         hud.showHud(false);
         hud.showShop(2);
@@ -303,9 +306,22 @@ void SceneGamePlay::processStatus() {
         break;
     }
     case GAME_STATUS_TUTORIAL_DIALOG:
-    case GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ:
+    case GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ: {
         showDefaultCursor();
+        // A lesson that speaks over the shop keeps the shop under it, also when the game comes
+        // back to the lesson from its pause.
+        const int32_t under = hud.getDialogSavedStatus();
+        const int32_t mode = under == GAME_STATUS_SHOP_SELL ? 1 : under == GAME_STATUS_SHOP_BUY ? 2
+                             : under == GAME_STATUS_SHOP_STORAGE ? 3 : 0;
+        if (mode != 0 && hud.isTutorialDialogShown() && !hud.isShopShown()) {
+            hud.showHud(false);
+            hud.showShop(mode);
+            if (mode == 1) {
+                chooseLessonsFeed();
+            }
+        }
         break;
+    }
     default:
         break;
     }

@@ -17,6 +17,7 @@
 #include "model/ProfileManager.h"
 #include "model/Shooting.h"
 #include "resource/MOModel.h"
+#include "resource/MOTag.h"
 
 namespace vek {
 
@@ -27,10 +28,13 @@ constexpr int32_t kArrowPeriod = 150;
 constexpr int32_t kBearType = 5;
 constexpr int32_t kBearCatchClicks = 9;
 constexpr int32_t kMoleDriveOffHits = 5;
+// The radius of the truck's and the plane's pick spheres.
+constexpr float kVehicleReach = 120.0f;
 // The owl flies in from the start point to its perch over the field; the ashberry rests where
-// the player sees it from the locked camera.
+// the player sees it from the locked camera. The perch stands nearer the field than the far side
+// of the road: there a 5:4 window's narrower view left the owl outside it.
 const tesk::Vector3f kTargetStart(1400.0f, 489.0f, 230.0f);
-const tesk::Vector3f kTargetPerch(836.0f, -71.5f, 117.5f);
+const tesk::Vector3f kTargetPerch(650.0f, -71.5f, 117.5f);
 const tesk::Vector3f kAshberryRest(843.0f, 230.0f, 160.0f);
 
 bool isCreatureType(int32_t type) {
@@ -260,6 +264,66 @@ void SceneGamePlay::showArrow(const std::string& name, const std::string& text, 
     }
 }
 
+bool SceneGamePlay::targetPlace(int32_t target, tesk::Vector3f& foot, float& height) const {
+    const auto standing = [&foot, &height](const Entity& entity) {
+        foot = entity.getPosition();
+        const tesk::MOModel* model = entity.getModel();
+        height = model != nullptr ? model->getMaxSize() * entity.getDrawnScale() : 0.0f;
+        return true;
+    };
+    if (target >= 1 && target <= 7) {
+        for (const auto& creature : creatures_) {
+            if (creature->getType() == target && !creature->isDead()) {
+                return standing(*creature);
+            }
+        }
+        return false;
+    }
+    if (target >= 100 && target <= 180 && target % 5 == 0) {
+        for (const auto& building : buildings_) {
+            if (building->getType() >= target && building->getType() <= target + 4) {
+                return standing(*building);
+            }
+        }
+        return false;
+    }
+    if (target == 301 || target == 302 || target == 326) {
+        for (const auto& item : items_) {
+            if (item->getType() == target && !item->isDead()) {
+                return standing(*item);
+            }
+        }
+        return false;
+    }
+    for (const auto& entity : molesAndTargets_) {
+        if (entity->isDead()) {
+            continue;
+        }
+        if (target >= 10 && target <= 12 && entity->getKind() == Entity::kMole &&
+            static_cast<const Mole&>(*entity).getVariant() == (target - 9) % 3) {
+            return standing(*entity);
+        }
+        if ((target == 13 || target == 17) && entity->getKind() == Entity::kShooting &&
+            static_cast<const Shooting&>(*entity).getSubKind() == (target == 13 ? Shooting::kOwl : Shooting::kAshberry)) {
+            return standing(*entity);
+        }
+    }
+    // The truck and the plane where a click finds them: their pick sphere round their tag.
+    if (tesk::MOTag* tag = target == 200 ? carTag_ : target == 205 ? planeTag_ : nullptr) {
+        tesk::Matrix4f matrix;
+        tag->getMatrix(matrix);
+        foot = matrix.getTranslation() - tesk::Vector3f(0.0f, 0.0f, kVehicleReach);
+        height = 2.0f * kVehicleReach;
+        return true;
+    }
+    if (target == 1000) {
+        foot = tesk::Vector3f(0.0f, 0.0f, 0.0f);
+        height = 0.0f;
+        return true;
+    }
+    return false;
+}
+
 void SceneGamePlay::hideArrow(const std::string& name) {
     menu_->remove(name);
 }
@@ -334,7 +398,11 @@ void SceneGamePlay::spawnAshberry() {
 }
 
 void SceneGamePlay::spawnBear() {
-    addCreature(kBearType);
+    // Its lesson says "A bear!" in the same frame, while the world stands still: the bear stands
+    // on the field at once instead of hanging in the air above it until the text closes.
+    if (Creature* bear = addCreature(kBearType); bear != nullptr && bear->getAction() == Creature::kFall) {
+        bear->standOnGround();
+    }
 }
 
 void SceneGamePlay::extendMedalTimes(int32_t milliseconds) {
@@ -439,8 +507,11 @@ void SceneGamePlay::loadTransport(int32_t kind, int32_t itemType, int32_t count)
 void SceneGamePlay::sendTransport(int32_t kind) {
     // As the shop's send button: the open shop of that transport closes as the load leaves, so
     // that the close and its sent event follow as they do for the player.
+    const GameStatus status = getStatus();
+    const bool lessonOverShop = (status == GAME_STATUS_TUTORIAL_DIALOG || status == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ) &&
+                                menu_->isShopShown();
     if (!profile().isTransportEmpty(kind) &&
-        getStatus() == (kind == ProfileManager::kTruck ? GAME_STATUS_SHOP_SELL : GAME_STATUS_SHOP_BUY)) {
+        (status == (kind == ProfileManager::kTruck ? GAME_STATUS_SHOP_SELL : GAME_STATUS_SHOP_BUY) || lessonOverShop)) {
         setStatus(kind == ProfileManager::kTruck ? GAME_STATUS_SHOP_SELL_CLOSE : GAME_STATUS_SHOP_BUY_CLOSE);
     }
     profile().sendTransport(kind);

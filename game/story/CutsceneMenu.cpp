@@ -556,21 +556,27 @@ void CutsceneMenu::animate() {
         const float s = lerp(kScaleCurve[frame], kScaleCurve[next], f);
         panel->set_width(kPanelWidth * s);
         panel->set_height(kPanelHeight * s);
-        panel->set_x((778.0f - 778.0f * s) / 1280.0f * 0.5f + kPanelLeft);
+        panel->set_x((778.0f - 778.0f * s) / 1280.0f * 0.5f + panelLeft_);
         panel->set_y((196.0f - 196.0f * s) / 720.0f * 0.5f + panelTop_);
         panel->set_opacity(lerp(kOpacityCurve[frame], kOpacityCurve[next], f));
     }
 }
 
-void CutsceneMenu::setPanelTop(float top) {
-    if (top == panelTop_) {
+void CutsceneMenu::setPanelPlace(float left, float top, float portraitTop) {
+    if (left == panelLeft_ && top == panelTop_ && portraitTop == portraitTop_) {
         return;
     }
     // A panel at rest moves at once; one that grows or shrinks takes the place from its animation.
     if (Control* panel = control(kCutscene, kPanel)) {
+        panel->set_x(panel->get_x() + left - panelLeft_);
         panel->set_y(panel->get_y() + top - panelTop_);
     }
+    if (Control* icon = control(kCutscene, "cutscene-icon")) {
+        icon->set_y(portraitTop);
+    }
+    panelLeft_ = left;
     panelTop_ = top;
+    portraitTop_ = portraitTop;
 }
 
 void CutsceneMenu::drawLetterbox() {

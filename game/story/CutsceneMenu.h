@@ -87,16 +87,24 @@ public:
     // The bars close and the screen fades to black.
     void closeLetterbox() { letterbox_ = kLetterboxClosing; }
 
-    // Where the text panel rests: the top of its rectangle as a fraction of the window's height.
-    // Low is its place at the bottom of the screen; a lesson raises it to the high place when the
-    // low one would cover what the lesson points at.
+    // Where the text panel and the portrait rest, as fractions of the window: the panel's left
+    // and top edges and the portrait's top edge. Their own place is at the bottom of the screen
+    // (the panel in the middle, the portrait at the left edge); a lesson moves them elsewhere when
+    // that place would hide what the lesson speaks of.
     static constexpr float kPanelLowTop = 0.5972222f;
     static constexpr float kPanelHighTop = 0.11f;
     static constexpr float kPanelLeft = 0.203125f;
     static constexpr float kPanelWidth = 0.6078125f;
     static constexpr float kPanelHeight = 0.27222222f;
-    void setPanelTop(float top);
+    static constexpr float kPortraitTop = 0.636f;
+    static constexpr float kPortraitWidth = 0.205f;
+    static constexpr float kPortraitHeight = 0.364f;
+    void setPanelPlace(float left, float top, float portraitTop);
+    float getPanelLeft() const { return panelLeft_; }
     float getPanelTop() const { return panelTop_; }
+    float getPortraitTop() const { return portraitTop_; }
+    // Whether the panel shows its next button (and the arrow right of it).
+    bool isNextShown() const { return nextShown_; }
 
     // Whether the panel is on screen (open, opening or closing).
     bool isDialogShown() const { return panelVisible_; }
@@ -155,7 +163,9 @@ private:
     float letterboxProgress_ = 0.0f;
     bool confirmationShown_ = false;
     bool panelVisible_ = false;
+    float panelLeft_ = kPanelLeft;
     float panelTop_ = kPanelLowTop;
+    float portraitTop_ = kPortraitTop;
     tesk::WString fullText_;
     int32_t totalLength_ = 0;
     int32_t pageEnd_ = 0;

@@ -47,6 +47,7 @@
 #include "sound/al/OpenALSoundManager.h"
 #include "story/BriefMenu.h"
 #include "story/CutScenePlayer.h"
+#include "story/CutsceneMenu.h"
 #include "story/SceneGameBrief.h"
 #include "support/CapturedLog.h"
 
@@ -325,6 +326,30 @@ std::u16string shownText(BriefMenu& menu) {
     return label != nullptr && label->get_text() != nullptr ? std::u16string(label->get_text()) : u"";
 }
 
+// Where a point of the stage shows in the window, through the scene's camera.
+tesk::Vector3f onWindow(SceneGameBrief& scene, const tesk::Vector3f& point) {
+    tesk::Renderer* r = World::get().renderer();
+    r->setupCamera(scene.getCamera());
+    const tesk::Matrix4f identity;
+    tesk::Vector3f screen;
+    r->project(point, screen, &identity, nullptr, nullptr);
+    return screen;
+}
+
+// The player's character stands clear of the dialogue's panel where it rests: from its feet to
+// its chest above the panel's top edge, or beside it.
+void expectClearOfPanel(SceneGameBrief& scene, tesk::MOModel* model, const char* line) {
+    ASSERT_NE(model, nullptr) << line;
+    const float top = CutsceneMenu::kPanelLowTop * kHeight;
+    const float left = CutsceneMenu::kPanelLeft * kWidth;
+    const float right = (CutsceneMenu::kPanelLeft + CutsceneMenu::kPanelWidth) * kWidth;
+    const tesk::Vector3f feet = onWindow(scene, model->transform.getTranslation());
+    const tesk::Vector3f chest = onWindow(scene, model->transform.getTranslation() + tesk::Vector3f(0, 0, 60));
+    const bool beside = std::max(feet.x, chest.x) < left || std::min(feet.x, chest.x) > right;
+    EXPECT_TRUE(beside || feet.y < top) << line << ": the player's feet at " << feet.x << ", " << feet.y
+                                        << " behind the panel from " << top;
+}
+
 bool onScreen(SceneGameBrief& scene, tesk::MOModel* model) {
     if (model == nullptr) {
         return false;
@@ -407,6 +432,10 @@ TEST_P(CutSceneRunTest, PlaysThroughOnItsClicksAndHandsOverOnce) {
                 EXPECT_EQ(menu.getPendingSpeaker() != 0 ? menu.getPendingSpeaker() : menu.getSpeaker(), line.speaker)
                     << line.key;
                 EXPECT_TRUE(onScreen(scene, scene.getCast(slotOf(run.kind, line.speaker) - 1))) << line.key << " speaker on screen";
+                // The player arrives in the first cut scene and talks all through it.
+                if (run.kind == 8) {
+                    expectClearOfPanel(scene, scene.getCast(slotOf(run.kind, CutScenePlayer::kPlayer) - 1), line.key);
+                }
                 frame = grab();
                 shots.push_back(thumbnail(frame, std::string(clock) + "  " + (line.key + 1)));
                 if (!barsChecked) {

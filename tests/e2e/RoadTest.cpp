@@ -148,9 +148,25 @@ bool showsRaised(const PictureDriver& driver, std::initializer_list<Spot> spots)
     }
     return all;
 }
-// Whether the dialogue's spots show in either of its places.
+// A lesson's panel without a next button may also stand pushed to the window's right edge (8
+// pixels inside it), at the bottom or raised, where that leaves what the lesson speaks of in sight.
+bool showsPushed(const PictureDriver& driver, std::initializer_list<Spot> spots) {
+    const float by = 1.0f - 8.0f / static_cast<float>(driver.width()) - 0.6078125f - 0.203125f;
+    std::vector<Spot> low(spots);
+    std::vector<Spot> high = raised(spots);
+    bool atLow = true;
+    bool atHigh = true;
+    for (size_t i = 0; i < low.size(); ++i) {
+        low[i].x += by;
+        high[i].x += by;
+        atLow = atLow && shows(driver, {low[i]});
+        atHigh = atHigh && shows(driver, {high[i]});
+    }
+    return atLow || atHigh;
+}
+// Whether the dialogue's spots show in any of its places.
 bool dialogueShows(const PictureDriver& driver, std::initializer_list<Spot> spots) {
-    return shows(driver, spots) || showsRaised(driver, spots);
+    return shows(driver, spots) || showsRaised(driver, spots) || showsPushed(driver, spots);
 }
 // Polls the window until the dialogue shows the spots in either of its places (or, with shown
 // false, until it shows them in neither).
@@ -945,15 +961,13 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndFollowsIts
     settle(2000);
     driver.savePng("screenshots/road_second_truck.png");
     driver.clickAfterRest(824.0f / 1024.0f, 432.0f / 768.0f);  // the truck
-    const bool loadText = waitForPicture(driver, kDialogueNext, kStepMs);
-    driver.savePng("screenshots/road_second_load.png");
-    ASSERT_TRUE(loadText) << "the truck's text did not come\n" << game.logTail();
-    clickNext(driver, kDialogueNext);  // "cutscene-next"
     // The feed, where the arrow points: first in the goods unless an egg is still in the storage.
+    // Its lesson speaks over the shop without a next button and takes the feed's click at once.
     float feedX = 0.0f, feedY = 0.0f;
     ASSERT_TRUE(waitUntil([&] { return feedCell(driver, feedX, feedY); }, kStepMs)) << "no feed in the truck's shop\n"
                                                                                     << game.logTail();
     settle(1000);
+    driver.savePng("screenshots/road_second_load.png");
     driver.click(feedX, feedY);
     settle(1000);
     driver.click(773.0f / 1024.0f, 637.0f / 768.0f);  // "button_shop_buy"

@@ -302,8 +302,16 @@ TEST_F(InGameTest, ABoardTakesItsAnswersUnderItsOpenHint) {
         menu->onPointerMove(x, y);
         frame(1000);
         frame();
-        const tesk::Rect over = menu->getBoardHint()->GetAbsoluteRect();
-        ASSERT_TRUE(menu->getBoardHint()->isVisible());
+        Hint& hint = *menu->getBoardHint();
+        ASSERT_TRUE(hint.isVisible());
+        // The card opens beside its board; laid over the board's answer here, it still leaves the
+        // press and the release to the board.
+        const tesk::Rect opened = hint.GetAbsoluteRect();
+        const float pixelsPerX = (opened.right - opened.left) / hint.get_width();
+        const float pixelsPerY = (opened.bottom - opened.top) / hint.get_height();
+        hint.set_x(hint.get_x() + (static_cast<float>(x) - 20.0f - opened.left) / pixelsPerX);
+        hint.set_y(hint.get_y() + (static_cast<float>(y) - 20.0f - opened.top) / pixelsPerY);
+        const tesk::Rect over = hint.GetAbsoluteRect();
         ASSERT_TRUE(x >= over.left && x < over.right && y >= over.top && y < over.bottom) << "the hint lies over the pointer";
         menu->onPointerDown(x, y, 1);
         menu->onPointerUp(x, y, 1);

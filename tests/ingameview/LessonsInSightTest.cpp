@@ -1,10 +1,16 @@
-// The first two levels' lessons at the window's size (QUORLUND_VIEW_SIZE; the test command runs
+// The first four levels' lessons at the window's size (QUORLUND_VIEW_SIZE; the test command runs
 // this program at every size the options offer), followed as a new player follows them: at every
 // frame a lesson waits for the player, what its arrow points at and the arrow itself lie inside
-// the window and clear of the lesson's box and portrait. The frames are saved for review.
+// the window and clear of the lesson's box and portrait; what its text speaks of lies clear of
+// them too and stands where the text says; an arrow on screen comes with words; one message
+// speaks at a time; an arrow's words hide no button, board, truck or plane. The frames are saved
+// for review.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -12,13 +18,21 @@
 
 #include "FarmGlEnvironment.h"
 #include "core/Timer.h"
+#include "gui/Button.h"
 #include "gui/Image.h"
+#include "gui/Label.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
 #include "hud/GameMenu.h"
+#include "hud/Hint.h"
 #include "hud/NotifyControl.h"
 #include "level/GameTutorial.h"
+#include "model/Building.h"
+#include "model/Creature.h"
 #include "model/Entity.h"
+#include "model/Item.h"
+#include "model/PickCircle.h"
+#include "model/Shooting.h"
 #include "model/ProfileManager.h"
 #include "support/CapturedLog.h"
 #include "support/LessonFollower.h"
@@ -27,6 +41,8 @@ namespace vek::test {
 namespace {
 
 constexpr uint32_t kFrameMs = 50;
+constexpr uint32_t kWaitingFrameMs = 250;
+constexpr int kQuietFrames = 80;
 // The dim layer's state once it stands around its control.
 constexpr int32_t kEffectSettled = 5;
 
@@ -40,7 +56,38 @@ public:
             follower->onArrow(name, target);
         }
     }
+    void showTutorialText(const std::string& key, bool freeze) override {
+        FarmScene::showTutorialText(key, freeze);
+        lessonKey = key;
+    }
     LessonFollower* follower = nullptr;
+    std::string lessonKey;
+};
+
+// What a lesson's text speaks of, as a player reads it, which its box must leave in sight.
+struct Subject {
+    const char* key;
+    enum Kind { kCreature, kBuilding, kItem, kTarget, kControl, kWellGauge } kind;
+    int32_t code;  // animal type, building block, product, shooting target sub-kind
+    const char* window = nullptr;
+    const char* name = nullptr;
+};
+const Subject kSubjects[] = {
+    {"$tutorial_1_1", Subject::kCreature, 1},
+    {"$tutorial_1_2", Subject::kBuilding, 100},
+    {"$tutorial_1_2", Subject::kWellGauge, 0},
+    {"$tutorial_1_3", Subject::kBuilding, 100},
+    {"$tutorial_1_4", Subject::kItem, 301},
+    {"$tutorial_2_2", Subject::kBuilding, 110},
+    {"$tutorial_2_8", Subject::kControl, 0, "shop", "transport_list"},
+    {"$tutorial_3_1", Subject::kControl, 0, "gameplay", "combometer"},
+    {"$tutorial_3_4", Subject::kTarget, Shooting::kOwl},
+    {"$tutorial_3_7", Subject::kCreature, 5},
+    {"$tutorial_3_9", Subject::kCreature, 5},
+    {"$tutorial_3_10", Subject::kControl, 0, "gameplay", "combometer"},
+    {"$tutorial_3_14", Subject::kBuilding, 110},
+    {"$tutorial_4_3", Subject::kControl, 0, "gameplay", "buy-pig"},
+    {"$tutorial_4_5", Subject::kItem, 326},
 };
 
 bool overlaps(const tesk::Rect& a, const tesk::Rect& b) {
@@ -78,8 +125,8 @@ protected:
         scene->load();
         GlEnvironment::get().host->onDraw = [this] { scene->frame(); };
     }
-    void frame() {
-        now_ += kFrameMs;
+    void frame(uint32_t ms = kFrameMs) {
+        now_ += ms;
         tesk::Timer::getInstance()->update();
         ASSERT_EQ(GlEnvironment::get().renderer->renderFrame(), 0);
     }
@@ -141,12 +188,256 @@ protected:
             savePicture(std::string("lesson_") + level + "_" + std::to_string(step) + ".ppm");
         }
     }
+    // A thing of the farm where the scene's pick sees it, in window pixels.
+    bool pickArea(uint32_t id, tesk::Rect& area) {
+        std::vector<PickCircle> circles;
+        scene->collectPickCircles(circles);
+        tesk::Renderer& r = *GlEnvironment::get().renderer;
+        r.applyCamera();
+        const tesk::Matrix4f world;
+        for (const PickCircle& circle : circles) {
+            if (circle.pickId != id) {
+                continue;
+            }
+            tesk::Vector3f centre;
+            tesk::Vector3f top;
+            r.project({circle.x, circle.y, circle.z}, centre, &world, nullptr, nullptr);
+            r.project({circle.x, circle.y, circle.z + circle.radius}, top, &world, nullptr, nullptr);
+            const float radius = std::max(24.0f, std::fabs(centre.y - top.y));
+            area = {centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius};
+            return true;
+        }
+        return false;
+    }
+    const Entity* subjectEntity(const Subject& subject) {
+        switch (subject.kind) {
+            case Subject::kCreature:
+                for (const Creature* creature : scene->getCreatures()) {
+                    if (creature->getType() == subject.code && !creature->isDead()) {
+                        return creature;
+                    }
+                }
+                return nullptr;
+            case Subject::kBuilding:
+                for (const auto& building : scene->getBuildings()) {
+                    if (building->getType() - building->getType() % 5 == subject.code) {
+                        return building.get();
+                    }
+                }
+                return nullptr;
+            case Subject::kItem:
+                for (const auto& item : scene->getItems()) {
+                    if (item->getType() == subject.code && !item->isDead()) {
+                        return item.get();
+                    }
+                }
+                return nullptr;
+            case Subject::kTarget:
+                for (const auto& entity : scene->getMolesAndTargets()) {
+                    const auto* target = dynamic_cast<const Shooting*>(entity.get());
+                    if (target != nullptr && !target->isDead() && target->getSubKind() == subject.code) {
+                        return target;
+                    }
+                }
+                return nullptr;
+            default:
+                return nullptr;
+        }
+    }
+    // Where a subject shows on screen; false while the screen has none.
+    bool subjectArea(const Subject& subject, tesk::Rect& area) {
+        GameMenu& menu = *scene->getMenu();
+        if (subject.kind == Subject::kControl) {
+            tesk::GUI::Control* control = menu.find(subject.window, subject.name);
+            const bool shown = std::string(subject.window) == "shop" ? scene->getStatus() != GAME_STATUS_PLAY
+                                                                     : menu.find("gameplay", "hud")->isVisible();
+            if (control == nullptr || !control->isVisible() || !shown) {
+                return false;
+            }
+            area = control->GetAbsoluteRect();
+            return true;
+        }
+        if (subject.kind == Subject::kWellGauge) {
+            for (const GameMenu::WorldItem& item : menu.worldItems()) {
+                if (item.type == GameMenu::kBarWell && item.control != nullptr && item.control->isVisible()) {
+                    area = item.control->GetAbsoluteRect();
+                    return true;
+                }
+            }
+            return false;
+        }
+        const Entity* entity = subjectEntity(subject);
+        if (entity == nullptr) {
+            return false;
+        }
+        if (pickArea(entity->getPickId(), area)) {
+            return true;
+        }
+        // A product on its way to the ground has no pick sphere yet: its spot.
+        tesk::Renderer& r = *GlEnvironment::get().renderer;
+        r.applyCamera();
+        const tesk::Matrix4f world;
+        tesk::Vector3f at;
+        r.project(entity->getPosition(), at, &world, nullptr, nullptr);
+        area = {at.x - 24.0f, at.y - 24.0f, at.x + 24.0f, at.y + 24.0f};
+        return true;
+    }
+    // While a lesson's text stands in its box, what it speaks of is on the screen where the text
+    // says it is (an animal it names stands on the field) and clear of the box and the portrait.
+    void checkSubjects(const char* level) {
+        if (scene->getMenu()->isAnimating()) {
+            return;
+        }
+        const std::vector<tesk::Rect> boxes = lessonBoxes();
+        if (boxes.empty()) {
+            return;
+        }
+        for (const Subject& subject : kSubjects) {
+            if (scene->lessonKey != subject.key) {
+                continue;
+            }
+            const std::string where = std::string(level) + " " + subject.key + " subject " +
+                                      std::to_string(subject.kind) + "/" + std::to_string(subject.code);
+            if (!subjectsChecked.insert(where).second) {
+                continue;
+            }
+            if (subject.kind == Subject::kCreature) {
+                const Entity* animal = subjectEntity(subject);
+                ASSERT_NE(animal, nullptr) << where << ": the text speaks of an animal the field does not hold";
+                EXPECT_LE(animal->getPosition().z, 1.0f) << where << ": the animal is not on the field yet";
+            }
+            tesk::Rect area;
+            if (!subjectArea(subject, area)) {
+                ADD_FAILURE() << where << ": not on the screen";
+                continue;
+            }
+            // A bird the text says is flying in may still be on its way into the window.
+            const float x = (area.left + area.right) / 2.0f;
+            const float y = (area.top + area.bottom) / 2.0f;
+            EXPECT_TRUE(subject.kind == Subject::kTarget || (x >= 0 && y >= 0 && x <= kWidth && y <= kHeight))
+                << where << ": at " << x << ", " << y;
+            for (const tesk::Rect& box : boxes) {
+                EXPECT_FALSE(overlaps(area, box)) << where << " " << text(area) << " under " << text(box);
+            }
+            savePicture(std::string("lesson_subject_") + level + "_" + (subject.key + 1) + ".ppm");
+        }
+    }
+    // The lesson arrows' words on screen: each visible bubble or note with its text.
+    std::vector<const NotifyControl*> shownWords() {
+        std::vector<const NotifyControl*> words;
+        for (const NotifyControl* note : scene->getMenu()->notifications()) {
+            const Hint* hint = note->getHint();
+            if (note->getName().rfind("tut", 0) == 0 && hint != nullptr && hint->isVisible() &&
+                hint->getTitle() != nullptr && hint->getTitle()->get_text() != nullptr &&
+                hint->getTitle()->get_text()[0] != u'\0') {
+                words.push_back(note);
+            }
+        }
+        return words;
+    }
+    // Every step says in words what to do while its arrow stands on screen (a few frames' grace
+    // for a box that slides away before the arrow's own words come); one message speaks at a time:
+    // an arrow's words never stand beside a lesson's open box.
+    void checkWords(const char* level) {
+        GameMenu& menu = *scene->getMenu();
+        const int32_t step = scene->getTutorial()->getStep();
+        const std::string where = std::string(level) + " step " + std::to_string(step);
+        bool arrow = false;
+        for (const NotifyControl* note : menu.notifications()) {
+            arrow = arrow || (note->getName().rfind("tut", 0) == 0 && note->getArrow() != nullptr &&
+                              note->getArrow()->isVisible());
+        }
+        const bool boxSpeaks = menu.isTutorialDialogShown() && menu.isDialogShown();
+        const std::vector<const NotifyControl*> words = shownWords();
+        if (arrow && !boxSpeaks && words.empty()) {
+            if (++speechless >= 10 && wordless.insert(where).second) {
+                savePicture(std::string("lesson_wordless_") + level + "_" + std::to_string(step) + ".ppm");
+                ADD_FAILURE() << where << ": an arrow with no words on the screen";
+            }
+        } else {
+            speechless = 0;
+        }
+        if (boxSpeaks && !menu.isAnimating() && !words.empty() && twoMessages.insert(where).second) {
+            savePicture(std::string("lesson_two_messages_") + level + "_" + std::to_string(step) + ".ppm");
+            ADD_FAILURE() << where << ": the lesson's box and the words of " << words.front()->getName()
+                          << " speak at once";
+        }
+    }
+    // The things a player clicks or reads on the screen shown now: the truck and the plane, the
+    // boards, the HUD's buttons, and in the shop its buttons and texts.
+    std::vector<std::pair<std::string, tesk::Rect>> clickables() {
+        std::vector<std::pair<std::string, tesk::Rect>> found;
+        GameMenu& menu = *scene->getMenu();
+        const bool shop = scene->getStatus() != GAME_STATUS_PLAY && scene->getStatus() != GAME_STATUS_TUTORIAL_DIALOG &&
+                          scene->getStatus() != GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ;
+        std::function<void(tesk::GUI::Container*)> walk = [&](tesk::GUI::Container* container) {
+            for (tesk::GUI::Control* child : container != nullptr ? container->children()
+                                                                   : std::vector<tesk::GUI::Control*>{}) {
+                if (child == nullptr || !child->isVisible() || dynamic_cast<Hint*>(child) != nullptr) {
+                    continue;
+                }
+                const auto* label = dynamic_cast<const tesk::GUI::Label*>(child);
+                const bool words = label != nullptr && label->get_text() != nullptr && label->get_text()[0] != u'\0';
+                if (dynamic_cast<tesk::GUI::Button*>(child) != nullptr || (shop && words)) {
+                    found.emplace_back(child->get_name() != nullptr ? child->get_name() : "", child->GetAbsoluteRect());
+                }
+                walk(child->GetContainer());
+            }
+        };
+        if (shop) {
+            if (tesk::GUI::Control* window = menu.find("shop", "shop_window")) {
+                walk(window->GetContainer());
+            }
+            return found;
+        }
+        if (tesk::GUI::Control* hud = menu.find("gameplay", "hud")) {
+            walk(hud->GetContainer());
+        }
+        for (const GameMenu::WorldItem& item : menu.worldItems()) {
+            if (item.control != nullptr && item.control->isVisible() && item.type <= GameMenu::kBoardTransport) {
+                found.emplace_back(item.control->get_name() != nullptr ? item.control->get_name() : "board",
+                                   item.control->GetAbsoluteRect());
+            }
+        }
+        for (const uint32_t vehicle : {1u, 2u}) {
+            tesk::Rect area;
+            if (pickArea(vehicle, area)) {
+                found.emplace_back(vehicle == 1 ? "the truck" : "the plane", area);
+            }
+        }
+        return found;
+    }
+    // A lesson arrow's words hide no button, board, truck or plane.
+    void checkBubbles(const char* level) {
+        const std::vector<const NotifyControl*> words = shownWords();
+        if (words.empty()) {
+            return;
+        }
+        std::vector<std::pair<std::string, tesk::Rect>> things;
+        for (const NotifyControl* note : words) {
+            Hint* hint = note->getHint();
+            const tesk::Rect bubble = hint->getKind() == kHintBubble ? hint->getContentRect() : hint->GetAbsoluteRect();
+            const std::string where = std::string(level) + " " + note->getName();
+            if (!bubblesChecked.insert(where).second) {
+                continue;
+            }
+            if (things.empty()) {
+                things = clickables();
+            }
+            EXPECT_TRUE(inside(bubble)) << where << ": words at " << text(bubble);
+            for (const auto& [name, thing] : things) {
+                EXPECT_FALSE(overlaps(bubble, thing))
+                    << where << ": words " << text(bubble) << " over " << name << " " << text(thing);
+            }
+            savePicture(std::string("lesson_words_") + level + "_" + note->getName() + ".ppm");
+        }
+    }
     // While the dim layer darkens the farm and the HUD around a control, the lesson's panel keeps
     // its colours: a spot of its parchment right of the speaker's name stays light.
     void checkPanelUndimmed(const char* level) {
         tesk::GUI::Control* panel = dialog("cutscene-windows");
         if (scene->getScreenEffectState() != kEffectSettled || panel == nullptr || !panel->isVisible() ||
-            scene->getMenu()->isAnimating()) {
+            scene->getMenu()->isAnimating() || scene->getMenu()->getState() != CutsceneMenu::kIdle) {
             return;
         }
         const tesk::Rect r = panel->GetAbsoluteRect();
@@ -164,14 +455,29 @@ protected:
         scene->follower = &player;
         GameTutorial& tutorial = *scene->getTutorial();
         int idle = 0;
+        bool waiting = false;
+        int quiet = 0;
         for (int i = 0; i < 6000 && tutorial.isActive(); ++i) {
-            frame();
+            // While the lessons wait long for the farm (a hen or a pig to lay), with no box or
+            // arrow to look at, the clock runs in longer steps; short waits (a bird flying in
+            // while a timer runs) keep the frames' pace.
+            const bool nothingShown =
+                waiting && !scene->getMenu()->isTutorialDialogShown() && scene->getMenu()->notifications().empty();
+            quiet = nothingShown ? quiet + 1 : 0;
+            frame(quiet > kQuietFrames ? kWaitingFrameMs : kFrameMs);
             checkArrows(level);
             checkPanelUndimmed(level);
-            // The player waits while the dim layer closes in on what it shows.
+            checkSubjects(level);
+            checkWords(level);
+            checkBubbles(level);
+            // The player waits while the dim layer closes in on what it shows, and while the
+            // lesson's box slides in with its words.
             const int32_t effect = scene->getScreenEffectState();
-            if (++idle >= pace && (effect == 0 || effect >= kEffectSettled) && player.act()) {
-                idle = 0;
+            if (++idle >= pace && (effect == 0 || effect >= kEffectSettled) && !scene->getMenu()->isAnimating()) {
+                waiting = !player.act();
+                if (!waiting) {
+                    idle = 0;
+                }
             }
         }
         scene->follower = nullptr;
@@ -184,6 +490,11 @@ protected:
     std::set<std::string> seen;
     std::set<std::string> introduced;
     std::set<std::string> dimChecked;
+    std::set<std::string> subjectsChecked;
+    std::set<std::string> wordless;
+    std::set<std::string> twoMessages;
+    std::set<std::string> bubblesChecked;
+    int speechless = 0;
     uint32_t now_ = 1000;
 };
 
@@ -200,6 +511,61 @@ TEST_F(LessonsInSightTest, TheSecondLevelsLessonsLeaveTheirTargetsInSight) {
     open("2_fresh_eggs", kLocationPlayerFarm);
     follow("2", 6);
     EXPECT_FALSE(seen.empty());
+}
+
+TEST_F(LessonsInSightTest, TheThirdLevelsLessonsLeaveTheirTargetsInSight) {
+    tesk::test::CapturedLog log;
+    open("3_milk_for_the_village", kLocationVillage);
+    follow("3", 6);
+    EXPECT_FALSE(seen.empty());
+    EXPECT_TRUE(subjectsChecked.count("3 $tutorial_3_7 subject 0/5") != 0) << "the bear's lesson was read";
+}
+
+TEST_F(LessonsInSightTest, TheFourthLevelsLessonsLeaveTheirTargetsInSight) {
+    tesk::test::CapturedLog log;
+    open("4_market_day", kLocationTown);
+    follow("4", 6);
+    EXPECT_FALSE(seen.empty());
+}
+
+// A board's card, which opens a second after the pointer rests on the board, reads beside the
+// pointer and hides neither the truck, the plane, the board itself nor the lesson's box.
+TEST_F(LessonsInSightTest, ABoardsCardLeavesTheTruckAndTheBoardsInSight) {
+    open("2_fresh_eggs", kLocationPlayerFarm);
+    LessonFollower player(*scene, *GlEnvironment::get().renderer, [this] { frame(); });
+    scene->follower = &player;
+    GameTutorial& tutorial = *scene->getTutorial();
+    for (int i = 0; i < 400 && tutorial.getStep() < 3; ++i) {
+        frame();
+        if (i % 6 == 5 && !scene->getMenu()->isAnimating() && tutorial.getStep() < 2) {
+            player.act();
+        }
+    }
+    scene->follower = nullptr;
+    ASSERT_EQ(tutorial.getStep(), 3) << "the mixer's board lesson";
+    GameMenu& menu = *scene->getMenu();
+    tesk::GUI::Control* board = menu.findTargetControl(1301);
+    ASSERT_NE(board, nullptr);
+    int x = 0;
+    int y = 0;
+    centreOf(board, x, y);
+    scene->onPointerMove(x, y);
+    for (int i = 0; i < 40; ++i) {
+        frame();
+    }
+    Hint* card = menu.getBoardHint();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->isVisible()) << "the card a second after the pointer came to rest";
+    savePicture("lesson_board_card.ppm");
+    const tesk::Rect at = card->GetAbsoluteRect();
+    EXPECT_TRUE(inside(at)) << "the card at " << text(at);
+    std::vector<std::pair<std::string, tesk::Rect>> things = clickables();
+    for (const tesk::Rect& box : lessonBoxes()) {
+        things.emplace_back("the lesson's box", box);
+    }
+    for (const auto& [name, thing] : things) {
+        EXPECT_FALSE(overlaps(at, thing)) << "the card " << text(at) << " over " << name << " " << text(thing);
+    }
 }
 
 // The corner hint of a refusal (the dry well's) slides in from the top and rests inside the

@@ -86,7 +86,7 @@ bool LessonFollower::act() {
             return true;
         }
     }
-    if (isShop(status)) {
+    if (isShop(status) || menu.isShopShown()) {
         lastAction_ = "the shop's close";
         return clickControl(menu.find("shop", "shop_window-close"));
     }

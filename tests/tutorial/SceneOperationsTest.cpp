@@ -395,7 +395,7 @@ TEST_F(SceneOperationsTest, TheOwlFliesToItsPerchAndTheAshberryFliesInToItsRest)
     ASSERT_EQ(scene->getMolesAndTargets().size(), 1u);
     Entity& owl = *scene->getMolesAndTargets().back();
     const tesk::Vector3f start(1400.0f, 489.0f, 230.0f);
-    const tesk::Vector3f perch(836.0f, -71.5f, 117.5f);
+    const tesk::Vector3f perch(650.0f, -71.5f, 117.5f);
     owl.update();
     owl.draw(true);
     EXPECT_NEAR(tesk::Vector3f::distance(owl.getPosition(), start), 9.0f, 0.01f)

@@ -38,7 +38,7 @@ const std::vector<Machine>& machines() {
           {15, ""}}},
         {1, 41, {{1, "tut2_1"},   {3, "tut2_7"},   {5, ""},         {7, "tut2_11"},  {9, "tut2_15"},
                  {11, "tut2_17"}, {13, "tut2_21"}, {15, "tut2_23"}, {17, "tut2_27"}, {19, "tut2_33"},
-                 {21, ""},        {23, "tut2_22"}, {25, "tut2_48"}, {27, "tut2_46"}, {29, "tut2_28n"},
+                 {21, "tut2_22"}, {25, "tut2_48"}, {27, "tut2_46"}, {29, "tut2_28n"},
                  {31, ""},        {33, "tut2_56"}, {35, ""},        {37, "tut2_34"}, {39, ""}}},
         {2,
          34,
@@ -66,8 +66,7 @@ const std::vector<Machine>& machines() {
          {{1, "tut7_1"},
           {3, ""},
           {5, "tut7_8"},
-          {7, ""},
-          {9, "tut7_12"},
+          {7, "tut7_12"},
           {11, "tut7_14"},
           {13, ""},
           {15, ""}}},
@@ -179,8 +178,8 @@ TEST_F(Tutorial, EachWaitingStepHasItsLocksTriggerAndText) {
         {1, 9, {2}, "tut2_15", 8, 0, 0, "$tutorial_2_2", true},
         {1, 11, {19}, "tut2_17", 8, 0, 2, "$tutorial_2_2", true},
         {1, 13, {15}, "tut2_21", 17, 5, 111, "$tutorial_2_2", true},
-        {1, 23, {27}, "tut2_22", 9, 5, 302, "$tutorial_2_8", true},
-        {1, 25, {21}, "tut2_48", 8, 5, 4, "$tutorial_2_8", true},
+        {1, 21, {27}, "tut2_22", 9, 5, 302, "$tutorial_2_8", false},
+        {1, 25, {21}, "tut2_48", 8, 5, 4, "$tutorial_2_8", false},
         {1, 33, {11}, "tut2_56", 4, 0, 1, "$tutorial_2_11", true},
         {1, 35, {}, nullptr, 0, 0, 0, "$tutorial_2_13", true},
         {2, 7, {1}, "tut3_11", 1, 4, 402, "$tutorial_3_2", true},
@@ -191,8 +190,7 @@ TEST_F(Tutorial, EachWaitingStepHasItsLocksTriggerAndText) {
         {3, 5, {6}, "tut4_10", 1, 5, 4, "$tutorial_4_3", false},
         {3, 9, {}, "tut4_18", 1, 0, 326, "$tutorial_4_5", false},
         {6, 5, {4}, "tut7_8", 8, 0, 1, "$tutorial_7_1", true},
-        {6, 7, {21, 24, 26, 27}, nullptr, 0, 0, 0, "$tutorial_7_3", true},
-        {6, 9, {21, 24, 26, 27}, "tut7_12", 8, 0, 5, "$tutorial_7_3", true},
+        {6, 7, {21, 24, 26, 27}, "tut7_12", 8, 0, 5, "$tutorial_7_3", false},
         {6, 15, {}, nullptr, 0, 0, 0, "$tutorial_7_5", true},
     };
     for (const Case& c : cases) {
@@ -232,7 +230,7 @@ TEST_F(Tutorial, NextPerformsTheHelpingActionAndTheStepStillWaits) {
         {1, 9, {"openShop 1"}},
         {1, 11, {"closeShop"}},
         {1, 15, {"completeProduction 111"}},
-        {1, 23, {"loadTransport 1 302 1"}},
+        {1, 21, {"loadTransport 1 302 1"}},
         {1, 25, {"sendTransport 1"}},
         {1, 33, {"hitMoles"}},
         {1, 37, {"driveOffMoles"}},
@@ -243,7 +241,7 @@ TEST_F(Tutorial, NextPerformsTheHelpingActionAndTheStepStillWaits) {
         {3, 5, {"tutorialBuyAnimal 4"}},
         {3, 9, {"collectItems 326"}},
         {6, 5, {"openShop 2"}},
-        {6, 9, {"loadTransport 2 308 1", "sendTransport 2"}},
+        {6, 7, {"loadTransport 2 308 1", "sendTransport 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level index " << c.level << " step " << c.step);
@@ -368,7 +366,7 @@ TEST_F(Tutorial, IsActionAllowedFollowsLevelAndStep) {
         {2, 28, {{0, 1}, {1, 112}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}, {}},
         {3, 5, {{0, 4}}, {{0, 1}, {5, 0}, {6, 0}}},
         {3, 9, {{5, 0}, {6, 0}}, {{0, 4}}},
-        {6, 9, {{4, 0}}, {{5, 0}, {6, 0}, {0, 1}}},
+        {6, 7, {{4, 0}}, {{5, 0}, {6, 0}, {0, 1}}},
         {6, 5, {{5, 0}, {6, 0}}, {{4, 0}}},
     };
     for (const Case& c : cases) {

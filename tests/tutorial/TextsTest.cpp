@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -84,6 +85,45 @@ TEST(TutorialTexts, EveryShownKeyIsShipped) {
     EXPECT_GT(scene.keys.size(), 60u);
     for (const std::string& key : scene.keys) {
         EXPECT_EQ(shipped.count(key), 1u) << key;
+    }
+}
+
+// The texts whose words must match what the screen shows when they show: what stands on the
+// screen then, and words that would say otherwise (or words the step needs to say what to do).
+TEST(TutorialTexts, LessonsSayWhatTheScreenShowsWhenTheyShow) {
+    std::map<std::string, std::string> texts;
+    std::ifstream in("store/strings/English.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t equals = line.find('=');
+        if (!line.empty() && line[0] != '#' && equals != std::string::npos) {
+            texts[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+    }
+    ASSERT_FALSE(texts.empty());
+    struct Case {
+        const char* key;
+        const char* screen;  // what stands on the screen when the text shows
+        const char* never;   // words that would contradict it, or "" for none
+        const char* needs;   // words the step needs, or "" for none
+    };
+    const Case cases[] = {
+        {"tutorial_3_10", "the combo meter stands at 19 of its 100, one click below its first mark", "full", "mark"},
+        {"tutorial_3_5", "the owl's click gives combo points, and no money", "bonus", "combo"},
+        {"tutorial_4_1", "no pig on the field yet: the next text asks to buy one", "Pigs eat", ""},
+        {"tutorial_4_5", "the brown egg, with no other words while this text speaks", "", "Click"},
+        {"tutorial_3_11", "the ashberry under the arrow, with no other words on the screen", "", "Click"},
+        {"tutorial_7_3", "the plane's shop, with no other words until the plane is sent", "", "send"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(texts.count(c.key), 1u) << c.key;
+        const std::string& words = texts[c.key];
+        if (*c.never != '\0') {
+            EXPECT_EQ(words.find(c.never), std::string::npos) << c.key << " says \"" << words << "\" while " << c.screen;
+        }
+        if (*c.needs != '\0') {
+            EXPECT_NE(words.find(c.needs), std::string::npos) << c.key << " says \"" << words << "\" while " << c.screen;
+        }
     }
 }
 

@@ -163,29 +163,31 @@ TEST_F(TutorialRunTest, TheSecondLevelsMoleWaitsForItsHits) {
     EXPECT_TRUE(scene->getMolesAndTargets().empty()) << "knocked out";
 }
 
-// In the second level's sale, the feed's row stays chosen when the shop opens again after a
-// pause: the sale chooses it at each opening for its first few steps.
+// In the second level's sale, the shop comes back under the lesson's words after a pause, with
+// the feed's row chosen again: the sale chooses it at each opening for its first few steps.
 TEST_F(TutorialRunTest, TheSecondLevelsSaleChoosesTheFeedAgainAfterAPause) {
     open(TutorialLevel{"2_fresh_eggs", 1, 41});
-    ASSERT_NO_FATAL_FAILURE(reachStep(23, [](int32_t) { return true; }));
+    ASSERT_NO_FATAL_FAILURE(reachStep(21, [](int32_t) { return true; }));
     const auto chosen = [this] {
         return std::count(scene->menu().calls.begin(), scene->menu().calls.end(), "selectShopItem 302");
     };
     for (int i = 0; i < 20; ++i) {
         frame();
     }
-    ASSERT_EQ(scene->getStatus(), GAME_STATUS_SHOP_SELL);
+    ASSERT_EQ(scene->getStatus(), GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ);
     const auto before = chosen();
     for (int i = 0; i < 2; ++i) {  // Esc pauses the lesson's shop; Esc again goes back to it
         scene->onKeyUp(27u << 16, 0, 0);
         frame();
     }
-    ASSERT_EQ(scene->getStatus(), GAME_STATUS_SHOP_SELL);
     for (int i = 0; i < 20; ++i) {
         frame();
     }
-    EXPECT_EQ(chosen() - before, 5);
-    EXPECT_EQ(scene->getTutorial()->getStep(), 23);
+    // The lesson speaks again over its shop, with the feed chosen.
+    EXPECT_EQ(scene->getStatus(), GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ);
+    EXPECT_TRUE(scene->menu().isShopShown());
+    EXPECT_EQ(chosen() - before, 1);
+    EXPECT_EQ(scene->getTutorial()->getStep(), 21);
 }
 
 // The mole lessons never wait on a thief that is gone: knocked out before the second lesson
@@ -223,7 +225,8 @@ TEST_F(TutorialRunTest, TheThirdLevelsUpgradeLessonGivesWhatTheUpgradeCosts) {
 
 // The fourth level's lesson on pigs is done by the player's own click on the HUD's pig
 // button, which the dialogue's portrait beside the text must leave free, with the arrow that
-// points at it and the arrow's words.
+// points at it. One message speaks: the lesson's box says what to do, and the arrow's own words
+// wait while it does.
 TEST_F(TutorialRunTest, TheFourthLevelsPigIsBoughtByTheHudsButton) {
     open(TutorialLevel{"4_market_day", 3, 15});
     GameTutorial& tutorial = *scene->getTutorial();
@@ -240,16 +243,13 @@ TEST_F(TutorialRunTest, TheFourthLevelsPigIsBoughtByTheHudsButton) {
     const NotifyControl* arrow = scene->menu().findNotification("tut4_arrow10");
     ASSERT_NE(arrow, nullptr);
     ASSERT_NE(arrow->getArrow(), nullptr);
-    // The lesson's own words stand beside the arrow.
     Hint* words = arrow->getHint();
     ASSERT_NE(words, nullptr) << "the arrow's text";
-    ASSERT_NE(words->getTitle(), nullptr);
-    EXPECT_FALSE(std::u16string(words->getTitle()->get_text()).empty());
-    EXPECT_TRUE(words->isVisible());
-    const tesk::Rect bubble = words->getContentRect();
-    EXPECT_GT(bubble.left, pig.right);
+    EXPECT_FALSE(words->isVisible()) << "a second message beside the lesson's";
+    EXPECT_TRUE(scene->menu().isDialogShown());
+    EXPECT_EQ(scene->menu().getLessonKey(), "$tutorial_4_3");
     const tesk::Rect face = portrait->GetAbsoluteRect();
-    for (const tesk::Rect& kept : {pig, arrow->getArrow()->GetAbsoluteRect(), bubble}) {
+    for (const tesk::Rect& kept : {pig, arrow->getArrow()->GetAbsoluteRect()}) {
         const bool apart = kept.bottom <= face.top || kept.top >= face.bottom || kept.right <= face.left ||
                            kept.left >= face.right;
         EXPECT_TRUE(apart) << "under the portrait: " << kept.left << "," << kept.top << " " << kept.right << ","
@@ -267,7 +267,7 @@ TEST_F(TutorialRunTest, TheFourthLevelsPigIsBoughtByTheHudsButton) {
 TEST_F(TutorialRunTest, TheSeventhLevelsShopPointsAtTheSugarThenAtTheSendButton) {
     open(TutorialLevel{"7_sugar_by_air", 6, 17});
     GameTutorial& tutorial = *scene->getTutorial();
-    ASSERT_NO_FATAL_FAILURE(reachStep(9, [](int32_t) { return true; }));
+    ASSERT_NO_FATAL_FAILURE(reachStep(7, [](int32_t) { return true; }));
     frame();
     auto pointsAt = [&](const char* arrowName, const char* control) {
         const NotifyControl* arrow = scene->menu().findNotification(arrowName);
@@ -286,7 +286,7 @@ TEST_F(TutorialRunTest, TheSeventhLevelsShopPointsAtTheSugarThenAtTheSendButton)
     };
     clickControl(scene->menu().find("shop", "shop_window-close"));
     frame();
-    EXPECT_EQ(tutorial.getStep(), 9) << "the shop stays open";
+    EXPECT_EQ(tutorial.getStep(), 7) << "the shop stays open";
     pointsAt("tut2_arrow35x", "item_308");
     // A bag of sugar into the plane, as the row's click puts it there.
     scene->loadTransport(2, 308, 1);

@@ -159,12 +159,14 @@ ModelDescription scene1Stage1() {
                              .facing(5.05f, to, kCarStop).done());
     }
     return stage("1", 1, 14.5f, std::move(tracks), [](PervertexAnimation& p) {
-        // From the road behind the car to the yard, where the family meets.
+        // From the road behind the car to the yard, where the family meets. The camera looks
+        // down on the family so that they stand in the upper half of the picture, clear of the
+        // dialogue's panel while they talk.
         cameraPair(p, "1", {{0.0f, {{820, -1950, 330}, {600, -1350, 20}}},
                             {6.5f, {{820, -950, 330}, {600, -420, 30}}},
                             {9.0f, {{260, -900, 330}, {260, -140, 60}}},
-                            {13.5f, {{-50, -520, 220}, {-50, 110, 70}}},
-                            {14.5f, {{-50, -520, 220}, {-50, 110, 70}}}});
+                            {13.5f, {{-50, -520, 220}, {-50, 110, 0}}},
+                            {14.5f, {{-50, -520, 220}, {-50, 110, 0}}}});
     });
 }
 
@@ -173,7 +175,7 @@ ModelDescription scene1Stage2() {
     // The robot helper comes out of the barn to say hello.
     tracks.push_back(Track("tag_helper_2").at(0, {260, 560, 0}).at(5.0f, {140, 40, 0}).facing(5.1f, {140, 40, 0}, kChildStop).done());
     return stage("1", 2, 5.5f, std::move(tracks), [](PervertexAnimation& p) {
-        cameraPair(p, "1", {{0.0f, {{-50, -520, 220}, {-50, 110, 70}}}, {5.5f, {{0, -560, 240}, {40, 160, 70}}}});
+        cameraPair(p, "1", {{0.0f, {{-50, -520, 220}, {-50, 110, 0}}}, {5.5f, {{0, -560, 240}, {40, 160, -20}}}});
     });
 }
 
@@ -183,7 +185,7 @@ ModelDescription scene1Stage3() {
     tracks.push_back(Track("tag_car_npc").at(0, kChildStop).at(3.0f, {-560, -80, 0}).done());
     tracks.push_back(Track("tag_helper_2").at(0, {140, 40, 0}).at(3.0f, {-420, -60, 0}).done());
     return stage("1", 3, 3.0f, std::move(tracks), [](PervertexAnimation& p) {
-        cameraPair(p, "1", {{0.0f, {{0, -560, 240}, {40, 160, 70}}}, {3.0f, {{-200, -640, 260}, {-220, 40, 70}}}});
+        cameraPair(p, "1", {{0.0f, {{0, -560, 240}, {40, 160, -20}}}, {3.0f, {{-200, -640, 260}, {-220, 40, 70}}}});
     });
 }
 

@@ -1,0 +1,329 @@
+// What the lessons speak of stays in sight: where the lesson's box, the lesson arrows' bubbles and
+// the boards' cards stand, and which of them speaks.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/DeviceManager.h"
+#include "graphics/Renderer.h"
+#include "gui/Image.h"
+#include "gui/Label.h"
+#include "gui/MenuManager.h"
+#include "gui/Screen.h"
+#include "gui/Window.h"
+#include "hud/ClearPlace.h"
+#include "hud/GameMenu.h"
+#include "hud/Hint.h"
+#include "hud/LessonSubjects.h"
+#include "hud/NotifyControl.h"
+
+namespace vek {
+
+namespace {
+
+using tesk::GUI::Control;
+using tesk::Rect;
+
+constexpr float kEdge = 8.0f;
+// The heights the box may rest at besides its own and the top place (fractions of the window).
+constexpr float kPanelOtherTops[] = {0.37f, 0.25f, 0.45f};
+// Room between a bubble and its arrow.
+constexpr float kBubbleGap = 12.0f;
+// Controls this large are backgrounds and frames, not things a player looks for.
+constexpr float kBackdropShare = 0.2f;
+// The least of a thing on the farm a player looks for around its spot, in pixels.
+constexpr float kSmallestSpot = 48.0f;
+constexpr const char* kGameplay = "gameplay";
+
+bool isLessonNote(const NotifyControl& note) {
+    return note.getName().rfind("tut", 0) == 0;
+}
+
+// A control's place moved so that its rectangle's top left corner lands on (left, top) pixels.
+void moveTo(Control& control, float left, float top) {
+    const Rect now = control.GetAbsoluteRect();
+    if (control.get_positioning() == tesk::GUI::kAbsolute) {
+        control.set_x(control.get_x() + left - now.left);
+        control.set_y(control.get_y() + top - now.top);
+        return;
+    }
+    const float width = now.right - now.left;
+    const float height = now.bottom - now.top;
+    if (width > 0.0f && control.get_width() > 0.0f && height > 0.0f && control.get_height() > 0.0f) {
+        control.set_x(control.get_x() + (left - now.left) * control.get_width() / width);
+        control.set_y(control.get_y() + (top - now.top) * control.get_height() / height);
+    }
+}
+
+// The buttons, the texts and the list entries a player reads or clicks below a container.
+void collectClickable(tesk::GUI::Container* container, float backdrop, std::vector<Rect>& out, int depth = 0) {
+    if (container == nullptr || depth > 12) {
+        return;
+    }
+    for (Control* child : container->children()) {
+        if (child == nullptr || !child->isVisible()) {
+            continue;
+        }
+        const Rect r = child->GetAbsoluteRect();
+        const float area = (r.right - r.left) * (r.bottom - r.top);
+        if (dynamic_cast<Hint*>(child) != nullptr) {
+            continue;
+        }
+        const int32_t kind = child->get_kind();
+        const bool button = kind == tesk::GUI::kKindButton || kind == tesk::GUI::kKindCheckButton ||
+                            kind == tesk::GUI::kKindCheckBox;
+        const auto* label = kind == tesk::GUI::kKindLabel ? dynamic_cast<const tesk::GUI::Label*>(child) : nullptr;
+        const bool text = label != nullptr && label->get_text() != nullptr && label->get_text()[0] != u'\0';
+        // A shop's rows and filled cells and the farm's boards; empty rows and cells are not.
+        const char* name = child->get_name();
+        const bool entry = name != nullptr && ((std::strncmp(name, "item_", 5) == 0 && std::strcmp(name, "item_0") != 0) ||
+                                               std::strcmp(name, "transport_item") == 0 ||
+                                               std::strncmp(name, "board_", 6) == 0);
+        if ((button || text || entry) && area > 0.0f && area < backdrop) {
+            out.push_back(r);
+        }
+        if (!entry) {
+            collectClickable(child->GetContainer(), backdrop, out, depth + 1);
+        }
+    }
+}
+
+}  // namespace
+
+bool GameMenu::isShopShown() const {
+    tesk::GUI::Window* shop = hudMenus_->findMenu("shop");
+    return shop != nullptr && hudMenus_->getActive() == shop;
+}
+
+bool GameMenu::targetArea(int32_t target, Rect& area) const {
+    if (target >= 1001) {
+        return findControlRect(target, area);
+    }
+    tesk::Vector3f foot;
+    float height = 0.0f;
+    Control* panel = find(kGameplay, "hud");
+    tesk::GUI::Container* hud = panel != nullptr ? panel->GetContainer() : nullptr;
+    tesk::Renderer* renderer = tesk::GUI::Screen::renderer();
+    if (!targetPlaces_ || hud == nullptr || renderer == nullptr || !targetPlaces_(target, foot, height)) {
+        return false;
+    }
+    // Seen through the farm's camera, as the HUD's world-anchored controls are.
+    tesk::Vector3f low;
+    tesk::Vector3f high;
+    renderer->project(foot, low, hud->getWorldMatrix(), hud->getViewMatrix(), hud->getProjectionMatrix());
+    renderer->project(foot + tesk::Vector3f(0.0f, 0.0f, height), high, hud->getWorldMatrix(), hud->getViewMatrix(),
+                      hud->getProjectionMatrix());
+    // As wide as it stands tall, and never smaller than a thing a player can find.
+    const float half = std::max(kSmallestSpot, std::fabs(low.y - high.y) * 0.6f);
+    const float middleX = (low.x + high.x) / 2.0f;
+    area = {middleX - half, std::min(low.y, high.y) - kSmallestSpot / 2.0f, middleX + half,
+            std::max(low.y, high.y) + kSmallestSpot / 2.0f};
+    // The well's water is read on its gauge beside it.
+    if (target == 100) {
+        for (const WorldItem& item : worldItems_) {
+            if (item.type == kBarWell && item.control != nullptr && item.control->isVisible()) {
+                const Rect bar = item.control->GetAbsoluteRect();
+                area = {std::min(area.left, bar.left), std::min(area.top, bar.top), std::max(area.right, bar.right),
+                        std::max(area.bottom, bar.bottom)};
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<Rect> GameMenu::lessonAreas() const {
+    std::vector<Rect> areas;
+    for (const NotifyControl* note : notifications()) {
+        Rect area;
+        if (note->getPointedArea(area)) {
+            areas.push_back(area);
+        }
+    }
+    for (const LessonSubjects::Subject& subject : LessonSubjects::of(lessonKey_)) {
+        Rect area;
+        if (subject.target != 0) {
+            if (targetArea(subject.target, area)) {
+                areas.push_back(area);
+            }
+        } else if (Control* control = find(subject.window, subject.control);
+                   control != nullptr && control->isVisible() && hudMenus_->getActive() != nullptr &&
+                   hudMenus_->getActive() == hudMenus_->findMenu(subject.window)) {
+            areas.push_back(control->GetAbsoluteRect());
+        }
+    }
+    return areas;
+}
+
+std::vector<Rect> GameMenu::lessonBoxes() const {
+    std::vector<Rect> boxes;
+    if (!isTutorialDialogShown()) {
+        return boxes;
+    }
+    for (const char* name : {"cutscene-windows", "cutscene-icon"}) {
+        Control* control = CutsceneMenu::control("cutscene", name);
+        if (control != nullptr && control->isVisible()) {
+            boxes.push_back(control->GetAbsoluteRect());
+        }
+    }
+    return boxes;
+}
+
+std::vector<Rect> GameMenu::clickableAreas() const {
+    std::vector<Rect> areas;
+    const float w = static_cast<float>(std::max(1, device_->getWindowWidth()));
+    const float h = static_cast<float>(std::max(1, device_->getWindowHeight()));
+    tesk::GUI::Window* active = hudMenus_->getActive();
+    if (active != nullptr && active == hudMenus_->findMenu(kGameplay)) {
+        collectClickable(find(kGameplay, "hud") != nullptr ? find(kGameplay, "hud")->GetContainer() : nullptr,
+                         kBackdropShare * w * h, areas);
+        for (const int32_t vehicle : {200, 205}) {
+            Rect area;
+            if (targetArea(vehicle, area)) {
+                areas.push_back(area);
+            }
+        }
+    } else if (active != nullptr) {
+        collectClickable(active, kBackdropShare * w * h, areas);
+    }
+    for (const NotifyControl* note : notifications()) {
+        Rect area;
+        if (isLessonNote(*note) && note->getPointedArea(area)) {
+            areas.push_back(area);
+        }
+    }
+    return areas;
+}
+
+void GameMenu::placeLessonPanel() {
+    const float w = static_cast<float>(std::max(1, device_->getWindowWidth()));
+    const float h = static_cast<float>(std::max(1, device_->getWindowHeight()));
+    struct Place {
+        float left, top, portraitTop;
+    };
+    // Its own place first, then the top place; then, for a text without a next button (whose
+    // player acts beside it), both pushed right and at heights between; last the portrait lifted
+    // beside the panel. A text that waits for its next button keeps the button where the panel's
+    // own place puts it across the window.
+    const bool next = isNextShown();
+    const float right = std::max(kPanelLeft, (w - kEdge - kPanelWidth * w) / w);
+    std::vector<float> tops = {kPanelLowTop, kPanelHighTop};
+    if (!next) {
+        tops.insert(tops.end(), std::begin(kPanelOtherTops), std::end(kPanelOtherTops));
+    }
+    std::vector<Place> places;
+    for (const bool lifted : {false, true}) {
+        for (const bool pushed : {false, true}) {
+            if (pushed && (next || right <= kPanelLeft)) {
+                continue;
+            }
+            for (const float top : tops) {
+                if (lifted && top == kPanelLowTop) {
+                    continue;
+                }
+                // Lifted, the portrait stands beside the panel, its feet on the panel's lower edge.
+                const float portrait = lifted ? top + kPanelHeight - kPortraitHeight : kPortraitTop;
+                places.push_back({pushed ? right : kPanelLeft, top, portrait});
+            }
+        }
+    }
+    std::vector<std::vector<Rect>> rects;
+    for (const Place& place : places) {
+        rects.push_back({Rect(place.left * w, place.top * h, (place.left + kPanelWidth) * w,
+                              (place.top + kPanelHeight) * h),
+                         Rect(0.0f, place.portraitTop * h, kPortraitWidth * w, (place.portraitTop + kPortraitHeight) * h)});
+    }
+    const std::vector<Rect> areas = lessonAreas();
+    // A box that stands clear stays where it is; it moves only when what it must show comes under it.
+    if (lessonPlace_ >= rects.size() || ClearPlace::covered(rects[lessonPlace_], areas) > 0.0f) {
+        lessonPlace_ = ClearPlace::choose(rects, areas);
+    }
+    const Place& chosen = places[lessonPlace_];
+    setPanelPlace(chosen.left, chosen.top, chosen.portraitTop);
+}
+
+void GameMenu::keepBubblesClear() {
+    const bool lessonSpeaks = isTutorialDialogShown() && isDialogShown();
+    const float w = static_cast<float>(std::max(1, device_->getWindowWidth()));
+    const float h = static_cast<float>(std::max(1, device_->getWindowHeight()));
+    std::vector<Rect> keep;
+    bool kept = false;
+    for (NotifyControl* note : notifications()) {
+        Hint* bubble = note->getHint();
+        if (bubble == nullptr || !bubble->isVisible() || !isLessonNote(*note)) {
+            continue;
+        }
+        if (lessonSpeaks) {
+            bubble->show(false);
+            continue;
+        }
+        if (!kept) {
+            keep = clickableAreas();
+            kept = true;
+        }
+        // The arrow it speaks for: its own, or for a note that stands apart, its companion's.
+        const NotifyControl* speaksFor = note;
+        if (note->getArrow() == nullptr) {
+            const std::string& name = note->getName();
+            const size_t suffix = name.rfind("_text");
+            if (suffix != std::string::npos) {
+                speaksFor = findNotification(name.substr(0, suffix));
+            }
+        }
+        tesk::GUI::Image* arrow = speaksFor != nullptr ? speaksFor->getArrow() : nullptr;
+        // A bubble shows its text on a panel fitted to it; a note fills its window.
+        const Rect window = bubble->GetAbsoluteRect();
+        const Rect own = bubble->getKind() == kHintBubble ? bubble->getContentRect() : window;
+        const float bw = own.right - own.left;
+        const float bh = own.bottom - own.top;
+        // Its own place first, pulled inside the window where it reaches past an edge.
+        std::vector<std::vector<Rect>> places = {{ClearPlace::inside(own, w, h)}};
+        if (arrow != nullptr && arrow->isVisible()) {
+            // Round the arrow over its whole bob and what it points at, so that the spots stand
+            // still while the arrow bobs and never lie over its target.
+            Rect a = arrow->GetAbsoluteRect();
+            speaksFor->getPointedArea(a);
+            const float cx = (a.left + a.right) / 2.0f;
+            const float cy = (a.top + a.bottom) / 2.0f;
+            // Above, below, left and right of the arrow, then at its four corners.
+            const float above = a.top - kBubbleGap - bh;
+            const float below = a.bottom + kBubbleGap;
+            const float leftOf = a.left - kBubbleGap - bw;
+            const float rightOf = a.right + kBubbleGap;
+            for (const auto& [x, y] : {std::pair{cx - bw / 2.0f, above}, std::pair{cx - bw / 2.0f, below},
+                                       std::pair{leftOf, cy - bh / 2.0f}, std::pair{rightOf, cy - bh / 2.0f},
+                                       std::pair{leftOf, above}, std::pair{rightOf, above}, std::pair{leftOf, below},
+                                       std::pair{rightOf, below}}) {
+                places.push_back({ClearPlace::inside(Rect(x, y, x + bw, y + bh), w, h)});
+            }
+        }
+        // Its own arrow stands beside it by design; what that arrow points at must stay in sight.
+        std::vector<Rect> others;
+        Rect pointed;
+        const bool ownArrow = speaksFor != nullptr && speaksFor->getPointedArea(pointed);
+        for (const Rect& area : keep) {
+            if (!(ownArrow && area == pointed)) {
+                others.push_back(area);
+            }
+        }
+        Rect target;
+        if (speaksFor != nullptr && speaksFor->getTargetArea(target)) {
+            others.push_back(target);
+        }
+        // Words past the window's edges are not read.
+        for (const Rect& beyond : {Rect(-w, -h, 0.0f, 2.0f * h), Rect(w, -h, 2.0f * w, 2.0f * h),
+                                   Rect(-w, -h, 2.0f * w, 0.0f), Rect(-w, h, 2.0f * w, 2.0f * h)}) {
+            others.push_back(beyond);
+        }
+        const size_t chosen = ClearPlace::choose(places, others);
+        if (!(places[chosen].front() == own)) {
+            const Rect& spot = places[chosen].front();
+            moveTo(*bubble, window.left + spot.left - own.left, window.top + spot.top - own.top);
+        }
+    }
+}
+
+}  // namespace vek
