@@ -254,12 +254,18 @@ void GameMenu::update(tesk::GUI::Container* menu) {
 void GameMenu::frameStep() {
     const tesk::Timer::Clock& real = tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock);
     const uint32_t t = real.total;
-    // 1. An unanswered board confirmation falls back.
-    if (confirmingBoard_ != 0 && t - confirmClickedAt_ >= kBoardConfirmMs) {
-        if (const WorldItem* item = findWorldItem(confirmingBoard_)) {
-            resetBoard(*item);
+    // 1. An unanswered board confirmation falls back. Not under a resting pointer: a player
+    // reads the board, or rests on its OK, before answering; the wait counts from leaving it.
+    if (confirmingBoard_ != 0) {
+        const WorldItem* item = findWorldItem(confirmingBoard_);
+        if (item != nullptr && isPointerOn(*item)) {
+            confirmClickedAt_ = t;
+        } else if (t - confirmClickedAt_ >= kBoardConfirmMs) {
+            if (item != nullptr) {
+                resetBoard(*item);
+            }
+            confirmingBoard_ = 0;
         }
-        confirmingBoard_ = 0;
     }
     // 2. The board hint appears a second after it was armed.
     if (boardHintArmed_ && t - boardHintArmedAt_ >= kBoardHintDelayMs) {

@@ -275,6 +275,33 @@ TEST_F(InGameTest, BoardConfirmationMovesFromBoardToBoardAndFallsBack) {
     EXPECT_NE(log.entries().find("Building set arguments can not be parsed."), std::string::npos);
 }
 
+// An open board stays open while the pointer rests on it, however long; the five seconds after
+// which an unanswered board turns back count from when the pointer leaves it.
+TEST_F(InGameTest, AnOpenBoardWaitsForTheRestingPointer) {
+    tesk::GUI::Window* board = menu->addBoard(3, 126, 0, 0, 0, GameMenu::kBoardReplace, 400, false);
+    ASSERT_NE(board, nullptr);
+    board->set_positioning(tesk::GUI::kAbsolute);
+    board->set_x(400.0f);
+    board->set_y(300.0f);
+    frame();
+    int32_t x = 0, y = 0;
+    centreOf(hud("building_set_3_126_confirm"), x, y);
+    menu->onPointerMove(x, y);
+    click("building_set_3_126_confirm");
+    Control* ok = hud("building_set_3_126_accept");
+    ASSERT_NE(ok, nullptr);
+    for (int i = 0; i < 20; ++i) {
+        frame(1000);
+    }
+    EXPECT_TRUE(ok->isVisible()) << "open after 20 s under the pointer";
+    menu->onPointerMove(x, y + 400);
+    frame(4999);
+    EXPECT_TRUE(ok->isVisible());
+    frame(1);
+    EXPECT_FALSE(ok->isVisible()) << "back to its price 5 s after the pointer left";
+    EXPECT_EQ(menu->getConfirmingBoard(), 0u);
+}
+
 // A player who reads the board before answering rests the pointer on its OK: the board's hint
 // opens a second later, above and left of the pointer near the window's lower right corner,
 // right over the OK. The hint only shows: the press and release still reach the board.

@@ -141,6 +141,67 @@ TEST_F(TutorialRunTest, TheSecondLevelPointsAtTheMixersSiteBoard) {
     EXPECT_LT(middle, site.bottom);
 }
 
+// The board of the second level's first lesson answers a player who reads it before answering,
+// the pointer resting on it: on its OK or its X for longer than an untouched board stays open,
+// or on the board until it would have turned back, then opened again and its OK read first.
+TEST_F(TutorialRunTest, TheSecondLevelsBoardAnswersAPlayerWhoRestsOnIt) {
+    constexpr int kSeconds = 1000 / kFrameMs;
+    const struct {
+        const char* what;
+        int restOnBoard;  // frames on the open board's middle before its answer is read
+        bool reopen;      // the board is clicked again after that rest
+        const char* answer;
+        int restOnAnswer;  // frames on the answer before the click
+    } cases[] = {
+        {"OK read for 7 s", 0, false, "accept", 7 * kSeconds},
+        {"X read for 7 s", 0, false, "cancel", 7 * kSeconds},
+        {"board read for 15 s, opened again, OK read for 7 s", 15 * kSeconds, true, "accept", 7 * kSeconds},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reached.clear();
+        open(TutorialLevel{"2_fresh_eggs", 1, 41}, true);
+        ASSERT_NO_FATAL_FAILURE(reachStep(3));
+        const int32_t money = profile->getMoney();
+        GameMenu& menu = *scene->getMenu();
+        tesk::GUI::Control* body = menu.hud("building_set_4_111_confirm");
+        tesk::GUI::Control* answer = menu.hud((std::string("building_set_4_111_") + c.answer).c_str());
+        ASSERT_NE(body, nullptr);
+        ASSERT_NE(answer, nullptr);
+        const auto restOn = [this](tesk::GUI::Control* control, int frames) {
+            const tesk::Rect at = control->GetAbsoluteRect();
+            scene->onPointerMove(static_cast<int32_t>((at.left + at.right) / 2.0f),
+                                 static_cast<int32_t>((at.top + at.bottom) / 2.0f));
+            for (int i = 0; i < frames; ++i) {
+                frame();
+            }
+        };
+        restOn(body, kSeconds);
+        clickControl(body);
+        frame();
+        restOn(body, c.restOnBoard);
+        if (c.reopen) {
+            clickControl(body);
+            frame();
+        }
+        ASSERT_TRUE(answer->isVisible()) << "the board shows its OK and X";
+        restOn(answer, c.restOnAnswer);
+        EXPECT_TRUE(answer->isVisible()) << "the board still shows its OK and X under the resting pointer";
+        clickControl(answer);
+        for (int i = 0; i < 5; ++i) {
+            frame();
+        }
+        if (std::string(c.answer) == "accept") {
+            EXPECT_EQ(profile->getMoney(), money - profile->getPrice(111)) << "the mixer is paid";
+            EXPECT_GT(scene->getTutorial()->getStep(), 3) << "the lesson goes on";
+        } else {
+            EXPECT_EQ(profile->getMoney(), money);
+            EXPECT_FALSE(answer->isVisible()) << "the board is back to its price";
+            EXPECT_EQ(menu.getConfirmingBoard(), 0u);
+        }
+    }
+}
+
 // The second level's two lessons on the mole thief wait for hits however long the player
 // takes: the thief stays for them, where any other mole leaves with its product after five
 // seconds, and a lesson would then wait for a hit that can't come. The hits are the
