@@ -421,8 +421,11 @@ void GameMenu::onControlEvent(Control* control, int32_t event, int32_t a, int32_
             }
             return;
         case tesk::GUI::kEventDisabledClick: {
-            bool noMoney = startsWith(name, "board_replace_") || buyButton(name) != nullptr;
-            if (startsWith(name, "board_update_")) {
+            bool noMoney = startsWith(name, "board_replace_");
+            if (const BuyButton* buy = buyButton(name)) {
+                // A lesson's lock greys the button too: only a real want of money is named.
+                noMoney = profile_ != nullptr && profile_->getMoney() < profile_->getPrice(buy->uid);
+            } else if (startsWith(name, "board_update_")) {
                 const std::vector<uint8_t>* data = control->get_userData();
                 int32_t price = 0;
                 if (data != nullptr && data->size() >= sizeof(price)) {

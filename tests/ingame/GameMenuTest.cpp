@@ -101,7 +101,14 @@ TEST_F(InGameTest, ControlEventsActOnTheirControl) {
         {"buy-pig", tesk::GUI::kEventClick, GAME_STATUS_PLAY, GAME_STATUS_PLAY, {},
          [this] { profile.setPurchaseUnlocked(kUidPig, false); }},
         // Disabled for lack of money: the money notice.
-        {"buy-sheep", tesk::GUI::kEventDisabledClick, GAME_STATUS_PLAY, GAME_STATUS_PLAY, {"notifyNoMoney"}, {}},
+        {"buy-sheep", tesk::GUI::kEventDisabledClick, GAME_STATUS_PLAY, GAME_STATUS_PLAY, {"notifyNoMoney"},
+         [this] { profile.setItemCount(400, profile.getPrice(kUidSheep) - 1); }},
+        // Greyed by a lesson's lock with the money in hand: nothing said about money.
+        {"buy-pig", tesk::GUI::kEventDisabledClick, GAME_STATUS_PLAY, GAME_STATUS_PLAY, {},
+         [this] {
+             callback.locked.insert(6);
+             profile.addMoney(profile.getPrice(kUidPig), 0, 0);
+         }},
         {"panel-goals", tesk::GUI::kEventClick, GAME_STATUS_PLAY, GAME_STATUS_GOALS_SCREEN_CONTINUE, {}, {}},
         {"panel-goals", tesk::GUI::kEventClick, GAME_STATUS_PLAY, GAME_STATUS_PLAY, {},
          [this] { callback.locked.insert(0); }},

@@ -15,6 +15,7 @@
 #include "hud/Hint.h"
 #include "model/Building.h"
 #include "model/Item.h"
+#include "model/TypeCodes.h"
 #include "tutorial/TutorialRun.h"
 
 namespace vek::test {
@@ -321,6 +322,37 @@ TEST_F(TutorialRunTest, TheFourthLevelsPigIsBoughtByTheHudsButton) {
         frame();
     }
     EXPECT_GT(tutorial.getStep(), 5) << "the pig was not bought";
+}
+
+// The fourth level after its pig: the dim around the animal buttons fades at once, the greyed
+// pig button a new player tries again says nothing about money (420 in hand, a pig costs 80),
+// and the brown egg's lesson follows in seconds, not half a minute of a locked farm.
+TEST_F(TutorialRunTest, TheFourthLevelGoesOnFromThePigToTheBrownEgg) {
+    open(TutorialLevel{"4_market_day", 3, 15}, true);
+    LessonFollower player(*scene, *PlayEnvironment::get().renderer, [this] { frame(); });
+    followTo(player, kQuickFrames, 6);
+    GameTutorial& tutorial = *scene->getTutorial();
+    ASSERT_EQ(tutorial.getStep(), 6) << "the pig was not bought";
+    ASSERT_GT(profile->getMoney(), profile->getPrice(kUidPig));
+    for (int i = 0; i < 40; ++i) {
+        frame();
+    }
+    EXPECT_EQ(scene->getScreenEffectState(), 0) << "still dimmed two seconds after the pig, at step "
+                                                 << tutorial.getStep();
+    tesk::GUI::Control* pig = scene->getMenu()->hud("buy-pig");
+    ASSERT_NE(pig, nullptr);
+    if (tutorial.getStep() < 8) {
+        EXPECT_FALSE(pig->isEnabled()) << "the lesson holds the buttons";
+        clickControl(pig);
+        frame();
+        EXPECT_FALSE(scene->isArrowShown("notify_no_money_arrow")) << "a lock is not a want of money";
+        EXPECT_EQ(scene->getMenu()->findHint("notify_no_money"), nullptr);
+    }
+    const int32_t waited = 10 * 1000 / kFrameMs;
+    for (int i = 0; i < waited && tutorial.getStep() < 8; ++i) {
+        frame();
+    }
+    EXPECT_GE(tutorial.getStep(), 8) << "no brown egg ten seconds after the pig";
 }
 
 // In the seventh level's shop a click on the locked close button points at the sugar's row
