@@ -122,6 +122,9 @@ bool GameTutorial::isTutorialLevel(int32_t levelIndex) {
 
 void GameTutorial::setupHelpNotifications(int32_t levelIndex) {
     clearLocks();
+    // The shop's close button is locked for the whole process: a player who left level 7 (or
+    // started it again) while its shop lesson held it would find it locked in every later shop.
+    LockedControls::getInstance()->unlockShopClose();
     step_ = 0;
     active_ = true;
     noteShown_ = false;

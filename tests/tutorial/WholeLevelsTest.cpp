@@ -13,6 +13,7 @@
 
 #include "gui/Label.h"
 #include "hud/Hint.h"
+#include "hud/LockedControls.h"
 #include "model/Building.h"
 #include "model/Item.h"
 #include "model/TypeCodes.h"
@@ -388,6 +389,21 @@ TEST_F(TutorialRunTest, TheSeventhLevelsShopPointsAtTheSugarThenAtTheSendButton)
     frame();
     EXPECT_FALSE(scene->isArrowShown("tut2_arrow35x"));
     pointsAt("tut2_arrow36x", "button_shop_buy");
+}
+
+// A player who leaves the seventh level while its shop lesson holds the close button, or
+// starts it again there, finds a shop that closes in the next level and in the new start.
+TEST_F(TutorialRunTest, TheSeventhLevelsLockedShopCloseStaysInItsLesson) {
+    for (const char* next : {"2_fresh_eggs", "7_sugar_by_air"}) {
+        SCOPED_TRACE(next);
+        open(TutorialLevel{"7_sugar_by_air", 6, 17});
+        ASSERT_NO_FATAL_FAILURE(reachStep(9, [](int32_t) { return true; }));
+        ASSERT_TRUE(LockedControls::getInstance()->isLocked(LockedControls::kShopClose));
+        const LevelInfo* record = profile->getLevelByName(next);
+        ASSERT_NE(record, nullptr);
+        open(TutorialLevel{next, record->index, 0});
+        EXPECT_FALSE(LockedControls::getInstance()->isLocked(LockedControls::kShopClose));
+    }
 }
 
 // A new player at the game's HUD who does what each lesson shows, its next buttons and its
