@@ -807,6 +807,10 @@ void GameTutorial::onTrigger(GameTrigger& trigger) {
         if (scene_.isArrowShown("tut2_arrow35x")) {
             hide("tut2_arrow35x");
         }
+        // The sugar is in: the lesson points at what is left to do rather than at nothing.
+        if (!scene_.isArrowShown("tut2_arrow36x")) {
+            show("tut2_arrow36x", 1031);
+        }
         return;
     }
     for (const HelpRow& row : kHelpRows) {
