@@ -285,12 +285,7 @@ TEST_F(InGameTest, BoardConfirmationMovesFromBoardToBoardAndFallsBack) {
 // An open board stays open while the pointer rests on it, however long; the five seconds after
 // which an unanswered board turns back count from when the pointer leaves it.
 TEST_F(InGameTest, AnOpenBoardWaitsForTheRestingPointer) {
-    tesk::GUI::Window* board = menu->addBoard(3, 126, 0, 0, 0, GameMenu::kBoardReplace, 400, false);
-    ASSERT_NE(board, nullptr);
-    board->set_positioning(tesk::GUI::kAbsolute);
-    board->set_x(400.0f);
-    board->set_y(300.0f);
-    frame();
+    ASSERT_NE(placedBoard(400.0f, 300.0f), nullptr);
     int32_t x = 0, y = 0;
     centreOf(hud("building_set_3_126_confirm"), x, y);
     menu->onPointerMove(x, y);
@@ -318,12 +313,7 @@ TEST_F(InGameTest, ABoardTakesItsAnswersUnderItsOpenHint) {
         SCOPED_TRACE(answer);
         scene.calls.clear();
         menu->clearWorldItems();
-        tesk::GUI::Window* board = menu->addBoard(3, 126, 0, 0, 0, GameMenu::kBoardReplace, 400, false);
-        ASSERT_NE(board, nullptr);
-        board->set_positioning(tesk::GUI::kAbsolute);
-        board->set_x(1100.0f);
-        board->set_y(560.0f);
-        frame();
+        ASSERT_NE(placedBoard(1100.0f, 560.0f), nullptr);
         int32_t x = 0, y = 0;
         centreOf(hud("building_set_3_126_confirm"), x, y);
         menu->onPointerMove(x, y);
@@ -372,12 +362,8 @@ TEST_F(InGameTest, ABoardSlidingUnderAStillHandTakesItsClick) {
         SCOPED_TRACE(c.what);
         scene.calls.clear();
         menu->clearWorldItems();
-        tesk::GUI::Window* board = menu->addBoard(3, 126, 0, 0, 0, GameMenu::kBoardReplace, 400, false);
+        tesk::GUI::Window* board = placedBoard(400.0f, 300.0f);
         ASSERT_NE(board, nullptr);
-        board->set_positioning(tesk::GUI::kAbsolute);
-        board->set_x(400.0f);
-        board->set_y(300.0f);
-        frame();
         click("building_set_3_126_confirm");
         frame();
         int32_t x = 0, y = 0;
