@@ -41,11 +41,12 @@ cmake --build build-asan -j "$jobs"
 # the sanitizer build already runs, over more content or window sizes, or draws for people to
 # look at, is left to the gcc build: the layout checks rerun at the other window sizes, the
 # contact sheets, the fireworks behind the results, the level sweeps beside the one that loads
-# every shipped level with its script, and the arrow check of the tutorials beside the two runs
-# that play the same lessons.
+# every shipped level with its script, the arrow check of the tutorials beside the two runs
+# that play the same lessons, and the patient player's lessons at 1920 x 1080 beside 1280 x 720.
 gcc_only='\.at[0-9]+x[0-9]+$|^HudPicturesTest\.ContactSheetsOfEveryFamily$|^HudOverFarmTest\.TheResultsStayInFrontOfAMedalsFireworks$'
 gcc_only+='|^ShippedLevelsTest\.EveryLevelLoadsAtItsPlaceAndEveryGoalIsReachable$|^ShippedLevelsTest\.ALevelThatSetsABearChanceGetsRandomBears$'
 gcc_only+='|^LevelTableTest\.EveryWrittenScriptSetsUpItsLevelOnTheRealScene$|^ShippedTutorials/WholeLevelsTest\.EveryArrowOfTheLessonsFindsItsTarget/'
+gcc_only+='|^ShippedTutorials/PatientLessonsTest\..*At1920x1080$'
 (cd build-asan && ASAN_OPTIONS=intercept_tls_get_addr=0 ctest --output-on-failure -j "$jobs" --timeout 600 -L unit -E "$gcc_only")
 ./scripts/run-game-asan.sh build-asan
 ./scripts/run-fuzz.sh build-asan

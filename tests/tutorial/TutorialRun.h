@@ -95,8 +95,8 @@ public:
 
 protected:
     tesk::Renderer* renderer() const override { return PlayEnvironment::get().renderer.get(); }
-    int32_t windowWidth() const override { return 1280; }
-    int32_t windowHeight() const override { return 800; }
+    int32_t windowWidth() const override { return PlayEnvironment::get().host.getWindowWidth(); }
+    int32_t windowHeight() const override { return PlayEnvironment::get().host.getWindowHeight(); }
     float frameTime() const override { return kFrameMs / 1000.0f; }
     tesk::SoundManager* soundManager() const override { return PlayEnvironment::get().sound.get(); }
     std::unique_ptr<platform::Cursor> loadCursor(const std::string&) override { return nullptr; }
