@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -43,6 +44,7 @@ struct ViewSize {
     int width;
     int height;
 };
+void PrintTo(const ViewSize& size, std::ostream* out) { *out << size.width << " x " << size.height; }
 using PatientRun = std::tuple<TutorialLevel, ViewSize>;
 
 bool overlaps(const tesk::Rect& a, const tesk::Rect& b) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -39,6 +40,7 @@ struct TutorialLevel {
     int32_t index;
     int32_t lastStep;
 };
+inline void PrintTo(const TutorialLevel& level, std::ostream* out) { *out << level.name; }
 
 // The recording HUD with the real HUD's drawing and dialogue, so that its windows switch and
 // take clicks as on screen and closing the dialogue gives the level its status back; the
