@@ -244,6 +244,8 @@ bool GameMenu::routeBook(IGameBook* book, int32_t type, int32_t x, int32_t y, in
 }
 
 bool GameMenu::onPointerMove(int32_t x, int32_t y) {
+    handX_ = x;
+    handY_ = y;
     const int32_t current = status();
     if (current == GAME_STATUS_HELP_ANIMALS || current == GAME_STATUS_HELP_ACHIEVE ||
         current == GAME_STATUS_COLLECTIONS_SCREEN) {
@@ -267,6 +269,8 @@ bool GameMenu::takesDialoguePointer(int32_t x, int32_t y) {
 }
 
 bool GameMenu::onPointerUp(int32_t x, int32_t y, int32_t button) {
+    handX_ = x;
+    handY_ = y;
     const int32_t current = status();
     if (current == GAME_STATUS_HELP_ANIMALS || current == GAME_STATUS_HELP_ACHIEVE ||
         current == GAME_STATUS_COLLECTIONS_SCREEN) {
@@ -307,6 +311,8 @@ void GameMenu::followPressedBoard(int32_t& x, int32_t& y, int32_t button) {
 }
 
 bool GameMenu::onPointerDown(int32_t x, int32_t y, int32_t button) {
+    handX_ = x;
+    handY_ = y;
     const int32_t current = status();
     if (current == GAME_STATUS_HELP_ANIMALS || current == GAME_STATUS_HELP_ACHIEVE ||
         current == GAME_STATUS_COLLECTIONS_SCREEN) {

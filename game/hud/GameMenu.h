@@ -317,6 +317,7 @@ private:
     void setBoardPartsShown(const WorldItem& item, bool shown);
     void setBoardButtonsShown(const WorldItem& item, bool shown);
     tesk::GUI::Control* boardChild(const WorldItem& item, const char* part) const;
+    bool isPointerOn(const WorldItem& item) const;
     void setControlEnabled(tesk::GUI::Control* control, bool enabled);
     void show(const char* window, const char* name, bool shown);
     bool fillGiver(const char* iconName, const char* textName, bool results);
@@ -373,6 +374,8 @@ private:
     std::unique_ptr<IGameBook> animals_;
     uint32_t confirmingBoard_ = 0;
     uint32_t confirmClickedAt_ = 0;
+    // Where the pointer last was over the HUD, in pixels (-1: not seen yet).
+    int32_t handX_ = -1, handY_ = -1;
     // The board part under the last press, where on it the press landed and where the pointer
     // was: a board slides with the camera, and a release is taken where the board has gone.
     std::string pressedBoardPart_;

@@ -219,6 +219,16 @@ Control* GameMenu::boardChild(const WorldItem& item, const char* part) const {
     return item.control->GetContainer()->findControl(name);
 }
 
+bool GameMenu::isPointerOn(const WorldItem& item) const {
+    if (item.control == nullptr || !item.control->isVisible() || handX_ < 0 || handY_ < 0) {
+        return false;
+    }
+    const tesk::Rect r = item.control->GetAbsoluteRect();
+    const float x = static_cast<float>(handX_);
+    const float y = static_cast<float>(handY_);
+    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
 void GameMenu::setBoardPartsShown(const WorldItem& item, bool shown) {
     if (item.control == nullptr || item.control->GetContainer() == nullptr) {
         return;

@@ -258,12 +258,18 @@ void GameMenu::update(tesk::GUI::Container* menu) {
 void GameMenu::frameStep() {
     const tesk::Timer::Clock& real = tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock);
     const uint32_t t = real.total;
-    // 1. An unanswered board confirmation falls back.
-    if (confirmingBoard_ != 0 && t - confirmClickedAt_ >= kBoardConfirmMs) {
-        if (const WorldItem* item = findWorldItem(confirmingBoard_)) {
-            resetBoard(*item);
+    // 1. An unanswered board confirmation falls back. Not under a resting pointer: a player
+    // reads the board, or rests on its OK, before answering; the wait counts from leaving it.
+    if (confirmingBoard_ != 0) {
+        const WorldItem* item = findWorldItem(confirmingBoard_);
+        if (item != nullptr && isPointerOn(*item)) {
+            confirmClickedAt_ = t;
+        } else if (t - confirmClickedAt_ >= kBoardConfirmMs) {
+            if (item != nullptr) {
+                resetBoard(*item);
+            }
+            confirmingBoard_ = 0;
         }
-        confirmingBoard_ = 0;
     }
     // 2. The board hint appears a second after it was armed.
     if (boardHintArmed_ && t - boardHintArmedAt_ >= kBoardHintDelayMs) {
@@ -420,8 +426,11 @@ void GameMenu::onControlEvent(Control* control, int32_t event, int32_t a, int32_
             }
             return;
         case tesk::GUI::kEventDisabledClick: {
-            bool noMoney = startsWith(name, "board_replace_") || buyButton(name) != nullptr;
-            if (startsWith(name, "board_update_")) {
+            bool noMoney = startsWith(name, "board_replace_");
+            if (const BuyButton* buy = buyButton(name)) {
+                // A lesson's lock greys the button too: only a real want of money is named.
+                noMoney = profile_ != nullptr && profile_->getMoney() < profile_->getPrice(buy->uid);
+            } else if (startsWith(name, "board_update_")) {
                 const std::vector<uint8_t>* data = control->get_userData();
                 int32_t price = 0;
                 if (data != nullptr && data->size() >= sizeof(price)) {

@@ -122,6 +122,9 @@ bool GameTutorial::isTutorialLevel(int32_t levelIndex) {
 
 void GameTutorial::setupHelpNotifications(int32_t levelIndex) {
     clearLocks();
+    // The shop's close button is locked for the whole process: a player who left level 7 (or
+    // started it again) while its shop lesson held it would find it locked in every later shop.
+    LockedControls::getInstance()->unlockShopClose();
     step_ = 0;
     active_ = true;
     noteShown_ = false;
@@ -807,6 +810,10 @@ void GameTutorial::onTrigger(GameTrigger& trigger) {
     if (trigger.name == "tut7_sugar_arrow") {
         if (scene_.isArrowShown("tut2_arrow35x")) {
             hide("tut2_arrow35x");
+        }
+        // The sugar is in: the lesson points at what is left to do rather than at nothing.
+        if (!scene_.isArrowShown("tut2_arrow36x")) {
+            show("tut2_arrow36x", 1031);
         }
         return;
     }

@@ -884,7 +884,8 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelIsGuidedThroughTheHubsBooksToTheGiver) 
 }
 
 // A player past the first level who has seen the hub's guide takes the second level from its
-// giver and follows its tutorial at the window: a building, the storage, the truck, a mole.
+// giver and follows its tutorial at the window: a building (its board read at leisure before
+// each click), the storage, the truck, a mole.
 TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndFollowsItsTutorial) {
     ASSERT_TRUE(savePlayer(u"dan", {"1_warm_welcome"}, "2_fresh_eggs", false, true));
     const std::unique_ptr<PictureDriver> window = continueIntoHub();
@@ -895,13 +896,21 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndFollowsIts
                                                                             << game.logTail();
     ASSERT_TRUE(waitForPicture(driver, kDialoguePanel, kStepMs)) << "the mixer lesson did not come\n" << game.logTail();
     settle(1500);
-    // The mixer's board stands over its plot behind the field; no arrow shows there.
+    // The mixer's board stands over its plot behind the field; no arrow shows there. The player
+    // opens it and reads it with the hand resting on it, clicks it once more, and reads its OK
+    // before answering: longer, each time, than an untouched board stays open.
+    const Spot boardOk = {547.0f / 1024.0f, 297.0f / 768.0f, Spot::kGreen};
     driver.clickAfterRest(592.0f / 1024.0f, 272.0f / 768.0f);  // the plot's board
     // Its green "OK" (beside the word) and "X" show while the board is open.
-    ASSERT_TRUE(waitForPicture(driver, {{547.0f / 1024.0f, 297.0f / 768.0f, Spot::kGreen}}, kStepMs))
-        << "the plot's board did not open\n" << game.logTail();
-    settle(500);
+    ASSERT_TRUE(waitForPicture(driver, {boardOk}, kStepMs)) << "the plot's board did not open\n" << game.logTail();
+    settle(15000);
+    driver.clickAfterRest(592.0f / 1024.0f, 272.0f / 768.0f);  // the board once more
+    ASSERT_TRUE(waitForPicture(driver, {boardOk}, kStepMs)) << "the plot's board did not show its OK\n"
+                                                            << game.logTail();
+    driver.hover(563.0f / 1024.0f, 297.0f / 768.0f);  // the board's "OK", read
+    settle(7000);
     driver.savePng("screenshots/road_second_board.png");
+    EXPECT_TRUE(shows(driver, {boardOk})) << "the board turned back to its price under the resting hand";
     driver.clickAfterRest(563.0f / 1024.0f, 297.0f / 768.0f);  // the board's "OK"
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the mixer's text did not come\n" << game.logTail();
     clickNext(driver, kDialogueNext);  // "cutscene-next"

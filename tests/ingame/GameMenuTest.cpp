@@ -101,7 +101,14 @@ TEST_F(InGameTest, ControlEventsActOnTheirControl) {
         {"buy-pig", tesk::GUI::kEventClick, GAME_STATUS_PLAY, GAME_STATUS_PLAY, {},
          [this] { profile.setPurchaseUnlocked(kUidPig, false); }},
         // Disabled for lack of money: the money notice.
-        {"buy-sheep", tesk::GUI::kEventDisabledClick, GAME_STATUS_PLAY, GAME_STATUS_PLAY, {"notifyNoMoney"}, {}},
+        {"buy-sheep", tesk::GUI::kEventDisabledClick, GAME_STATUS_PLAY, GAME_STATUS_PLAY, {"notifyNoMoney"},
+         [this] { profile.setItemCount(400, profile.getPrice(kUidSheep) - 1); }},
+        // Greyed by a lesson's lock with the money in hand: nothing said about money.
+        {"buy-pig", tesk::GUI::kEventDisabledClick, GAME_STATUS_PLAY, GAME_STATUS_PLAY, {},
+         [this] {
+             callback.locked.insert(6);
+             profile.addMoney(profile.getPrice(kUidPig), 0, 0);
+         }},
         {"panel-goals", tesk::GUI::kEventClick, GAME_STATUS_PLAY, GAME_STATUS_GOALS_SCREEN_CONTINUE, {}, {}},
         {"panel-goals", tesk::GUI::kEventClick, GAME_STATUS_PLAY, GAME_STATUS_PLAY, {},
          [this] { callback.locked.insert(0); }},
@@ -275,6 +282,28 @@ TEST_F(InGameTest, BoardConfirmationMovesFromBoardToBoardAndFallsBack) {
     EXPECT_NE(log.entries().find("Building set arguments can not be parsed."), std::string::npos);
 }
 
+// An open board stays open while the pointer rests on it, however long; the five seconds after
+// which an unanswered board turns back count from when the pointer leaves it.
+TEST_F(InGameTest, AnOpenBoardWaitsForTheRestingPointer) {
+    ASSERT_NE(placedBoard(400.0f, 300.0f), nullptr);
+    int32_t x = 0, y = 0;
+    centreOf(hud("building_set_3_126_confirm"), x, y);
+    menu->onPointerMove(x, y);
+    click("building_set_3_126_confirm");
+    Control* ok = hud("building_set_3_126_accept");
+    ASSERT_NE(ok, nullptr);
+    for (int i = 0; i < 20; ++i) {
+        frame(1000);
+    }
+    EXPECT_TRUE(ok->isVisible()) << "open after 20 s under the pointer";
+    menu->onPointerMove(x, y + 400);
+    frame(4999);
+    EXPECT_TRUE(ok->isVisible());
+    frame(1);
+    EXPECT_FALSE(ok->isVisible()) << "back to its price 5 s after the pointer left";
+    EXPECT_EQ(menu->getConfirmingBoard(), 0u);
+}
+
 // A player who reads the board before answering rests the pointer on its OK: the board's hint
 // opens a second later, above and left of the pointer near the window's lower right corner,
 // right over the OK. The hint only shows: the press and release still reach the board.
@@ -284,12 +313,7 @@ TEST_F(InGameTest, ABoardTakesItsAnswersUnderItsOpenHint) {
         SCOPED_TRACE(answer);
         scene.calls.clear();
         menu->clearWorldItems();
-        tesk::GUI::Window* board = menu->addBoard(3, 126, 0, 0, 0, GameMenu::kBoardReplace, 400, false);
-        ASSERT_NE(board, nullptr);
-        board->set_positioning(tesk::GUI::kAbsolute);
-        board->set_x(1100.0f);
-        board->set_y(560.0f);
-        frame();
+        ASSERT_NE(placedBoard(1100.0f, 560.0f), nullptr);
         int32_t x = 0, y = 0;
         centreOf(hud("building_set_3_126_confirm"), x, y);
         menu->onPointerMove(x, y);
@@ -346,12 +370,8 @@ TEST_F(InGameTest, ABoardSlidingUnderAStillHandTakesItsClick) {
         SCOPED_TRACE(c.what);
         scene.calls.clear();
         menu->clearWorldItems();
-        tesk::GUI::Window* board = menu->addBoard(3, 126, 0, 0, 0, GameMenu::kBoardReplace, 400, false);
+        tesk::GUI::Window* board = placedBoard(400.0f, 300.0f);
         ASSERT_NE(board, nullptr);
-        board->set_positioning(tesk::GUI::kAbsolute);
-        board->set_x(400.0f);
-        board->set_y(300.0f);
-        frame();
         click("building_set_3_126_confirm");
         frame();
         int32_t x = 0, y = 0;

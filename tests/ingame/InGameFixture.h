@@ -122,6 +122,18 @@ protected:
         return found != nullptr && found->get_text() != nullptr ? std::u16string(found->get_text()) : u"<none>";
     }
     void click(const char* name) { menu->onControlEvent(hud(name), tesk::GUI::kEventClick, 0, 0, 0); }
+    // The confectionery's board of farm slot 3 (its parts "building_set_3_126_..."), held at a
+    // point of the screen in pixels and drawn once.
+    tesk::GUI::Window* placedBoard(float x, float y) {
+        tesk::GUI::Window* board = menu->addBoard(3, 126, 0, 0, 0, GameMenu::kBoardReplace, 400, false);
+        if (board != nullptr) {
+            board->set_positioning(tesk::GUI::kAbsolute);
+            board->set_x(x);
+            board->set_y(y);
+            frame();
+        }
+        return board;
+    }
     // The centre of a control on the screen, in pixels.
     static void centreOf(tesk::GUI::Control* control, int32_t& x, int32_t& y) {
         const tesk::Rect r = control->GetAbsoluteRect();

@@ -54,7 +54,10 @@ struct PlayEnvironment {
         // The HUD lays its windows out for the device's window and skins them with the game skin.
         tesk::GUI::FontLoader::registerWith(*content);
         tesk::GUI::SkinLoader::registerWith(*content);
-        // Loaded before any scene opens its content group, as the main menu does in the game.
+        // Loaded before any scene opens its content group, as the main menu does in the game. Its
+        // fonts take their size from the window's shape as it loads: the game's 16:9 (with no
+        // window yet they had none, and every text measured nothing).
+        tesk::DeviceManager::getInstance()->setWindowSize(1280, 720);
         content->LoadSkin("store/gui/vek.moss");
         tesk::DeviceManager::getInstance()->setWindowSize(1280, 800);
         tesk::GUI::ControlFactory* factory = tesk::GUI::ControlFactory::getInstance();

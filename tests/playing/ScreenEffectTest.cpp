@@ -110,6 +110,21 @@ TEST_F(ScreenEffectTest, ThePauseFadesItOutAndTheReturnStartsItAgain) {
     EXPECT_FLOAT_EQ(scene->getScreenEffectCurrent().x, 300.0f);
 }
 
+// A lesson asks for the stop in every frame of its step: the fade still ends after its second.
+TEST_F(ScreenEffectTest, AStopAskedEveryFrameFadesOutOnce) {
+    scene->startScreenEffect(300.0f, 200.0f, 100.0f, 400);
+    for (int frame = 0; frame < 10; ++frame) {
+        stepAfter(200);
+    }
+    ASSERT_EQ(scene->getScreenEffectState(), 5);
+    for (int frame = 0; frame < 25; ++frame) {
+        scene->stopScreenEffect();
+        stepAfter(50);
+    }
+    EXPECT_EQ(scene->getScreenEffectState(), 0);
+    EXPECT_FLOAT_EQ(scene->getScreenEffectAlpha(), 0.0f);
+}
+
 TEST_F(ScreenEffectTest, NoEffectStaysOff) {
     stepAfter(16);
     esc();

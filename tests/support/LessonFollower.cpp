@@ -28,6 +28,8 @@ constexpr int32_t kBear = 5;
 // A cage needs nine clicks in quick succession; a few spare for clicks the bear's jumps miss.
 constexpr int kBearClicks = 14;
 constexpr int32_t kNothing = -1;
+// Half the side of the square a click on the farm aims at, in pixels.
+constexpr float kSpot = 6.0f;
 
 bool endsWith(const char* text, const char* end) {
     const size_t length = std::strlen(text);
@@ -68,6 +70,7 @@ void LessonFollower::onArrow(const std::string& name, int32_t target) {
 bool LessonFollower::act() {
     GameMenu& menu = *scene_.getMenu();
     const GameStatus status = scene_.getStatus();
+    aim_ = Aim{};
     if (status == GAME_STATUS_GOALS_SCREEN) {
         lastAction_ = "the goals' button";
         return clickControl(menu.hud("goals-button-ok"));
@@ -81,11 +84,13 @@ bool LessonFollower::act() {
     // which may bring new arrows.
     for (size_t i = arrows_.size(); i-- > 0;) {
         const auto [name, target] = arrows_[i];
+        aim_ = Aim{name, target, {}};
         if (menu.hasNotification(name) && follow(target)) {
             lastAction_ = "the arrow " + name;
             return true;
         }
     }
+    aim_ = Aim{};
     if (isShop(status) || menu.isShopShown()) {
         lastAction_ = "the shop's close";
         return clickControl(menu.find("shop", "shop_window-close"));
@@ -112,11 +117,14 @@ bool LessonFollower::follow(int32_t target) {
         if (target != kBear) {
             return clickThing(id);
         }
-        // Again and again, until the cage holds it.
+        // Again and again, until the cage holds it: read once, then clicked quickly.
         bool clicked = false;
+        const int rest = restFrames_;
         for (int i = 0; i < kBearClicks && firstOfType(kBear) == id; ++i) {
             clicked = clickThing(id) || clicked;
+            restFrames_ = 0;
         }
+        restFrames_ = rest;
         return clicked;
     }
     if ((target >= 10 && target <= 13) || target == 17) {
@@ -181,8 +189,18 @@ bool LessonFollower::clickControl(tesk::GUI::Control* control) {
     if (control == nullptr) {
         return false;
     }
-    const tesk::Rect at = control->GetAbsoluteRect();
-    press(static_cast<int32_t>((at.left + at.right) / 2.0f), static_cast<int32_t>((at.top + at.bottom) / 2.0f));
+    const auto middle = [control](int32_t& x, int32_t& y) {
+        const tesk::Rect at = control->GetAbsoluteRect();
+        x = static_cast<int32_t>((at.left + at.right) / 2.0f);
+        y = static_cast<int32_t>((at.top + at.bottom) / 2.0f);
+    };
+    int32_t x = 0, y = 0;
+    middle(x, y);
+    if (restFrames_ > 0) {
+        rest(x, y);
+        middle(x, y);  // a board moves with the camera
+    }
+    press(x, y, control->GetAbsoluteRect());
     return true;
 }
 
@@ -200,19 +218,39 @@ bool LessonFollower::pickCentre(int32_t id, tesk::Vector3f& centre) const {
 
 bool LessonFollower::clickThing(int32_t pickId) {
     tesk::Vector3f centre;
-    return pickCentre(pickId, centre) && clickWorld(centre, pickId);
+    if (!pickCentre(pickId, centre)) {
+        return false;
+    }
+    if (restFrames_ > 0) {
+        // Read where it stands; it may walk on meanwhile, or be gone.
+        const tesk::Vector3f at = onScreen(centre);
+        rest(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+        if (!pickCentre(pickId, centre)) {
+            return false;
+        }
+    }
+    return clickWorld(centre, pickId);
 }
 
 bool LessonFollower::clickGround(const tesk::Vector3f& point) {
+    if (restFrames_ > 0) {
+        const tesk::Vector3f at = onScreen(point);
+        rest(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+    }
     return clickWorld(point, kNothing);
 }
 
-bool LessonFollower::clickWorld(const tesk::Vector3f& point, int32_t id) {
+tesk::Vector3f LessonFollower::onScreen(const tesk::Vector3f& point) const {
     // Through the scene's camera, as its pick sees the farm (the HUD's drawing comes after).
     renderer_.applyCamera();
     const tesk::Matrix4f world;
     tesk::Vector3f screen;
     renderer_.project(point, screen, &world, nullptr, nullptr);
+    return screen;
+}
+
+bool LessonFollower::clickWorld(const tesk::Vector3f& point, int32_t id) {
+    const tesk::Vector3f screen = onScreen(point);
     // The spot itself, then rings around it: the dialogue's panel or another thing in front may
     // cover the middle.
     static constexpr float kOffsets[] = {0.0f, 12.0f, -12.0f, 24.0f, -24.0f, 40.0f, -40.0f, 60.0f, -60.0f};
@@ -222,7 +260,7 @@ bool LessonFollower::clickWorld(const tesk::Vector3f& point, int32_t id) {
             const auto y = static_cast<int32_t>(screen.y + dy);
             scene_.onPointerMove(x, y);
             frame_();
-                    if (scene_.getPointerX() < 0 || scene_.getHoveredId() != id || onABoard(x, y)) {
+            if (scene_.getPointerX() < 0 || scene_.getHoveredId() != id || onABoard(x, y)) {
                 continue;
             }
             if (id == kNothing) {
@@ -232,7 +270,7 @@ bool LessonFollower::clickWorld(const tesk::Vector3f& point, int32_t id) {
                     continue;
                 }
             }
-            press(x, y);
+            press(x, y, tesk::Rect(float(x) - kSpot, float(y) - kSpot, float(x) + kSpot, float(y) + kSpot));
             return true;
         }
     }
@@ -254,7 +292,17 @@ bool LessonFollower::onABoard(int32_t x, int32_t y) const {
     return false;
 }
 
-void LessonFollower::press(int32_t x, int32_t y) {
+void LessonFollower::rest(int32_t x, int32_t y) {
+    scene_.onPointerMove(x, y);
+    for (int i = 0; i < restFrames_; ++i) {
+        frame_();
+    }
+}
+
+void LessonFollower::press(int32_t x, int32_t y, const tesk::Rect& spot) {
+    if (beforeClick_) {
+        beforeClick_(Aim{aim_.arrow, aim_.target, spot});
+    }
     scene_.onPointerMove(x, y);
     scene_.onPointerDown(x, y, 1);
     scene_.onPointerUp(x, y, 1);

@@ -202,6 +202,21 @@ TEST_F(TutorialDriver, Level7CloseClickPointsAtSugarThenAtBuy) {
     EXPECT_FALSE(LockedControls::getInstance()->isLocked(LockedControls::kShopClose));
 }
 
+// Sugar put into the plane, the lesson asks for what comes next: the arrow leaves the sugar's
+// row for the send button, before the player tries to close the shop.
+TEST_F(TutorialDriver, Level7SugarInThePlanePointsAtTheSendButton) {
+    tutorial.setupHelpNotifications(6);
+    runTo(9);
+    scene.triggers.fireEvent(7, 0, tesk::Variable(LockedControls::kShopClose));
+    ASSERT_TRUE(scene.isArrowShown("tut2_arrow35x"));
+    profile.setTransportLevel(ProfileManager::kPlane, 1);
+    profile.addTransportLoad(ProfileManager::kPlane, 308);
+    scene.triggers.fireEvent(9, 308, tesk::Variable(1));
+    EXPECT_FALSE(scene.isArrowShown("tut2_arrow35x"));
+    EXPECT_TRUE(scene.isArrowShown("tut2_arrow36x"));
+    EXPECT_TRUE(scene.called("show tut2_arrow36x 1031 330 150"));
+}
+
 TEST_F(TutorialDriver, ResizeAtLevel2Step21ReplaysOnlyTheLiveArrows) {
     tutorial.setupHelpNotifications(1);
     runTo(21);

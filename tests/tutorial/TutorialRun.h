@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -39,6 +40,7 @@ struct TutorialLevel {
     int32_t index;
     int32_t lastStep;
 };
+inline void PrintTo(const TutorialLevel& level, std::ostream* out) { *out << level.name; }
 
 // The recording HUD with the real HUD's drawing and dialogue, so that its windows switch and
 // take clicks as on screen and closing the dialogue gives the level its status back; the
@@ -95,8 +97,8 @@ public:
 
 protected:
     tesk::Renderer* renderer() const override { return PlayEnvironment::get().renderer.get(); }
-    int32_t windowWidth() const override { return 1280; }
-    int32_t windowHeight() const override { return 800; }
+    int32_t windowWidth() const override { return PlayEnvironment::get().host.getWindowWidth(); }
+    int32_t windowHeight() const override { return PlayEnvironment::get().host.getWindowHeight(); }
     float frameTime() const override { return kFrameMs / 1000.0f; }
     tesk::SoundManager* soundManager() const override { return PlayEnvironment::get().sound.get(); }
     std::unique_ptr<platform::Cursor> loadCursor(const std::string&) override { return nullptr; }

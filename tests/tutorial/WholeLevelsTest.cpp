@@ -13,8 +13,10 @@
 
 #include "gui/Label.h"
 #include "hud/Hint.h"
+#include "hud/LockedControls.h"
 #include "model/Building.h"
 #include "model/Item.h"
+#include "model/TypeCodes.h"
 #include "tutorial/TutorialRun.h"
 
 namespace vek::test {
@@ -141,6 +143,67 @@ TEST_F(TutorialRunTest, TheSecondLevelPointsAtTheMixersSiteBoard) {
     EXPECT_LT(middle, site.bottom);
 }
 
+// The board of the second level's first lesson answers a player who reads it before answering,
+// the pointer resting on it: on its OK or its X for longer than an untouched board stays open,
+// or on the board until it would have turned back, then opened again and its OK read first.
+TEST_F(TutorialRunTest, TheSecondLevelsBoardAnswersAPlayerWhoRestsOnIt) {
+    constexpr int kSeconds = 1000 / kFrameMs;
+    const struct {
+        const char* what;
+        int restOnBoard;  // frames on the open board's middle before its answer is read
+        bool reopen;      // the board is clicked again after that rest
+        const char* answer;
+        int restOnAnswer;  // frames on the answer before the click
+    } cases[] = {
+        {"OK read for 7 s", 0, false, "accept", 7 * kSeconds},
+        {"X read for 7 s", 0, false, "cancel", 7 * kSeconds},
+        {"board read for 15 s, opened again, OK read for 7 s", 15 * kSeconds, true, "accept", 7 * kSeconds},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reached.clear();
+        open(TutorialLevel{"2_fresh_eggs", 1, 41}, true);
+        ASSERT_NO_FATAL_FAILURE(reachStep(3));
+        const int32_t money = profile->getMoney();
+        GameMenu& menu = *scene->getMenu();
+        tesk::GUI::Control* body = menu.hud("building_set_4_111_confirm");
+        tesk::GUI::Control* answer = menu.hud((std::string("building_set_4_111_") + c.answer).c_str());
+        ASSERT_NE(body, nullptr);
+        ASSERT_NE(answer, nullptr);
+        const auto restOn = [this](tesk::GUI::Control* control, int frames) {
+            const tesk::Rect at = control->GetAbsoluteRect();
+            scene->onPointerMove(static_cast<int32_t>((at.left + at.right) / 2.0f),
+                                 static_cast<int32_t>((at.top + at.bottom) / 2.0f));
+            for (int i = 0; i < frames; ++i) {
+                frame();
+            }
+        };
+        restOn(body, kSeconds);
+        clickControl(body);
+        frame();
+        restOn(body, c.restOnBoard);
+        if (c.reopen) {
+            clickControl(body);
+            frame();
+        }
+        ASSERT_TRUE(answer->isVisible()) << "the board shows its OK and X";
+        restOn(answer, c.restOnAnswer);
+        EXPECT_TRUE(answer->isVisible()) << "the board still shows its OK and X under the resting pointer";
+        clickControl(answer);
+        for (int i = 0; i < 5; ++i) {
+            frame();
+        }
+        if (std::string(c.answer) == "accept") {
+            EXPECT_EQ(profile->getMoney(), money - profile->getPrice(111)) << "the mixer is paid";
+            EXPECT_GT(scene->getTutorial()->getStep(), 3) << "the lesson goes on";
+        } else {
+            EXPECT_EQ(profile->getMoney(), money);
+            EXPECT_FALSE(answer->isVisible()) << "the board is back to its price";
+            EXPECT_EQ(menu.getConfirmingBoard(), 0u);
+        }
+    }
+}
+
 // The second level's two lessons on the mole thief wait for hits however long the player
 // takes: the thief stays for them, where any other mole leaves with its product after five
 // seconds, and a lesson would then wait for a hit that can't come. The hits are the
@@ -262,6 +325,37 @@ TEST_F(TutorialRunTest, TheFourthLevelsPigIsBoughtByTheHudsButton) {
     EXPECT_GT(tutorial.getStep(), 5) << "the pig was not bought";
 }
 
+// The fourth level after its pig: the dim around the animal buttons fades at once, the greyed
+// pig button a new player tries again says nothing about money (420 in hand, a pig costs 80),
+// and the brown egg's lesson follows in seconds, not half a minute of a locked farm.
+TEST_F(TutorialRunTest, TheFourthLevelGoesOnFromThePigToTheBrownEgg) {
+    open(TutorialLevel{"4_market_day", 3, 15}, true);
+    LessonFollower player(*scene, *PlayEnvironment::get().renderer, [this] { frame(); });
+    followTo(player, kQuickFrames, 6);
+    GameTutorial& tutorial = *scene->getTutorial();
+    ASSERT_EQ(tutorial.getStep(), 6) << "the pig was not bought";
+    ASSERT_GT(profile->getMoney(), profile->getPrice(kUidPig));
+    for (int i = 0; i < 40; ++i) {
+        frame();
+    }
+    EXPECT_EQ(scene->getScreenEffectState(), 0) << "still dimmed two seconds after the pig, at step "
+                                                 << tutorial.getStep();
+    tesk::GUI::Control* pig = scene->getMenu()->hud("buy-pig");
+    ASSERT_NE(pig, nullptr);
+    if (tutorial.getStep() < 8) {
+        EXPECT_FALSE(pig->isEnabled()) << "the lesson holds the buttons";
+        clickControl(pig);
+        frame();
+        EXPECT_FALSE(scene->isArrowShown("notify_no_money_arrow")) << "a lock is not a want of money";
+        EXPECT_EQ(scene->getMenu()->findHint("notify_no_money"), nullptr);
+    }
+    const int32_t waited = 10 * 1000 / kFrameMs;
+    for (int i = 0; i < waited && tutorial.getStep() < 8; ++i) {
+        frame();
+    }
+    EXPECT_GE(tutorial.getStep(), 8) << "no brown egg ten seconds after the pig";
+}
+
 // In the seventh level's shop a click on the locked close button points at the sugar's row
 // while the plane is empty, and at the send button once sugar is loaded.
 TEST_F(TutorialRunTest, TheSeventhLevelsShopPointsAtTheSugarThenAtTheSendButton) {
@@ -295,6 +389,21 @@ TEST_F(TutorialRunTest, TheSeventhLevelsShopPointsAtTheSugarThenAtTheSendButton)
     frame();
     EXPECT_FALSE(scene->isArrowShown("tut2_arrow35x"));
     pointsAt("tut2_arrow36x", "button_shop_buy");
+}
+
+// A player who leaves the seventh level while its shop lesson holds the close button, or
+// starts it again there, finds a shop that closes in the next level and in the new start.
+TEST_F(TutorialRunTest, TheSeventhLevelsLockedShopCloseStaysInItsLesson) {
+    for (const char* next : {"2_fresh_eggs", "7_sugar_by_air"}) {
+        SCOPED_TRACE(next);
+        open(TutorialLevel{"7_sugar_by_air", 6, 17});
+        ASSERT_NO_FATAL_FAILURE(reachStep(9, [](int32_t) { return true; }));
+        ASSERT_TRUE(LockedControls::getInstance()->isLocked(LockedControls::kShopClose));
+        const LevelInfo* record = profile->getLevelByName(next);
+        ASSERT_NE(record, nullptr);
+        open(TutorialLevel{next, record->index, 0});
+        EXPECT_FALSE(LockedControls::getInstance()->isLocked(LockedControls::kShopClose));
+    }
 }
 
 // A new player at the game's HUD who does what each lesson shows, its next buttons and its

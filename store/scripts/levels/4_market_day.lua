@@ -11,9 +11,10 @@ function onInit()
     Profile:setTransportLevel(2, 1)     -- the plane
     -- The first hen on the field lays the first product 326, the brown egg (read by the
     -- animals' behaviour). The tutorial shows it after the player has bought the first pig,
-    -- so the hens come 30 s of play into the level, not at its start.
+    -- a second into play (the level clock stands while its lessons talk): the hens come just
+    -- after the pig, so that the lesson's wait for the egg, with the farm locked, stays short.
     Scene:sendGlobalEvent("FIRST_PRODUCT", 326)
-    Scene:addDropTrigger(30000, 1, 2)
+    Scene:addDropTrigger(3000, 1, 2)
     Profile:addGoal(309, 4)             -- pork
     Profile:addGoal(400, 800)
     Scene:setGoldTime(4, 30)
