@@ -281,10 +281,12 @@ void GameMenu::keepBubblesClear() {
         const float bh = own.bottom - own.top;
         // Its own place first, pulled inside the window where it reaches past an edge.
         std::vector<std::vector<Rect>> places = {{ClearPlace::inside(own, w, h)}};
-        if (arrow != nullptr && arrow->isVisible()) {
-            // Round the arrow over its whole bob and what it points at, so that the spots stand
-            // still while the arrow bobs and never lie over its target.
-            Rect a = arrow->GetAbsoluteRect();
+        // The arrow over its whole bob and what it points at, so that the spots stand still while
+        // the arrow bobs and never lie over its target.
+        Rect a;
+        const bool arrowShown = arrow != nullptr && arrow->isVisible();
+        if (arrowShown) {
+            a = arrow->GetAbsoluteRect();
             speaksFor->getPointedArea(a);
             const float cx = (a.left + a.right) / 2.0f;
             const float cy = (a.top + a.bottom) / 2.0f;
@@ -312,6 +314,10 @@ void GameMenu::keepBubblesClear() {
         Rect target;
         if (speaksFor != nullptr && speaksFor->getTargetArea(target)) {
             others.push_back(target);
+        }
+        // A note that stands apart from its arrow keeps off the arrow itself.
+        if (arrowShown && speaksFor != note) {
+            others.push_back(a);
         }
         // Words past the window's edges are not read.
         for (const Rect& beyond : {Rect(-w, -h, 0.0f, 2.0f * h), Rect(w, -h, 2.0f * w, 2.0f * h),
