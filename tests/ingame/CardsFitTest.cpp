@@ -273,9 +273,10 @@ TEST_F(CardsFitTest, TheWellAndRecipeCardsKeepTheirPicturesAndCountsApartAndInsi
     }
 }
 
-// The givers' portraits are cells of one atlas, each filled to its edges: drawn with smooth
-// filtering, a cell read up to its border shows a line of its neighbour's last row (above the
-// results board's portrait). Every portrait is read at least half a texel inside its cell.
+// The givers' portraits are cells of one atlas (the player's, a picture of its own, aside), each
+// filled to its edges: drawn with smooth filtering, a cell read up to its border shows a line of
+// its neighbour's last row (above the results board's portrait). Every portrait of the atlas is
+// read at least half a texel inside its cell.
 TEST_F(CardsFitTest, APortraitTakesNoLineFromItsNeighbourInTheAtlas) {
     for (const char* level : {"L1", "L8", "L13", "L21"}) {
         profile.setCurrentLevel(level);
@@ -289,6 +290,9 @@ TEST_F(CardsFitTest, APortraitTakesNoLineFromItsNeighbourInTheAtlas) {
             ASSERT_TRUE(portrait->has_texture()) << level << " " << name;
             const auto cell = portrait->get_textureCoords();
             const auto drawn = portrait->get_drawCoords();
+            if (cell[1].x == 0.0f && cell[1].y == 0.0f && cell[3].x == 1.0f && cell[3].y == 1.0f) {
+                continue;  // a picture of its own (the player's portrait) has no neighbour
+            }
             const float halfU = 0.5f / float(portrait->get_texture()->getWidth());
             const float halfV = 0.5f / float(portrait->get_texture()->getHeight());
             // Bottom-left, top-left, top-right, bottom-right.
