@@ -232,13 +232,13 @@ void GoalsPanel::Draw() {
 }
 
 Rect GoalsPanel::drawIcon(int uid, const Rect& area, float lift) {
-    // The icon stands on the count's line, square, so that the count never lies on its picture;
-    // its clear top margin may rise above the strip.
-    const float bottom = countTop(area) - kIconMargin;
-    const float room = (bottom - area.top) / (1.0f - kIconOverhang);
+    // The icon's drawing stands on the count's line, inside the strip, so that the count never
+    // lies on it; the picture's clear margin may reach above the strip and into the count's band.
+    const float drawingBottom = countTop(area) - kIconMargin;
+    const float room = (drawingBottom - area.top - kIconMargin) / (1.0f - 2.0f * kItemIconClearMargin);
     const float side = std::max(0.0f, std::min(area.right - area.left - 2.0f * kIconMargin, room));
     const float cx = (area.left + area.right) / 2.0f;
-    const float top = bottom - side - lift;
+    const float top = drawingBottom + kItemIconClearMargin * side - side - lift;
     const Rect quad(cx - side / 2.0f, top, cx + side / 2.0f, top + side);
     tesk::Renderer* renderer = Screen::renderer();
     tesk::Texture* icon = getItemIcon(uid);

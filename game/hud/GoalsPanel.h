@@ -36,11 +36,9 @@ public:
     static constexpr const char* kFinishedSound = "store/sounds/sfx_target_finish";
     static constexpr int kSlots = 5;
     static constexpr int kPulseSteps = 51;
-    // The goal icon's margin in its slot (pixels) and the part of its side that may rise above
-    // the strip (item pictures keep a clear margin at their top); the count's side margin, its
-    // distance from the strip's bottom (pixels) and its smallest font size.
+    // The goal icon's margin in its slot (pixels); the count's side margin, its distance from
+    // the strip's bottom (pixels) and its smallest font size.
     static constexpr float kIconMargin = 3.0f;
-    static constexpr float kIconOverhang = 0.15f;
     static constexpr float kCountMargin = 4.0f;
     static constexpr float kCountBottom = 10.0f;
     static constexpr int kMinCountSize = 10;

@@ -32,6 +32,10 @@ std::string creatureBigIconPath(int uid);
 bool npcAtlasCell(int code, int& column, int& row);
 
 tesk::Texture* getItemIcon(int uid);
+// The share of an item picture's side (goods, money, animals) that stays clear round its
+// drawing on every side: its rectangle may reach under a neighbouring text by that much. The
+// picture tool draws them so.
+constexpr float kItemIconClearMargin = 0.18f;
 tesk::Texture* getNpcPortrait(int speaker);
 tesk::Texture* getAchievementIcon(int index);
 tesk::Texture* getAchievementIconDisabled(int index);

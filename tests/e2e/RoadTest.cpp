@@ -716,7 +716,7 @@ TEST_F(RoadTest, ANewPlayerComesBackToTheFirstLevelAndFollowsItsTutorial) {
     }
     ASSERT_TRUE(waitForNextLesson(driver, eggText, kStepMs)) << "the hen lesson did not come\n" << game.logTail();
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_chicken.png"));
-    driver.click(0.0975f, 0.2175f);  // "buy-chicken"
+    driver.click(0.0975f, 0.1567f);  // "buy-chicken" in the 4:3 window's HUD
     // Two texts that wait for their next: well done, and the goals.
     const bool praised = waitForPicture(driver, kDialogueNext, kStepMs);
     EXPECT_TRUE(driver.savePng("screenshots/road_lesson_praise.png"));
@@ -832,13 +832,14 @@ bool ringBelow(const PictureDriver& driver, float tipX, float tipY, float& x, fl
     return true;
 }
 
-// The cell of the truck's goods that shows the feed's bag (fractions); false when none does.
+// The middle of the cell of the truck's goods that shows the feed's bag (fractions); false when none
+// does.
 bool feedCell(const PictureDriver& driver, float& x, float& y) {
     const std::vector<uint8_t> pixels = driver.rgba();
     const int w = driver.width();
     const int h = driver.height();
     int best = 0;
-    for (const int row : {197, 302, 407}) {
+    for (const int row : {232, 329, 426}) {
         for (const int column : {400, 528, 656, 784}) {
             const int cx = column * w / 1024;
             const int cy = row * h / 768;
@@ -973,8 +974,9 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndFollowsIts
     // The feed, where the arrow points: first in the goods unless an egg is still in the storage.
     // Its lesson speaks over the shop without a next button and takes the feed's click at once.
     float feedX = 0.0f, feedY = 0.0f;
-    ASSERT_TRUE(waitUntil([&] { return feedCell(driver, feedX, feedY); }, kStepMs)) << "no feed in the truck's shop\n"
-                                                                                    << game.logTail();
+    const bool feedShown = waitUntil([&] { return feedCell(driver, feedX, feedY); }, kStepMs);
+    driver.savePng("screenshots/road_second_shop.png");
+    ASSERT_TRUE(feedShown) << "no feed in the truck's shop\n" << game.logTail();
     settle(1000);
     driver.savePng("screenshots/road_second_load.png");
     driver.click(feedX, feedY);

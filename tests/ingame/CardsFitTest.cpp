@@ -1,10 +1,11 @@
 // The in-level cards as the game fills them, at every window size the options offer: the goals
 // board's card of every good, animal and money; the HUD's goals strip; the shop's rows with one
 // selected and its tooltip; the recipe and well cards of the hints; the questions. No text
-// overlaps a picture or another text or leaves its card, no picture changes its shape, and a
-// pop-up that shows a title strip has a title.
+// overlaps a picture or another text or leaves its card, no picture changes its shape, a good's
+// picture keeps the size of its card, and a pop-up that shows a title strip has a title.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,31 @@ std::vector<int32_t> goalUids() {
         uids.push_back(uid);
     }
     return uids;
+}
+
+// A good's picture is the card's main thing, not a stamp in its middle: its square takes at least
+// this share of the card's shorter side (what the name, count, price and buttons leave it).
+constexpr float kGoodPictureShare = 0.6f;
+
+void expectGoodsDrawnLarge(const std::vector<Card>& cards, const std::string& picture, const std::string& where) {
+    int seen = 0;
+    for (const Card& card : cards) {
+        for (const SeenPicture& shown : card.pictures) {
+            if (shown.name != picture) {
+                continue;
+            }
+            auto* image = dynamic_cast<tesk::GUI::Image*>(const_cast<Control*>(shown.owner));
+            ASSERT_NE(image, nullptr) << where;
+            const tesk::Rect quad = image->get_drawRect();
+            const float side = std::min(quad.right - quad.left, quad.bottom - quad.top);
+            const float room = std::min(card.rect.right - card.rect.left, card.rect.bottom - card.rect.top);
+            EXPECT_GE(side, kGoodPictureShare * room)
+                << where << ": " << shown.file << " drawn in " << rectText(quad) << " on " << card.name << " "
+                << rectText(card.rect);
+            ++seen;
+        }
+    }
+    EXPECT_GT(seen, 0) << where << ": no " << picture;
 }
 
 class CardsFitTest : public InGameTest {
@@ -137,7 +163,9 @@ TEST_F(CardsFitTest, TheHudAndEveryGoalCardKeepNamePictureAndCountApart) {
                 menu->addGoalRow(list, uids[i], uids[i] == 400 ? 1500 : 999);
             }
             frame();
-            expectCardsFit(cardsOf(*hud("popup-goals"), false), "the goals board" + at);
+            const std::vector<Card> cards = cardsOf(*hud("popup-goals"), false);
+            expectCardsFit(cards, "the goals board" + at);
+            expectGoodsDrawnLarge(cards, "goalitem-icon", "the goals board" + at);
             expectShapesKept(*hud("popup-goals"), "the goals board" + at, false);
         }
         expectTitled(popup("gameplay", "popup-goals"), "the goals board" + at);
@@ -159,6 +187,11 @@ TEST_F(CardsFitTest, TheHudAndEveryGoalCardKeepNamePictureAndCountApart) {
             EXPECT_FALSE(overlapping(icon, count))
                 << "the goals strip" << at << ": goal " << i << "'s icon " << rectText(icon)
                 << " lies on its count " << rectText(count);
+            const tesk::Rect quad = strip->getLastIconRect(i);
+            const tesk::Rect band = strip->GetAbsoluteRect();
+            EXPECT_GE(quad.bottom - quad.top, kGoodPictureShare * (band.bottom - band.top))
+                << "the goals strip" << at << ": goal " << i << "'s icon " << rectText(quad) << " in "
+                << rectText(band);
         }
     }
 }
@@ -180,7 +213,9 @@ TEST_F(CardsFitTest, TheShopsRowsKeepTheirPartsApartAndItsTooltipOffTheOtherRows
         ASSERT_NE(shop, nullptr);
         Control* window = shop->find("shop_window");
         ASSERT_NE(window, nullptr);
-        expectCardsFit(cardsOf(*window, false), "the shop" + at);
+        const std::vector<Card> rows = cardsOf(*window, false);
+        expectCardsFit(rows, "the shop" + at);
+        expectGoodsDrawnLarge(rows, "item", "the shop" + at);
         expectShapesKept(*window, "the shop" + at, false);
         for (const int32_t uid : {301, 302, 306, 312}) {
             tesk::GUI::Window* row = shop->row(uid);
