@@ -2,7 +2,6 @@
 // the boards' cards stand, and which of them speaks.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -11,11 +10,11 @@
 #include "core/DeviceManager.h"
 #include "graphics/Renderer.h"
 #include "gui/Image.h"
-#include "gui/Label.h"
 #include "gui/MenuManager.h"
 #include "gui/Screen.h"
 #include "gui/Window.h"
 #include "hud/ClearPlace.h"
+#include "hud/ClickableAreas.h"
 #include "hud/GameMenu.h"
 #include "hud/Hint.h"
 #include "hud/LessonSubjects.h"
@@ -56,39 +55,6 @@ void moveTo(Control& control, float left, float top) {
     if (width > 0.0f && control.get_width() > 0.0f && height > 0.0f && control.get_height() > 0.0f) {
         control.set_x(control.get_x() + (left - now.left) * control.get_width() / width);
         control.set_y(control.get_y() + (top - now.top) * control.get_height() / height);
-    }
-}
-
-// The buttons, the texts and the list entries a player reads or clicks below a container.
-void collectClickable(tesk::GUI::Container* container, float backdrop, std::vector<Rect>& out, int depth = 0) {
-    if (container == nullptr || depth > 12) {
-        return;
-    }
-    for (Control* child : container->children()) {
-        if (child == nullptr || !child->isVisible()) {
-            continue;
-        }
-        const Rect r = child->GetAbsoluteRect();
-        const float area = (r.right - r.left) * (r.bottom - r.top);
-        if (dynamic_cast<Hint*>(child) != nullptr) {
-            continue;
-        }
-        const int32_t kind = child->get_kind();
-        const bool button = kind == tesk::GUI::kKindButton || kind == tesk::GUI::kKindCheckButton ||
-                            kind == tesk::GUI::kKindCheckBox;
-        const auto* label = kind == tesk::GUI::kKindLabel ? dynamic_cast<const tesk::GUI::Label*>(child) : nullptr;
-        const bool text = label != nullptr && label->get_text() != nullptr && label->get_text()[0] != u'\0';
-        // A shop's rows and filled cells and the farm's boards; empty rows and cells are not.
-        const char* name = child->get_name();
-        const bool entry = name != nullptr && ((std::strncmp(name, "item_", 5) == 0 && std::strcmp(name, "item_0") != 0) ||
-                                               std::strcmp(name, "transport_item") == 0 ||
-                                               std::strncmp(name, "board_", 6) == 0);
-        if ((button || text || entry) && area > 0.0f && area < backdrop) {
-            out.push_back(r);
-        }
-        if (!entry) {
-            collectClickable(child->GetContainer(), backdrop, out, depth + 1);
-        }
     }
 }
 
@@ -178,7 +144,7 @@ std::vector<Rect> GameMenu::clickableAreas() const {
     const float h = static_cast<float>(std::max(1, device_->getWindowHeight()));
     tesk::GUI::Window* active = hudMenus_->getActive();
     if (active != nullptr && active == hudMenus_->findMenu(kGameplay)) {
-        collectClickable(find(kGameplay, "hud") != nullptr ? find(kGameplay, "hud")->GetContainer() : nullptr,
+        ClickableAreas::collect(find(kGameplay, "hud") != nullptr ? find(kGameplay, "hud")->GetContainer() : nullptr,
                          kBackdropShare * w * h, areas);
         for (const int32_t vehicle : {200, 205}) {
             Rect area;
@@ -187,7 +153,7 @@ std::vector<Rect> GameMenu::clickableAreas() const {
             }
         }
     } else if (active != nullptr) {
-        collectClickable(active, kBackdropShare * w * h, areas);
+        ClickableAreas::collect(active, kBackdropShare * w * h, areas);
     }
     for (const NotifyControl* note : notifications()) {
         Rect area;

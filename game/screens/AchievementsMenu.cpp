@@ -1,14 +1,19 @@
 #include "screens/AchievementsMenu.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/DeviceManager.h"
 #include "core/Log.h"
 #include "core/Utf.h"
+#include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
+#include "hud/ClearPlace.h"
+#include "hud/ClickableAreas.h"
 #include "hud/Hint.h"
+#include "hud/Popup.h"
 #include "level/GameController.h"
 #include "model/ProfileManager.h"
 #include "resource/LocaleManager.h"
@@ -22,6 +27,10 @@ namespace vek {
 
 namespace {
 
+// Room kept between a note's box and the window's edge, in pixels.
+constexpr float kEdge = 8.0f;
+// Controls this large are a sub-screen's backgrounds and frames, not things a player looks for.
+constexpr float kBackdropShare = 0.2f;
 constexpr const char* kConfirmationLayout = "store/gui/confirmation.ui";
 constexpr const char* kConfirmation = "confirmation";
 // The text keys of the farm's places 1..5.
@@ -53,6 +62,7 @@ tesk::DeviceManager& deviceOf(tesk::DeviceManager* device) {
 AchievementsMenu::AchievementsMenu(GameController* story, tesk::DeviceManager* device, ProfileManager* profile)
     : CutsceneMenu(nullptr, device, profile),
       story_(story),
+      device_(deviceOf(device)),
       profile_(profile != nullptr ? *profile : *ProfileManager::getInstance()),
       farmMenus_(std::make_unique<tesk::GUI::MenuManager>(&deviceOf(device),
                                                           std::max(1, deviceOf(device).getWindowWidth()),
@@ -116,7 +126,58 @@ void AchievementsMenu::draw() {
     animals_->draw();
     achievements_->draw();
     customization_->draw();
+    if (helpDialogShown_) {
+        placeNote();
+    }
     CutsceneMenu::draw();
+}
+
+tesk::GUI::MenuManager* AchievementsMenu::openMenus() const {
+    switch (openSubScreen_) {
+        case kAchieveBook: return &achievements_->getMenuManager();
+        case kCollectionList:
+        case kCollectionExchange: return &collections_->menus();
+        case kAnimalBook: return &animals_->menus();
+        case kCustomization: return &customization_->menus();
+        default: return nullptr;
+    }
+}
+
+// The note's box stays in its own place while that leaves the open sub-screen in sight; else it
+// goes down to the window's bottom edge, up to its top place or to the top edge, the first of
+// them clear of what the player reads and clicks there. A sub-screen too large for any clear
+// place keeps the box in its own. The portrait stays where it stands.
+void AchievementsMenu::placeNote() {
+    const float w = static_cast<float>(std::max(1, device_.getWindowWidth()));
+    const float h = static_cast<float>(std::max(1, device_.getWindowHeight()));
+    std::vector<tesk::Rect> areas;
+    if (tesk::GUI::MenuManager* menus = openMenus(); menus != nullptr && menus->getActive() != nullptr) {
+        ClickableAreas::collect(menus->getActive(), kBackdropShare * w * h, areas);
+    }
+    tesk::GUI::Control* icon = control("cutscene", "cutscene-icon");
+    tesk::GUI::Control* arrow = control("cutscene", kNextArrow);
+    // The arrow at "next" reaches out past the box's right edge, the logs of its header over its
+    // top edge (they are placed once the box has been drawn).
+    const float arrowWidth = arrow != nullptr ? arrow->GetAbsoluteRect().right - arrow->GetAbsoluteRect().left : 0.0f;
+    float above = 0.0f;
+    if (auto* box = dynamic_cast<Popup*>(control("cutscene", "cutscene-windows"));
+        box != nullptr && box->hasHeader() && box->getLeftOrnament() != nullptr) {
+        const tesk::Rect log = box->getLeftOrnament()->GetAbsoluteRect();
+        if (log.bottom > log.top) {
+            above = std::max(0.0f, box->GetAbsoluteRect().top - log.top);
+        }
+    }
+    const float tops[] = {kPanelLowTop, 1.0f - kPanelHeight - kEdge / h, kPanelHighTop, (kEdge + above) / h};
+    std::vector<std::vector<tesk::Rect>> places;
+    for (const float top : tops) {
+        const tesk::Rect box(kPanelLeft * w, top * h - above, (kPanelLeft + kPanelWidth) * w, (top + kPanelHeight) * h);
+        places.push_back({box, tesk::Rect(box.right, top * h, box.right + arrowWidth, box.bottom)});
+    }
+    size_t chosen = ClearPlace::choose(places, areas);
+    if (ClearPlace::covered(places[chosen], areas) > 0.0f) {
+        chosen = 0;
+    }
+    setPanelPlace(kPanelLeft, tops[chosen], icon != nullptr ? icon->get_y() : getPortraitTop());
 }
 
 void AchievementsMenu::update(tesk::GUI::Container* menu) {
@@ -158,7 +219,10 @@ tesk::GUI::MenuHandler* AchievementsMenu::openHandler() const {
 
 bool AchievementsMenu::onPointerMove(int32_t x, int32_t y) {
     if (helpDialogShown_) {
-        CutsceneMenu::onPointerMove(x, y);
+        // What the note speaks of stays clickable beside it; the farm behind gets nothing.
+        if (tesk::GUI::MenuHandler* open = openHandler(); !CutsceneMenu::onPointerMove(x, y) && open != nullptr) {
+            open->onPointerMove(x, y);
+        }
         return true;
     }
     farmMenus_->onPointerMove(x, y);
@@ -169,7 +233,10 @@ bool AchievementsMenu::onPointerMove(int32_t x, int32_t y) {
 
 bool AchievementsMenu::onPointerUp(int32_t x, int32_t y, int32_t button) {
     if (helpDialogShown_) {
-        CutsceneMenu::onPointerUp(x, y, button);
+        // What the note speaks of stays clickable beside it; the farm behind gets nothing.
+        if (tesk::GUI::MenuHandler* open = openHandler(); !CutsceneMenu::onPointerUp(x, y, button) && open != nullptr) {
+            open->onPointerUp(x, y, button);
+        }
         return true;
     }
     farmMenus_->onPointerUp(x, y, button);
@@ -180,7 +247,10 @@ bool AchievementsMenu::onPointerUp(int32_t x, int32_t y, int32_t button) {
 
 bool AchievementsMenu::onPointerDown(int32_t x, int32_t y, int32_t button) {
     if (helpDialogShown_) {
-        CutsceneMenu::onPointerDown(x, y, button);
+        // What the note speaks of stays clickable beside it; the farm behind gets nothing.
+        if (tesk::GUI::MenuHandler* open = openHandler(); !CutsceneMenu::onPointerDown(x, y, button) && open != nullptr) {
+            open->onPointerDown(x, y, button);
+        }
         return true;
     }
     farmMenus_->onPointerDown(x, y, button);

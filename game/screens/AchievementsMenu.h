@@ -4,7 +4,9 @@
 // host of five sub-screens that the scene opens when the player clicks a place on the farm:
 // 1 the achievements book, 2 the collection list, 3 the collection exchange, 4 the animal book,
 // 5 the outfit choice. At most one is open; while one is, "exit" is hidden and every pointer
-// event counts as taken, so clicks never reach the farm behind it.
+// event counts as taken, so clicks never reach the farm behind it. A help note that speaks over
+// an open sub-screen takes a place clear of what the player reads and clicks there, and leaves
+// those controls clickable beside it.
 //
 // Owned by the story scene it lies over (borrowed, may be null in tests); owns its menu manager
 // ("store/gui/player_farm.ui", "store/gui/confirmation.ui") and the four sub-screen objects;
@@ -74,8 +76,9 @@ public:
     // hotspot 0 hides the hover hint, 1..5 show a place's name at the pointer; others change
     // nothing.
     void showHotspotHint(int32_t hotspot, int32_t x, int32_t y);
-    // Set by the story scene while one of its help texts is shown in the dialogue: all pointer
-    // input then goes to the dialogue.
+    // Set by the story scene while one of its help texts is shown in the dialogue: the farm and
+    // its buttons get no pointer input then; the dialogue gets it first, the open sub-screen
+    // what the dialogue leaves.
     void setHelpDialogShown(bool shown) { helpDialogShown_ = shown; }
 
     bool isSubScreenOpen() const { return subScreenOpen_; }
@@ -94,8 +97,11 @@ private:
     bool isOwnWindow(const tesk::GUI::Container* menu) const;
     tesk::GUI::MenuHandler* openHandler() const;
     tesk::GUI::Control* farmControl(const char* window, const char* name) const;
+    tesk::GUI::MenuManager* openMenus() const;
+    void placeNote();
 
     GameController* story_;
+    tesk::DeviceManager& device_;
     ProfileManager& profile_;
     std::unique_ptr<tesk::GUI::MenuManager> farmMenus_;
     bool helpDialogShown_ = false;

@@ -668,6 +668,11 @@ void SceneGameBrief::update() {
     if (CutsceneMenu* dialogue = dialogueMenu(); helpOpen_ && dialogue != nullptr && dialogue->consumeNextClick()) {
         closeHelpNote();
     }
+    // A note about a place's screen says no more once the player has closed that screen.
+    if (helpOpen_ && farmMenu_ && noteSubScreen_ != AchievementsMenu::kNone &&
+        farmMenu_->getOpenSubScreen() != noteSubScreen_) {
+        closeHelpNote();
+    }
     if (kind_ >= kTown && kind_ <= kVillage) {
         setCutSceneRunning(false);
         fireEvent(kTriggerTimer, 0, tesk::Variable());
@@ -1252,6 +1257,7 @@ void SceneGameBrief::onTrigger(GameTrigger& trigger) {
         }
         ProfileManager::getInstance()->setHintShown(note.hint);
         helpOpen_ = true;
+        noteSubScreen_ = farmMenu_ ? farmMenu_->getOpenSubScreen() : AchievementsMenu::kNone;
         if (CutsceneMenu* dialogue = dialogueMenu()) {
             dialogue->showDialog(true);
             // The dialogue localises the note's "$" key itself.

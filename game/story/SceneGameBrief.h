@@ -283,6 +283,8 @@ private:
     int32_t hoverY_ = 0;
     tesk::SoundManager* soundManager_;
     bool helpOpen_ = false;
+    // The farm's sub-screen a shown note speaks over (0 none).
+    int32_t noteSubScreen_ = 0;
     std::unique_ptr<CutScenePlayer> cutScene_;
 };
 

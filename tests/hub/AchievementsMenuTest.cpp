@@ -3,16 +3,21 @@
 // the level-start question, the help dialogue taking all input, and the places' hover names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/DeviceManager.h"
 #include "core/Utf.h"
 #include "graphics/Renderer.h"
+#include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
 #include "hud/Hint.h"
+#include "hud/Popup.h"
 #include "level/GameController.h"
 #include "mapscreens/MapFixture.h"
 #include "resource/LocaleManager.h"
@@ -308,6 +313,115 @@ TEST_F(AchievementsMenuTest, HotspotsNameThePlacesAndZeroHidesTheName) {
     menu->showAchieveBook(true);
     EXPECT_FALSE(hint->isVisible()) << "opening a book hides the name";
 }
+
+
+// The house opened for the first time: its note "Choose the clothes you like best" speaks over the
+// outfit pop-up at every window size the options offer. Its box, portrait and next arrow leave the
+// outfits, the pop-up's close and its OK in sight, and a click on an outfit and then on OK reaches
+// them while the note still speaks.
+struct FarmWindow {
+    int32_t width;
+    int32_t height;
+};
+
+class FarmNoteTest : public AchievementsMenuTest, public ::testing::WithParamInterface<FarmWindow> {
+protected:
+    void SetUp() override { setUpAt(GetParam().width, GetParam().height); }
+    void TearDown() override {
+        AchievementsMenuTest::TearDown();
+        tesk::DeviceManager::getInstance()->setWindowSize(1280, 720);
+    }
+    // The note as the farm's scene shows it when the house is clicked, drawn until it stands still.
+    void showHouseNote() {
+        menu->showCustomization(true);
+        menu->showDialog(true);
+        menu->setDialogText(u"$description_23", true);
+        menu->enableDialogWindow(true);
+        menu->setHelpDialogShown(true);
+        for (int frame = 0; frame < 60; ++frame) {
+            tick(50);
+            menu->draw();
+        }
+        ASSERT_TRUE(menu->isDialogShown());
+        ASSERT_FALSE(menu->isAnimating()) << "the note stands still";
+    }
+    tesk::GUI::Control* outfit(const char* name) { return menu->customization().find(name); }
+    // What the note puts on the screen: its box with the logs over its top edge, the speaker's
+    // portrait and the arrow at "next".
+    std::vector<std::pair<std::string, tesk::Rect>> noteParts() {
+        std::vector<std::pair<std::string, tesk::Rect>> parts;
+        tesk::GUI::Window* dialogue = menu->menus().findMenu("cutscene");
+        for (const char* name : {"cutscene-windows", "cutscene-icon", CutsceneMenu::kNextArrow}) {
+            tesk::GUI::Control* part = dialogue != nullptr ? dialogue->findControl(name) : nullptr;
+            if (part != nullptr && part->isVisible()) {
+                parts.emplace_back(name, part->GetAbsoluteRect());
+            }
+            if (auto* box = dynamic_cast<Popup*>(part); box != nullptr && box->hasHeader()) {
+                parts.emplace_back("the left log", box->getLeftOrnament()->GetAbsoluteRect());
+                parts.emplace_back("the right log", box->getRightOrnament()->GetAbsoluteRect());
+            }
+        }
+        return parts;
+    }
+};
+
+TEST_P(FarmNoteTest, TheHouseNoteLeavesTheOutfitsAndOkInSightAndClickable) {
+    profile.setCharacter(0);
+    load();
+    showHouseNote();
+    const auto parts = noteParts();
+    ASSERT_EQ(parts.size(), 5u) << "box, logs, portrait and arrow show";
+    const float w = float(GetParam().width);
+    const float h = float(GetParam().height);
+    for (const char* name : {"button-custom-1", "button-custom-2", "button-custom-3", "button-player-custom-ok",
+                             "popup-player-customization-close"}) {
+        tesk::GUI::Control* subject = outfit(name);
+        ASSERT_NE(subject, nullptr) << name;
+        ASSERT_TRUE(subject->isVisible()) << name;
+        const tesk::Rect r = subject->GetAbsoluteRect();
+        for (const auto& [part, box] : parts) {
+            EXPECT_FALSE(std::min(r.right, box.right) > std::max(r.left, box.left) &&
+                         std::min(r.bottom, box.bottom) > std::max(r.top, box.top))
+                << part << " lies over " << name << " (" << r.left << ", " << r.top << ", " << r.right << ", "
+                << r.bottom << ")";
+        }
+    }
+    // (The portrait rests a little past the left edge, where its slide-in settles.)
+    for (const auto& [part, box] : parts) {
+        EXPECT_TRUE(part == "cutscene-icon" || box.left >= -0.5f && box.top >= -0.5f && box.right <= w + 0.5f && box.bottom <= h + 0.5f)
+            << part << " leaves the window (" << box.left << ", " << box.top << ", " << box.right << ", "
+            << box.bottom << ")";
+    }
+    // The player does what the note says while it speaks.
+    clickAt(outfit("button-custom-2"));
+    menu->draw();
+    clickAt(outfit("button-player-custom-ok"));
+    menu->draw();
+    EXPECT_EQ(profile.getCharacter(), 1) << "the outfit and OK took the clicks";
+    EXPECT_FALSE(menu->customization().isPopupOpen());
+    EXPECT_EQ(menu->getOpenSubScreen(), AchievementsMenu::kNone);
+}
+
+// A click on the note's own next button stays the note's: it never reaches what lies behind it.
+TEST_P(FarmNoteTest, TheNotesNextIsTheNotesOwn) {
+    profile.setCharacter(0);
+    load();
+    showHouseNote();
+    tesk::GUI::Control* next = menu->menus().findMenu("cutscene") != nullptr
+                                   ? findIn(menu->menus().findMenu("cutscene"), "cutscene-next")
+                                   : nullptr;
+    clickAt(next);
+    EXPECT_TRUE(menu->consumeNextClick());
+    EXPECT_TRUE(menu->customization().isPopupOpen());
+    EXPECT_EQ(profile.getCharacter(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OfferedSizes, FarmNoteTest,
+                         ::testing::Values(FarmWindow{1024, 768}, FarmWindow{1280, 720}, FarmWindow{1280, 1024},
+                                           FarmWindow{1366, 768}, FarmWindow{1920, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace vek::test

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DeviceManager.h"
 #include "graphics/MP_Manager.h"
 #include "graphics/RenderTestHost.h"
 #include "graphics/Texture.h"
@@ -28,7 +29,9 @@
 #include "sound/SoundBank.h"
 #include "sound/SoundLoader.h"
 #include "sound/al/OpenALSoundManager.h"
+#include "gui/Control.h"
 #include "screens/AchievementsMenu.h"
+#include "screens/Customization.h"
 #include "story/BriefMenu.h"
 #include "story/SceneGameBrief.h"
 #include "story/Trail.h"
@@ -732,6 +735,50 @@ TEST_F(StorySceneTest, OnTheFarmEscTakesTheNoteThenTheBoardThenLeaves) {
     EXPECT_NE(scene.getStatus(), GAME_STATUS_EXIT);
     scene.onKeyUp(27u << 16, 0, 0);
     EXPECT_EQ(scene.getStatus(), GAME_STATUS_EXIT);
+}
+
+// The house opened for the first time: the player does what its note says while the note speaks,
+// picks an outfit and clicks OK. The outfit is stored, and the note about the house goes with
+// the house's pop-up instead of speaking on over the farm.
+TEST_F(StorySceneTest, OnTheFarmOkInTheHouseTakesTheOutfitAndTheHousesNote) {
+    profile->setHintShown(35);  // the farm's welcome has been read
+    // The farm's menus lay out at the scene's window.
+    tesk::DeviceManager* device = tesk::DeviceManager::getInstance();
+    const int32_t width = device->getWindowWidth();
+    const int32_t height = device->getWindowHeight();
+    device->setWindowSize(1280, 800);
+    struct SizeBack {
+        tesk::DeviceManager* device;
+        int32_t width, height;
+        ~SizeBack() { device->setWindowSize(width, height); }
+    } back{device, width, height};
+    TestScene scene(nullptr, SceneGameBrief::kPlayerFarm);
+    scene.load();
+    scene.update();
+    scene.setHoveredId(SceneGameBrief::kHoveredHotspot + 2);  // the house
+    scene.onPointerUp(640, 400, 1);
+    AchievementsMenu* farm = scene.getFarmMenu();
+    ASSERT_NE(farm, nullptr);
+    ASSERT_TRUE(scene.isHelpOpen());
+    ASSERT_EQ(farm->getOpenSubScreen(), AchievementsMenu::kCustomization);
+    farm->draw();
+    for (const char* name : {"button-custom-3", "button-player-custom-ok"}) {
+        tesk::GUI::Control* button = farm->customization().find(name);
+        ASSERT_NE(button, nullptr) << name;
+        const tesk::Rect r = button->GetAbsoluteRect();
+        const auto x = static_cast<int32_t>((r.left + r.right) / 2);
+        const auto y = static_cast<int32_t>((r.top + r.bottom) / 2);
+        scene.onPointerMove(x, y);
+        scene.onPointerDown(x, y, 1);
+        scene.onPointerUp(x, y, 1);
+        farm->draw();
+        scene.update();
+    }
+    EXPECT_EQ(profile->getCharacter(), 2) << "the outfit and OK took the clicks";
+    EXPECT_FALSE(farm->isSubScreenOpen());
+    EXPECT_FALSE(scene.isHelpOpen()) << "the house's note goes with the house";
+    EXPECT_FALSE(farm->isHelpDialogShown());
+    EXPECT_NE(scene.getStatus(), GAME_STATUS_EXIT);
 }
 
 // A scene with the brief menu the game gives it.

@@ -1,0 +1,22 @@
+#pragma once
+// The rectangles of what a player reads or clicks below a container: its visible buttons, check
+// buttons and boxes, labels with text, and the shop's filled rows and cells and the farm's boards.
+// The pop-up hints are left out; so are controls of `backdrop` pixels or more, the backgrounds
+// and frames a player never looks for. Window pixels. A plain function on the controls it reads.
+#include <vector>
+
+#include "core/Rect.h"
+
+namespace tesk::GUI {
+class Container;
+}
+
+namespace vek {
+
+class ClickableAreas {
+public:
+    // Appends to `out`; a null container adds nothing.
+    static void collect(tesk::GUI::Container* container, float backdrop, std::vector<tesk::Rect>& out);
+};
+
+}  // namespace vek
