@@ -388,7 +388,8 @@ TEST_P(FarmNoteTest, TheHouseNoteLeavesTheOutfitsAndOkInSightAndClickable) {
     }
     // (The portrait rests a little past the left edge, where its slide-in settles.)
     for (const auto& [part, box] : parts) {
-        EXPECT_TRUE(part == "cutscene-icon" || box.left >= -0.5f && box.top >= -0.5f && box.right <= w + 0.5f && box.bottom <= h + 0.5f)
+        EXPECT_TRUE(part == "cutscene-icon" ||
+                    (box.left >= -0.5f && box.top >= -0.5f && box.right <= w + 0.5f && box.bottom <= h + 0.5f))
             << part << " leaves the window (" << box.left << ", " << box.top << ", " << box.right << ", "
             << box.bottom << ")";
     }
