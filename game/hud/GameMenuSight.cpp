@@ -191,7 +191,7 @@ void GameMenu::placeLessonPanel() {
                     continue;
                 }
                 // Lifted, the portrait stands beside the panel, its feet on the panel's lower edge.
-                const float portrait = lifted ? top + kPanelHeight - kPortraitHeight : kPortraitTop;
+                const float portrait = lifted ? top + kPanelHeight - getPortraitHeight() : getPortraitRestTop();
                 places.push_back({pushed ? right : kPanelLeft, top, portrait});
             }
         }
@@ -200,7 +200,8 @@ void GameMenu::placeLessonPanel() {
     for (const Place& place : places) {
         rects.push_back({Rect(place.left * w, place.top * h, (place.left + kPanelWidth) * w,
                               (place.top + kPanelHeight) * h),
-                         Rect(0.0f, place.portraitTop * h, kPortraitWidth * w, (place.portraitTop + kPortraitHeight) * h)});
+                         Rect(0.0f, place.portraitTop * h, getPortraitWidth() * w,
+                              (place.portraitTop + getPortraitHeight()) * h)});
     }
     const std::vector<Rect> areas = lessonAreas();
     // A box that stands clear stays where it is; it moves only when what it must show comes under it.

@@ -77,6 +77,12 @@ void CutsceneMenu::load() {
     menus_->onApplicationInit();
     menus_->loadMenu("store/gui/game_cutscene.ui", this);
     menus_->loadMenu("store/gui/confirmation.ui", this);
+    if (Control* icon = control(kCutscene, "cutscene-icon")) {
+        portraitRestTop_ = icon->get_y();
+        portraitWidth_ = icon->get_width();
+        portraitHeight_ = icon->get_height();
+        portraitTop_ = portraitRestTop_;
+    }
     nextClicked_ = false;
     skipConfirmed_ = false;
     confirmationShown_ = false;

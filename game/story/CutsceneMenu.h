@@ -96,13 +96,15 @@ public:
     static constexpr float kPanelLeft = 0.203125f;
     static constexpr float kPanelWidth = 0.6078125f;
     static constexpr float kPanelHeight = 0.27222222f;
-    static constexpr float kPortraitTop = 0.636f;
-    static constexpr float kPortraitWidth = 0.205f;
-    static constexpr float kPortraitHeight = 0.364f;
     void setPanelPlace(float left, float top, float portraitTop);
     float getPanelLeft() const { return panelLeft_; }
     float getPanelTop() const { return panelTop_; }
     float getPortraitTop() const { return portraitTop_; }
+    // The portrait's own top edge and its size, as the window's layout has them (4:3 and 5:4
+    // windows take a shorter portrait than 16:9 ones).
+    float getPortraitRestTop() const { return portraitRestTop_; }
+    float getPortraitWidth() const { return portraitWidth_; }
+    float getPortraitHeight() const { return portraitHeight_; }
     // Whether the panel shows its next button (and the arrow right of it).
     bool isNextShown() const { return nextShown_; }
 
@@ -165,7 +167,11 @@ private:
     bool panelVisible_ = false;
     float panelLeft_ = kPanelLeft;
     float panelTop_ = kPanelLowTop;
-    float portraitTop_ = kPortraitTop;
+    // A 16:9 window's until the layout is loaded.
+    float portraitRestTop_ = 0.636f;
+    float portraitWidth_ = 0.205f;
+    float portraitHeight_ = 0.364f;
+    float portraitTop_ = portraitRestTop_;
     tesk::WString fullText_;
     int32_t totalLength_ = 0;
     int32_t pageEnd_ = 0;

@@ -449,6 +449,24 @@ protected:
             EXPECT_GT(std::min({spot[0], spot[1], spot[2]}), 200) << where << ": the lesson's panel is dimmed";
         }
     }
+    // The lesson's speaker stands on the window's bottom edge, or, lifted beside a raised box, on
+    // the box's lower edge: never floating between.
+    void checkSpeaker(const char* level) {
+        GameMenu& menu = *scene->getMenu();
+        tesk::GUI::Control* speaker = dialog("cutscene-icon");
+        if (speaker == nullptr || !menu.isTutorialDialogShown() || menu.isAnimating() ||
+            menu.getState() != CutsceneMenu::kIdle) {
+            return;
+        }
+        const float feet = speaker->GetAbsoluteRect().bottom;
+        const float h = static_cast<float>(kHeight);
+        const float boxBottom = (menu.getPanelTop() + CutsceneMenu::kPanelHeight) * h;
+        const std::string where = std::string(level) + " step " + std::to_string(scene->getTutorial()->getStep());
+        if (std::fabs(feet - h) > 1.0f && std::fabs(feet - boxBottom) > 1.0f && speakerChecked.insert(where).second) {
+            ADD_FAILURE() << where << ": the speaker's feet at " << feet << " stand on neither the window's bottom "
+                          << h << " nor the box's " << boxBottom;
+        }
+    }
     // The level's lessons, followed at the pace of a player who acts every `pace` frames.
     void follow(const char* level, int pace) {
         LessonFollower player(*scene, *GlEnvironment::get().renderer, [this] { frame(); });
@@ -470,6 +488,7 @@ protected:
             checkSubjects(level);
             checkWords(level);
             checkBubbles(level);
+            checkSpeaker(level);
             // The player waits while the dim layer closes in on what it shows, and while the
             // lesson's box slides in with its words.
             const int32_t effect = scene->getScreenEffectState();
@@ -490,6 +509,7 @@ protected:
     std::set<std::string> seen;
     std::set<std::string> introduced;
     std::set<std::string> dimChecked;
+    std::set<std::string> speakerChecked;
     std::set<std::string> subjectsChecked;
     std::set<std::string> wordless;
     std::set<std::string> twoMessages;
