@@ -64,6 +64,9 @@ void CloudLayer::draw(tesk::Renderer& renderer, float frameTime) {
     renderer.setRenderState(State::kDepthTest, 1);
     renderer.setRenderState(State::kDepthWrite, 0);
     renderer.setRenderState(State::kLighting, 0);
+    // No fog: the planet's fog colour is a saturated cyan that the sky and the halo behind the
+    // planet do not share, so every cloud past the planet's middle showed as a bright blue blob.
+    renderer.setRenderState(State::kFog, 0);
     renderer.setRenderState(State::kBlend, 1);
     renderer.setRenderState(State::kAlphaTest, 1);
     renderer.setRenderState(State::kAlphaRef, kAlphaReference);

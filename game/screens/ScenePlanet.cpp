@@ -754,7 +754,6 @@ void ScenePlanet::frame() {
         drawWalker(*renderer);
         switches_[kSwitchClouds] = features->isEnabled("PLANET_CLOUD") ? 1 : 0;
         if (switches_[kSwitchClouds] != 0) {
-            renderer->setRenderState(State::kFog, 1);
             renderer->setRenderState(State::kAlphaTest, 0);
             renderer->setRenderState(State::kCullClockwise, 0);
             clouds_.draw(*renderer, device_->getFrameTime());

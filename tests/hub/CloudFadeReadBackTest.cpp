@@ -98,8 +98,9 @@ TEST_F(CloudFadeReadBackTest, TheSoftSpriteFadesWithItsCloud) {
     EXPECT_NEAR(static_cast<float>(near[1]) / static_cast<float>(far[1]), 128.0f / 255.0f, 0.05f);
 }
 
-// The hub draws its clouds after its animals and its walker, each bound with the palette's
-// material; whatever such a draw leaves on stage 0, the clouds look as they do on their own.
+// The hub draws its clouds after its planet, its animals and its walker, each bound with the
+// palette's material; whatever such a draw leaves on stage 0 or in the fog, the clouds look as
+// they do on their own.
 TEST_F(CloudFadeReadBackTest, LooksTheSameWhateverTheDrawBeforeItLeftOnTheStage) {
     ASSERT_FALSE(renderer->shaderSupport()) << "drawn as on a device that runs no shader programs";
     tesk::Texture* soft = tesk::ContentManager::getInstance()->LoadTexture2D("store/textures/atmosphere.png", true);
@@ -120,6 +121,12 @@ TEST_F(CloudFadeReadBackTest, LooksTheSameWhateverTheDrawBeforeItLeftOnTheStage)
          }},
         {"texturing off", [&] { renderer->setRenderState(State::kTexturing, 0); }},
         {"the stage off", [&] { renderer->setRenderState(State::kStage0Texturing, 0); }},
+        // The planet, drawn before the clouds, leaves its fog on with the fog's cyan.
+        {"the planet's fog",
+         [&] {
+             renderer->setRenderState(State::kFog, 1);
+             renderer->setFog(0.0f, 1.0f, 0xff00b4f0u);
+         }},
     };
     for (const auto& c : cases) {
         const std::vector<uint8_t> picture = pictureAt(3000.0f, soft, c.before);
