@@ -1,6 +1,7 @@
 // The hub's clouds: the shape reader, morphs, fading by depth and the far-to-near sort.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -190,8 +191,13 @@ TEST(CloudLayer, RingOfThirtyTwoCloudsDrawnBetweenItsStates) {
     using State = tesk::DirectX9SceneManager::State;
     ASSERT_GE(renderer.states.size(), 10u);
     EXPECT_EQ(renderer.states.front(), std::make_pair(int32_t(State::kDepthTest), 1u));
-    EXPECT_EQ(renderer.states[4], std::make_pair(int32_t(State::kAlphaTest), 1u));
-    EXPECT_EQ(renderer.states[5], std::make_pair(int32_t(State::kAlphaRef), 20u));
+    const auto sets = [&](State state, uint32_t value) {
+        return std::find(renderer.states.begin(), renderer.states.end(), std::make_pair(int32_t(state), value)) !=
+               renderer.states.end();
+    };
+    EXPECT_TRUE(sets(State::kAlphaTest, 1u));
+    EXPECT_TRUE(sets(State::kAlphaRef, 20u));
+    EXPECT_TRUE(sets(State::kFog, 0u)) << "drawn without the planet's fog";
     EXPECT_EQ(renderer.states.back(), std::make_pair(int32_t(State::kDepthWrite), 1u));
     // One draw call a cloud.
     EXPECT_EQ(renderer.batchVertices.size(), 32u);
