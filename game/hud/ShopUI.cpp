@@ -607,7 +607,7 @@ void ShopUI::showHint(float x, float y, const tesk::WString& text, Control* over
     follow(bubble, label);
 
     // The bubble first stands below and right of the pointer. Where it would cover what the
-    // pointer is over (a row with its "+", "-" and "all"), another row or cell of that list, a
+    // pointer is over (a row with its "+", "-" and "all"), another full row or cell of that list, a
     // button of the shop, or leave the window, it goes above or below what the pointer is over,
     // else beside the list at that height. Moving the hint moves its bubble rigidly.
     const tesk::Rect first = bubble->GetAbsoluteRect();
@@ -628,8 +628,13 @@ void ShopUI::showHint(float x, float y, const tesk::WString& text, Control* over
             const float middle = (under.top + under.bottom - h) / 2.0f;
             spots.push_back({rows.left - w - kHintGap, middle});
             spots.push_back({rows.right + kHintGap, middle});
+            // An empty row or cell holds nothing to read: the bubble may lie on it, next to what
+            // it names, rather than far off beside the list.
             for (Control* item : holder->GetContainer()->children()) {
-                if (item != over && item->isVisible()) {
+                const char* name = item->get_name() != nullptr ? item->get_name() : "";
+                const bool empty = std::strcmp(name, "item_0") == 0 || std::strcmp(name, "transport_item_free") == 0 ||
+                                   std::strcmp(name, "transport_item_empty") == 0;
+                if (item != over && item->isVisible() && !empty) {
                     keepClear.push_back(item->GetAbsoluteRect());
                 }
             }
