@@ -125,9 +125,7 @@ void Popup::Draw() {
         leftOrnament_->Draw();
         rightOrnament_->Draw();
         if (caption_.get_text() != nullptr && captionFont_ != nullptr) {
-            const Rect h = header_->GetAbsoluteRect();
-            const float* m = captionMargins_;
-            caption_.Draw(captionFont_, Rect(h.left + m[0], h.top + m[1], h.right + m[2], h.bottom + m[3]));
+            caption_.Draw(captionFont_, getCaptionBox());
         }
     }
     if (closeButton_on_) {
@@ -198,6 +196,12 @@ void Popup::SetSkin(tesk::GUI::SkinContainer* skin, const char* skinName) {
     tile_->SetElementsSkin(control->GetElement("popup-tile"));
     frame_->SetElementsSkin(control->GetElement("popup-frame"));
     closeButton_->SetSkin(skin, "button-close");
+}
+
+Rect Popup::getCaptionBox() const {
+    const Rect h = header_->GetAbsoluteRect();
+    const float* m = captionMargins_;
+    return Rect(h.left + m[0], h.top + m[1], h.right + m[2], h.bottom + m[3]);
 }
 
 void Popup::setCaptionMargins(float left, float top, float right, float bottom) {

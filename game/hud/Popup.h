@@ -57,6 +57,9 @@ public:
     const tesk::GUI::CompositePart& getHeader() const { return header_; }
     tesk::GUI::Container& getBody() { return *body_; }
     const tesk::GUI::Caption& getCaption() const { return caption_; }
+    // The font and the rectangle the caption is drawn with (the header strip and its margins).
+    const tesk::GUI::Font* getCaptionFont() const { return captionFont_; }
+    tesk::Rect getCaptionBox() const;
     bool hasHeader() const { return header_on_; }
     bool hasBody() const { return body_on_; }
     bool hasCloseButton() const { return closeButton_on_; }

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
+#include "gui/Label.h"
 #include "gui/List.h"
 #include "gui/MenuManager.h"
 #include "gui/ScrollBar.h"
 #include "gui/Window.h"
 #include "hud/HudFixture.h"
 #include "hud/LayoutFit.h"
+#include "hud/Popup.h"
 #include "model/ProfileManager.h"
 #include "resource/LocaleManager.h"
 #include "screens/HelpAchieve.h"
@@ -39,35 +42,67 @@ protected:
         reloadSkinWithAtlasSizes();
         HudTest::TearDown();
     }
-};
-
-TEST_F(LayoutFitTest, NoTextOfAShippedLayoutOverlapsOrLeavesItsCardAndNothingChangesShape) {
-    namespace fs = std::filesystem;
-    std::set<std::string> layouts;
-    for (const auto& entry : fs::directory_iterator("store/gui")) {
-        // A template is checked where the game puts it (a list's row, a board on the field).
-        const std::string file = entry.path().filename().string();
-        if (entry.path().extension() == ".ui" && file.find("_tmpl") == std::string::npos) {
-            layouts.insert(file);
+    // Every window of every shipped layout as it loads, at every window size the options offer.
+    void eachShippedLayout(const std::function<void(Control&, const std::string&)>& check) {
+        namespace fs = std::filesystem;
+        std::set<std::string> layouts;
+        for (const auto& entry : fs::directory_iterator("store/gui")) {
+            // A template is checked where the game puts it (a list's row, a board on the field).
+            const std::string file = entry.path().filename().string();
+            if (entry.path().extension() == ".ui" && file.find("_tmpl") == std::string::npos) {
+                layouts.insert(file);
+            }
         }
-    }
-    ASSERT_FALSE(layouts.empty());
-    for (const OfferedSize& size : kOfferedSizes) {
-        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
-        // The game loads its skin at its window's size: the fonts follow the window's shape.
-        reloadSkinWithAtlasSizes();
-        for (const std::string& file : layouts) {
-            const std::string where = file + " at " + sizeText(size);
-            tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
-            gui.setSkin(skin);
-            ASSERT_TRUE(gui.loadMenu("store/gui/" + file, nullptr)) << where;
-            for (const auto& [name, window] : gui.getMenus()) {
-                ASSERT_NE(window, nullptr) << where;
-                expectCardsFit(cardsOf(*window, true), where, kBackdrops);
-                expectShapesKept(*window, where, true);
+        ASSERT_FALSE(layouts.empty());
+        for (const OfferedSize& size : kOfferedSizes) {
+            tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
+            // The game loads its skin at its window's size: the fonts follow the window's shape.
+            reloadSkinWithAtlasSizes();
+            for (const std::string& file : layouts) {
+                const std::string where = file + " at " + sizeText(size);
+                tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
+                gui.setSkin(skin);
+                ASSERT_TRUE(gui.loadMenu("store/gui/" + file, nullptr)) << where;
+                for (const auto& [name, window] : gui.getMenus()) {
+                    ASSERT_NE(window, nullptr) << where;
+                    check(*window, where);
+                }
             }
         }
     }
+};
+
+TEST_F(LayoutFitTest, NoTextOfAShippedLayoutOverlapsOrLeavesItsCardAndNothingChangesShape) {
+    eachShippedLayout([](Control& window, const std::string& where) {
+        expectCardsFit(cardsOf(window, true), where, kBackdrops);
+        expectShapesKept(window, where, true);
+    });
+}
+
+// The speaker's name, empty in its layout, as the dialogue fills it.
+void nameTheSpeaker(Control& control) {
+    if (nameOf(&control) == "cutscene-actor-name") {
+        static_cast<tesk::GUI::Label&>(control).set_plainText(u"Robo");
+    }
+    if (control.GetContainer() != nullptr) {
+        for (Control* child : control.GetContainer()->children()) {
+            nameTheSpeaker(*child);
+        }
+    }
+    if (auto* popup = dynamic_cast<Popup*>(&control)) {
+        for (Control* child : popup->getBody().children()) {
+            nameTheSpeaker(*child);
+        }
+    }
+}
+
+// A pop-up's title, a box's title label and the dialogue's speaker stand on their box's middle
+// at every window size.
+TEST_F(LayoutFitTest, EveryTitleStandsOnTheMiddleOfItsBox) {
+    eachShippedLayout([](Control& window, const std::string& where) {
+        nameTheSpeaker(window);
+        expectTitlesCentred(cardsOf(window, true), where);
+    });
 }
 
 Control* findInBook(tesk::GUI::Container* container, const std::string& name) {

@@ -41,6 +41,9 @@ struct SeenText {
     std::string name;
     tesk::Rect rect;
     const tesk::GUI::Control* owner = nullptr;
+    // A pop-up's title strip: its glyph cells reach down into the pop-up by design, so the
+    // overlap check leaves it out.
+    bool strip = false;
 };
 
 // What a card shows besides its texts: a picture (its inked part), a button's body (which its
@@ -102,6 +105,13 @@ inline bool labelText(tesk::GUI::Label& label, tesk::Rect& out) {
     const tesk::GUI::SkinState* state = label.get_current();
     return state != nullptr && textExtent(state->font, label.tesk::GUI::Control::GetAbsoluteRect(),
                                           label.get_text(), label.get_alignment(), label.get_count(), out);
+}
+
+// The title a pop-up draws in its header strip.
+inline bool popupTitleText(const Popup& popup, tesk::Rect& out) {
+    const tesk::GUI::Caption& caption = popup.getCaption();
+    return popup.hasHeader() && textExtent(popup.getCaptionFont(), popup.getCaptionBox(), caption.get_text(),
+                                            caption.get_alignment(), caption.get_count(), out);
 }
 
 inline bool captionText(tesk::GUI::Button& button, tesk::Rect& out) {
@@ -222,6 +232,10 @@ inline void collectControl(tesk::GUI::Control* control, Card& card, std::vector<
                     std::min(inner.rect.left, strip.left), std::min(inner.rect.top, strip.top),
                     std::max(inner.rect.right, strip.right), std::max(inner.rect.bottom, strip.bottom));
             }
+            tesk::Rect title;
+            if (popupTitleText(*popup, title)) {
+                inner.texts.push_back({"the title strip", title, popup, true});
+            }
             collectCards(popup->getBody(), inner, cards, hiddenWindows);
             // A pop-up's close button sticks out of its corner by design.
             std::erase_if(inner.pictures,
@@ -261,11 +275,14 @@ inline void expectCardsFit(const std::vector<Card>& cards, const std::string& wh
         }
         for (size_t i = 0; i < card.texts.size(); ++i) {
             const SeenText& text = card.texts[i];
+            if (text.strip) {
+                continue;
+            }
             EXPECT_TRUE(inside(text.rect, card.rect))
                 << where << ": \"" << text.name << "\" " << rectText(text.rect) << " leaves its card "
                 << card.name << " " << rectText(card.rect);
             for (size_t j = i + 1; j < card.texts.size(); ++j) {
-                EXPECT_FALSE(overlapping(text.rect, card.texts[j].rect))
+                EXPECT_FALSE(!card.texts[j].strip && overlapping(text.rect, card.texts[j].rect))
                     << where << ": \"" << text.name << "\" " << rectText(text.rect) << " overlaps \""
                     << card.texts[j].name << "\" " << rectText(card.texts[j].rect) << " in " << card.name;
             }
@@ -380,6 +397,41 @@ inline void expectShapesKept(tesk::GUI::Control& root, const std::string& where,
     if (auto* popup = dynamic_cast<Popup*>(&root)) {
         for (tesk::GUI::Control* child : popup->getBody().children()) {
             expectShapesKept(*child, where, hiddenToo, stretched);
+        }
+    }
+}
+
+// A card's title: its pop-up's title strip, the speaker's name that heads the dialogue's box, or
+// a centred label across most of the card's top.
+inline bool headsItsCard(const SeenText& text, const Card& card) {
+    if (dynamic_cast<const Popup*>(text.owner) != nullptr || nameOf(text.owner) == "cutscene-actor-name") {
+        return true;
+    }
+    auto* label = dynamic_cast<tesk::GUI::Label*>(const_cast<tesk::GUI::Control*>(text.owner));
+    if (label == nullptr || label->get_alignment() != 1) {
+        return false;
+    }
+    const tesk::Rect box = label->tesk::GUI::Control::GetAbsoluteRect();
+    const float width = card.rect.right - card.rect.left, height = card.rect.bottom - card.rect.top;
+    return box.top <= card.rect.top + 0.12f * height && box.right - box.left >= 0.5f * width;
+}
+
+// Every title stands on the middle of what it heads, within a few pixels: a pop-up's title on
+// its title strip (the strip's logs frame it), any other on its card.
+inline void expectTitlesCentred(const std::vector<Card>& cards, const std::string& where) {
+    constexpr float kSlack = 4.0f;
+    for (const Card& card : cards) {
+        for (const SeenText& text : card.texts) {
+            if (!headsItsCard(text, card)) {
+                continue;
+            }
+            tesk::Rect box = card.rect;
+            if (const auto* popup = dynamic_cast<const Popup*>(text.owner)) {
+                box = popup->getHeader()->GetAbsoluteRect();
+            }
+            EXPECT_NEAR((text.rect.left + text.rect.right) / 2.0f, (box.left + box.right) / 2.0f, kSlack)
+                << where << ": the title \"" << text.name << "\" " << rectText(text.rect)
+                << " stands off the middle of " << card.name << " " << rectText(box);
         }
     }
 }
