@@ -436,4 +436,17 @@ inline void expectTitlesCentred(const std::vector<Card>& cards, const std::strin
     }
 }
 
+// A caption keeps this share of its button's width clear on either side (one that runs into the
+// rim reads as part of it) and stays inside the button's height (its glyph cells, taller than
+// the ink, may take it all).
+inline void expectCaptionKeepsMargin(tesk::GUI::Button& button, const std::string& where, float share = 0.1f) {
+    tesk::Rect text;
+    ASSERT_TRUE(captionText(button, text)) << where << ": " << nameOf(&button) << " shows no caption";
+    const tesk::Rect r = button.tesk::GUI::Control::GetAbsoluteRect();
+    const float dx = (r.right - r.left) * share;
+    EXPECT_TRUE(inside(text, tesk::Rect(r.left + dx, r.top, r.right - dx, r.bottom)))
+        << where << ": the caption of " << nameOf(&button) << " " << rectText(text)
+        << " runs into the rim of its button " << rectText(r);
+}
+
 }  // namespace vek::test

@@ -20,6 +20,7 @@
 #include "gui/skin/SkinState.h"
 #include "hud/Faces.h"
 #include "hud/Hint.h"
+#include "hud/LayoutFit.h"
 #include "screens/MapMenu.h"
 
 namespace vek::test {
@@ -113,6 +114,35 @@ TEST_F(MapMenuTest, LevelButtonsTakeTheirSkinAndStateFromTheFlags) {
     tesk::GUI::SkinState* fresh = skinOf("button-map-new")->GetState(0);
     ASSERT_TRUE(done != nullptr && fresh != nullptr && done->described && fresh->described);
     EXPECT_NE(std::memcmp(done->uv, fresh->uv, sizeof done->uv), 0);
+}
+
+// A level's number keeps clear of its button's rim in every look a level button takes, two digits
+// included, at every window size the options offer (the cells keep their pixels, the font grows
+// with the window).
+TEST_F(MapMenuTest, ALevelsNumberKeepsAMarginInsideItsButtonAtEverySize) {
+    const uint32_t looks[] = {LevelInfo::kUnlocked, LevelInfo::kUnlocked | LevelInfo::kCompleted,
+                              LevelInfo::kUnlocked | LevelInfo::kCompleted | LevelInfo::kSilver,
+                              LevelInfo::kUnlocked | LevelInfo::kCompleted | LevelInfo::kGold, 0};
+    std::vector<LevelInfo> levels(15);
+    std::vector<LevelInfo*> grid;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        levels[i].index = 100 + int32_t(i);
+        levels[i].flags = looks[i % std::size(looks)];
+        grid.push_back(&levels[i]);
+    }
+    for (const OfferedSize& size : kOfferedSizes) {
+        menu.reset();
+        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
+        makeMenu();
+        menu->buildMap(3, {}, grid);
+        menu->draw();
+        ASSERT_NE(list(3), nullptr);
+        for (Control* item : list(3)->GetContainer()->children()) {
+            auto* button = dynamic_cast<Button*>(item);
+            ASSERT_NE(button, nullptr);
+            expectCaptionKeepsMargin(*button, "the level map at " + sizeText(size));
+        }
+    }
 }
 
 TEST_F(MapMenuTest, HoveringALevelShowsItsNameBestTimeAndMedal) {
