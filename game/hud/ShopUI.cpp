@@ -156,7 +156,9 @@ void ShopUI::onShow() {
         tesk::Log::error("ShopUI::onShow() No pop-up 'shop_window'\n");
         return;
     }
-    window->setCaptionMargins(0.0f, -0.02083f, 0.0f, 0.0f);
+    // The title stands high enough in its strip that a tail (the p of "Shop") keeps clear of the
+    // money line under it at every window size.
+    window->setCaptionMargins(0.0f, -0.035f, 0.0f, 0.0f);
     tesk::DeviceManager* device = tesk::DeviceManager::getInstance();
     if (!moneyLineMade_) {
         // In the pop-up's body, which is drawn over its header.

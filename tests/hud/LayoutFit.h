@@ -41,8 +41,8 @@ struct SeenText {
     std::string name;
     tesk::Rect rect;
     const tesk::GUI::Control* owner = nullptr;
-    // A pop-up's title strip: its glyph cells reach down into the pop-up by design, so the
-    // overlap check leaves it out.
+    // A pop-up's title strip: its glyph cells reach down into the pop-up by design, so what
+    // stands under it is measured by ink (expectInkGapBelow), not by cells.
     bool strip = false;
 };
 
@@ -447,6 +447,70 @@ inline void expectCaptionKeepsMargin(tesk::GUI::Button& button, const std::strin
     EXPECT_TRUE(inside(text, tesk::Rect(r.left + dx, r.top, r.right - dx, r.bottom)))
         << where << ": the caption of " << nameOf(&button) << " " << rectText(text)
         << " runs into the rim of its button " << rectText(r);
+}
+
+// What each glyph of a one-line text drawn in `cells` (its glyph cells, as textExtent finds them)
+// inks: its box in window pixels, read from the font's atlas.
+inline std::vector<tesk::Rect> inkedGlyphs(const tesk::GUI::Font* font, const tesk::Rect& cells,
+                                           const char16_t* text) {
+    std::vector<tesk::Rect> inked;
+    const tesk::GUI::Glyphs* glyphs = font != nullptr ? font->get_glyphs() : nullptr;
+    if (glyphs == nullptr || text == nullptr) {
+        return inked;
+    }
+    const std::vector<uint8_t>& pixels = glyphs->getPixels();
+    const int width = tesk::GUI::Glyphs::kAtlasWidth, height = glyphs->getAtlasHeight();
+    const float k = font->get_drawScale();
+    float pen = cells.left;
+    for (const char16_t* c = text; *c != 0; ++c) {
+        const tesk::GUI::Glyphs::Glyph* g = glyphs->GetGlyph(*c);
+        if (g == nullptr) {
+            continue;
+        }
+        const int top = int(std::lround(g->vTop * float(height)));
+        const int x0 = int(std::lround(g->u0 * float(width))), x1 = int(std::lround(g->u1 * float(width)));
+        int left = x1 - x0, right = -1, first = glyphs->getCellHeight(), last = -1;
+        for (int row = 0; row < glyphs->getCellHeight() && top + row < height; ++row) {
+            for (int x = x0; x < x1; ++x) {
+                if (pixels[size_t(top + row) * size_t(width) + size_t(x)] != 0) {
+                    left = std::min(left, x - x0);
+                    right = std::max(right, x - x0);
+                    first = std::min(first, row);
+                    last = std::max(last, row);
+                }
+            }
+        }
+        if (last >= first) {
+            inked.emplace_back(pen + float(left) * k, cells.top + float(first) * k, pen + float(right + 1) * k,
+                               cells.top + float(last + 1) * k);
+        }
+        pen += g->advance * k;
+    }
+    return inked;
+}
+
+// Two one-line texts, one above the other, keep a gap where a glyph of one stands over a glyph
+// of the other of this share of the lower text's ink height.
+inline void expectInkGapBelow(const tesk::Rect& upper, const tesk::GUI::Font* upperFont, const char16_t* upperText,
+                              const tesk::Rect& lower, const tesk::GUI::Font* lowerFont, const char16_t* lowerText,
+                              const std::string& what, float share = 0.2f) {
+    const std::vector<tesk::Rect> above = inkedGlyphs(upperFont, upper, upperText);
+    const std::vector<tesk::Rect> below = inkedGlyphs(lowerFont, lower, lowerText);
+    ASSERT_FALSE(above.empty() || below.empty()) << what << ": no ink";
+    float top = below.front().top, bottom = below.front().bottom;
+    for (const tesk::Rect& glyph : below) {
+        top = std::min(top, glyph.top);
+        bottom = std::max(bottom, glyph.bottom);
+    }
+    for (const tesk::Rect& a : above) {
+        for (const tesk::Rect& b : below) {
+            if (std::min(a.right, b.right) > std::max(a.left, b.left)) {
+                EXPECT_GE(b.top - a.bottom, share * (bottom - top))
+                    << what << ": a glyph " << rectText(a) << " stands " << b.top - a.bottom
+                    << " px above a glyph " << rectText(b);
+            }
+        }
+    }
 }
 
 }  // namespace vek::test

@@ -203,6 +203,8 @@ TEST_F(CardsFitTest, TheShopsRowsKeepTheirPartsApartAndItsTooltipOffTheOtherRows
         profile.resetLevelState();
         profile.setTransportLevel(ProfileManager::kTruck, 1);
         profile.setExtraStorageCapacity(10000);
+        // Money of five digits: the amount reaches under the whole title.
+        profile.addMoney(12345 - profile.getMoney(), 0, 0);
         // A full list, counts of one to three digits.
         for (int32_t uid = 301; uid <= 312; ++uid) {
             profile.setItemCount(uid, uid == 301 ? 100 : uid == 302 ? 10 : 3);
@@ -216,6 +218,16 @@ TEST_F(CardsFitTest, TheShopsRowsKeepTheirPartsApartAndItsTooltipOffTheOtherRows
         const std::vector<Card> rows = cardsOf(*window, false);
         expectCardsFit(rows, "the shop" + at);
         expectGoodsDrawnLarge(rows, "item", "the shop" + at);
+        {
+            // The money stands under the title in its strip, apart from it.
+            auto* strip = dynamic_cast<Popup*>(window);
+            auto* money = dynamic_cast<tesk::GUI::Label*>(shop->find("money_total"));
+            tesk::Rect title, amount;
+            ASSERT_TRUE(popupTitleText(*strip, title)) << at;
+            ASSERT_TRUE(money != nullptr && labelText(*money, amount)) << at;
+            expectInkGapBelow(title, strip->getCaptionFont(), strip->getCaption().get_text(), amount,
+                              money->get_current()->font, money->get_text(), "the shop's title and money" + at);
+        }
         expectShapesKept(*window, "the shop" + at, false);
         for (const int32_t uid : {301, 302, 306, 312}) {
             tesk::GUI::Window* row = shop->row(uid);
