@@ -115,8 +115,10 @@ bool SceneGamePlay::watchHolds(const GameTrigger& trigger) {
                                              tesk::Variable(trigger.value));
             });
         case GameTriggers::kEventBearRemoved:
+            // A caged bear on its way to the storage is caught already.
             return !anyOf(creatures_, [](const auto& creature) {
-                return creature->getType() == kBearType && !creature->isDead();
+                return creature->getType() == kBearType && !creature->isDead() &&
+                       creature->getAction() != Creature::kCarry;
             });
         case GameTriggers::kEventShopAndTransport:
             // Sent while its shop was open (4 the truck, 5 the plane): on its way.

@@ -167,6 +167,61 @@ TEST_P(FruitLessonTest, TheFruitsArrowAndSpotlightStayOnTheFruit) {
     EXPECT_GT(tutorial.getStep(), kFruitStep) << "after " << player.lastAction();
 }
 
+// A player who cages the bear in the two seconds before its lesson speaks: the lesson never
+// says to cage it nor points at the carried bear, and "Caught!" comes at once
+// instead of once the bear is in the storage.
+TEST_F(ThirdLevelLessonsTest, ABearCagedBeforeItsLessonIsNotSpokenOfAsFree) {
+    open(kThirdLevel, true);
+    LessonFollower player(*scene, *PlayEnvironment::get().renderer, [this] { frame(); });
+    followTo(player, kQuickFrames, 19);
+    GameTutorial& tutorial = *scene->getTutorial();
+    ASSERT_EQ(tutorial.getStep(), 19) << "the bear's two seconds before its lesson";
+    ASSERT_NE(bear(), nullptr);
+    for (int click = 0; click < 20 && bear() != nullptr && bear()->getAction() != Creature::kCarry; ++click) {
+        player.clickThing(static_cast<int32_t>(bear()->getPickId()));
+    }
+    ASSERT_NE(bear(), nullptr);
+    ASSERT_EQ(bear()->getAction(), Creature::kCarry) << "caged and on its way to the storage";
+    ASSERT_LE(tutorial.getStep(), 19) << "the player was quicker than the lesson";
+    std::string spoken;
+    int framesToCaught = -1;
+    for (int i = 0; i < 100 && framesToCaught < 0; ++i) {
+        frame();
+        if (lessonShown() == "$tutorial_3_9") {
+            spoken = "the caging words at frame " + std::to_string(i);
+        }
+        if (scene->isArrowShown("tut3_arrow23")) {
+            spoken = "the arrow on the caged bear at frame " + std::to_string(i);
+        }
+        if (lessonShown() == "$tutorial_3_10") {
+            framesToCaught = i;
+        }
+    }
+    EXPECT_EQ(spoken, "");
+    ASSERT_GE(framesToCaught, 0) << "no \"Caught!\" at step " << tutorial.getStep();
+    EXPECT_LE(framesToCaught, 2000 / static_cast<int>(kFrameMs) + 4) << "\"Caught!\" waited for the carried bear";
+}
+
+// The lesson speaks while the bear is free; caging it then ends the step at once.
+TEST_F(ThirdLevelLessonsTest, ABearCagedDuringItsLessonEndsItAtOnce) {
+    open(kThirdLevel, true);
+    LessonFollower player(*scene, *PlayEnvironment::get().renderer, [this] { frame(); });
+    followTo(player, kQuickFrames, 21);
+    GameTutorial& tutorial = *scene->getTutorial();
+    ASSERT_EQ(tutorial.getStep(), 21);
+    EXPECT_EQ(lessonShown(), "$tutorial_3_9");
+    for (int click = 0; click < 20 && bear() != nullptr && bear()->getAction() != Creature::kCarry; ++click) {
+        player.clickThing(static_cast<int32_t>(bear()->getPickId()));
+    }
+    ASSERT_NE(bear(), nullptr);
+    ASSERT_EQ(bear()->getAction(), Creature::kCarry);
+    for (int i = 0; i < 3; ++i) {
+        frame();
+    }
+    EXPECT_GT(tutorial.getStep(), 21) << "the lesson waits for the carried bear";
+    EXPECT_NE(lessonShown(), "$tutorial_3_9");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, FruitLessonTest,
                          ::testing::Values(LessonWindow{1280, 720}, LessonWindow{1920, 1080}, LessonWindow{1024, 768},
                                            LessonWindow{1280, 1024}),
