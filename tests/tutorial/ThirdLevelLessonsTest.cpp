@@ -81,12 +81,6 @@ protected:
         ThirdLevelLessonsTest::TearDown();
         resize(1280, 800);
     }
-    static void resize(int width, int height) {
-        PlayEnvironment& environment = PlayEnvironment::get();
-        environment.host.setSize(width, height);
-        tesk::DeviceManager::getInstance()->setWindowSize(width, height);
-        environment.renderer->resetDevice();
-    }
 };
 
 std::string at(float x, float y) { return "(" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")"; }
