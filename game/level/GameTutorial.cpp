@@ -231,6 +231,25 @@ Action arm(const char* name, int32_t event, int32_t op, int32_t value, int32_t a
     };
 }
 
+// Whether the armed trigger still waits: neither fired nor already so on the field.
+bool awaited(ITutorial& scene, const char* trigger) {
+    const GameTrigger* armed = scene.tutorialTriggers().getTrigger(trigger);
+    return armed != nullptr && armed->fired == 0 && !scene.watchHolds(*armed);
+}
+
+// Actions for a lesson on what the player may already have done: what the trigger watches for
+// being so, the lesson does not speak and its wait ends at once.
+Action whileAwaited(const char* trigger, std::vector<Action> actions) {
+    return [trigger, actions = std::move(actions)](const StepContext& at) {
+        if (!awaited(at.scene, trigger)) {
+            return;
+        }
+        for (const Action& action : actions) {
+            action(at);
+        }
+    };
+}
+
 // One of the scene's tutorial operations.
 Action act(Help operation) {
     return [operation = std::move(operation)](const StepContext& at) { operation(at.scene); };
@@ -377,10 +396,11 @@ const std::vector<TutorialStep>& level3Steps() {
         /* 18 */ run({lockAllBut({13}), hold(false), arm("tut3_24", kTimer, kAtLeast, 2000, 0)}),
         /* 19 */ waitFor("tut3_24"),
         /* 20 */
-        run({lockAllBut({13}), hold(true), text("$tutorial_3_9", false), arm("tut3_27", 6, kAtMost, 1, 0)}),
+        run({lockAllBut({13}), arm("tut3_27", 6, kAtMost, 1, 0),
+             whileAwaited("tut3_27", {hold(true), text("$tutorial_3_9", false)})}),
         /* 21 */ waitFor("tut3_27", [](ITutorial& scene) { scene.catchBears(); }),
         /* 22 */
-        run({lockAll(), act([](ITutorial& scene) { scene.setComboPoints(19); }),
+        run({lockAll(), hold(true), act([](ITutorial& scene) { scene.setComboPoints(19); }),
              act([](ITutorial& scene) { scene.setComboCap(0); }), text("$tutorial_3_10")}),
         /* 23 */ acknowledge(),
         // Step 24's trigger fires at the next change of the combo meter.
@@ -662,7 +682,12 @@ void GameTutorial::showLevel3Arrows(int32_t step) {
             hide("tut3_arrow15");
             break;
         case 20:
-            show("tut3_arrow23", 5);
+            if (awaited(scene_, "tut3_27")) {
+                show("tut3_arrow23", 5);
+            }
+            break;
+        case 22:
+            hide("tut3_arrow23");
             break;
         case 24:
             show("tut3_arrow24_x", 17, "$tutorial_3_11");

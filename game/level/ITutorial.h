@@ -21,8 +21,8 @@ public:
     // The scene's own status step, run once at the end of every tutorial frame.
     virtual void processStatus() = 0;
     // Whether what the trigger watches for is so already, whatever its event did: an item
-    // count or a load reached, a product of its kind laid or taken, no mole, bear or target
-    // left for the lesson, a transport on its way. A lesson that waits on it goes on then,
+    // count or a load reached, a product of its kind laid or taken, no mole, free bear or
+    // target left for the lesson (a caged bear is caught), a transport on its way. A lesson that waits on it goes on then,
     // rather than for an event that came before its watch or can no longer come. Events that
     // leave nothing behind (a timer, a click, a shop opening) never hold.
     virtual bool watchHolds(const GameTrigger& trigger) = 0;

@@ -279,8 +279,9 @@ public:
     void selectShopItem(int32_t uid) override;
     void addNotification(const std::string& name, const std::string& text, int32_t icon) override;
     void clearTutorialPause() override { GameController::clearTutorialPause(); }
-    // The screen darkened except around a point (state 0 off, 1 starting, 6 fading out).
-    void startScreenEffect(float x, float y, float scale, int32_t durationMs);
+    // The screen darkened except around a point (state 0 off, 1 starting, 6 fading out); with a
+    // pick id, around that farm target wherever it goes while it lives.
+    void startScreenEffect(float x, float y, float scale, int32_t durationMs, uint32_t followPickId = 0);
     int32_t getScreenEffectState() const { return screenEffectState_; }
     // One step of the screen effect on the real-time clock; the status step's companion.
     void stepScreenEffect();
@@ -485,6 +486,11 @@ protected:
     void progress(int32_t percent);
 
 private:
+    // A point of the farm in window pixels, through the camera the farm is drawn with; false
+    // without a renderer.
+    bool projectOnScreen(const tesk::Vector3f& point, tesk::Vector3f& screen) const;
+    // The screen effect's point moves with the target it follows, while that target lives.
+    void keepScreenEffectOnTarget();
     // The second level's sale keeps the feed's row chosen when its shop opens again.
     void chooseLessonsFeed();
     // The animals the level script placed stand where they would land, idle.
@@ -636,6 +642,7 @@ private:
     std::unique_ptr<GameTutorial> tutorial_;
     int32_t screenEffectState_ = 0;
     tesk::Vector3f screenEffectPoint_;
+    uint32_t screenEffectFollows_ = 0;
     float screenEffectScale_ = 0.0f;
     int32_t screenEffectDuration_ = 0;
     uint32_t cursorModeTime_ = 0;

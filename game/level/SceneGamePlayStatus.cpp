@@ -46,6 +46,7 @@ void SceneGamePlay::stepScreenEffect() {
     if (screenEffectState_ == 0) {
         return;
     }
+    keepScreenEffectOnTarget();
     constexpr float kDone = 0.99999988f;
     constexpr float kPi = 3.14159265f;
     const uint32_t now = clockNow(tesk::Timer::kRealClock);
@@ -84,6 +85,7 @@ void SceneGamePlay::stepScreenEffect() {
         screenEffectState_ = 5;
         break;
     case 5:
+        screenEffectCurrent_ = screenEffectPoint_;
         screenEffectPhase_ += 0.015f;
         screenEffectSize_ = screenEffectScale_ + 50.0f * std::sin(kPi * screenEffectPhase_) *
                                                      std::cos(kPi * screenEffectPhase_);
@@ -103,6 +105,7 @@ void SceneGamePlay::stepScreenEffect() {
     }
     case 8:
         screenEffectState_ = 0;
+        screenEffectFollows_ = 0;
         screenEffectAlpha_ = 0.0f;
         break;
     default:
@@ -198,7 +201,8 @@ void SceneGamePlay::processStatus() {
     case GAME_STATUS_UNPAUSE:
         tutorialShopCounter_ = 0;
         if (screenEffectSuspended_) {
-            startScreenEffect(screenEffectPoint_.x, screenEffectPoint_.y, screenEffectSize_, screenEffectDuration_);
+            startScreenEffect(screenEffectPoint_.x, screenEffectPoint_.y, screenEffectSize_, screenEffectDuration_,
+                              screenEffectFollows_);
             screenEffectSuspended_ = false;
         }
         popStatus();

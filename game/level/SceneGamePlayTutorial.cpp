@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/Log.h"
+#include "core/Matrix4f.h"
 #include "core/Variable.h"
 #include "graphics/Renderer.h"
 #include "hud/GameMenu.h"
@@ -36,6 +37,9 @@ constexpr float kVehicleReach = 120.0f;
 const tesk::Vector3f kTargetStart(1400.0f, 489.0f, 230.0f);
 const tesk::Vector3f kTargetPerch(650.0f, -71.5f, 117.5f);
 const tesk::Vector3f kAshberryRest(843.0f, 230.0f, 160.0f);
+// The ashberry sets off on the owl's way in, but inside the narrowest view the options offer:
+// from the owl's start it came out of the window's edge, its arrow with it.
+const tesk::Vector3f kAshberryStart(1065.0f, 334.0f, 188.0f);
 
 bool isCreatureType(int32_t type) {
     return type >= 1 && type <= 99;
@@ -111,8 +115,10 @@ bool SceneGamePlay::watchHolds(const GameTrigger& trigger) {
                                              tesk::Variable(trigger.value));
             });
         case GameTriggers::kEventBearRemoved:
+            // A caged bear on its way to the storage is caught already.
             return !anyOf(creatures_, [](const auto& creature) {
-                return creature->getType() == kBearType && !creature->isDead();
+                return creature->getType() == kBearType && !creature->isDead() &&
+                       creature->getAction() != Creature::kCarry;
             });
         case GameTriggers::kEventShopAndTransport:
             // Sent while its shop was open (4 the truck, 5 the plane): on its way.
@@ -206,12 +212,10 @@ void SceneGamePlay::showArrow(const std::string& name, const std::string& text, 
             if (entity->getKind() == Entity::kShooting && !entity->isDead() &&
                 static_cast<const Shooting&>(*entity).getSubKind() == subKind) {
                 menu_->addEntityArrow(name, text, entity.get(), 2, kArrowAmplitude, kArrowPeriod);
-                tesk::Renderer* device = renderer();
-                if (target == 17 && device != nullptr) {
-                    // The ashberry stands out of a darkened screen.
-                    tesk::Vector3f screen;
-                    device->project(entity->getPosition(), screen, nullptr, nullptr, nullptr);
-                    startScreenEffect(screen.x, screen.y, 400.0f, 1000);
+                tesk::Vector3f screen;
+                if (target == 17 && projectOnScreen(entity->getPosition(), screen)) {
+                    // The ashberry stands out of a darkened screen, which follows it as it flies in.
+                    startScreenEffect(screen.x, screen.y, 400.0f, 1000, entity->getPickId());
                 }
                 return;
             }
@@ -337,8 +341,36 @@ void SceneGamePlay::hideAllArrows() {
     menu_->clearNotifications();
 }
 
-void SceneGamePlay::startScreenEffect(float x, float y, float scale, int32_t durationMs) {
+bool SceneGamePlay::projectOnScreen(const tesk::Vector3f& point, tesk::Vector3f& screen) const {
+    tesk::Renderer* device = renderer();
+    if (device == nullptr) {
+        return false;
+    }
+    // The scene's camera as the farm is drawn and picked: an update may come after the HUD's
+    // drawing left its own matrices behind.
+    device->applyCamera();
+    const tesk::Matrix4f world;
+    device->project(point, screen, &world, nullptr, nullptr);
+    return true;
+}
+
+void SceneGamePlay::keepScreenEffectOnTarget() {
+    if (screenEffectFollows_ == 0) {
+        return;
+    }
+    for (const auto& entity : molesAndTargets_) {
+        tesk::Vector3f screen;
+        if (entity->getPickId() == screenEffectFollows_ && !entity->isDead() &&
+            projectOnScreen(entity->getPosition(), screen)) {
+            screenEffectPoint_ = tesk::Vector3f(screen.x, screen.y, 0.0f);
+            return;
+        }
+    }
+}
+
+void SceneGamePlay::startScreenEffect(float x, float y, float scale, int32_t durationMs, uint32_t followPickId) {
     screenEffectState_ = 1;
+    screenEffectFollows_ = followPickId;
     screenEffectPoint_ = tesk::Vector3f(x, y, 0.0f);
     screenEffectScale_ = scale;
     screenEffectDuration_ = durationMs;
@@ -394,8 +426,8 @@ void SceneGamePlay::spawnAshberry() {
     auto ashberry = std::make_unique<Shooting>(Shooting::kAshberry);
     ashberry->setPickId(true, nextPickId());
     ashberry->setPosition(kAshberryRest.x, kAshberryRest.y, kAshberryRest.z);
-    // Flying in from the owl's start, it leads the player's eye to where it rests.
-    ashberry->flyInFrom(kTargetStart);
+    // Flying in, it leads the player's eye to where it rests.
+    ashberry->flyInFrom(kAshberryStart);
     molesAndTargets_.push_back(std::move(ashberry));
 }
 

@@ -221,6 +221,13 @@ bool Shooting::isComplete() const {
     return true;
 }
 
+tesk::Vector3f Shooting::getPosition() const {
+    if (subKind_ == kApple || subKind_ == kAshberry) {
+        return landing_ && model_ ? model_->transform.getTranslation() : position_ + kFruitRaise;
+    }
+    return position_;
+}
+
 void Shooting::setPosition(float x, float y, float z) {
     anchor_ = position_ = target_ = {x, y, z};
 }

@@ -48,7 +48,8 @@ public:
 
     void update() override;
     void draw(bool flag) override;
-    tesk::Vector3f getPosition() const override { return position_; }
+    // Where the target is seen: a fruit where it flies in, then raised over its resting place.
+    tesk::Vector3f getPosition() const override;
     void click() override;
     void drawPickShape() override;
     void collectPickCircles(std::vector<PickCircle>& out) override;

@@ -104,7 +104,8 @@ bool LessonFollower::follow(int32_t target) {
     if (target >= 1 && target <= 7) {
         const auto firstOfType = [this](int32_t type) {
             for (const Creature* creature : scene_.getCreatures()) {
-                if (creature->getType() == type && !creature->isDead()) {
+                // A caged bear on its way to the storage is caught: no more clicks for it.
+                if (creature->getType() == type && !creature->isDead() && creature->getAction() != Creature::kCarry) {
                     return static_cast<int32_t>(creature->getPickId());
                 }
             }

@@ -92,12 +92,6 @@ protected:
         TutorialRunTest::TearDown();
         resize(1280, 800);
     }
-    static void resize(int width, int height) {
-        PlayEnvironment& environment = PlayEnvironment::get();
-        environment.host.setSize(width, height);
-        tesk::DeviceManager::getInstance()->setWindowSize(width, height);
-        environment.renderer->resetDevice();
-    }
 
     GameMenu& menu() { return *scene->getMenu(); }
     int32_t step() { return scene->getTutorial()->getStep(); }

@@ -406,8 +406,8 @@ TEST_F(SceneOperationsTest, TheOwlFliesToItsPerchAndTheAshberryFliesInToItsRest)
     }
     EXPECT_LE(tesk::Vector3f::distance(owl.getPosition(), perch), 12.0f);
 
-    // The ashberry sets off from the owl's start; the lesson's arrow points where it will rest,
-    // and a click finds it where it flies.
+    // The ashberry sets off on the owl's way in, nearer; it is where it is drawn (the lesson's
+    // arrow follows it there), and a click finds it where it flies.
     scene->spawnAshberry();
     Entity& ashberry = *scene->getMolesAndTargets().back();
     const tesk::Vector3f rest(843.0f, 230.0f, 160.0f);
@@ -420,8 +420,9 @@ TEST_F(SceneOperationsTest, TheOwlFliesToItsPerchAndTheAshberryFliesInToItsRest)
     ashberry.update();
     ashberry.draw(true);
     const tesk::Vector3f first = ashberry.getModel()->transform.getTranslation();
-    EXPECT_NEAR(tesk::Vector3f::distance(first, start), 9.0f, 0.01f);
-    EXPECT_EQ(ashberry.getPosition(), rest);
+    const tesk::Vector3f setOff(1065.0f, 334.0f, 188.0f);
+    EXPECT_NEAR(tesk::Vector3f::distance(first, setOff), 9.0f, 0.01f);
+    EXPECT_EQ(ashberry.getPosition(), first);
     EXPECT_NEAR(tesk::Vector3f::distance(pickedAt(), first - raise), 0.0f, 0.01f);
     int frames = 1;
     while (ashberry.getModel()->transform.getTranslation() != rest + raise && frames < 200) {
@@ -429,12 +430,13 @@ TEST_F(SceneOperationsTest, TheOwlFliesToItsPerchAndTheAshberryFliesInToItsRest)
         ashberry.draw(true);
         ++frames;
     }
-    EXPECT_GT(frames, 60) << "about 620 units at 9 a frame";
-    EXPECT_LT(frames, 75);
+    EXPECT_GT(frames, 25) << "about 260 units at 9 a frame";
+    EXPECT_LT(frames, 35);
     EXPECT_EQ(ashberry.getModel()->transform.getTranslation(), rest + raise);
     ashberry.update();
     ashberry.draw(true);
     EXPECT_EQ(ashberry.getModel()->transform.getTranslation(), rest + raise) << "and stays";
+    EXPECT_EQ(ashberry.getPosition(), rest + raise);
     EXPECT_EQ(pickedAt(), rest);
 }
 

@@ -122,6 +122,13 @@ protected:
         device()->setKeepRecords(true);
         tesk::Timer::getInstance()->reset();
     }
+    // The window at another size, as a player's resize leaves it; 1280 x 800 is the programs'.
+    static void resize(int width, int height) {
+        PlayEnvironment& environment = PlayEnvironment::get();
+        environment.host.setSize(width, height);
+        tesk::DeviceManager::getInstance()->setWindowSize(width, height);
+        environment.renderer->resetDevice();
+    }
     static tesk::gfx::RecordingDevice* device() {
         return static_cast<tesk::gfx::RecordingDevice*>(PlayEnvironment::get().renderer->getDevice());
     }
