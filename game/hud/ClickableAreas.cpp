@@ -11,7 +11,8 @@ namespace vek {
 
 namespace {
 
-void collectBelow(tesk::GUI::Container* container, float backdrop, std::vector<tesk::Rect>& out, int depth) {
+void collectBelow(tesk::GUI::Container* container, float backdrop, std::vector<tesk::Rect>& out,
+                  std::vector<tesk::Rect>* buttons, int depth) {
     if (container == nullptr || depth > 12) {
         return;
     }
@@ -35,18 +36,19 @@ void collectBelow(tesk::GUI::Container* container, float backdrop, std::vector<t
                                                std::strcmp(name, "transport_item") == 0 ||
                                                std::strncmp(name, "board_", 6) == 0);
         if ((button || text || entry) && area > 0.0f && area < backdrop) {
-            out.push_back(r);
+            (buttons != nullptr && kind == tesk::GUI::kKindButton ? *buttons : out).push_back(r);
         }
         if (!entry) {
-            collectBelow(child->GetContainer(), backdrop, out, depth + 1);
+            collectBelow(child->GetContainer(), backdrop, out, buttons, depth + 1);
         }
     }
 }
 
 }  // namespace
 
-void ClickableAreas::collect(tesk::GUI::Container* container, float backdrop, std::vector<tesk::Rect>& out) {
-    collectBelow(container, backdrop, out, 0);
+void ClickableAreas::collect(tesk::GUI::Container* container, float backdrop, std::vector<tesk::Rect>& out,
+                             std::vector<tesk::Rect>* buttons) {
+    collectBelow(container, backdrop, out, buttons, 0);
 }
 
 }  // namespace vek

@@ -15,8 +15,10 @@ namespace vek {
 
 class ClickableAreas {
 public:
-    // Appends to `out`; a null container adds nothing.
-    static void collect(tesk::GUI::Container* container, float backdrop, std::vector<tesk::Rect>& out);
+    // Appends to `out`; a null container adds nothing. Given `buttons`, the plain push buttons (a
+    // pop-up's OK, close and the like, never to be hidden) go there instead of into `out`.
+    static void collect(tesk::GUI::Container* container, float backdrop, std::vector<tesk::Rect>& out,
+                        std::vector<tesk::Rect>* buttons = nullptr);
 };
 
 }  // namespace vek

@@ -1,6 +1,7 @@
 #include "screens/AchievementsMenu.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/DeviceManager.h"
@@ -144,17 +145,23 @@ tesk::GUI::MenuManager* AchievementsMenu::openMenus() const {
 }
 
 // The note's box stays in its own place while that leaves the open sub-screen in sight; else it
-// goes down to the window's bottom edge, up to its top place or to the top edge, the first of
-// them clear of what the player reads and clicks there. A sub-screen too large for any clear
-// place keeps the box in its own. The portrait stays where it stands.
+// goes down to the window's bottom edge, up to its top place or to the top edge, then to the same
+// heights at the window's right and left edges: the first of them clear of what the player reads
+// and clicks there. Where none is, it takes the one that hides the least of the sub-screen's push
+// buttons (its OK, close, Exchange) and the portrait, and among those the least of its texts and
+// other choices. The portrait stays where it stands.
 void AchievementsMenu::placeNote() {
     const float w = static_cast<float>(std::max(1, device_.getWindowWidth()));
     const float h = static_cast<float>(std::max(1, device_.getWindowHeight()));
-    std::vector<tesk::Rect> areas;
-    if (tesk::GUI::MenuManager* menus = openMenus(); menus != nullptr && menus->getActive() != nullptr) {
-        ClickableAreas::collect(menus->getActive(), kBackdropShare * w * h, areas);
-    }
     tesk::GUI::Control* icon = control("cutscene", "cutscene-icon");
+    std::vector<tesk::Rect> areas;
+    std::vector<tesk::Rect> buttons;
+    if (tesk::GUI::MenuManager* menus = openMenus(); menus != nullptr && menus->getActive() != nullptr) {
+        ClickableAreas::collect(menus->getActive(), kBackdropShare * w * h, areas, &buttons);
+    }
+    if (icon != nullptr && icon->isVisible()) {
+        buttons.push_back(icon->GetAbsoluteRect());
+    }
     tesk::GUI::Control* arrow = control("cutscene", kNextArrow);
     // The arrow at "next" reaches out past the box's right edge, the logs of its header over its
     // top edge (they are placed once the box has been drawn).
@@ -168,16 +175,18 @@ void AchievementsMenu::placeNote() {
         }
     }
     const float tops[] = {kPanelLowTop, 1.0f - kPanelHeight - kEdge / h, kPanelHighTop, (kEdge + above) / h};
+    const float lefts[] = {kPanelLeft, std::max(kEdge, w - kEdge - arrowWidth - kPanelWidth * w) / w, kEdge / w};
+    std::vector<std::pair<float, float>> spots;
     std::vector<std::vector<tesk::Rect>> places;
-    for (const float top : tops) {
-        const tesk::Rect box(kPanelLeft * w, top * h - above, (kPanelLeft + kPanelWidth) * w, (top + kPanelHeight) * h);
-        places.push_back({box, tesk::Rect(box.right, top * h, box.right + arrowWidth, box.bottom)});
+    for (const float left : lefts) {
+        for (const float top : tops) {
+            const tesk::Rect box(left * w, top * h - above, (left + kPanelWidth) * w, (top + kPanelHeight) * h);
+            spots.emplace_back(left, top);
+            places.push_back({box, tesk::Rect(box.right, top * h, box.right + arrowWidth, box.bottom)});
+        }
     }
-    size_t chosen = ClearPlace::choose(places, areas);
-    if (ClearPlace::covered(places[chosen], areas) > 0.0f) {
-        chosen = 0;
-    }
-    setPanelPlace(kPanelLeft, tops[chosen], icon != nullptr ? icon->get_y() : getPortraitTop());
+    const auto& [left, top] = spots[ClearPlace::choose(places, buttons, areas)];
+    setPanelPlace(left, top, icon != nullptr ? icon->get_y() : getPortraitTop());
 }
 
 void AchievementsMenu::update(tesk::GUI::Container* menu) {
