@@ -6,6 +6,7 @@
 #include "gui/Control.h"
 #include "gui/Label.h"
 #include "hud/Hint.h"
+#include "hud/Popup.h"
 
 namespace vek {
 
@@ -40,6 +41,10 @@ void collectBelow(tesk::GUI::Container* container, float backdrop, std::vector<t
         }
         if (!entry) {
             collectBelow(child->GetContainer(), backdrop, out, buttons, depth + 1);
+        }
+        // A pop-up's body (the shop's money line) is drawn over its header, apart from its children.
+        if (auto* popup = dynamic_cast<Popup*>(child); popup != nullptr && popup->hasBody()) {
+            collectBelow(&popup->getBody(), backdrop, out, buttons, depth + 1);
         }
     }
 }

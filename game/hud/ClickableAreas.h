@@ -1,6 +1,7 @@
 #pragma once
 // The rectangles of what a player reads or clicks below a container: its visible buttons, check
-// buttons and boxes, labels with text, and the shop's filled rows and cells and the farm's boards.
+// buttons and boxes, labels with text, and the shop's filled rows and cells and the farm's boards,
+// in a pop-up's body too.
 // The pop-up hints are left out; so are controls of `backdrop` pixels or more, the backgrounds
 // and frames a player never looks for. Window pixels. A plain function on the controls it reads.
 #include <vector>

@@ -556,7 +556,7 @@ void CutsceneMenu::animate() {
     const float f = std::fmod(time_, frameLength_) / frameLength_;
     if (portraitAnimated_ && icon != nullptr) {
         const float v = lerp(kPortraitCurve[frame], kPortraitCurve[next], std::clamp(4.0f * f, 0.0f, 1.0f));
-        icon->set_x(v >= 1.0f ? 0.0f : v <= 0.0f ? -0.4f : -0.4f + 0.4f * v);
+        icon->set_x(portraitLeft_ + (v >= 1.0f ? 0.0f : v <= 0.0f ? -0.4f : -0.4f + 0.4f * v));
     }
     if (windowAnimated_ && panel != nullptr) {
         const float s = lerp(kScaleCurve[frame], kScaleCurve[next], f);
@@ -568,8 +568,8 @@ void CutsceneMenu::animate() {
     }
 }
 
-void CutsceneMenu::setPanelPlace(float left, float top, float portraitTop) {
-    if (left == panelLeft_ && top == panelTop_ && portraitTop == portraitTop_) {
+void CutsceneMenu::setPanelPlace(float left, float top, float portraitTop, float portraitLeft) {
+    if (left == panelLeft_ && top == panelTop_ && portraitTop == portraitTop_ && portraitLeft == portraitLeft_) {
         return;
     }
     // A panel at rest moves at once; one that grows or shrinks takes the place from its animation.
@@ -579,7 +579,9 @@ void CutsceneMenu::setPanelPlace(float left, float top, float portraitTop) {
     }
     if (Control* icon = control(kCutscene, "cutscene-icon")) {
         icon->set_y(portraitTop);
+        icon->set_x(icon->get_x() + portraitLeft - portraitLeft_);
     }
+    portraitLeft_ = portraitLeft;
     panelLeft_ = left;
     panelTop_ = top;
     portraitTop_ = portraitTop;
