@@ -98,6 +98,10 @@ public:
     static constexpr float kPanelHeight = 0.27222222f;
     // `portraitLeft` moves the portrait right of the window's left edge, beside a box pushed right.
     void setPanelPlace(float left, float top, float portraitTop, float portraitLeft = 0.0f);
+    // A note over another screen (a book, a shop, a pop-up) moves its box off that screen's
+    // buttons and, where a place allows it, its texts; the portrait stays. A null screen keeps
+    // the box in its own place.
+    void keepNoteClearOf(tesk::GUI::Container* shown);
     float getPanelLeft() const { return panelLeft_; }
     float getPanelTop() const { return panelTop_; }
     float getPortraitTop() const { return portraitTop_; }
