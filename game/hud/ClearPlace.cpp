@@ -37,6 +37,26 @@ size_t ClearPlace::choose(const std::vector<std::vector<tesk::Rect>>& places, co
     return best;
 }
 
+size_t ClearPlace::choose(const std::vector<std::vector<tesk::Rect>>& places, const std::vector<tesk::Rect>& areas,
+                          const std::vector<tesk::Rect>& lesser) {
+    size_t best = 0;
+    float leastAreas = -1.0f;
+    float leastLesser = -1.0f;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const float pixels = covered(places[i], areas);
+        const float lesserPixels = covered(places[i], lesser);
+        if (pixels <= 0.0f && lesserPixels <= 0.0f) {
+            return i;
+        }
+        if (leastAreas < 0.0f || pixels < leastAreas || (pixels == leastAreas && lesserPixels < leastLesser)) {
+            leastAreas = pixels;
+            leastLesser = lesserPixels;
+            best = i;
+        }
+    }
+    return best;
+}
+
 tesk::Rect ClearPlace::inside(const tesk::Rect& box, float width, float height) {
     const float w = box.right - box.left;
     const float h = box.bottom - box.top;

@@ -17,6 +17,10 @@ public:
     // The index of the chosen place; each place is the set of rectangles the thing takes there.
     // 0 for no place at all.
     static size_t choose(const std::vector<std::vector<tesk::Rect>>& places, const std::vector<tesk::Rect>& areas);
+    // As above with two ranks of areas: the first place that covers none of either, else the one
+    // that covers the least of `areas` and, among those, the least of `lesser`.
+    static size_t choose(const std::vector<std::vector<tesk::Rect>>& places, const std::vector<tesk::Rect>& areas,
+                         const std::vector<tesk::Rect>& lesser);
     static bool overlaps(const tesk::Rect& a, const tesk::Rect& b);
     // `box` moved, whole, inside a window of that size (a box larger than the window keeps its
     // top left corner in the window).

@@ -6,12 +6,14 @@
 #include "gui/Control.h"
 #include "gui/Label.h"
 #include "hud/Hint.h"
+#include "hud/Popup.h"
 
 namespace vek {
 
 namespace {
 
-void collectBelow(tesk::GUI::Container* container, float backdrop, std::vector<tesk::Rect>& out, int depth) {
+void collectBelow(tesk::GUI::Container* container, float backdrop, std::vector<tesk::Rect>& out,
+                  std::vector<tesk::Rect>* buttons, int depth) {
     if (container == nullptr || depth > 12) {
         return;
     }
@@ -35,18 +37,23 @@ void collectBelow(tesk::GUI::Container* container, float backdrop, std::vector<t
                                                std::strcmp(name, "transport_item") == 0 ||
                                                std::strncmp(name, "board_", 6) == 0);
         if ((button || text || entry) && area > 0.0f && area < backdrop) {
-            out.push_back(r);
+            (buttons != nullptr && kind == tesk::GUI::kKindButton ? *buttons : out).push_back(r);
         }
         if (!entry) {
-            collectBelow(child->GetContainer(), backdrop, out, depth + 1);
+            collectBelow(child->GetContainer(), backdrop, out, buttons, depth + 1);
+        }
+        // A pop-up's body (the shop's money line) is drawn over its header, apart from its children.
+        if (auto* popup = dynamic_cast<Popup*>(child); popup != nullptr && popup->hasBody()) {
+            collectBelow(&popup->getBody(), backdrop, out, buttons, depth + 1);
         }
     }
 }
 
 }  // namespace
 
-void ClickableAreas::collect(tesk::GUI::Container* container, float backdrop, std::vector<tesk::Rect>& out) {
-    collectBelow(container, backdrop, out, 0);
+void ClickableAreas::collect(tesk::GUI::Container* container, float backdrop, std::vector<tesk::Rect>& out,
+                             std::vector<tesk::Rect>* buttons) {
+    collectBelow(container, backdrop, out, buttons, 0);
 }
 
 }  // namespace vek

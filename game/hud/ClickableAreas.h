@@ -1,6 +1,7 @@
 #pragma once
 // The rectangles of what a player reads or clicks below a container: its visible buttons, check
-// buttons and boxes, labels with text, and the shop's filled rows and cells and the farm's boards.
+// buttons and boxes, labels with text, and the shop's filled rows and cells and the farm's boards,
+// in a pop-up's body too.
 // The pop-up hints are left out; so are controls of `backdrop` pixels or more, the backgrounds
 // and frames a player never looks for. Window pixels. A plain function on the controls it reads.
 #include <vector>
@@ -15,8 +16,10 @@ namespace vek {
 
 class ClickableAreas {
 public:
-    // Appends to `out`; a null container adds nothing.
-    static void collect(tesk::GUI::Container* container, float backdrop, std::vector<tesk::Rect>& out);
+    // Appends to `out`; a null container adds nothing. Given `buttons`, the plain push buttons (a
+    // pop-up's OK, close and the like, never to be hidden) go there instead of into `out`.
+    static void collect(tesk::GUI::Container* container, float backdrop, std::vector<tesk::Rect>& out,
+                        std::vector<tesk::Rect>* buttons = nullptr);
 };
 
 }  // namespace vek

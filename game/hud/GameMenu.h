@@ -265,8 +265,8 @@ public:
     std::vector<tesk::Rect> lessonBoxes() const;
     // What an arrow's bubble or a board's card must leave in sight on the screen shown now: the
     // HUD's or the shop's buttons and texts, the boards, the truck and the plane, and what the
-    // lessons' arrows point at.
-    std::vector<tesk::Rect> clickableAreas() const;
+    // lessons' arrows point at. Without `vehicles`, the truck and the plane are left out.
+    std::vector<tesk::Rect> clickableAreas(bool vehicles = true) const;
 
     int32_t getTransportIcons() const { return transportDestination_; }
     bool isCombometerShown() const { return combometerShown_; }

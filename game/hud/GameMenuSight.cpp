@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -138,7 +139,7 @@ std::vector<Rect> GameMenu::lessonBoxes() const {
     return boxes;
 }
 
-std::vector<Rect> GameMenu::clickableAreas() const {
+std::vector<Rect> GameMenu::clickableAreas(bool vehicles) const {
     std::vector<Rect> areas;
     const float w = static_cast<float>(std::max(1, device_->getWindowWidth()));
     const float h = static_cast<float>(std::max(1, device_->getWindowHeight()));
@@ -148,7 +149,7 @@ std::vector<Rect> GameMenu::clickableAreas() const {
                          kBackdropShare * w * h, areas);
         for (const int32_t vehicle : {200, 205}) {
             Rect area;
-            if (targetArea(vehicle, area)) {
+            if (vehicles && targetArea(vehicle, area)) {
                 areas.push_back(area);
             }
         }
@@ -168,12 +169,13 @@ void GameMenu::placeLessonPanel() {
     const float w = static_cast<float>(std::max(1, device_->getWindowWidth()));
     const float h = static_cast<float>(std::max(1, device_->getWindowHeight()));
     struct Place {
-        float left, top, portraitTop;
+        float left, top, portraitTop, portraitLeft;
     };
     // Its own place first, then the top place; then, for a text without a next button (whose
     // player acts beside it), both pushed right and at heights between; last the portrait lifted
-    // beside the panel. A text that waits for its next button keeps the button where the panel's
-    // own place puts it across the window.
+    // beside the panel, at the window's left edge or, beside a panel pushed right, just left of
+    // it. A text that waits for its next button keeps the button where the panel's own place puts
+    // it across the window.
     const bool next = isNextShown();
     const float right = std::max(kPanelLeft, (w - kEdge - kPanelWidth * w) / w);
     std::vector<float> tops = {kPanelLowTop, kPanelHighTop};
@@ -181,35 +183,58 @@ void GameMenu::placeLessonPanel() {
         tops.insert(tops.end(), std::begin(kPanelOtherTops), std::end(kPanelOtherTops));
     }
     std::vector<Place> places;
-    for (const bool lifted : {false, true}) {
+    for (const int lift : {0, 1, 2}) {
         for (const bool pushed : {false, true}) {
-            if (pushed && (next || right <= kPanelLeft)) {
+            if ((pushed && (next || right <= kPanelLeft)) || (lift == 2 && !pushed)) {
                 continue;
             }
             for (const float top : tops) {
-                if (lifted && top == kPanelLowTop) {
+                if (lift != 0 && top == kPanelLowTop) {
                     continue;
                 }
                 // Lifted, the portrait stands beside the panel, its feet on the panel's lower edge.
-                const float portrait = lifted ? top + kPanelHeight - getPortraitHeight() : getPortraitRestTop();
-                places.push_back({pushed ? right : kPanelLeft, top, portrait});
+                const float portrait = lift != 0 ? top + kPanelHeight - getPortraitHeight() : getPortraitRestTop();
+                const float left = pushed ? right : kPanelLeft;
+                places.push_back({left, top, portrait, lift == 2 ? std::max(0.0f, left - getPortraitWidth()) : 0.0f});
             }
         }
     }
     std::vector<std::vector<Rect>> rects;
+    std::vector<std::vector<Rect>> portraits;
     for (const Place& place : places) {
+        const Rect portrait(place.portraitLeft * w, place.portraitTop * h, (place.portraitLeft + getPortraitWidth()) * w,
+                            (place.portraitTop + getPortraitHeight()) * h);
         rects.push_back({Rect(place.left * w, place.top * h, (place.left + kPanelWidth) * w,
                               (place.top + kPanelHeight) * h),
-                         Rect(0.0f, place.portraitTop * h, getPortraitWidth() * w,
-                              (place.portraitTop + getPortraitHeight()) * h)});
+                         portrait});
+        portraits.push_back({portrait});
     }
+    // What the lesson speaks of comes first; the speaker then hides none of the HUD's money and
+    // buttons, and then none of the truck and the plane, where a place allows it.
     const std::vector<Rect> areas = lessonAreas();
+    const std::vector<Rect> hud = clickableAreas(false);
+    const std::vector<Rect> all = clickableAreas();
+    const auto cost = [&](size_t i) {
+        return std::make_tuple(ClearPlace::covered(rects[i], areas), ClearPlace::covered(portraits[i], hud),
+                               ClearPlace::covered(portraits[i], all));
+    };
+    const auto clear = std::make_tuple(0.0f, 0.0f, 0.0f);
     // A box that stands clear stays where it is; it moves only when what it must show comes under it.
-    if (lessonPlace_ >= rects.size() || ClearPlace::covered(rects[lessonPlace_], areas) > 0.0f) {
-        lessonPlace_ = ClearPlace::choose(rects, areas);
+    if (lessonPlace_ >= rects.size() || cost(lessonPlace_) != clear) {
+        size_t best = 0;
+        for (size_t i = 0; i < places.size(); ++i) {
+            if (cost(i) == clear) {
+                best = i;
+                break;
+            }
+            if (cost(i) < cost(best)) {
+                best = i;
+            }
+        }
+        lessonPlace_ = best;
     }
     const Place& chosen = places[lessonPlace_];
-    setPanelPlace(chosen.left, chosen.top, chosen.portraitTop);
+    setPanelPlace(chosen.left, chosen.top, chosen.portraitTop, chosen.portraitLeft);
 }
 
 void GameMenu::keepBubblesClear() {

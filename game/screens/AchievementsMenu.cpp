@@ -10,8 +10,6 @@
 #include "gui/Label.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
-#include "hud/ClearPlace.h"
-#include "hud/ClickableAreas.h"
 #include "hud/Hint.h"
 #include "hud/Popup.h"
 #include "level/GameController.h"
@@ -27,10 +25,6 @@ namespace vek {
 
 namespace {
 
-// Room kept between a note's box and the window's edge, in pixels.
-constexpr float kEdge = 8.0f;
-// Controls this large are a sub-screen's backgrounds and frames, not things a player looks for.
-constexpr float kBackdropShare = 0.2f;
 constexpr const char* kConfirmationLayout = "store/gui/confirmation.ui";
 constexpr const char* kConfirmation = "confirmation";
 // The text keys of the farm's places 1..5.
@@ -143,41 +137,9 @@ tesk::GUI::MenuManager* AchievementsMenu::openMenus() const {
     }
 }
 
-// The note's box stays in its own place while that leaves the open sub-screen in sight; else it
-// goes down to the window's bottom edge, up to its top place or to the top edge, the first of
-// them clear of what the player reads and clicks there. A sub-screen too large for any clear
-// place keeps the box in its own. The portrait stays where it stands.
 void AchievementsMenu::placeNote() {
-    const float w = static_cast<float>(std::max(1, device_.getWindowWidth()));
-    const float h = static_cast<float>(std::max(1, device_.getWindowHeight()));
-    std::vector<tesk::Rect> areas;
-    if (tesk::GUI::MenuManager* menus = openMenus(); menus != nullptr && menus->getActive() != nullptr) {
-        ClickableAreas::collect(menus->getActive(), kBackdropShare * w * h, areas);
-    }
-    tesk::GUI::Control* icon = control("cutscene", "cutscene-icon");
-    tesk::GUI::Control* arrow = control("cutscene", kNextArrow);
-    // The arrow at "next" reaches out past the box's right edge, the logs of its header over its
-    // top edge (they are placed once the box has been drawn).
-    const float arrowWidth = arrow != nullptr ? arrow->GetAbsoluteRect().right - arrow->GetAbsoluteRect().left : 0.0f;
-    float above = 0.0f;
-    if (auto* box = dynamic_cast<Popup*>(control("cutscene", "cutscene-windows"));
-        box != nullptr && box->hasHeader() && box->getLeftOrnament() != nullptr) {
-        const tesk::Rect log = box->getLeftOrnament()->GetAbsoluteRect();
-        if (log.bottom > log.top) {
-            above = std::max(0.0f, box->GetAbsoluteRect().top - log.top);
-        }
-    }
-    const float tops[] = {kPanelLowTop, 1.0f - kPanelHeight - kEdge / h, kPanelHighTop, (kEdge + above) / h};
-    std::vector<std::vector<tesk::Rect>> places;
-    for (const float top : tops) {
-        const tesk::Rect box(kPanelLeft * w, top * h - above, (kPanelLeft + kPanelWidth) * w, (top + kPanelHeight) * h);
-        places.push_back({box, tesk::Rect(box.right, top * h, box.right + arrowWidth, box.bottom)});
-    }
-    size_t chosen = ClearPlace::choose(places, areas);
-    if (ClearPlace::covered(places[chosen], areas) > 0.0f) {
-        chosen = 0;
-    }
-    setPanelPlace(kPanelLeft, tops[chosen], icon != nullptr ? icon->get_y() : getPortraitTop());
+    tesk::GUI::MenuManager* menus = openMenus();
+    keepNoteClearOf(menus != nullptr ? menus->getActive() : nullptr);
 }
 
 void AchievementsMenu::update(tesk::GUI::Container* menu) {

@@ -265,6 +265,10 @@ void UserMenuManager::runState() {
             break;
     }
     if (helpPopupActive_ && helpPopup_) {
+        // A book's first-time note keeps off the book's buttons and the text it tells of.
+        const bool book = state_ == kStateAnimalBook || state_ == kStateAchievementsBook;
+        helpPopup_->keepNoteClearOf(
+            book ? gui_->findMenu(state_ == kStateAnimalBook ? "help-animals" : "help-achieve") : nullptr);
         helpPopup_->draw();
         helpPopupActive_ = helpPopup_->isDialogShown();
     }
@@ -943,6 +947,11 @@ void UserMenuManager::loadMenuSounds() {
 
 void UserMenuManager::loadClouds() { clouds_.load(*content_); }
 
+void UserMenuManager::loadHelpPopup() {
+    helpPopup_ = std::make_unique<CutsceneMenu>(nullptr, device_);
+    helpPopup_->load();
+}
+
 void UserMenuManager::loadAll() {
     loadMenuSounds();
     setLoadingProgress(0);
@@ -964,8 +973,7 @@ void UserMenuManager::loadAll() {
         mainMenu_ = nullptr;
     }
     scenes_->loadMenus(*gui_, *this);
-    helpPopup_ = std::make_unique<CutsceneMenu>(nullptr, device_);
-    helpPopup_->load();
+    loadHelpPopup();
     gui_->loadMenu("store/gui/confirmation.ui", nullptr);
     setStartupProgress(100);
     screenDevice_->logDeviceObjects("After the start-up load");

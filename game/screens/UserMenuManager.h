@@ -123,6 +123,8 @@ public:
     IScreenScene* getGameScene() const { return gameScene_.get(); }
     IScreenScene* getHubScene() const { return hubScene_.get(); }
     MainMenuScreen* getMainMenu() const { return mainMenu_; }
+    // The first-time notes' dialogue, made by the start-up load (and alone by tests).
+    void loadHelpPopup();
     CutsceneMenu* getHelpPopup() const { return helpPopup_.get(); }
     bool isHelpPopupActive() const { return helpPopupActive_; }
     bool isKeyPressed() const { return keyPressed_; }

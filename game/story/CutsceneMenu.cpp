@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/DeviceManager.h"
 #include "core/Timer.h"
@@ -11,7 +13,10 @@
 #include "gui/Label.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
+#include "hud/ClearPlace.h"
+#include "hud/ClickableAreas.h"
 #include "hud/Faces.h"
+#include "hud/Popup.h"
 #include "hud/IconTables.h"
 #include "hud/UINotifications.h"
 #include "model/ProfileManager.h"
@@ -31,6 +36,10 @@ constexpr const char* kNextButton = "cutscene-next";
 // target (screen side 2) and points left at it.
 constexpr int32_t kArrowWindow = 3;
 constexpr int32_t kArrowRightOfTarget = 2;
+// Room kept between a note's box and the window's edge, in pixels.
+constexpr float kNoteEdge = 8.0f;
+// Controls this large are a screen's backgrounds and frames, not things a player looks for.
+constexpr float kBackdropShare = 0.2f;
 
 constexpr std::array<float, CutsceneMenu::kFrames> kPortraitCurve = {
     0,        0.004672, 0.018176, 0.039744, 0.068608, 0.104,    0.145152, 0.191296, 0.241664, 0.295488,
@@ -556,7 +565,7 @@ void CutsceneMenu::animate() {
     const float f = std::fmod(time_, frameLength_) / frameLength_;
     if (portraitAnimated_ && icon != nullptr) {
         const float v = lerp(kPortraitCurve[frame], kPortraitCurve[next], std::clamp(4.0f * f, 0.0f, 1.0f));
-        icon->set_x(v >= 1.0f ? 0.0f : v <= 0.0f ? -0.4f : -0.4f + 0.4f * v);
+        icon->set_x(portraitLeft_ + (v >= 1.0f ? 0.0f : v <= 0.0f ? -0.4f : -0.4f + 0.4f * v));
     }
     if (windowAnimated_ && panel != nullptr) {
         const float s = lerp(kScaleCurve[frame], kScaleCurve[next], f);
@@ -568,8 +577,8 @@ void CutsceneMenu::animate() {
     }
 }
 
-void CutsceneMenu::setPanelPlace(float left, float top, float portraitTop) {
-    if (left == panelLeft_ && top == panelTop_ && portraitTop == portraitTop_) {
+void CutsceneMenu::setPanelPlace(float left, float top, float portraitTop, float portraitLeft) {
+    if (left == panelLeft_ && top == panelTop_ && portraitTop == portraitTop_ && portraitLeft == portraitLeft_) {
         return;
     }
     // A panel at rest moves at once; one that grows or shrinks takes the place from its animation.
@@ -579,10 +588,55 @@ void CutsceneMenu::setPanelPlace(float left, float top, float portraitTop) {
     }
     if (Control* icon = control(kCutscene, "cutscene-icon")) {
         icon->set_y(portraitTop);
+        icon->set_x(icon->get_x() + portraitLeft - portraitLeft_);
     }
+    portraitLeft_ = portraitLeft;
     panelLeft_ = left;
     panelTop_ = top;
     portraitTop_ = portraitTop;
+}
+
+// The note's box stays in its own place while that leaves the screen shown in sight; else it
+// goes down to the window's bottom edge, up to its top place or to the top edge, then to the same
+// heights at the window's right and left edges: the first of them clear of what the player reads
+// and clicks there. Where none is, it takes the one that hides the least of the screen's push
+// buttons (its OK, close, Exchange) and the portrait, and among those the least of its texts and
+// other choices. The portrait stays where it stands.
+void CutsceneMenu::keepNoteClearOf(tesk::GUI::Container* shown) {
+    const float w = static_cast<float>(std::max(1, device_->getWindowWidth()));
+    const float h = static_cast<float>(std::max(1, device_->getWindowHeight()));
+    Control* icon = control(kCutscene, "cutscene-icon");
+    std::vector<tesk::Rect> areas;
+    std::vector<tesk::Rect> buttons;
+    ClickableAreas::collect(shown, kBackdropShare * w * h, areas, &buttons);
+    if (icon != nullptr && icon->isVisible()) {
+        buttons.push_back(icon->GetAbsoluteRect());
+    }
+    Control* arrow = control(kCutscene, kNextArrow);
+    // The arrow at "next" reaches out past the box's right edge, the logs of its header over its
+    // top edge (they are placed once the box has been drawn).
+    const float arrowWidth = arrow != nullptr ? arrow->GetAbsoluteRect().right - arrow->GetAbsoluteRect().left : 0.0f;
+    float above = 0.0f;
+    if (auto* box = dynamic_cast<Popup*>(control(kCutscene, kPanel));
+        box != nullptr && box->hasHeader() && box->getLeftOrnament() != nullptr) {
+        const tesk::Rect log = box->getLeftOrnament()->GetAbsoluteRect();
+        if (log.bottom > log.top) {
+            above = std::max(0.0f, box->GetAbsoluteRect().top - log.top);
+        }
+    }
+    const float tops[] = {kPanelLowTop, 1.0f - kPanelHeight - kNoteEdge / h, kPanelHighTop, (kNoteEdge + above) / h};
+    const float lefts[] = {kPanelLeft, std::max(kNoteEdge, w - kNoteEdge - arrowWidth - kPanelWidth * w) / w, kNoteEdge / w};
+    std::vector<std::pair<float, float>> spots;
+    std::vector<std::vector<tesk::Rect>> places;
+    for (const float left : lefts) {
+        for (const float top : tops) {
+            const tesk::Rect box(left * w, top * h - above, (left + kPanelWidth) * w, (top + kPanelHeight) * h);
+            spots.emplace_back(left, top);
+            places.push_back({box, tesk::Rect(box.right, top * h, box.right + arrowWidth, box.bottom)});
+        }
+    }
+    const auto& [left, top] = spots[ClearPlace::choose(places, buttons, areas)];
+    setPanelPlace(left, top, icon != nullptr ? icon->get_y() : getPortraitTop());
 }
 
 void CutsceneMenu::drawLetterbox() {

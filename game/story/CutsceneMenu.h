@@ -96,10 +96,16 @@ public:
     static constexpr float kPanelLeft = 0.203125f;
     static constexpr float kPanelWidth = 0.6078125f;
     static constexpr float kPanelHeight = 0.27222222f;
-    void setPanelPlace(float left, float top, float portraitTop);
+    // `portraitLeft` moves the portrait right of the window's left edge, beside a box pushed right.
+    void setPanelPlace(float left, float top, float portraitTop, float portraitLeft = 0.0f);
+    // A note over another screen (a book, a shop, a pop-up) moves its box off that screen's
+    // buttons and, where a place allows it, its texts; the portrait stays. A null screen keeps
+    // the box in its own place.
+    void keepNoteClearOf(tesk::GUI::Container* shown);
     float getPanelLeft() const { return panelLeft_; }
     float getPanelTop() const { return panelTop_; }
     float getPortraitTop() const { return portraitTop_; }
+    float getPortraitLeft() const { return portraitLeft_; }
     // The portrait's own top edge and its size, as the window's layout has them (4:3 and 5:4
     // windows take a shorter portrait than 16:9 ones).
     float getPortraitRestTop() const { return portraitRestTop_; }
@@ -172,6 +178,7 @@ private:
     float portraitWidth_ = 0.205f;
     float portraitHeight_ = 0.364f;
     float portraitTop_ = portraitRestTop_;
+    float portraitLeft_ = 0.0f;
     tesk::WString fullText_;
     int32_t totalLength_ = 0;
     int32_t pageEnd_ = 0;

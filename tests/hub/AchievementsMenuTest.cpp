@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -334,8 +335,11 @@ protected:
     // The note as the farm's scene shows it when the house is clicked, drawn until it stands still.
     void showHouseNote() {
         menu->showCustomization(true);
+        showNote(u"$description_23");
+    }
+    void showNote(const char16_t* text) {
         menu->showDialog(true);
-        menu->setDialogText(u"$description_23", true);
+        menu->setDialogText(text, true);
         menu->enableDialogWindow(true);
         menu->setHelpDialogShown(true);
         for (int frame = 0; frame < 60; ++frame) {
@@ -401,6 +405,72 @@ TEST_P(FarmNoteTest, TheHouseNoteLeavesTheOutfitsAndOkInSightAndClickable) {
     EXPECT_EQ(profile.getCharacter(), 1) << "the outfit and OK took the clicks";
     EXPECT_FALSE(menu->customization().isPopupOpen());
     EXPECT_EQ(menu->getOpenSubScreen(), AchievementsMenu::kNone);
+}
+
+// Each sub-screen the farm's notes speak over, opened for the first time: no part of its note lies
+// over any of the sub-screen's buttons (OK, Exchange, close, the animals, trophies and slots), and
+// the description it tells the player to read stays in sight where the window leaves room for it.
+struct NotedSubScreen {
+    int32_t number;
+    const char16_t* note;
+    std::vector<std::string> kept;  // its buttons and the description the note tells of
+};
+
+TEST_P(FarmNoteTest, EveryNoteLeavesItsSubScreensButtonsInSight) {
+    const NotedSubScreen cases[] = {
+        {AchievementsMenu::kAnimalBook, u"$description_25", {"animals_ok", "animals-windows-close", "animals-label-text"}},
+        {AchievementsMenu::kAchieveBook, u"$description_22", {"achieve_ok", "achieve-windows-close", "achieve_description"}},
+        {AchievementsMenu::kCollectionList, u"$description_28", {"collections-list-close"}},
+        {AchievementsMenu::kCollectionExchange, u"$description_24", {"collections-exchange-ok", "collections-exchange-close"}},
+        {AchievementsMenu::kCustomization, u"$description_23", {"button-player-custom-ok", "popup-player-customization-close"}},
+    };
+    profile.setCharacter(0);
+    load();
+    for (const NotedSubScreen& c : cases) {
+        const std::string where = "sub-screen " + std::to_string(c.number);
+        open(c.number, true);
+        showNote(c.note);
+        tesk::GUI::MenuManager* menus = nullptr;
+        switch (c.number) {
+            case AchievementsMenu::kAchieveBook: menus = &menu->achievementsBook().getMenuManager(); break;
+            case AchievementsMenu::kCollectionList:
+            case AchievementsMenu::kCollectionExchange: menus = &menu->collections().menus(); break;
+            case AchievementsMenu::kAnimalBook: menus = &menu->animalBook().menus(); break;
+            default: menus = &menu->customization().menus(); break;
+        }
+        ASSERT_NE(menus->getActive(), nullptr) << where;
+        std::vector<std::pair<std::string, tesk::Rect>> kept;
+        std::function<void(tesk::GUI::Container*)> walk = [&](tesk::GUI::Container* container) {
+            for (tesk::GUI::Control* child : container != nullptr ? container->children()
+                                                                   : std::vector<tesk::GUI::Control*>{}) {
+                if (child == nullptr || !child->isVisible()) {
+                    continue;
+                }
+                const std::string name = child->get_name() != nullptr ? child->get_name() : "";
+                if (std::find(c.kept.begin(), c.kept.end(), name) != c.kept.end()) {
+                    kept.emplace_back(name, child->GetAbsoluteRect());
+                }
+                walk(child->GetContainer());
+            }
+        };
+        walk(menus->getActive());
+        EXPECT_EQ(kept.size(), c.kept.size()) << where << ": its buttons and text show";
+        const auto parts = noteParts();
+        ASSERT_EQ(parts.size(), 5u) << where << ": box, logs, portrait and arrow show";
+        for (const auto& [name, r] : kept) {
+            for (const auto& [part, box] : parts) {
+                EXPECT_FALSE(std::min(r.right, box.right) > std::max(r.left, box.left) &&
+                             std::min(r.bottom, box.bottom) > std::max(r.top, box.top))
+                    << where << ": " << part << " (" << box.left << ", " << box.top << ", " << box.right << ", "
+                    << box.bottom << ") lies over " << name << " (" << r.left << ", " << r.top << ", " << r.right
+                    << ", " << r.bottom << ")";
+            }
+        }
+        menu->setHelpDialogShown(false);
+        menu->showDialog(false);
+        open(c.number, false);
+        menu->draw();
+    }
 }
 
 // A click on the note's own next button stays the note's: it never reaches what lies behind it.

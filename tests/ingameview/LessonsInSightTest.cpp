@@ -3,7 +3,8 @@
 // frame a lesson waits for the player, what its arrow points at and the arrow itself lie inside
 // the window and clear of the lesson's box and portrait; what its text speaks of lies clear of
 // them too and stands where the text says; an arrow on screen comes with words; one message
-// speaks at a time; an arrow's words hide no button, board, truck or plane. The frames are saved
+// speaks at a time; an arrow's words hide no button, board, truck or plane, nor the shop's money;
+// the speaker hides none of the HUD's buttons nor its money. The frames are saved
 // for review.
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "hud/GameMenu.h"
 #include "hud/Hint.h"
 #include "hud/NotifyControl.h"
+#include "hud/Popup.h"
 #include "level/GameTutorial.h"
 #include "model/Building.h"
 #include "model/Creature.h"
@@ -387,11 +389,18 @@ protected:
         if (shop) {
             if (tesk::GUI::Control* window = menu.find("shop", "shop_window")) {
                 walk(window->GetContainer());
+                // The money line stands in the pop-up's body, over its header.
+                if (auto* popup = dynamic_cast<Popup*>(window)) {
+                    walk(&popup->getBody());
+                }
             }
             return found;
         }
         if (tesk::GUI::Control* hud = menu.find("gameplay", "hud")) {
             walk(hud->GetContainer());
+            if (tesk::GUI::Control* money = menu.find("gameplay", "money"); money != nullptr && money->isVisible()) {
+                found.emplace_back("money", money->GetAbsoluteRect());
+            }
         }
         for (const GameMenu::WorldItem& item : menu.worldItems()) {
             if (item.control != nullptr && item.control->isVisible() && item.type <= GameMenu::kBoardTransport) {
@@ -467,6 +476,27 @@ protected:
                           << h << " nor the box's " << boxBottom;
         }
     }
+    // The lesson's speaker, at rest or lifted beside a raised box, hides none of the HUD's buttons
+    // nor the money counter.
+    void checkSpeakerClear(const char* level) {
+        GameMenu& menu = *scene->getMenu();
+        tesk::GUI::Control* speaker = dialog("cutscene-icon");
+        if (speaker == nullptr || !speaker->isVisible() || !menu.isTutorialDialogShown() || menu.isAnimating() ||
+            menu.getState() != CutsceneMenu::kIdle || menu.isShopShown()) {
+            return;
+        }
+        const std::string where = std::string(level) + " step " + std::to_string(scene->getTutorial()->getStep());
+        if (!speakerClearChecked.insert(where).second) {
+            return;
+        }
+        const tesk::Rect portrait = speaker->GetAbsoluteRect();
+        for (const auto& [name, thing] : clickables()) {
+            if (overlaps(portrait, thing) && (name.rfind("buy-", 0) == 0 || name.rfind("button", 0) == 0 || name == "money")) {
+                savePicture(std::string("lesson_speaker_over_") + level + "_" + name + ".ppm");
+                ADD_FAILURE() << where << ": the speaker " << text(portrait) << " over " << name << " " << text(thing);
+            }
+        }
+    }
     // The level's lessons, followed at the pace of a player who acts every `pace` frames.
     void follow(const char* level, int pace) {
         LessonFollower player(*scene, *GlEnvironment::get().renderer, [this] { frame(); });
@@ -489,6 +519,7 @@ protected:
             checkWords(level);
             checkBubbles(level);
             checkSpeaker(level);
+            checkSpeakerClear(level);
             // The player waits while the dim layer closes in on what it shows, and while the
             // lesson's box slides in with its words.
             const int32_t effect = scene->getScreenEffectState();
@@ -510,6 +541,7 @@ protected:
     std::set<std::string> introduced;
     std::set<std::string> dimChecked;
     std::set<std::string> speakerChecked;
+    std::set<std::string> speakerClearChecked;
     std::set<std::string> subjectsChecked;
     std::set<std::string> wordless;
     std::set<std::string> twoMessages;

@@ -3,6 +3,7 @@
 // Every box closes with Esc as with its own close button, and what was typed stays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/Timer.h"
 #include "gui/CheckButton.h"
 #include "gui/Edit.h"
+#include "gui/Image.h"
 #include "gui/LayoutFixture.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
@@ -25,6 +27,7 @@
 #include "screens/MainMenuScreen.h"
 #include "screens/ScreenCodes.h"
 #include "screens/UserMenuManager.h"
+#include "story/CutsceneMenu.h"
 #include "support/FrameDevice.h"
 #include "support/TempDir.h"
 
@@ -284,6 +287,62 @@ TEST_F(EscapeBoxesTest, TheHubsBooksCloseWithEsc) {
         EXPECT_EQ(kCommandHub, screens->getPendingCommand());
         screens->postCommand(kCommandMainMenu);
         frames(1);
+    }
+}
+
+// A hub's book opened for the first time with hints on: its note, once it stands still, lies over
+// none of the book's buttons nor the description it tells the player to read.
+TEST_F(EscapeBoxesTest, TheHubsBookNotesLeaveTheBooksButtonsAndTextInSight) {
+    struct Case {
+        int32_t command;
+        const char* menu;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {kCommandAnimalBook, "help-animals", {"animals_ok", "animals-windows-close", "animals-label-text"}},
+        {kCommandAchievementsBook, "help-achieve", {"achieve_ok", "achieve-windows-close", "achieve_description"}},
+    };
+    screens->loadHelpPopup();
+    profile.setHintsOff(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        screens->postCommand(c.command);
+        for (int i = 0; i < 60; ++i) {
+            ticks += 50;
+            frames(1);
+        }
+        CutsceneMenu* note = screens->getHelpPopup();
+        ASSERT_NE(note, nullptr);
+        ASSERT_TRUE(note->isDialogShown());
+        ASSERT_FALSE(note->isAnimating());
+        std::vector<tesk::Rect> parts;
+        for (const char* name : {"cutscene-windows", "cutscene-icon", CutsceneMenu::kNextArrow}) {
+            Control* part = findNestedControl(note->menus().findMenu("cutscene"), name);
+            if (part != nullptr && part->isVisible()) {
+                parts.push_back(part->GetAbsoluteRect());
+            }
+            if (auto* box = dynamic_cast<Popup*>(part); box != nullptr && box->hasHeader()) {
+                parts.push_back(box->getLeftOrnament()->GetAbsoluteRect());
+                parts.push_back(box->getRightOrnament()->GetAbsoluteRect());
+            }
+        }
+        ASSERT_EQ(parts.size(), 5u);
+        for (const std::string& name : c.kept) {
+            Control* kept = find(c.menu, name.c_str());
+            ASSERT_NE(kept, nullptr) << name;
+            ASSERT_TRUE(kept->isVisible()) << name;
+            const tesk::Rect r = kept->GetAbsoluteRect();
+            for (const tesk::Rect& box : parts) {
+                EXPECT_FALSE(std::min(r.right, box.right) > std::max(r.left, box.left) &&
+                             std::min(r.bottom, box.bottom) > std::max(r.top, box.top))
+                    << "the note (" << box.left << ", " << box.top << ", " << box.right << ", " << box.bottom
+                    << ") lies over " << name << " (" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom
+                    << ")";
+            }
+        }
+        note->showDialog(false);
+        screens->postCommand(kCommandMainMenu);
+        frames(2);
     }
 }
 
