@@ -305,24 +305,35 @@ Patch lakeOnPlanet(const PictureDriver& driver) {
 // top (while the bottom would cover what the lesson points at).
 constexpr Area kLessonText{0.24f, 0.73f, 0.68f, 0.79f};
 constexpr Area kRaisedLessonText{0.24f, 0.243f, 0.68f, 0.303f};
-// The lesson's text once it stands still in either place, as ink in both areas.
+// The same areas in a panel pushed to the window's right edge (8 pixels inside it), where the
+// speaker may stand lifted beside it.
+Area pushed(const PictureDriver& driver, Area area) {
+    const float by = 1.0f - 8.0f / static_cast<float>(driver.width()) - 0.6078125f - 0.203125f;
+    area.left += by;
+    area.right += by;
+    return area;
+}
+// The lesson's text once it stands still in any place, as ink in each area.
 struct LessonInk {
-    std::vector<uint8_t> low;
-    std::vector<uint8_t> high;
+    std::vector<std::vector<uint8_t>> places;
 };
 LessonInk lessonInk(const PictureDriver& driver) {
-    return {inkWithin(driver, kLessonText), inkWithin(driver, kRaisedLessonText)};
+    return {{inkWithin(driver, kLessonText), inkWithin(driver, kRaisedLessonText),
+             inkWithin(driver, pushed(driver, kLessonText)), inkWithin(driver, pushed(driver, kRaisedLessonText))}};
 }
-// Polls until either place shows a text other than before that holds still.
+// Polls until a place shows a text other than before that holds still.
 bool waitForNextLesson(const PictureDriver& driver, const LessonInk& before, int timeoutMs) {
     LessonInk last;
     return waitUntil(
         [&] {
             LessonInk now = lessonInk(driver);
-            const bool low = !now.low.empty() && now.low != before.low && now.low == last.low;
-            const bool high = !now.high.empty() && now.high != before.high && now.high == last.high;
+            bool changed = false;
+            for (size_t i = 0; i < now.places.size() && !last.places.empty(); ++i) {
+                changed = changed || (!now.places[i].empty() && now.places[i] != before.places[i] &&
+                                      now.places[i] == last.places[i]);
+            }
             last = std::move(now);
-            return low || high;
+            return changed;
         },
         timeoutMs, 500);
 }
@@ -811,8 +822,53 @@ TEST_F(RoadTest, APlayerPastTheLastLevelFliesFromTheHubToTheirFarm) {
     endGame();
 }
 
-// The green "Next" of the guide's note over a book, whose panel shows warmer than the level's.
-const std::initializer_list<Spot> kBookNext = {{0.752f, 0.80f, Spot::kGreen}, {0.703f, 0.833f, Spot::kGreen}};
+// The guide's note over a book stands where it leaves the book's buttons and texts in sight: at
+// the bottom, the top or between, in the middle or at either edge of the window. Finds its
+// panel (warmer than the level's) with its green "Next": the offset (fractions) from the
+// note's own place at the bottom middle.
+bool findBookNext(const PictureDriver& driver, float& dx, float& dy) {
+    const std::vector<uint8_t> pixels = driver.rgba();
+    const int w = driver.width();
+    const int h = driver.height();
+    if (pixels.empty()) {
+        return false;
+    }
+    auto colour = [&](float fx, float fy, bool wantGreen) {
+        const int x = static_cast<int>(fx * static_cast<float>(w));
+        const int y = static_cast<int>(fy * static_cast<float>(h));
+        if (x < 0 || y < 0 || x >= w || y >= h) {
+            return false;
+        }
+        const size_t at = pixelOffset(w, x, y);
+        const int r = pixels[at], g = pixels[at + 1], b = pixels[at + 2];
+        if (wantGreen) {
+            return g > r + 25 && g > b + 40;
+        }
+        return r > 200 && r >= g && g >= b && r - b >= 10 && r - b <= 90;
+    };
+    const float edge = 8.0f / static_cast<float>(w);
+    const float columns[] = {0.0f, 1.0f - edge - 0.6078125f - 0.203125f, edge - 0.203125f};
+    for (const float left : columns) {
+        for (int py = -(h * 3) / 4; py <= h / 20; ++py) {
+            const float top = static_cast<float>(py) / static_cast<float>(h);
+            if (colour(0.752f + left, 0.80f + top, true) && colour(0.703f + left, 0.833f + top, true) &&
+                colour(0.39f + left, 0.82f + top, false) && colour(0.586f + left, 0.833f + top, false)) {
+                dx = left;
+                dy = top;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+// Clicks the "Next" of each of the guide's notes over a book, at most the given number.
+void clickThroughBookNotes(PictureDriver& driver, int most) {
+    float dx = 0.0f, dy = 0.0f;
+    for (int note = 0; note < most && waitUntil([&] { return findBookNext(driver, dx, dy); }, 3000); ++note) {
+        driver.click(0.735f + dx, 0.8125f + dy);
+        settle(1500);
+    }
+}
 
 // The middle of the yellow ring of an item lying under the arrow's tip (fractions); false when
 // none shows there.
@@ -864,16 +920,19 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelIsGuidedThroughTheHubsBooksToTheGiver) 
     ASSERT_NE(nullptr, window);
     PictureDriver& driver = *window;
     driver.click(0.83f + 0.075f, 0.3f + 0.045f);  // "help-animals"
-    ASSERT_TRUE(waitForPicture(driver, kBookNext, kStepMs)) << "the animal book's note did not come\n" << game.logTail();
+    float dx = 0.0f, dy = 0.0f;
+    const bool animalsNote = waitUntil([&] { return findBookNext(driver, dx, dy); }, kStepMs);
     driver.savePng("screenshots/road_second_animals.png");
-    clickThroughNotes(driver, kBookNext, 6);
+    ASSERT_TRUE(animalsNote) << "the animal book's note did not come\n" << game.logTail();
+    clickThroughBookNotes(driver, 6);
     driver.click(0.5f, 0.874f);  // the animal book's "OK"
     ASSERT_TRUE(game.waitForLogCount(screen(9), 2, kStepMs)) << "the animal book did not close\n" << game.logTail();
     settle(1500);
     driver.click(0.83f + 0.075f, 0.42f + 0.045f);  // "help-achieve"
-    ASSERT_TRUE(waitForPicture(driver, kBookNext, kStepMs)) << "the trophies' note did not come\n" << game.logTail();
+    const bool trophiesNote = waitUntil([&] { return findBookNext(driver, dx, dy); }, kStepMs);
     driver.savePng("screenshots/road_second_achieve.png");
-    clickThroughNotes(driver, kBookNext, 6);
+    ASSERT_TRUE(trophiesNote) << "the trophies' note did not come\n" << game.logTail();
+    clickThroughBookNotes(driver, 6);
     driver.click(799.0f / 1024.0f, 635.0f / 768.0f);  // the trophies' "OK"
     ASSERT_TRUE(game.waitForLogCount(screen(9), 3, kStepMs)) << "the trophies did not close\n" << game.logTail();
     settle(1500);
