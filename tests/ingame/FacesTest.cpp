@@ -20,25 +20,13 @@
 #include "model/LevelInfo.h"
 #include "resource/ContentManager.h"
 #include "resource/ImageData.h"
-#include "screens/IMainMenu.h"
 #include "screens/MapMenu.h"
 #include "screens/PlanetMenuScreen.h"
-#include "screens/ScreenCodes.h"
 #include "story/CutsceneMenu.h"
+#include "support/HubMainMenu.h"
 
 namespace vek::test {
 namespace {
-
-struct FacesOwner : IMainMenu {
-    void setLoadingProgress(int32_t) override {}
-    void menuAction(int32_t, int32_t) override {}
-    void startBrief(int32_t) override {}
-    int32_t getScreenState() const override { return kStateHub; }
-    void postCommand(int32_t) override {}
-    void closeOptions() override {}
-    void acceptOptions() override {}
-    tesk::GUI::Control* getOptionsControl(const std::string&) override { return nullptr; }
-};
 
 constexpr uint32_t kSample = 24;
 const std::string kPortraits = "store/textures/ui/icons/cutscene/npc_";
@@ -291,7 +279,7 @@ protected:
         }
     }
 
-    FacesOwner owner;
+    HubMainMenu owner;
     std::unique_ptr<CutsceneMenu> dialogue;
     std::unique_ptr<MapMenu> map;
     std::unique_ptr<tesk::GUI::MenuManager> hubMenus;

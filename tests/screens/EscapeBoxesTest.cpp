@@ -28,6 +28,7 @@
 #include "screens/ScreenCodes.h"
 #include "screens/UserMenuManager.h"
 #include "story/CutsceneMenu.h"
+#include "support/LessonFollower.h"
 #include "support/FrameDevice.h"
 #include "support/TempDir.h"
 
@@ -37,23 +38,6 @@ namespace {
 using tesk::GUI::Control;
 
 constexpr uint16_t kEscapeKey = 27;
-
-Control* findNestedControl(tesk::GUI::Container* container, const char* name) {
-    if (container == nullptr) {
-        return nullptr;
-    }
-    if (Control* found = container->findControl(name)) {
-        return found;
-    }
-    for (Control* child : container->children()) {
-        if (child->IsContainer()) {
-            if (Control* found = findNestedControl(child->GetContainer(), name)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
 
 class EscapeBoxesTest : public tesk::test::LayoutTest {
 protected:
@@ -98,7 +82,7 @@ protected:
         }
     }
     Control* find(const char* menu, const char* name) {
-        return findNestedControl(screens->gui().findMenu(menu), name);
+        return test::findBelow(screens->gui().findMenu(menu), name);
     }
     bool visible(const char* name) {
         Control* control = find("main_menu", name);
@@ -317,7 +301,7 @@ TEST_F(EscapeBoxesTest, TheHubsBookNotesLeaveTheBooksButtonsAndTextInSight) {
         ASSERT_FALSE(note->isAnimating());
         std::vector<tesk::Rect> parts;
         for (const char* name : {"cutscene-windows", "cutscene-icon", CutsceneMenu::kNextArrow}) {
-            Control* part = findNestedControl(note->menus().findMenu("cutscene"), name);
+            Control* part = test::findBelow(note->menus().findMenu("cutscene"), name);
             if (part != nullptr && part->isVisible()) {
                 parts.push_back(part->GetAbsoluteRect());
             }
