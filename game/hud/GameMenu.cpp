@@ -34,23 +34,6 @@ constexpr const char* kGameplay = "gameplay";
 constexpr const char* kConfirmationWindow = "confirmation";
 constexpr int32_t kControlArrowLifeMs = 5000;
 
-Control* findBelow(tesk::GUI::Container* container, const char* name, int depth) {
-    if (container == nullptr || depth > 16) {
-        return nullptr;
-    }
-    if (Control* found = container->findControl(name)) {
-        return found;
-    }
-    for (Control* child : container->children()) {
-        if (child->IsContainer()) {
-            if (Control* found = findBelow(child->GetContainer(), name, depth + 1)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
 // A visible button at the point anywhere below the container, through shown containers only.
 bool buttonAt(tesk::GUI::Container* container, float x, float y) {
     if (container == nullptr) {
@@ -105,7 +88,7 @@ void GameMenu::setBooks(std::unique_ptr<IGameBook> animals, std::unique_ptr<IGam
 
 Control* GameMenu::find(const char* window, const char* name) const {
     tesk::GUI::Window* menu = hudMenus_->findMenu(window);
-    return menu != nullptr ? findBelow(menu, name, 0) : nullptr;
+    return menu != nullptr ? menu->findBelow(name) : nullptr;
 }
 
 void GameMenu::show(const char* window, const char* name, bool shown) {

@@ -31,22 +31,6 @@ constexpr const char* kConfirmation = "confirmation";
 constexpr const char* kHotspotKeys[5] = {"player_farm_hints_achievements", "player_farm_hints_shop",
                                          "player_farm_hints_house", "player_farm_hints_barn", "player_farm_hints_yard"};
 
-// Controls of a pop-up sit in the pop-up's own container.
-tesk::GUI::Control* findIn(tesk::GUI::Container* container, const char* name) {
-    if (container == nullptr) {
-        return nullptr;
-    }
-    if (tesk::GUI::Control* found = container->findControl(name)) {
-        return found;
-    }
-    for (tesk::GUI::Control* child : container->children()) {
-        if (tesk::GUI::Control* found = findIn(child->GetContainer(), name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 tesk::DeviceManager& deviceOf(tesk::DeviceManager* device) {
     return device != nullptr ? *device : *tesk::DeviceManager::getInstance();
 }
@@ -71,7 +55,8 @@ AchievementsMenu::AchievementsMenu(GameController* story, tesk::DeviceManager* d
 AchievementsMenu::~AchievementsMenu() = default;
 
 tesk::GUI::Control* AchievementsMenu::farmControl(const char* window, const char* name) const {
-    return findIn(farmMenus_->findMenu(window), name);
+    tesk::GUI::Window* menu = farmMenus_->findMenu(window);
+    return menu != nullptr ? menu->findBelow(name) : nullptr;
 }
 
 bool AchievementsMenu::isOwnWindow(const tesk::GUI::Container* menu) const {

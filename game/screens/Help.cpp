@@ -30,21 +30,6 @@ constexpr int kThreeFirst = 30;
 constexpr int kLongPage = 31;
 constexpr const char* kPopup = "popup-help";
 
-Control* findIn(tesk::GUI::Container* container, const char* name) {
-    if (container == nullptr) {
-        return nullptr;
-    }
-    if (Control* found = container->findControl(name)) {
-        return found;
-    }
-    for (Control* child : container->children()) {
-        if (Control* found = child->GetContainer() != nullptr ? findIn(child->GetContainer(), name) : nullptr) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 Help::Help(IHelpController& owner) : tesk::GUI::MenuHandler(1), owner_(owner) {}
@@ -57,7 +42,7 @@ void Help::showPage(int page) {
     }
     Control* popup = owner_.getHelpControl(kPopup);
     tesk::GUI::Container* controls = popup != nullptr ? popup->GetContainer() : nullptr;
-    auto find = [controls](const char* name) { return findIn(controls, name); };
+    auto find = [controls](const char* name) { return controls != nullptr ? controls->findBelow(name) : nullptr; };
     const int tab = page >= kThreeFirst ? 3 : (page >= kTwoFirst ? 2 : 1);
     for (int t = 1; t <= 3; ++t) {
         const std::string name = "tab-" + std::to_string(t);

@@ -27,21 +27,6 @@ constexpr const char* kItemPrefix = "achieve_item_";
 constexpr float kButtonInset = 0.04609929f;
 constexpr float kButtonSize = 0.9078014f;
 
-Control* findIn(tesk::GUI::Container* container, const char* name) {
-    if (container == nullptr) {
-        return nullptr;
-    }
-    if (Control* found = container->findControl(name)) {
-        return found;
-    }
-    for (Control* child : container->children()) {
-        if (Control* found = child->GetContainer() != nullptr ? findIn(child->GetContainer(), name) : nullptr) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 HelpAchieve::HelpAchieve(IHelpAchieveController* controller, tesk::GUI::MenuManager* gui, ProfileManager& profile)
@@ -61,7 +46,10 @@ tesk::GUI::Window* HelpAchieve::bookWindow() const {
     return dynamic_cast<tesk::GUI::Window*>(find("achieve-windows"));
 }
 
-Control* HelpAchieve::find(const char* name) const { return findIn(gui_->findMenu(kMenu), name); }
+Control* HelpAchieve::find(const char* name) const {
+    tesk::GUI::Window* menu = gui_->findMenu(kMenu);
+    return menu != nullptr ? menu->findBelow(name) : nullptr;
+}
 
 void HelpAchieve::load() {
     if (controller_ == nullptr) {

@@ -38,23 +38,6 @@ bool unlocked(const LevelInfo* level) { return level != nullptr && level->isUnlo
 bool completed(const LevelInfo* level) { return level != nullptr && level->isCompleted(); }
 bool open(const LevelInfo* level) { return unlocked(level) && !completed(level); }
 
-Control* findIn(tesk::GUI::Container* container, const char* name) {
-    if (container == nullptr) {
-        return nullptr;
-    }
-    if (Control* found = container->findControl(name)) {
-        return found;
-    }
-    for (Control* child : container->children()) {
-        if (child->GetContainer() != nullptr) {
-            if (Control* found = findIn(child->GetContainer(), name)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 PlanetMenuScreen::PlanetMenuScreen(IMainMenu& owner, ProfileManager& profile, tesk::GUI::MenuManager& gui)
@@ -64,7 +47,10 @@ PlanetMenuScreen::PlanetMenuScreen(IMainMenu& owner, ProfileManager& profile, te
 
 tesk::GUI::Window* PlanetMenuScreen::menu() const { return gui_.findMenu(kMenu); }
 
-Control* PlanetMenuScreen::find(const char* name) const { return findIn(menu(), name); }
+Control* PlanetMenuScreen::find(const char* name) const {
+    tesk::GUI::Window* shown = menu();
+    return shown != nullptr ? shown->findBelow(name) : nullptr;
+}
 
 void PlanetMenuScreen::setVisible(const char* name, bool visible) {
     if (Control* control = find(name)) {

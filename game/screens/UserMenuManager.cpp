@@ -86,24 +86,6 @@ constexpr EscapeBox kEscapeBoxes[] = {
     {"help-achieve", "achieve-windows-close"},
 };
 
-// A control anywhere in a window, its nested windows included.
-tesk::GUI::Control* findNested(tesk::GUI::Container* container, const char* name) {
-    if (container == nullptr) {
-        return nullptr;
-    }
-    if (tesk::GUI::Control* found = container->findControl(name)) {
-        return found;
-    }
-    for (tesk::GUI::Control* child : container->children()) {
-        if (child->get_kind() == 0) {
-            if (tesk::GUI::Control* found = findNested(child->GetContainer(), name)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
 struct LoadingPicture {
     int32_t number;
     const char* picture;
@@ -1242,7 +1224,7 @@ bool UserMenuManager::closeBoxOnEscape() {
         if (shown == nullptr || shown != gui_->findMenu(box.menu)) {
             continue;
         }
-        tesk::GUI::Control* close = findNested(shown, box.closeButton);
+        tesk::GUI::Control* close = shown->findBelow(box.closeButton);
         if (close == nullptr || !close->isEnabled() || close->get_parent() == nullptr) {
             Log::warning("UserMenuManager::onKey() No close button '%s' to answer Esc\n", box.closeButton);
             return true;

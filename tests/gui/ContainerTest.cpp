@@ -193,6 +193,23 @@ TEST_F(ContainerTest, FocusLockAndDirectChildLookup) {
     EXPECT_EQ(root.findControl("zzz"), nullptr);
 }
 
+TEST_F(ContainerTest, LookupBelowFindsNestedControlsDirectChildrenFirst) {
+    auto* outer = new Window("outer", &root);
+    root.addChild(outer);
+    auto* inner = new Window("inner", outer);
+    outer->addChild(inner);
+    auto* deep = new Probe("deep", inner, 0, 0, 10, 10);
+    inner->addChild(deep);
+    auto* shadow = new Probe("a", inner, 0, 0, 10, 10);
+    inner->addChild(shadow);
+    EXPECT_EQ(root.findBelow("deep"), deep);
+    EXPECT_EQ(root.findBelow("a"), a) << "a direct child before a nested one";
+    EXPECT_EQ(outer->findBelow("a"), shadow);
+    EXPECT_EQ(root.findControl("deep"), nullptr);
+    EXPECT_EQ(root.findBelow("zzz"), nullptr);
+    EXPECT_EQ(root.findBelow(nullptr), nullptr);
+}
+
 TEST_F(ContainerTest, ControlRemovedInItsOwnHandlerStaysAliveUntilPurged) {
     handler.onEvent = [&](Control* control, int32_t event) {
         if (event == kEventClick) {

@@ -278,6 +278,20 @@ Control* Container::findControl(const char* name) const {
     return nullptr;
 }
 
+Control* Container::findBelow(const char* name) const {
+    if (Control* found = findControl(name)) {
+        return found;
+    }
+    for (Control* child : children_) {
+        if (child->IsContainer() && child->GetContainer() != nullptr) {
+            if (Control* found = child->GetContainer()->findBelow(name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
 bool Container::takeOut(Control* control) {
     const auto found = std::find(children_.begin(), children_.end(), control);
     if (found == children_.end()) {

@@ -48,6 +48,9 @@ public:
     virtual void setProjectionMatrix(const Matrix4f& m) { projection_ = m; }
 
     Control* findControl(const char* name) const;
+    // The first control of that name among the children, else anywhere below them, depth first
+    // through the children that are containers (pop-ups, nested windows, lists); null if none.
+    Control* findBelow(const char* name) const;
     bool removeChild(Control* control);
     bool removeChildByName(const char* name);
     // Gives the child back to the caller, who then owns it.
