@@ -148,6 +148,7 @@ bool MultiProfile::readProfileFile(const std::string& path,
     if (!knownDamaged && fs::exists(path, error)) {
         ProfileArchive archive;
         if (loadProfileFile(archive, path) && accept(archive)) {
+            separateBackup(path);
             return true;
         }
         damaged_ = true;
@@ -185,6 +186,25 @@ bool MultiProfile::readProfileFile(const std::string& path,
     }
     Log::warning("MultiProfile::readProfileFile() Profile '%s' was restored from its backup\n", path);
     return true;
+}
+
+void MultiProfile::separateBackup(const std::string& path) {
+    const std::string backup = SafeFileWriter::backupPath(path);
+    std::error_code error;
+    if (!fs::equivalent(path, backup, error)) {
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    if (!readWhole(path, bytes)) {
+        Log::warning("MultiProfile::readProfileFile() Can't read '%s' to copy it as its backup\n", path);
+        return;
+    }
+    // A failed write is logged by the writer; the backup then stays as it was.
+    if (SafeFileWriter::write(backup, bytes.data(), bytes.size(), false)) {
+        Log::info("MultiProfile::readProfileFile() Profile '%s' and its backup were one file: the backup is a copy of "
+                  "its own now\n",
+                  path);
+    }
 }
 
 bool MultiProfile::isKnownDamaged(const std::string& path) const {

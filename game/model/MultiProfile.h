@@ -65,7 +65,8 @@ public:
 protected:
     // Reads a profile file and hands it to `accept`, which takes it whole or not at all. When
     // the file or `accept` fails: the damaged flag is set, the file is set aside, and its
-    // backup is tried and, when accepted, restored under the file's name.
+    // backup is tried and, when accepted, restored under the file's name. A file that reads
+    // well and whose backup is the same file under a second name gets a backup of its own.
     bool readProfileFile(const std::string& path, const std::function<bool(ProfileArchive&)>& accept);
     void setAside(const std::string& path);
     void removeEntry(ProfileEntry* entry);
@@ -78,6 +79,10 @@ private:
     };
     // Whether path is a damaged file found before and left unchanged since.
     bool isKnownDamaged(const std::string& path) const;
+    // A backup that is the profile's own file under a second name (a save of an earlier version
+    // cut off while it kept its backup) shares every change made to the file in place, damage
+    // included: it is replaced by a copy. Two separate files are left as they are.
+    void separateBackup(const std::string& path);
 
     bool damaged_ = false;
     std::string folder_;

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/Log.h"
 
@@ -42,32 +44,90 @@ bool goOn(SafeFileWriter::Step step) {
     return !hook || hook(step);
 }
 
-// Keeps the current file under the backup name, replacing the old backup in one rename so that
-// the backup name never goes missing; the current name stays valid throughout. A failure is
-// logged and the save goes on. False only when the test hook stops the write.
+enum class Outcome { Done, Failed, Stopped };
+
+// Creates temp with the bytes and flushes them to disk; the step `created` is passed once the
+// file exists. A failure removes temp and says why in `failure`.
+Outcome writeFlushed(const std::string& temp, const void* bytes, size_t size, SafeFileWriter::Step created,
+                     std::string& failure) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        failure = "Can't create '" + temp + "': " + std::strerror(errno);
+        return Outcome::Failed;
+    }
+    if (!goOn(created)) {
+        ::close(fd);
+        return Outcome::Stopped;
+    }
+    int error = 0;
+    if (!writeAll(fd, bytes, size) || ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        failure = "Can't write '" + temp + "': " + std::strerror(error);
+        ::unlink(temp.c_str());
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+// The whole content of the file at path; false when it can't be read (errno says why).
+bool readCurrent(const std::string& path, std::vector<char>& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bytes.clear();
+    char block[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fd, block, sizeof block)) != 0) {
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+        bytes.insert(bytes.end(), block, block + got);
+    }
+    ::close(fd);
+    return true;
+}
+
+// Keeps a copy of the current file under the backup name, replacing the old backup in one
+// rename so that the backup name never goes missing; the current name stays valid throughout.
+// A copy, not a second link: damage written into the file in place must not reach its backup.
+// A failure is logged and the save goes on. False only when the test hook stops the write.
 bool keepBackupOf(const std::string& path) {
-    if (::access(path.c_str(), F_OK) != 0) {
+    std::vector<char> current;
+    if (!readCurrent(path, current)) {
+        if (errno != ENOENT) {
+            Log::warning("SafeFileWriter::write() Can't keep backup of '%s': %s\n", path, std::strerror(errno));
+        }
         return true;
     }
     const std::string backup = SafeFileWriter::backupPath(path);
-    const std::string linked = SafeFileWriter::backupTempPath(path);
-    // Left by a save cut off between the two steps below.
-    ::unlink(linked.c_str());
-    if (::link(path.c_str(), linked.c_str()) != 0) {
+    const std::string temp = SafeFileWriter::backupTempPath(path);
+    std::string failure;
+    switch (writeFlushed(temp, current.data(), current.size(), SafeFileWriter::Step::BackupWritten, failure)) {
+        case Outcome::Stopped:
+            return false;
+        case Outcome::Failed:
+            Log::warning("SafeFileWriter::write() Can't keep backup '%s': %s\n", backup, failure);
+            return true;
+        case Outcome::Done:
+            break;
+    }
+    if (::rename(temp.c_str(), backup.c_str()) != 0) {
         Log::warning("SafeFileWriter::write() Can't keep backup '%s': %s\n", backup, std::strerror(errno));
+        ::unlink(temp.c_str());
         return true;
     }
-    if (!goOn(SafeFileWriter::Step::BackupLinked)) {
-        return false;
-    }
-    if (::rename(linked.c_str(), backup.c_str()) != 0) {
-        Log::warning("SafeFileWriter::write() Can't keep backup '%s': %s\n", backup, std::strerror(errno));
-        ::unlink(linked.c_str());
-        return true;
-    }
-    // A rename between two links of one file (the backup already is the current file, after a
-    // save cut off past this point) leaves both names.
-    ::unlink(linked.c_str());
     return goOn(SafeFileWriter::Step::BackupReplaced);
 }
 
@@ -79,26 +139,15 @@ void SafeFileWriter::setStepHook(StepHook hook) {
 
 bool SafeFileWriter::write(const std::string& path, const void* bytes, size_t size, bool keepBackup) {
     const std::string temp = tempPath(path);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::error("SafeFileWriter::write() Can't create '%s': %s\n", temp, std::strerror(errno));
-        return false;
-    }
-    if (!goOn(Step::TempCreated)) {
-        ::close(fd);
-        return false;
-    }
-    int failure = 0;
-    if (!writeAll(fd, bytes, size) || ::fsync(fd) != 0) {
-        failure = errno;
-    }
-    if (::close(fd) != 0 && failure == 0) {
-        failure = errno;
-    }
-    if (failure != 0) {
-        Log::error("SafeFileWriter::write() Can't write '%s': %s\n", temp, std::strerror(failure));
-        ::unlink(temp.c_str());
-        return false;
+    std::string failure;
+    switch (writeFlushed(temp, bytes, size, Step::TempCreated, failure)) {
+        case Outcome::Stopped:
+            return false;
+        case Outcome::Failed:
+            Log::error("SafeFileWriter::write() %s\n", failure);
+            return false;
+        case Outcome::Done:
+            break;
     }
     if (!goOn(Step::TempWritten) || (keepBackup && !keepBackupOf(path))) {
         return false;

@@ -3,10 +3,12 @@
 // written: the bytes go to "<path>.tmp" in the same folder, are flushed to disk, and the
 // temporary file is renamed over the old one, so the name holds the old or the new content,
 // whole. (The folder itself is not flushed: after a crash the rename may be undone, leaving
-// the old file.) On request the old file is kept as "<path>.bak", replaced the same way (a
-// link under "<path>.bak.tmp" renamed over it), so that once a backup exists one exists at
-// every instant. A temporary name left by a write cut off is never read as the file, and the
-// next write replaces it. Every failure is one log line and leaves the old file as it was.
+// the old file.) On request the old file is kept as "<path>.bak": a copy of it, written and
+// flushed under "<path>.bak.tmp" and renamed over the old backup, so that once a backup exists
+// one exists at every instant, and it is always a file of its own (never a second name of the
+// file, which damage to the file in place would reach too). A temporary name left by a write
+// cut off is never read as the file, and the next write replaces it. Every failure is one log
+// line and leaves the old file as it was.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -19,7 +21,7 @@ public:
     static constexpr const char* kBackupSuffix = ".bak";
 
     // The points a write passes, in order (the backup's two only when a backup is kept).
-    enum class Step { TempCreated, TempWritten, BackupLinked, BackupReplaced, Replaced };
+    enum class Step { TempCreated, TempWritten, BackupWritten, BackupReplaced, Replaced };
     // Test seam: called at every step; false stops the write there as a kill would, leaving
     // every file as it is at that point. Main thread only; empty: none.
     using StepHook = std::function<bool(Step)>;

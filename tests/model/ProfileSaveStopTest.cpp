@@ -1,8 +1,12 @@
 // A save stopped at any of its steps, as a kill stops it: the profile still loads, with its old
-// or its new content, and a backup that existed before the save is still there.
+// or its new content, and a backup that existed before the save is still there, a file of its
+// own, so that damage to the profile's file is not damage to its backup.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +22,33 @@ namespace vek {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Damage written into the file where it lies (a media error, a tool that edits in place): every
+// other name of the same file shows it too.
+void flipByteInPlace(const std::string& path) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(file) << path;
+    file.seekg(40);
+    const char byte = static_cast<char>(file.get() ^ 0x20);
+    file.seekp(40);
+    file.put(byte);
+}
+
+// The file behind a name: its device and inode, and when it was written.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    int64_t writtenNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return {};
+    }
+    return {info.st_dev, info.st_ino, int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
 
 // Sets the writer's step hook for one scope.
 class StepHookScope {
@@ -47,6 +78,15 @@ protected:
             ASSERT_TRUE(profile->save());
         }
         ASSERT_EQ(withBackup, fs::exists(SafeFileWriter::backupPath(annPath(folder))));
+    }
+    // Ann saved with a backup, then a save of character 4 stopped after `stop` of its steps.
+    void stopSaveOfAnn(const std::string& folder, bool withBackup, size_t stop) {
+        saveAnn(folder, withBackup);
+        auto profile = open(folder);
+        profile->setCharacter(4);
+        size_t passed = 0;
+        StepHookScope hook([&passed, stop](SafeFileWriter::Step) { return passed++ < stop; });
+        profile->save();
     }
     // Every file left in the users folder that is a temporary name of a write.
     static std::vector<std::string> temporaryFiles(const std::string& folder) {
@@ -84,20 +124,24 @@ TEST_F(ProfileSaveStopTest, ASaveStoppedAtAnyStepLeavesTheProfileAndItsBackup) {
                 std::string(withBackup ? "with" : "without") + " a backup, stopped at step " + std::to_string(stop);
             const std::string folder = dir / ((withBackup ? "b" : "n") + std::to_string(stop));
             const std::string path = annPath(folder);
-            saveAnn(folder, withBackup);
-            {
-                auto profile = open(folder);
-                profile->setCharacter(4);
-                size_t passed = 0;
-                StepHookScope hook([&passed, stop](SafeFileWriter::Step) { return passed++ < stop; });
-                profile->save();
-            }
+            stopSaveOfAnn(folder, withBackup, stop);
             // The moment of the kill: the files as the next start finds them.
             const bool backedUp = fs::exists(SafeFileWriter::backupPath(path));
             EXPECT_TRUE(backedUp || !withBackup) << what;
             if (backedUp) {
                 ProfileArchive backup;
                 EXPECT_TRUE(loadProfileFile(backup, SafeFileWriter::backupPath(path))) << what;
+                EXPECT_FALSE(fs::equivalent(path, SafeFileWriter::backupPath(path))) << what << ": one file";
+
+                // The same kill, then damage to the profile's file in place: the backup restores it.
+                const std::string damaged = dir / ((withBackup ? "db" : "dn") + std::to_string(stop));
+                stopSaveOfAnn(damaged, withBackup, stop);
+                flipByteInPlace(annPath(damaged));
+                tesk::test::CapturedLog log;
+                auto profile = open(damaged);
+                ASSERT_EQ(profile->getProfileCount(), 1u) << what << ", damaged\n" << log.entries();
+                EXPECT_EQ(profile->getCharacter(), 1) << what << ", damaged: the profile before the save";
+                EXPECT_EQ(log.count("was restored from its backup"), 1u) << what << "\n" << log.entries();
             }
             ProfileArchive file;
             ASSERT_TRUE(loadProfileFile(file, path)) << what;
@@ -121,6 +165,41 @@ TEST_F(ProfileSaveStopTest, ASaveStoppedAtAnyStepLeavesTheProfileAndItsBackup) {
             EXPECT_EQ(open(folder)->getCharacter(), 5) << what;
         }
     }
+}
+
+TEST_F(ProfileSaveStopTest, ABackupThatIsTheProfileUnderASecondNameBecomesAFileOfItsOwn) {
+    const std::string folder = dir / "linked";
+    const std::string path = annPath(folder);
+    const std::string backup = SafeFileWriter::backupPath(path);
+    saveAnn(folder, true);
+    // The two names on one file, as a save of an earlier version of the game left them when it
+    // was killed between keeping the backup and replacing the file.
+    fs::remove(backup);
+    fs::create_hard_link(path, backup);
+    {
+        tesk::test::CapturedLog log;
+        auto profile = open(folder);
+        EXPECT_EQ(profile->getCharacter(), 1);
+        EXPECT_FALSE(fs::equivalent(path, backup)) << "the load makes the backup a file of its own";
+        ProfileArchive copy;
+        EXPECT_TRUE(loadProfileFile(copy, backup));
+        EXPECT_TRUE(temporaryFiles(folder).empty());
+        EXPECT_EQ(log.entries().find("class=\"error\""), std::string::npos) << log.entries();
+        EXPECT_EQ(log.entries().find("class=\"warning\""), std::string::npos) << log.entries();
+    }
+    // Two files: a load leaves the backup as it is.
+    const FileIdentity kept = identityOf(backup);
+    open(folder);
+    EXPECT_EQ(identityOf(backup), kept) << "a load that finds two files changes nothing";
+
+    flipByteInPlace(path);
+    tesk::test::CapturedLog log;
+    auto profile = open(folder);
+    ASSERT_EQ(profile->getProfileCount(), 1u) << log.entries();
+    EXPECT_TRUE(profile->isDamaged());
+    EXPECT_EQ(profile->getCharacter(), 1) << "restored from the backup";
+    EXPECT_EQ(log.count("was restored from its backup"), 1u) << log.entries();
+    EXPECT_FALSE(fs::equivalent(path, backup));
 }
 
 }  // namespace
