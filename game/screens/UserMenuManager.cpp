@@ -849,9 +849,10 @@ void UserMenuManager::drawLogos() {
     const float dt = std::clamp(tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).delta / 1000.0f, 0.0f,
                                 kMaxLogoStep);
     int32_t alpha = 255;
-    // A logo whose picture is missing or does not load is no logo: it passes at once.
+    // A logo whose picture is missing or does not load is no logo: it passes at once, and the
+    // next one fades in from nothing.
     while (logoIndex_ < logos_.size() && !isShowable(logos_[logoIndex_])) {
-        Log::warning("UserMenuManager::drawLogos() Logo '%s' can't be shown\n", logos_[logoIndex_].texture);
+        logos_[logoIndex_].refused = true;
         ++logoIndex_;
     }
     if (logoIndex_ < logos_.size()) {
@@ -872,8 +873,9 @@ void UserMenuManager::drawLogos() {
         showLoadingWindow();
         return;
     }
+    // A picture refused once is not loaded again: the content cache keeps no refusal.
     auto texture = [this](const LogoEntry& logo) -> tesk::Texture* {
-        return logo.texture.empty() ? nullptr : content_->LoadTexture2D(logo.texture, false);
+        return logo.refused || logo.texture.empty() ? nullptr : content_->LoadTexture2D(logo.texture, false);
     };
     if (logoIndex_ > 0) {
         drawLogoQuad(255 - alpha, texture(logos_[logoIndex_ - 1]));
@@ -883,11 +885,13 @@ void UserMenuManager::drawLogos() {
 
 bool UserMenuManager::isShowable(const LogoEntry& logo) {
     if (logo.texture.empty() || !content_->fileExists(logo.texture)) {
+        Log::warning("UserMenuManager::drawLogos() Logo '%s' can't be shown\n", logo.texture);
         return false;
     }
     if (device_->getRenderer() == nullptr) {
         return true;
     }
+    // A picture that is there but does not load was named by the loader that refused it.
     tesk::Texture* texture = content_->LoadTexture2D(logo.texture, false);
     return texture != nullptr && texture->hasImage();
 }

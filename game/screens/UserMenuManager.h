@@ -164,6 +164,8 @@ private:
     bool hasMenu(const char* menu) const;
     void runWorldClock();
     void drawLogoQuad(int32_t alpha, tesk::Texture* texture);
+    // False for a logo without a picture that loads: a missing one is logged here, one that is
+    // refused by the loader that refused it.
     bool isShowable(const LogoEntry& logo);
     void readLogos();
     void loadMenuSounds();

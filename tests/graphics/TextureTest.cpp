@@ -118,7 +118,8 @@ TEST_F(TextureTest, NpcsTexturesAndOddWidthsAndAlpha) {
 
 TEST_F(TextureTest, RefusedPicturesLeaveAnEmptyTexture) {
     auto tga = load("textures/a.tga", test::encodeTga(2, 2, 24, Bytes(12, 1)), true, 0, false);
-    EXPECT_NE(log.entries().find("DirectX9Texture::LoadTexture2D() Image format '5' not supported"),
+    EXPECT_NE(log.entries().find(
+                  "DirectX9Texture::LoadTexture2D() Image format '5' of 'textures/a.tga' not supported"),
               std::string::npos);
     EXPECT_EQ(tga->getHandle(), nullptr);
 

@@ -261,7 +261,7 @@ TEST(ImageDecoder, CorruptFilesLogAndGiveNoImage) {
          },
          "a.png", "PNGImage::"},
         {"png empty", [] { return std::string(); }, "a.png",
-         "PNGImage::ReadData() PNG data can not be readed"},
+         "PNGImage::PNGImage() PNG file 'a.png' loading error: read past the end of the data"},
         {"png wider than the limit",
          [] { return test::encodePng(test::PngSpec(8193, 1, 0, 1, Bytes(1025))); }, "a.png",
          "PNGImage::PNGImage() PNG file 'a.png' loading error"},

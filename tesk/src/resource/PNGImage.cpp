@@ -47,8 +47,12 @@ PNGImage::PNGImage(ResourceData& record) {
 
 void PNGImage::ReadData(png_struct_def* png, unsigned char* out, size_t length) {
     auto* record = static_cast<ResourceData*>(png_get_io_ptr(png));
-    if (record == nullptr || length > size_t(INT32_MAX) || record->Read(out, int(length)) != int(length)) {
+    if (record == nullptr) {
         Log::error("PNGImage::ReadData() PNG data can not be readed. End of  file reached\n");
+        png_error(png, "no data to read");
+    }
+    // A file cut short: the error handler's one line names the file.
+    if (length > size_t(INT32_MAX) || record->Read(out, int(length)) != int(length)) {
         png_error(png, "read past the end of the data");
     }
 }

@@ -179,8 +179,8 @@ bool DirectX9Texture::LoadTexture2D(ResourceData& record) {
     int32_t width = imageWidth / divisor;
     int32_t height = imageHeight / divisor;
     if (image->pixelFormat != PixelFormat::RGB && image->pixelFormat != PixelFormat::RGBA) {
-        Log::warning("DirectX9Texture::LoadTexture2D() Image format '%d' not supported\n",
-                     uint32_t(image->pixelFormat));
+        Log::warning("DirectX9Texture::LoadTexture2D() Image format '%d' of '%s' not supported\n",
+                     uint32_t(image->pixelFormat), record.getName());
         return false;
     }
     int32_t mips = mipLevelsFor(width, height, reducible_);
