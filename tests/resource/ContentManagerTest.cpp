@@ -211,7 +211,12 @@ TEST_F(ContentManagerTest, FontsAreRebuiltInPlaceForALargerSize) {
     EXPECT_EQ(30, fake(font)->size);
     EXPECT_EQ(1, loader->rebuilds.load());
     EXPECT_EQ(1, loader->loads.load());
-    EXPECT_EQ(nullptr, manager.LoadFont<FakeContent>("store/fonts/none.ttf", 12));
+    test::CapturedLog log;
+    for (int size : {12, 24, 12}) {
+        EXPECT_EQ(nullptr, manager.LoadFont<FakeContent>("store/fonts/none.ttf", size));
+    }
+    EXPECT_EQ(log.count("store/fonts/none.ttf"), 1u) << "a missing font is looked for once\n"
+                                                     << log.entries();
 }
 
 TEST_F(ContentManagerTest, CreatedTexturesGoToTheMapOfTheirType) {

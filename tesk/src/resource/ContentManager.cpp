@@ -23,9 +23,10 @@ enum class KeyRule { KeyOfName, ResolvedName, NameAsGiven };
 
 struct TypeRule {
     KeyRule key;
-    bool named;         // the object takes its map key as its name
-    bool needsOpen;     // no object from a missing file
-    bool preloadAware;  // the loader thread's results are looked at first
+    bool named;             // the object takes its map key as its name
+    bool needsOpen;         // no object from a missing file
+    bool preloadAware;      // the loader thread's results are looked at first
+    bool remembersMissing;  // a missing file is kept as an empty entry: looked for and reported once
 };
 
 TypeRule ruleOf(ContentType type) {
@@ -33,22 +34,23 @@ TypeRule ruleOf(ContentType type) {
         case ContentType::Texture2D:
         case ContentType::Material:
         case ContentType::Skin:
-            return {KeyRule::KeyOfName, true, false, false};
+            return {KeyRule::KeyOfName, true, false, false, false};
         case ContentType::Texture:
         case ContentType::TextureCubemap:
-            return {KeyRule::ResolvedName, false, false, false};
+            return {KeyRule::ResolvedName, false, false, false, false};
         case ContentType::Model:
-            return {KeyRule::KeyOfName, true, false, true};
+            return {KeyRule::KeyOfName, true, false, true, false};
         case ContentType::Animation:
-            return {KeyRule::KeyOfName, true, true, true};
+            return {KeyRule::KeyOfName, true, true, true, false};
         case ContentType::Sound:
-            return {KeyRule::KeyOfName, false, true, false};
+            return {KeyRule::KeyOfName, false, true, false, false};
         case ContentType::SoundByPath:
-            return {KeyRule::ResolvedName, false, true, false};
+            return {KeyRule::ResolvedName, false, true, false, false};
         case ContentType::Font:
-            return {KeyRule::NameAsGiven, true, true, false};
+            // Every skin state with a font of its own asks for its file at its own size.
+            return {KeyRule::NameAsGiven, true, true, false, true};
     }
-    return {KeyRule::KeyOfName, false, false, false};
+    return {KeyRule::KeyOfName, false, false, false, false};
 }
 
 std::string withoutPrefix(const std::string& name) {
@@ -364,6 +366,9 @@ IContent* ContentManager::loadLocked(ContentType type, const std::string& name, 
         return nullptr;
     }
     if (rule.needsOpen && !record->isOpen()) {
+        if (rule.remembersMissing) {
+            setObject(key, ContentEntry{type, nullptr, std::string()});
+        }
         return nullptr;
     }
     const auto cached = map.find(key);

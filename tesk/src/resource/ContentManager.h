@@ -137,6 +137,7 @@ public:
     T* LoadSkin(const std::string& name) {
         return static_cast<T*>(load(ContentType::Skin, name));
     }
+    // Null when the file is missing: it is looked for (and reported) once, until its group goes.
     template <class T = GUI::Glyphs>
     T* LoadFont(const std::string& name, int pixelSize) {
         return static_cast<T*>(load(ContentType::Font, name, LoadOptions{.pixelSize = pixelSize}));
