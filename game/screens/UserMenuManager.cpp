@@ -285,7 +285,13 @@ void UserMenuManager::runWorldClock() {
 
 bool UserMenuManager::hasMenu(const char* menu) const { return gui_->findMenu(menu) != nullptr; }
 
-void UserMenuManager::switchGui(const char* menu) { gui_->switchMenu(menu); }
+void UserMenuManager::switchGui(const char* menu) {
+    // Every menu switched to here is one of our own layouts: one that is missing was refused at
+    // its load, in a line that named its file.
+    if (hasMenu(menu)) {
+        gui_->switchMenu(menu);
+    }
+}
 
 void UserMenuManager::runCommand(int32_t command) {
     switch (command) {

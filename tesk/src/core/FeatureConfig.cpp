@@ -315,8 +315,8 @@ void FeatureConfig::rebuildStates() {
 }
 
 void FeatureConfig::score(double cpuMs, double ramMs, double gpuMs, bool shaderSupport) {
+    // Without a table (its load said why, naming the file) every feature stays enabled.
     if (rows_.empty()) {
-        Log::error("FeatureConfig::score() No feature table to score\n");
         return;
     }
     writeStateColumn();

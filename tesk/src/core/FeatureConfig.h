@@ -50,7 +50,7 @@ public:
     // One lowering step on the feature that weighs most on that column; false when none can go.
     bool lowerFeature(const std::string& column);
     // Measured milliseconds of the three hardware tests; without shader support the GPU time
-    // counts 3000 ms more.
+    // counts 3000 ms more. Without a table nothing changes.
     void score(double cpuMs, double ramMs, double gpuMs, bool shaderSupport);
 
     void getStates(States& out) const { out = states_; }
