@@ -46,9 +46,13 @@ bool PriceList::read(tesk::ContentManager& content, const char* scriptName) {
     const platform::TerminationWatch::Activity activity(std::string("the prices script '") + scriptName +
                                                         "'");
     std::unique_ptr<tesk::ResourceData> resource = content.FindResource(scriptName);
+    // Each failure here was reported with the file's name (not found, or Lua's message naming
+    // it); everything then costs 0.
+    if (!resource->isOpen()) {
+        return false;
+    }
     std::unique_ptr<tesk::Script> script = tesk::Script::createFromResource(*resource, &content);
     if (!script || !script->Execute()) {
-        Log::error("ProfileManager::readPrices() No prices from '%s': everything costs 0\n", scriptName);
         return false;
     }
     // Only the codes the game prices are read: a table of any size costs no more than these.

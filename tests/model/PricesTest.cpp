@@ -80,7 +80,11 @@ TEST(PricesTest, AMissingOrBrokenScriptLeavesEverythingFree) {
     std::filesystem::create_directories(root / "store/scripts");
     std::ofstream(root / "store/scripts/prices.lua") << "prices = \n";
     EXPECT_FALSE(profile.readPrices());
-    EXPECT_NE(log.entries().find("No prices"), std::string::npos);
+    // Each named once, by the lookup and by Lua's message.
+    EXPECT_EQ(log.count("Can't locate resource 'store/scripts/prices.lua'"), 1u) << log.entries();
+    EXPECT_EQ(log.count("Script::Execute() Script throw exception: store/scripts/prices.lua:2:"), 1u)
+        << log.entries();
+    EXPECT_EQ(log.count("store/scripts/prices.lua"), 2u) << log.entries();
 }
 
 }  // namespace

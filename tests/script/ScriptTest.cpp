@@ -83,7 +83,7 @@ TEST_F(ScriptTest, FailedRunLogsOnceAndKeepsWhatWasDefined) {
     EXPECT_FALSE(script->Execute());
     EXPECT_FALSE(script->isExecuted());
     const std::string entries = log.entries();
-    const std::string line = "Script::Execute() Script throw exception: [string \"line\"]:1: stop here";
+    const std::string line = "Script::Execute() Script throw exception: store/scripts/half.lua:1: stop here";
     ASSERT_NE(entries.find(line), std::string::npos) << entries;
     EXPECT_EQ(entries.find(line, entries.find(line) + 1), std::string::npos);
     EXPECT_EQ((*script)["before"].value(), ScriptValue(1));

@@ -33,10 +33,11 @@ LuaState::~LuaState() {
     }
 }
 
-ScriptValueList LuaState::runString(const std::string& source) {
+ScriptValueList LuaState::runString(const std::string& source, const std::string& chunkName) {
     const int base = lua_gettop(state_);
     // Text only: LuaJIT does not verify byte code, and a crafted binary chunk can corrupt memory.
-    Impl::ThrowOnLuaError(luaL_loadbufferx(state_, source.data(), source.size(), "line", "t"), state_);
+    Impl::ThrowOnLuaError(luaL_loadbufferx(state_, source.data(), source.size(), chunkName.c_str(), "t"),
+                          state_);
     Impl::ThrowOnLuaError(lua_pcall(state_, 0, LUA_MULTRET, 0), state_);
     const int count = lua_gettop(state_) - base;
     ScriptValueList results;

@@ -26,8 +26,9 @@ public:
     LuaState& operator=(const LuaState&) = delete;
 
     // Compiles and runs a chunk of Lua source (never byte code) and returns its results,
-    // first first. Messages name the chunk "line".
-    ScriptValueList runString(const std::string& source);
+    // first first. Messages name the chunk by chunkName in Lua's way ("@" and a file's name
+    // for a file, else a string's name).
+    ScriptValueList runString(const std::string& source, const std::string& chunkName = "line");
     // Calls a function value with the arguments and returns its results.
     ScriptValueList call(const ScriptFunction& function, const ScriptValueList& arguments);
     // The global of that name, as a place to read, write or call.

@@ -55,7 +55,8 @@ bool Script::Execute() {
         if (!hasSource_) {
             throw Diluculum::LuaFileError("Script '" + getName() + "' has no source.");
         }
-        runString(source_);
+        // Lua's messages then say which file the fault is in.
+        runString(source_, "@" + getName());
         executed_ = true;
     } catch (const std::exception& error) {
         Log::error("Script::Execute() Script throw exception: %s\n", error.what());

@@ -30,8 +30,8 @@ public:
     static std::unique_ptr<Script> createFromResource(ResourceData& record, ContentManager* content = nullptr);
 
     void setSource(const std::string& source);
-    // Runs the source once more; false (logged) when it does not compile or fails. What the
-    // script defined before a failure stays defined.
+    // Runs the source once more; false (logged, naming the script's file) when it does not
+    // compile or fails. What the script defined before a failure stays defined.
     bool Execute();
     bool isExecuted() const { return executed_; }
 
