@@ -83,8 +83,13 @@ tesk::ContentManager* ProfileManager::content() const {
 }
 
 void ProfileManager::mergeLevelFile() {
-    std::unique_ptr<tesk::ResourceData> resource = content()->FindResource(kLevelFile);
-    updateData(*resource);
+    if (!levelFile_) {
+        levelFile_ = content()->FindResource(kLevelFile);
+    }
+    // A file that is not there was named by its lookup; the records stay as they are.
+    if (levelFile_->isOpen()) {
+        updateData(*levelFile_);
+    }
 }
 
 bool ProfileManager::readPrices() {

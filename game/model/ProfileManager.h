@@ -33,6 +33,7 @@
 namespace tesk {
 class ContentManager;
 class LocaleManager;
+class ResourceData;
 }  // namespace tesk
 namespace vek {
 
@@ -133,7 +134,8 @@ public:
     // Reads the "prices" table of the prices script; false (logged) when it cannot run. A
     // missing or non-number price is logged and costs 0.
     bool readPrices();
-    // Where the level file and the prices come from (not owned; null: the game's manager).
+    // Where the level file and the prices come from (not owned; null: the game's manager). Set
+    // before initialize: the level file is looked up once and kept.
     void setContent(tesk::ContentManager* content) { content_ = content; }
     // Receives the gender word of the player character (not owned; null: none).
     void setLocale(tesk::LocaleManager* locale) { locale_ = locale; }
@@ -274,6 +276,9 @@ private:
     std::function<int(int, int)> random_;
     tesk::ContentManager* content_ = nullptr;
     tesk::LocaleManager* locale_ = nullptr;
+    // The level file as first found, merged again after every profile read: a missing or
+    // damaged file is then looked up, read and reported once.
+    std::unique_ptr<tesk::ResourceData> levelFile_;
 
     int32_t currentLevel_ = -1;
     int32_t lastMedal_ = 0;
