@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "core/Log.h"
 #include "platform/Window.h"
@@ -14,6 +17,11 @@ bool Bitmap::load(const std::string& path) {
     clear();
     std::string name = path;
     std::replace(name.begin(), name.end(), '\\', '/');
+    // SDL's own message for a file that is not there speaks only of its stream parameter.
+    if (::access(name.c_str(), R_OK) != 0) {
+        tesk::Log::error("Bitmap::load() Can't open file '%s': %s\n", name, std::strerror(errno));
+        return false;
+    }
     SDL_Surface* loaded = SDL_LoadBMP(name.c_str());
     if (loaded == nullptr) {
         tesk::Log::error("Bitmap::load() '%s': %s\n", name, SDL_GetError());

@@ -17,7 +17,8 @@ TEST(BitmapTest, TheLoadingPictureLoadsFromItsBackslashName) {
     EXPECT_EQ(768, picture.height());
     EXPECT_FALSE(picture.load("store\\no_such_picture.bmp"));
     EXPECT_TRUE(picture.empty());
-    EXPECT_NE(std::string::npos, log.entries().find("Bitmap::load() 'store/no_such_picture.bmp'"));
+    EXPECT_NE(std::string::npos,
+              log.entries().find("Bitmap::load() Can't open file 'store/no_such_picture.bmp': No such file"));
 }
 
 TEST(BitmapTest, WrittenPictureReadsBackWithoutAlpha) {
