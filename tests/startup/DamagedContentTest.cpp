@@ -1,5 +1,6 @@
-// Damaged copies of the content files a player's copy of the game reads at start-up, each read
-// the way start-up reads it: every damaged file is named by exactly one warning or error line.
+// Damaged or missing copies of the content files a player's copy of the game reads at start-up,
+// each read the way start-up reads it: every such file is named by exactly one warning or error
+// line, and nothing that follows from it is reported without its name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,12 +8,14 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/DeviceManager.h"
 #include "core/FeatureConfig.h"
+#include "core/Timer.h"
 #include "graphics/MP_Manager.h"
 #include "graphics/win32/directx9/TextureLoader.h"
 #include "gui/LayoutFixture.h"
@@ -24,13 +27,20 @@
 #include "hud/Combometer.h"
 #include "hud/GoalsPanel.h"
 #include "hud/Popup.h"
+#include "model/ProfileManager.h"
+#include "platform/Bitmap.h"
 #include "platform/Cursor.h"
 #include "resource/ContentManager.h"
 #include "resource/LocaleManager.h"
 #include "screens/LoadingScreen.h"
 #include "screens/LogoFile.h"
+#include "screens/ScreenCodes.h"
+#include "screens/UserMenuManager.h"
+#include "sound/SoundLoader.h"
+#include "sound/al/OpenALSoundManager.h"
 #include "startup/LanguageFile.h"
 #include "support/CapturedLog.h"
+#include "support/FrameDevice.h"
 #include "support/TempDir.h"
 
 namespace vek {
@@ -72,11 +82,16 @@ std::string commentsOnly(const std::string& bytes) {
     return out;
 }
 
-// A content tree over the build's, with one file replaced: every folder on its way holds links to
-// what the build's folder holds.
+// No file at all.
+std::optional<std::string> removed(const std::string&) {
+    return std::nullopt;
+}
+
+// A content tree over the build's, with one file replaced (or, without bytes, removed): every
+// folder on its way holds links to what the build's folder holds.
 class DamagedStore {
 public:
-    DamagedStore(const std::string& file, const std::string& bytes) {
+    DamagedStore(const std::string& file, const std::optional<std::string>& bytes) {
         const fs::path build = fs::current_path();
         fs::path at(root_.path());
         fs::path from = build;
@@ -90,7 +105,9 @@ public:
             }
         }
         fs::remove(root_ / file);
-        std::ofstream(root_ / file, std::ios::binary) << bytes;
+        if (bytes) {
+            std::ofstream(root_ / file, std::ios::binary) << *bytes;
+        }
     }
     const std::string& root() const { return root_.path(); }
 
@@ -106,15 +123,79 @@ protected:
         factory->registerClass(Popup::kClassName, createPopup);
         factory->registerClass(GoalsPanel::kClassName, createGoalsPanel);
         factory->registerClass(Combometer::kClassName, createCombometer);
+        tesk::Timer::getInstance()->setTickSource([] { return clockMs; });
+        tesk::Timer::getInstance()->start(tesk::Timer::kRealClock);
     }
+    void TearDown() override {
+        tesk::Timer::getInstance()->reset();
+        RecordingGuiTest::TearDown();
+    }
+
+public:
+    // The engine clock's tick source: frames step it.
+    static inline uint32_t clockMs = 1000;
+    tesk::OpenALSoundManager sounds;
 };
 
 // How start-up reads a file (and the fonts, through the skins that name them).
 using Reader = std::function<void(tesk::ContentManager& content, const std::string& root)>;
 
+// The table, then the scoring that the hardware test runs over it.
 void readFeatureTable(tesk::ContentManager& content, const std::string&) {
     tesk::FeatureConfig config;
     config.load(content);
+    config.score(20.0, 20.0, 20.0, true);
+}
+
+// The screen manager's frame: the clock steps 33 ms.
+void screenFrame(UserMenuManager& screens) {
+    DamagedContentTest::clockMs += 33;
+    tesk::Timer::getInstance()->update();
+    screens.updateFades();
+    screens.update();
+}
+
+// The start-up logos as the screen manager shows them: the grey ramp, then the first logo and
+// more than a second of the next one's fade-in.
+void showLogos(tesk::ContentManager&, const std::string&) {
+    ProfileManager profile;
+    UserMenuManager screens(tesk::DeviceManager::getInstance(), nullptr, &profile,
+                            std::make_unique<test::FrameDevice>());
+    for (int frame = 0; frame < 70 && screens.getScreenState() == kStateLogos; ++frame) {
+        screenFrame(screens);
+    }
+    EXPECT_EQ(screens.getLogoIndex(), 1u) << "the built-in logo shows";
+}
+
+// The loading window as start-up shows it: loaded with the game's skin, faded in before the
+// start-up load and shown again for the fade-out after it.
+void showLoadingWindow(tesk::ContentManager&, const std::string&) {
+    ProfileManager profile;
+    auto device = std::make_unique<test::FrameDevice>();
+    test::FrameDevice& frames = *device;
+    UserMenuManager screens(tesk::DeviceManager::getInstance(), nullptr, &profile, std::move(device));
+    frames.screens = &screens;
+    screens.showLoadingWindow();
+    screens.postCommand(kCommandStartupFadeOut);
+    screenFrame(screens);
+}
+
+void readLoadingPicture(tesk::ContentManager&, const std::string& root) {
+    platform::Bitmap picture;
+    picture.load(root + "/store/loading_picture.bmp");
+}
+
+// A returning player's start: the profile list, the last profile with the level file merged
+// into it, and the prices.
+Reader startProfile(const std::string& players) {
+    return [players](tesk::ContentManager& content, const std::string&) {
+        tesk::test::TempDir folder{"player"};
+        fs::copy(players, folder.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        ProfileManager profile;
+        profile.setContent(&content);
+        profile.initialize(folder.path());
+        EXPECT_TRUE(profile.isProfileLoaded()) << "the player's profile is read";
+    };
 }
 
 void readCursor(tesk::ContentManager&, const std::string& root) {
@@ -162,12 +243,20 @@ std::vector<std::string> entriesOf(const std::string& entries) {
 }
 
 TEST_F(DamagedContentTest, EveryDamagedFileIsNamedByOneLogLine) {
+    // A player with a profile, made over the build's content.
+    tesk::test::TempDir players{"players"};
+    {
+        ProfileManager profile;
+        profile.initialize(players.path());
+        ASSERT_TRUE(profile.createProfile(u"Ann"));
+    }
     struct Case {
         const char* file;
         const char* damage;
-        std::function<std::string(const std::string&)> apply;
+        std::function<std::optional<std::string>(const std::string&)> apply;
         Reader read;
     };
+    const Reader readProfile = startProfile(players.path());
     const std::vector<Case> cases = {
         {"store/config.csv", "cut in half", firstHalf, readFeatureTable},
         {"store/config.csv", "random bytes", randomBytes, readFeatureTable},
@@ -186,12 +275,26 @@ TEST_F(DamagedContentTest, EveryDamagedFileIsNamedByOneLogLine) {
         {"store/logo.ini", "cut in half", firstHalf, readLogos},
         {"store/logo.ini", "random bytes", randomBytes, readLogos},
         {"store/logo.ini", "cut to its comments", commentsOnly, readLogos},
+        {"store/textures/ui/uilogo/logo_tesk.png", "cut in half", firstHalf, showLogos},
+        {"store/textures/ui/uilogo/logo_tesk.png", "random bytes", randomBytes, showLogos},
+        {"store/fonts/DejaVuSans.ttf", "removed", removed, readSkins},
+        {"store/fonts/DejaVuSans-Bold.ttf", "removed", removed, readSkins},
+        {"store/gui/loading.ui", "cut in half", firstHalf, showLoadingWindow},
+        {"store/gui/loading.ui", "random bytes", randomBytes, showLoadingWindow},
+        {"store/scripts/prices.lua", "cut in half", firstHalf, readProfile},
+        {"store/scripts/prices.lua", "random bytes", randomBytes, readProfile},
+        {"store/scripts/prices.lua", "removed", removed, readProfile},
+        {"store/levels.xml", "cut in half", firstHalf, readProfile},
+        {"store/levels.xml", "removed", removed, readProfile},
+        {"store/loading_picture.bmp", "cut in half", firstHalf, readLoadingPicture},
+        {"store/loading_picture.bmp", "random bytes", randomBytes, readLoadingPicture},
+        {"store/loading_picture.bmp", "removed", removed, readLoadingPicture},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.file) + ", " + c.damage;
         const std::string whole = readBytes(c.file);
         ASSERT_FALSE(whole.empty()) << what << ": run from the build folder";
-        const std::string damaged = c.apply(whole);
+        const std::optional<std::string> damaged = c.apply(whole);
         ASSERT_NE(damaged, whole) << what;
         DamagedStore store(c.file, damaged);
         tesk::ContentManager content(tesk::ContentManager::Settings{store.root(), nullptr, false});
@@ -199,21 +302,37 @@ TEST_F(DamagedContentTest, EveryDamagedFileIsNamedByOneLogLine) {
                                           [] { return -1; });
         tesk::GUI::FontLoader::registerWith(content);
         tesk::GUI::SkinLoader::registerWith(content);
+        tesk::SoundLoader::registerWith(content, sounds);
+        // What reaches the game's content manager (layouts, their pictures and sounds) reads
+        // the damaged tree too.
+        const tesk::ContentManager::InstanceScope scope(content);
         tesk::test::CapturedLog log;
 
         c.read(content, store.root());
 
         std::vector<std::string> naming;
+        std::vector<std::string> unnamed;
         for (const std::string& entry : entriesOf(log.entries())) {
+            const bool reported = entry.find("class=\"error\"") != std::string::npos ||
+                                  entry.find("class=\"warning\"") != std::string::npos;
             if (entry.find(c.file) != std::string::npos) {
                 naming.push_back(entry);
+            } else if (reported) {
+                unnamed.push_back(entry);
             }
+        }
+        for (const std::string& entry : unnamed) {
+            ADD_FAILURE() << what << ": a line that does not name the file\n" << entry;
         }
         EXPECT_EQ(naming.size(), 1u) << what << "\n" << log.entries();
         for (const std::string& entry : naming) {
             const bool reported = entry.find("class=\"error\"") != std::string::npos ||
                                   entry.find("class=\"warning\"") != std::string::npos;
             EXPECT_TRUE(reported) << what << "\n" << entry;
+            // A file that is not there is said to be missing, not merely faulty.
+            const bool saysMissing = entry.find("Can't locate") != std::string::npos ||
+                                     entry.find("Can't open") != std::string::npos;
+            EXPECT_TRUE(damaged || saysMissing) << what << "\n" << entry;
         }
         // What follows from the damage is not blamed on anything else.
         EXPECT_EQ(log.count("not found in container"), 0u) << what << "\n" << log.entries();

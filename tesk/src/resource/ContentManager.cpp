@@ -72,11 +72,24 @@ bool validType(ContentType type) {
     return index >= 0 && index < kContentTypeCount;
 }
 
+std::atomic<ContentManager*> scopedInstance{nullptr};
+
 }  // namespace
 
 ContentManager* ContentManager::getInstance() {
+    if (ContentManager* scoped = scopedInstance.load()) {
+        return scoped;
+    }
     static ContentManager* instance = new ContentManager(Settings{"", LocaleManager::getInstance(), true});
     return instance;
+}
+
+ContentManager::InstanceScope::InstanceScope(ContentManager& manager) {
+    scopedInstance.store(&manager);
+}
+
+ContentManager::InstanceScope::~InstanceScope() {
+    scopedInstance.store(nullptr);
 }
 
 ContentManager::ContentManager(Settings settings)

@@ -57,6 +57,17 @@ public:
     // The game's manager over the working folder and the locale manager; never destroyed.
     static ContentManager* getInstance();
 
+    // Test seam: while a scope lives, getInstance answers its manager (which must outlive the
+    // scope), so that code reaching the process's manager reads another content tree; the game's
+    // manager is left as it is. Scopes do not nest.
+    class InstanceScope {
+    public:
+        explicit InstanceScope(ContentManager& manager);
+        ~InstanceScope();
+        InstanceScope(const InstanceScope&) = delete;
+        InstanceScope& operator=(const InstanceScope&) = delete;
+    };
+
     explicit ContentManager(Settings settings);
     // Stops the loader thread and releases every managed object still cached.
     ~ContentManager() override;
