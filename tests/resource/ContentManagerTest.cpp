@@ -136,10 +136,27 @@ TEST_F(ContentManagerTest, ObjectsAreCachedUnderTheRequestedKey) {
     ASSERT_NE(nullptr, missing);
     EXPECT_EQ("", fake(missing)->bytes);
     EXPECT_EQ(nullptr, manager.load(ContentType::Sound, "store/sounds/missing"));
-    EXPECT_FALSE(manager.hasObject(ContentType::Sound, "store/sounds/missing"));
     loader->failing = true;
     EXPECT_EQ(nullptr, manager.load(ContentType::Sound, "store/sounds/click"));
     EXPECT_FALSE(manager.hasObject(ContentType::Sound, "store/sounds/click"));
+}
+
+// A button asks for its click sound, and a step of a lesson for its picture every frame: a file
+// that is not there is looked for and named once. A file that is there but refused is asked for
+// again (a texture may load once the renderer is up).
+TEST_F(ContentManagerTest, AMissingSoundOrPictureIsLookedForOnce) {
+    loader->failing = true;
+    test::CapturedLog log;
+    for (int ask = 0; ask < 3; ++ask) {
+        EXPECT_EQ(nullptr, manager.load(ContentType::Sound, "store/sounds/none"));
+        EXPECT_EQ(nullptr, manager.load(ContentType::Texture2D, "store/gui/none"));
+        EXPECT_EQ(nullptr, manager.load(ContentType::Texture2D, "store/gui/panel"));
+    }
+    EXPECT_EQ(log.count("store/sounds/none"), 1u) << log.entries();
+    EXPECT_EQ(log.count("store/gui/none"), 1u) << log.entries();
+    EXPECT_EQ(4, loader->loads.load()) << "the missing picture once, the refused one each time";
+    loader->failing = false;
+    EXPECT_NE(nullptr, manager.load(ContentType::Texture2D, "store/gui/panel"));
 }
 
 TEST_F(ContentManagerTest, SetObjectRefusesATakenKey) {

@@ -255,6 +255,8 @@ TEST_F(DamagedContentTest, EveryDamagedFileIsNamedByOneLogLine) {
         const char* damage;
         std::function<std::optional<std::string>(const std::string&)> apply;
         Reader read;
+        // The name the game asks for, when it leaves out the extension.
+        const char* asked = nullptr;
     };
     const Reader readProfile = startProfile(players.path());
     const std::vector<Case> cases = {
@@ -289,6 +291,7 @@ TEST_F(DamagedContentTest, EveryDamagedFileIsNamedByOneLogLine) {
         {"store/loading_picture.bmp", "cut in half", firstHalf, readLoadingPicture},
         {"store/loading_picture.bmp", "random bytes", randomBytes, readLoadingPicture},
         {"store/loading_picture.bmp", "removed", removed, readLoadingPicture},
+        {"store/sounds/sfx_menu_click.wav", "removed", removed, readSkins, "store/sounds/sfx_menu_click"},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.file) + ", " + c.damage;
@@ -315,7 +318,7 @@ TEST_F(DamagedContentTest, EveryDamagedFileIsNamedByOneLogLine) {
         for (const std::string& entry : entriesOf(log.entries())) {
             const bool reported = entry.find("class=\"error\"") != std::string::npos ||
                                   entry.find("class=\"warning\"") != std::string::npos;
-            if (entry.find(c.file) != std::string::npos) {
+            if (entry.find(c.asked ? c.asked : c.file) != std::string::npos) {
                 naming.push_back(entry);
             } else if (reported) {
                 unnamed.push_back(entry);

@@ -31,7 +31,10 @@ struct TypeRule {
 
 TypeRule ruleOf(ContentType type) {
     switch (type) {
+        // Pictures and sounds are asked for again and again (each frame, each button): a missing
+        // one must not be looked for, and reported, each time.
         case ContentType::Texture2D:
+            return {KeyRule::KeyOfName, true, false, false, true};
         case ContentType::Material:
         case ContentType::Skin:
             return {KeyRule::KeyOfName, true, false, false, false};
@@ -43,7 +46,7 @@ TypeRule ruleOf(ContentType type) {
         case ContentType::Animation:
             return {KeyRule::KeyOfName, true, true, true, false};
         case ContentType::Sound:
-            return {KeyRule::KeyOfName, false, true, false, false};
+            return {KeyRule::KeyOfName, false, true, false, true};
         case ContentType::SoundByPath:
             return {KeyRule::ResolvedName, false, true, false, false};
         case ContentType::Font:
@@ -392,6 +395,9 @@ IContent* ContentManager::loadLocked(ContentType type, const std::string& name, 
     }
     IContent* object = loader->load(*record, options);
     if (!object) {
+        if (rule.remembersMissing && !record->isOpen()) {
+            setObject(key, ContentEntry{type, nullptr, std::string()});
+        }
         if (type == ContentType::Animation) {
             Log::error("ContentManager::LoadAnimation() Animation '%s' loading failed\n", record->getName());
         }

@@ -162,8 +162,8 @@ bool DirectX9Texture::GenTexture(int32_t width, int32_t height, int32_t kind) {
 }
 
 bool DirectX9Texture::LoadTexture2D(ResourceData& record) {
+    // A missing file was reported by its lookup.
     if (!record.isOpen()) {
-        Log::error("DirectX9Texture::LoadTexture2D() Can't open texture file '%s'\n", record.getName());
         return false;
     }
     setName(withoutExtension(record.getName()));
