@@ -35,7 +35,7 @@ constexpr Word kCountables[] = {
     {"egg_powder", 314},
     {"butter", 315},
     {"sausage", 316},
-    {"smoked_sausage", 317},
+    {"frankfurter", 317},
     {"coal", 318},
     {"cloth", 319},
     {"dye", 320},

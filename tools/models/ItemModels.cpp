@@ -95,7 +95,7 @@ std::vector<ModelDescription> products() {
         item("item_sausage", {part(Shape::Cylinder, {5, 5, 20}, {0, -4, 3}, Palette::kDarkRed, {0, 90, 0}, 8),
                               part(Shape::Cylinder, {5, 5, 20}, {0, 2, 3}, Palette::kDarkRed, {0, 90, 20}, 8),
                               part(Shape::Cylinder, {5, 5, 18}, {0, -1, 8}, Palette::kRed, {0, 90, -10}, 8)}),
-        // Two smoked sausages tied together by their string.
+        // Two frankfurters tied together by their string.
         item("item_smoker", {part(Shape::Cylinder, {6, 6, 20}, {0, -4, 3}, Palette::kDarkBrown, {0, 90, 12}, 8),
                              part(Shape::Cylinder, {6, 6, 20}, {0, 4, 3}, Palette::kDarkBrown, {0, 90, -12}, 8),
                              part(Shape::Cylinder, {1, 1, 6}, {-11, 0, 3}, Palette::kCream, {90, 0, 0}, 4)}),

@@ -1,6 +1,6 @@
 // The goods: egg, a bowl of beaten eggs, milk bottle, cream jug, wool, bread, sugar, pork, steak,
-// a spool of yarn, cake, a bottle of rennet, a packet of egg powder, butter, sausages, smoked
-// sausages on their string, coal, undyed cloth, dyes, a stack of dyed cloth, chalk, shirt, cheese,
+// a spool of yarn, cake, a bottle of rennet, a packet of egg powder, butter, sausages,
+// frankfurters hung to smoke, coal, undyed cloth, dyes, a stack of dyed cloth, chalk, shirt, cheese,
 // grilled sausages and coins; as drop icons (128 px) and as the storage chart's atlas of 48-px
 // cells (the bear in its own cell). Each good has a shape of its own, so that a good and what a
 // building makes of it never differ by colour alone.
@@ -190,8 +190,8 @@ void sausages(IconPen& p) {
     }
 }
 
-// Two smoked sausages hung by their strings from the smokehouse's pole.
-void smokedSausages(IconPen& p) {
+// Two frankfurters, smoked brown, hung by their strings from the smokehouse's pole.
+void frankfurters(IconPen& p) {
     p.line(12, 14, 88, 14, 5, c(P::kWood));
     for (float x : {34.0f, 66.0f}) {
         p.line(x, 14, x, 26, 2, 0xFFF3E3C0);
@@ -316,7 +316,7 @@ void paintGood(IconPen& p, int uid) {
         case 314: eggPowder(p); break;
         case 315: butter(p); break;
         case 316: sausages(p); break;
-        case 317: smokedSausages(p); break;
+        case 317: frankfurters(p); break;
         case 318: coal(p); break;
         case 319: cloth(p); break;
         case 320: dyes(p); break;
