@@ -326,14 +326,14 @@ const std::vector<TutorialStep>& level2Steps() {
         /* 17 */ waitFor("tut2_27", [](ITutorial& scene) { scene.collectItems(302); }),
         /* 18 */ run({lockAllBut({3}), arm("tut2_33", 8, kEqual, 0, 0)}),
         /* 19 */ waitFor("tut2_33", [](ITutorial& scene) { scene.openShop(1); }),
-        // The feed takes the player's click while its lesson still says what to do with it: a
-        // text that froze the shop would drop that click and then leave only its arrow behind.
+        // The beaten eggs take the player's click while their lesson still says what to do with them:
+        // a text that froze the shop would drop that click and then leave only its arrow behind.
         /* 20 */
         run({lockAllBut({27}), act([](ITutorial& scene) { scene.selectShopItem(302); }), hold(true),
              text("$tutorial_2_8", false), arm("tut2_22", 9, kAtLeast, 302, 1)}),
         /* 21 */ waitFor("tut2_22", [](ITutorial& scene) { scene.loadTransport(1, 302, 1); }),
         /* 22 */ run({lockAllBut({27}), hold(false)}),
-        /* 23 */ run({}),  // the feed its lesson waited for is on the truck
+        /* 23 */ run({}),  // the beaten eggs their lesson waited for are on the truck
         /* 24 */ run({lockAllBut({21}), hold(false), arm("tut2_48", 8, kAtLeast, 4, 0)}),
         /* 25 */ waitFor("tut2_48", [](ITutorial& scene) { scene.sendTransport(1); }),
         /* 26 */ run({lockAllBut({21}), arm("tut2_46", kTimer, kAtLeast, 3000, 0)}),

@@ -20,7 +20,7 @@ constexpr int32_t kPlaneId = 2;
 constexpr int32_t kLastHintId = 9999;
 constexpr int32_t kHintOffset = 30;
 constexpr int32_t kBoardHintOffset = 20;
-constexpr int32_t kUidFeedMixer = 111;
+constexpr int32_t kUidMixer = 111;
 constexpr float kTransportGlow = 1.5f;
 
 // Kinds of the HUD's hint window.
@@ -69,7 +69,7 @@ int32_t SceneGamePlay::lockOfBuilding(int32_t type) {
     if (type == kUidWell) {
         return 16;
     }
-    return type == kUidFeedMixer ? 15 : 14;
+    return type == kUidMixer ? 15 : 14;
 }
 
 void SceneGamePlay::updateHoverHint() {

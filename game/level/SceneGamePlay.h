@@ -491,8 +491,8 @@ private:
     bool projectOnScreen(const tesk::Vector3f& point, tesk::Vector3f& screen) const;
     // The screen effect's point moves with the target it follows, while that target lives.
     void keepScreenEffectOnTarget();
-    // The second level's sale keeps the feed's row chosen when its shop opens again.
-    void chooseLessonsFeed();
+    // The second level's sale keeps the beaten eggs' row chosen when its shop opens again.
+    void chooseLessonsBeatenEggs();
     // The animals the level script placed stand where they would land, idle.
     void settleStartingAnimals();
     // A cached master model as a new instance with its animation; null when the model is missing.
@@ -525,7 +525,7 @@ private:
     void drawWeather(float dt);
     void drawScreenEffect();
     void drawTutorialMarker();
-    // The building's tutorial lock (2 storage, 16 well, 15 feed mixer, 14 others).
+    // The building's tutorial lock (2 storage, 16 well, 15 mixer, 14 others).
     static int32_t lockOfBuilding(int32_t type);
     // The hint's content for the hovered id; false when it shows nothing.
     bool describeHovered(int32_t id, HoverHintContent& content, int32_t& offset);

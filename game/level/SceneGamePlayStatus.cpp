@@ -133,9 +133,9 @@ void SceneGamePlay::applyStorageBonus() {
             : 0);
 }
 
-// The second level's lesson on the truck keeps the feed's row chosen while the shop opens again
-// (after a pause), a few times at most.
-void SceneGamePlay::chooseLessonsFeed() {
+// The second level's lesson on the truck keeps the beaten eggs' row chosen while the shop opens
+// again (after a pause), a few times at most.
+void SceneGamePlay::chooseLessonsBeatenEggs() {
     const int32_t step = tutorial_->getStep();
     if (levelIndex_ == 1 && tutorial_->isActive() && tutorialShopCounter_ < 5 && step >= 20 && step <= 25) {
         selectShopItem(302);
@@ -292,7 +292,7 @@ void SceneGamePlay::processStatus() {
     case GAME_STATUS_SHOP_SELL:
         hud.showHud(false);
         hud.showShop(1);
-        chooseLessonsFeed();
+        chooseLessonsBeatenEggs();
         break;
     case GAME_STATUS_SHOP_BUY:
         hud.showHud(false);
@@ -321,7 +321,7 @@ void SceneGamePlay::processStatus() {
             hud.showHud(false);
             hud.showShop(mode);
             if (mode == 1) {
-                chooseLessonsFeed();
+                chooseLessonsBeatenEggs();
             }
         }
         break;

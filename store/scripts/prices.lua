@@ -47,7 +47,7 @@ building(205, 150, 400, 900, 1800)    -- plane
 -- Products, sold by truck or bought by plane. Every product sells for more than what it is made of
 -- (tests/tools/LevelTableTest.cpp holds each recipe to that).
 prices[301] = 5      -- egg
-prices[302] = 12     -- mixed feed
+prices[302] = 12     -- beaten eggs
 prices[303] = 15     -- milk
 prices[304] = 25     -- cream
 prices[305] = 20     -- wool
@@ -57,16 +57,16 @@ prices[309] = 25     -- pork
 prices[310] = 45     -- meat
 prices[311] = 25     -- yarn
 prices[312] = 80     -- cake
-prices[313] = 30     -- ferment
-prices[314] = 20     -- dried goods
+prices[313] = 30     -- rennet
+prices[314] = 20     -- egg powder
 prices[315] = 50     -- butter
 prices[316] = 70     -- sausage
-prices[317] = 80     -- smoked goods
+prices[317] = 80     -- frankfurter
 prices[318] = 25     -- coal
 prices[319] = 65     -- cloth
-prices[320] = 30     -- colour
-prices[321] = 100    -- paint
+prices[320] = 30     -- dye
+prices[321] = 100    -- dyed cloth
 prices[322] = 15     -- chalk
-prices[323] = 120    -- studio piece
+prices[323] = 120    -- clothes
 prices[324] = 90     -- cheese
-prices[325] = 110    -- grill plate
+prices[325] = 110    -- grilled sausage

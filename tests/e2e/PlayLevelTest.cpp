@@ -40,7 +40,7 @@ TEST_F(PlayLevelTest, FreshEggsFromTheGoalsToAMedal) {
     EXPECT_EQ(profile->getItemCount(Creature::kChicken), hens + 1);
     EXPECT_EQ(profile->getMoney(), money - profile->getPrice(Creature::kChicken));
 
-    // The feed mixer from the board over its site: a click shows the confirmation, a click on
+    // The mixer from the board over its site: a click shows the confirmation, a click on
     // its accept button builds.
     ASSERT_TRUE(clickControl("gameplay", "building_set_4_111_confirm"));
     ASSERT_TRUE(clickControl("gameplay", "building_set_4_111_accept"));
@@ -66,13 +66,13 @@ TEST_F(PlayLevelTest, FreshEggsFromTheGoalsToAMedal) {
     EXPECT_EQ(soldLoad, 2);
     EXPECT_EQ(scene->getTripState(1), 0);
 
-    // Feed from the mixer, one egg each, while the hens lay on and the truck is away.
+    // Beaten eggs from the mixer, one egg each, while the hens lay on and the truck is away.
     auto mixing = [&] {
         if (!mixer->isWorking() && profile->getItemCount(301) > 0 && profile->getItemTotal(302) < 3) {
             clickWorld(mixer->getPosition());
         }
-        if (Item* feed = lyingProduct(302); feed != nullptr) {
-            clickWorld(feed->getPosition());
+        if (Item* beaten = lyingProduct(302); beaten != nullptr) {
+            clickWorld(beaten->getPosition());
         }
         return false;
     };

@@ -888,9 +888,9 @@ bool ringBelow(const PictureDriver& driver, float tipX, float tipY, float& x, fl
     return true;
 }
 
-// The middle of the cell of the truck's goods that shows the feed's bag (fractions); false when none
-// does.
-bool feedCell(const PictureDriver& driver, float& x, float& y) {
+// The middle of the cell of the truck's goods that shows the bowl of beaten eggs (fractions);
+// false when none does.
+bool beatenEggsCell(const PictureDriver& driver, float& x, float& y) {
     const std::vector<uint8_t> pixels = driver.rgba();
     const int w = driver.width();
     const int h = driver.height();
@@ -899,17 +899,18 @@ bool feedCell(const PictureDriver& driver, float& x, float& y) {
         for (const int column : {400, 528, 656, 784}) {
             const int cx = column * w / 1024;
             const int cy = row * h / 768;
-            const Patch bag = patchOf(pixels, w, h, cx - 45, cy - 35, cx + 45, cy + 35, [](int r, int g, int b) {
-                return r >= 200 && r < 232 && g >= 184 && g < 212 && b >= 120 && b < 150;
+            // The bowl's terracotta and its rim: redder than the shop's wood, darker than its coins.
+            const Patch bowl = patchOf(pixels, w, h, cx - 45, cy - 35, cx + 45, cy + 35, [](int r, int g, int b) {
+                return r >= 180 && r < 232 && g >= 85 && g < 150 && b >= 40 && b < 105 && r - g >= 60;
             });
-            if (bag.pixels > best) {
-                best = bag.pixels;
+            if (bowl.pixels > best) {
+                best = bowl.pixels;
                 x = static_cast<float>(column) / 1024.0f;
                 y = static_cast<float>(row) / 768.0f;
             }
         }
     }
-    return best >= 300;
+    return best >= 150;
 }
 
 // A player past the first level meets the hub's guide: the animal book, then the trophies, then
@@ -1026,19 +1027,19 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndFollowsIts
     driver.savePng("screenshots/road_second_mixer.png");
     driver.clickAfterRest(600.0f / 1024.0f, 280.0f / 768.0f);  // the mixer
     settle(1500);
-    ASSERT_TRUE(follow("feed")) << game.logTail();
+    ASSERT_TRUE(follow("beaten_eggs")) << game.logTail();
     settle(2000);
     driver.savePng("screenshots/road_second_truck.png");
     driver.clickAfterRest(824.0f / 1024.0f, 432.0f / 768.0f);  // the truck
-    // The feed, where the arrow points: first in the goods unless an egg is still in the storage.
-    // Its lesson speaks over the shop without a next button and takes the feed's click at once.
-    float feedX = 0.0f, feedY = 0.0f;
-    const bool feedShown = waitUntil([&] { return feedCell(driver, feedX, feedY); }, kStepMs);
+    // The beaten eggs, where the arrow points: first in the goods unless an egg is still in the
+    // storage. Their lesson speaks over the shop without a next button and takes their click at once.
+    float beatenX = 0.0f, beatenY = 0.0f;
+    const bool beatenShown = waitUntil([&] { return beatenEggsCell(driver, beatenX, beatenY); }, kStepMs);
     driver.savePng("screenshots/road_second_shop.png");
-    ASSERT_TRUE(feedShown) << "no feed in the truck's shop\n" << game.logTail();
+    ASSERT_TRUE(beatenShown) << "no beaten eggs in the truck's shop\n" << game.logTail();
     settle(1000);
     driver.savePng("screenshots/road_second_load.png");
-    driver.click(feedX, feedY);
+    driver.click(beatenX, beatenY);
     settle(1000);
     driver.click(773.0f / 1024.0f, 637.0f / 768.0f);  // "button_shop_buy"
     // A mole thief comes for an egg: its text, then the arrow at it until it runs.

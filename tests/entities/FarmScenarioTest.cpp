@@ -1,4 +1,5 @@
-// One round on the fake scene: eggs go into the mixer, a feed sack comes out and is collected.
+// One round on the fake scene: eggs go into the mixer, a bowl of beaten eggs comes out and is
+// collected.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +11,7 @@ namespace {
 
 using FarmScenarioTest = FarmTest;
 
-TEST_F(FarmScenarioTest, EggsBecomeFeedThatIsCollectedIntoTheStorage) {
+TEST_F(FarmScenarioTest, EggsBecomeBeatenEggsThatAreCollectedIntoTheStorage) {
     Building storage(106, 1, 10, &profile);
     storage.setPosition(-250, -100, 0);
     storage.setScene(&scene);
@@ -37,27 +38,27 @@ TEST_F(FarmScenarioTest, EggsBecomeFeedThatIsCollectedIntoTheStorage) {
     EXPECT_FALSE(mixer.isWorking());
     frames(5, 50, mixer);
     ASSERT_EQ(scene.items.size(), 1u);
-    Item& feed = *scene.items[0];
-    EXPECT_EQ(feed.getType(), 302);
-    EXPECT_EQ(feed.getState(), Item::kThrown);
+    Item& beaten = *scene.items[0];
+    EXPECT_EQ(beaten.getType(), 302);
+    EXPECT_EQ(beaten.getState(), Item::kThrown);
     frames(60, 33, mixer);
-    ASSERT_EQ(feed.getState(), Item::kLying);
-    const tesk::Vector3f landed = feed.getPosition();
+    ASSERT_EQ(beaten.getState(), Item::kLying);
+    const tesk::Vector3f landed = beaten.getPosition();
     EXPECT_EQ(landed.z, 0.0f);
     EXPECT_LT(std::hypot(landed.x, landed.y), std::hypot(200.0f, 100.0f)) << "thrown towards the centre";
     EXPECT_EQ(profile.getItemCount(301), 2);
 
-    feed.setTarget(storage.getPosition());
-    feed.pickUp(Item::kCollectedByPlayer, false);
+    beaten.setTarget(storage.getPosition());
+    beaten.pickUp(Item::kCollectedByPlayer, false);
     const uint32_t collected = Entity::now();
-    while (!feed.isDead() && Entity::now() - collected < 3000) {
+    while (!beaten.isDead() && Entity::now() - collected < 3000) {
         frames(1, 50, mixer);
     }
-    EXPECT_TRUE(feed.isDead());
+    EXPECT_TRUE(beaten.isDead());
     EXPECT_NEAR(static_cast<float>(Entity::now() - collected), 1050.0f, 60.0f);
-    EXPECT_EQ(feed.getOutcome(), Item::kCollectedByPlayer);
-    EXPECT_NEAR(feed.getPosition().x, storage.getPosition().x, 1.0f);
-    EXPECT_NEAR(feed.getPosition().y, storage.getPosition().y, 1.0f);
+    EXPECT_EQ(beaten.getOutcome(), Item::kCollectedByPlayer);
+    EXPECT_NEAR(beaten.getPosition().x, storage.getPosition().x, 1.0f);
+    EXPECT_NEAR(beaten.getPosition().y, storage.getPosition().y, 1.0f);
 }
 
 }  // namespace

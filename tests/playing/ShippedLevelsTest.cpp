@@ -119,7 +119,7 @@ TEST_F(ShippedLevelsTest, ThreeBearsDropTogetherAtIndexThirty) {
 }
 
 // The first level of the player's own farm (lid 8) opens with the note on replacing a building,
-// whose arrow points at the board that puts a butchery in the feed mixer's place on slot 4.
+// whose arrow points at the board that puts a butchery in the mixer's place on slot 4.
 TEST_F(ShippedLevelsTest, TheReplacementNoteOfLidEightHasItsBoard) {
     const LevelInfo* eighth = profile->getLevelByLid(8);
     ASSERT_NE(eighth, nullptr);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "ContactSheet.h"
 #include "HudPictures.h"
 #include "IconPen.h"
 #include "PngWriter.h"
@@ -28,20 +29,6 @@ const Family kFamilies[] = {{"creatures", creaturePictures},     {"goods", goods
                             {"hints", hintPictures}};
 
 uint32_t alpha(uint32_t argb) { return argb >> 24; }
-
-// Copies the picture into the sheet at (left, top), scaled to fit a cell of the given size.
-void thumbnail(Canvas& sheet, const Canvas& picture, int left, int top, int cell) {
-    const float scale = float(cell) / float(std::max(picture.width(), picture.height()));
-    const int w = int(float(picture.width()) * scale), h = int(float(picture.height()) * scale);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const uint32_t argb = picture.pixel(int(float(x) / scale), int(float(y) / scale));
-            if (alpha(argb) != 0) {
-                sheet.rect(float(left + x), float(top + y), float(left + x + 1), float(top + y + 1), argb);
-            }
-        }
-    }
-}
 
 TEST(HudPicturesTest, EveryPictureIsPaintedOutlinedAndNamedOnce) {
     std::set<std::string> paths;
@@ -80,11 +67,10 @@ TEST(HudPicturesTest, ContactSheetsOfEveryFamily) {
         sheet.fill(0xFF7FA36A);  // a field green, as the HUD sees them over the farm
         for (size_t i = 0; i < pictures.size(); ++i) {
             const PictureRecipe& recipe = pictures[i];
-            Canvas picture(recipe.width, recipe.height);
-            recipe.paint(picture);
+            const Canvas picture = contact::painted(recipe);
             const int left = int(i % kColumns) * kCell;
             const int top = int(i / kColumns) * (kCell + kLabel);
-            thumbnail(sheet, picture, left + 4, top + 2, kCell - 8);
+            contact::thumbnail(sheet, picture, left + 4, top + 2, kCell - 8);
             std::string name = recipe.path.substr(recipe.path.find_last_of('/') + 1);
             name = name.substr(0, name.size() - 4);
             sheet.text(name.substr(0, 18), float(left + 3), float(top + kCell + kLabel - 4), 10, 0xFF000000);

@@ -114,7 +114,7 @@ level 2 2_b $level_b
     build well 3 @11, storage 2 @10, mixer 1 @4 or butchery or dryer, bakery site @6
     animals chicken 2, cat 1
     unlock mixer 3, plane 2, sugar, bear
-    stock feed 4
+    stock beaten_eggs 4
     goals bread 3, coins 900, cow 2
     moles chance 0.5, beginner 2, veteran 1
     drops bear 2 at 1:30
@@ -235,7 +235,7 @@ TEST(LevelEstimateTest, TheArithmeticFollowsTheChain) {
     EXPECT_EQ(estimate.ms, 80000) << estimate.workings;
     EXPECT_EQ(estimate.costs, 15) << "one refill of the well for five eggs";
 
-    // Three feed from the mixer still to build: three cycles of 10 s after the first egg at
+    // Three beaten eggs from the mixer still to build: three cycles of 10 s after the first egg at
     // 22 s, 1 s to hand over: 53 s; the mixer's 200 coins are more than the level gives.
     row.goals = {{302, 3}};
     estimate = LevelEstimate::of(row, FewFacts());

@@ -232,14 +232,14 @@ TEST_F(SceneOperationsTest, AWatchHoldsWhenWhatItWaitsForIsSoOnTheField) {
         {"water used", 1, GameTriggers::kLessOrEqual, 402, 4, [this] { profile->setItemCount(402, 5); }, true, false},
         {"the mixer built", 1, GameTriggers::kGreaterOrEqual, 111, 1,
          [this] { scene->registerBuilding(std::make_unique<Building>(111, 1, 4, profile)); }, false, true},
-        {"feed on the truck", 9, GameTriggers::kGreaterOrEqual, 302, 1,
+        {"beaten eggs on the truck", 9, GameTriggers::kGreaterOrEqual, 302, 1,
          [this] {
              profile->setItemCount(302, 2);
              profile->addTransportLoad(1, 302);
          },
          false, true},
         {"truck sent", 8, GameTriggers::kGreaterOrEqual, 4, 0, [this] { profile->sendTransport(1); }, false, true},
-        {"feed laid", 2, GameTriggers::kGreaterOrEqual, 303, 1,
+        {"milk laid", 2, GameTriggers::kGreaterOrEqual, 303, 1,
          [this] { scene->registerItem(std::make_unique<Item>(303, profile)); }, false, true},
         {"a mole to hit",
          4, GameTriggers::kEqual, 1, 0,

@@ -1,7 +1,6 @@
 // Every text the tutorial and the help notes show is in the shipped string table.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -11,6 +10,7 @@
 #include "level/GameTutorial.h"
 #include "model/GameTrigger.h"
 #include "model/ProfileManager.h"
+#include "support/ShippedTexts.h"
 #include "tutorial/RecordingTutorial.h"
 
 namespace vek {
@@ -18,13 +18,8 @@ namespace {
 
 std::set<std::string> shippedKeys() {
     std::set<std::string> keys;
-    std::ifstream in("store/strings/English.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t equals = line.find('=');
-        if (!line.empty() && line[0] != '#' && equals != std::string::npos) {
-            keys.insert("$" + line.substr(0, equals));
-        }
+    for (const auto& [key, text] : test::shippedEnglishTexts()) {
+        keys.insert("$" + key);
     }
     return keys;
 }
@@ -91,15 +86,7 @@ TEST(TutorialTexts, EveryShownKeyIsShipped) {
 // The texts whose words must match what the screen shows when they show: what stands on the
 // screen then, and words that would say otherwise (or words the step needs to say what to do).
 TEST(TutorialTexts, LessonsSayWhatTheScreenShowsWhenTheyShow) {
-    std::map<std::string, std::string> texts;
-    std::ifstream in("store/strings/English.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t equals = line.find('=');
-        if (!line.empty() && line[0] != '#' && equals != std::string::npos) {
-            texts[line.substr(0, equals)] = line.substr(equals + 1);
-        }
-    }
+    std::map<std::string, std::string> texts = test::shippedEnglishTexts();
     ASSERT_FALSE(texts.empty());
     struct Case {
         const char* key;

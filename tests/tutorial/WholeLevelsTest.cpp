@@ -227,8 +227,8 @@ TEST_F(TutorialRunTest, TheSecondLevelsMoleWaitsForItsHits) {
 }
 
 // In the second level's sale, the shop comes back under the lesson's words after a pause, with
-// the feed's row chosen again: the sale chooses it at each opening for its first few steps.
-TEST_F(TutorialRunTest, TheSecondLevelsSaleChoosesTheFeedAgainAfterAPause) {
+// the beaten eggs' row chosen again: the sale chooses it at each opening for its first few steps.
+TEST_F(TutorialRunTest, TheSecondLevelsSaleChoosesTheBeatenEggsAgainAfterAPause) {
     open(TutorialLevel{"2_fresh_eggs", 1, 41});
     ASSERT_NO_FATAL_FAILURE(reachStep(21, [](int32_t) { return true; }));
     const auto chosen = [this] {
@@ -246,7 +246,7 @@ TEST_F(TutorialRunTest, TheSecondLevelsSaleChoosesTheFeedAgainAfterAPause) {
     for (int i = 0; i < 20; ++i) {
         frame();
     }
-    // The lesson speaks again over its shop, with the feed chosen.
+    // The lesson speaks again over its shop, with the beaten eggs chosen.
     EXPECT_EQ(scene->getStatus(), GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ);
     EXPECT_TRUE(scene->menu().isShopShown());
     EXPECT_EQ(chosen() - before, 1);

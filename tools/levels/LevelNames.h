@@ -22,7 +22,7 @@ public:
     // The words back, for messages and tables; "?" when unknown.
     static std::string countableWord(int uid);
     static std::string buildingWord(int base);
-    // True for the goods only the plane brings (sugar, ferment, coal, colour, chalk).
+    // True for the goods only the plane brings (sugar, rennet, coal, dye, chalk).
     static bool isPlaneGood(int uid);
 };
 

@@ -28,13 +28,6 @@ ModelDescription item(const std::string& file, std::vector<Part> parts) {
     return model;
 }
 
-// A sack tied at the top.
-std::vector<Part> sack(int colour, int band) {
-    return {part(Shape::Sphere, {18, 14, 20}, {0, 0, 10}, colour, {}, 8),
-            part(Shape::Cylinder, {7, 7, 3}, {0, 0, 20}, band, {}, 6),
-            part(Shape::Cone, {9, 9, 5}, {0, 0, 23}, colour, {180, 0, 0}, 6)};
-}
-
 // A jar with a lid and a label.
 std::vector<Part> jar(int content, int lid) {
     return {part(Shape::Cylinder, {14, 14, 16}, {0, 0, 8}, content, {}, 10),
@@ -42,10 +35,25 @@ std::vector<Part> jar(int content, int lid) {
             part(Shape::Box, {10, 1, 6}, {0, -7, 8}, Palette::kWhite)};
 }
 
+std::vector<Part> grilledSausages() {
+    std::vector<Part> parts = {part(Shape::Box, {24, 18, 1.5f}, {0, 0, 0.75f}, Palette::kDarkGrey)};
+    for (float y : {-4.5f, 4.5f}) {
+        parts.push_back(part(Shape::Cylinder, {6, 6, 20}, {0, y, 4.5f}, Palette::kTerracotta, {0, 90, 0}, 8));
+        for (float x : {-5.0f, 0.0f, 5.0f}) {
+            parts.push_back(part(Shape::Box, {1.2f, 5.5f, 1.2f}, {x, y, 7.0f}, Palette::kBlack, {0, 0, 25}));
+        }
+    }
+    return parts;
+}
+
 std::vector<ModelDescription> products() {
     return {
         item("item_chicken", {part(Shape::Sphere, {11, 11, 14}, {0, 0, 7}, Palette::kWhite, {}, 10)}),
-        item("item_mixer", sack(Palette::kSand, Palette::kBrown)),
+        // A bowl of beaten eggs with the whisk in it.
+        item("item_mixer", {part(Shape::Sphere, {22, 22, 14}, {0, 0, 5}, Palette::kTerracotta, {}, 10),
+                            part(Shape::Cylinder, {22.5f, 22.5f, 2}, {0, 0, 6}, Palette::kCream, {}, 10),
+                            part(Shape::Cylinder, {18, 18, 1}, {0, 0, 11.5f}, Palette::kYellow, {}, 10),
+                            part(Shape::Cylinder, {1.6f, 1.6f, 16}, {4, 0, 16}, Palette::kWood, {0, 30, 0}, 5)}),
         item("item_cow", {part(Shape::Cylinder, {14, 14, 18}, {0, 0, 9}, Palette::kGrey, {}, 10),
                           part(Shape::Cone, {14, 14, 6}, {0, 0, 21}, Palette::kGrey, {}, 10),
                           part(Shape::Cylinder, {7, 7, 4}, {0, 0, 25}, Palette::kDarkGrey, {}, 8),
@@ -65,35 +73,46 @@ std::vector<ModelDescription> products() {
         item("item_butcher", {part(Shape::Sphere, {22, 16, 8}, {0, 0, 4}, Palette::kRed, {}, 10),
                               part(Shape::Sphere, {8, 6, 8.5f}, {-4, 2, 4}, Palette::kMilk, {}, 6),
                               part(Shape::Box, {6, 3, 3}, {12, 0, 4}, Palette::kMilk)}),
-        item("item_spinner", {part(Shape::Cylinder, {10, 10, 18}, {0, 0, 9}, Palette::kLilac, {}, 10),
+        item("item_spinner", {part(Shape::Cylinder, {10, 10, 18}, {0, 0, 9}, Palette::kCream, {}, 10),
                               part(Shape::Cylinder, {15, 15, 3}, {0, 0, 1.5f}, Palette::kWood, {}, 10),
                               part(Shape::Cylinder, {15, 15, 3}, {0, 0, 16.5f}, Palette::kWood, {}, 10)}),
         item("item_confect", {part(Shape::Cylinder, {20, 20, 10}, {0, 0, 5}, Palette::kPink, {}, 12),
                               part(Shape::Cylinder, {21, 21, 3}, {0, 0, 11}, Palette::kMilk, {}, 12),
                               part(Shape::Sphere, {5, 5, 5}, {0, 0, 14}, Palette::kRed, {}, 6)}),
-        item("item_ferment", {part(Shape::Cylinder, {11, 11, 16}, {0, 0, 8}, Palette::kDarkGreen, {}, 8),
-                              part(Shape::Cylinder, {4, 4, 8}, {0, 0, 20}, Palette::kDarkGreen, {}, 6),
-                              part(Shape::Cylinder, {4.5f, 4.5f, 3}, {0, 0, 24}, Palette::kWood, {}, 6),
-                              part(Shape::Box, {8, 1, 6}, {0, -5.5f, 8}, Palette::kCream)}),
-        item("item_dryer", sack(Palette::kMilk, Palette::kYellow)),
+        // A squat bottle of rennet.
+        item("item_ferment", {part(Shape::Cylinder, {13, 13, 12}, {0, 0, 6}, Palette::kDarkGreen, {}, 10),
+                              part(Shape::Cylinder, {6, 6, 6}, {0, 0, 14}, Palette::kDarkGreen, {}, 6),
+                              part(Shape::Cylinder, {6.5f, 6.5f, 3}, {0, 0, 18}, Palette::kWood, {}, 6),
+                              part(Shape::Box, {9, 1, 6}, {0, -6.5f, 6}, Palette::kCream)}),
+        // A packet of egg powder, its label's egg and some powder spilt beside it.
+        item("item_dryer", {part(Shape::Box, {10, 8, 16}, {-3, 0, 8}, Palette::kOrange),
+                            part(Shape::Box, {10.5f, 8.5f, 3}, {-3, 0, 15.5f}, Palette::kTerracotta),
+                            part(Shape::Box, {7, 1, 8}, {-3, -4.2f, 8}, Palette::kWhite),
+                            part(Shape::Sphere, {3, 1, 3}, {-3, -4.9f, 7}, Palette::kYellow, {}, 6),
+                            part(Shape::Cone, {12, 12, 5}, {7, 1, 2.5f}, Palette::kButter, {}, 8)}),
         item("item_butter", {part(Shape::Box, {18, 11, 8}, {0, 0, 4}, Palette::kButter),
                              part(Shape::Box, {20, 13, 2}, {0, 0, 1}, Palette::kBlue)}),
         item("item_sausage", {part(Shape::Cylinder, {5, 5, 20}, {0, -4, 3}, Palette::kDarkRed, {0, 90, 0}, 8),
                               part(Shape::Cylinder, {5, 5, 20}, {0, 2, 3}, Palette::kDarkRed, {0, 90, 20}, 8),
                               part(Shape::Cylinder, {5, 5, 18}, {0, -1, 8}, Palette::kRed, {0, 90, -10}, 8)}),
-        item("item_smoker", {part(Shape::Sphere, {14, 14, 20}, {0, 0, 10}, Palette::kBrown, {0, 0, 0}, 10),
-                             part(Shape::Cylinder, {3, 3, 6}, {0, 0, 21}, Palette::kMilk, {}, 6),
-                             part(Shape::Box, {15, 15, 2}, {0, 0, 8}, Palette::kDarkBrown)}),
+        // Two frankfurters tied together by their string.
+        item("item_smoker", {part(Shape::Cylinder, {6, 6, 20}, {0, -4, 3}, Palette::kDarkBrown, {0, 90, 12}, 8),
+                             part(Shape::Cylinder, {6, 6, 20}, {0, 4, 3}, Palette::kDarkBrown, {0, 90, -12}, 8),
+                             part(Shape::Cylinder, {1, 1, 6}, {-11, 0, 3}, Palette::kCream, {90, 0, 0}, 4)}),
         item("item_coal", {part(Shape::Sphere, {11, 10, 9}, {-4, 0, 4.5f}, Palette::kCharcoal, {}, 5),
                            part(Shape::Sphere, {10, 11, 8}, {5, 2, 4}, Palette::kBlack, {}, 5),
                            part(Shape::Sphere, {9, 9, 9}, {0, -1, 11}, Palette::kCharcoal, {}, 5)}),
-        item("item_weaver", {part(Shape::Cylinder, {10, 10, 22}, {0, 0, 5}, Palette::kLilac, {90, 0, 0}, 10),
-                             part(Shape::Box, {22, 2, 8}, {0, -6, 2}, Palette::kLilac)}),
+        // A bolt of undyed cloth, one end unrolled.
+        item("item_weaver", {part(Shape::Cylinder, {10, 10, 22}, {0, 0, 5}, Palette::kCream, {90, 0, 0}, 10),
+                             part(Shape::Box, {22, 12, 1}, {0, -9, 0.5f}, Palette::kSand)}),
         item("item_color", {part(Shape::Cylinder, {9, 9, 10}, {-6, 0, 5}, Palette::kRed, {}, 8),
                             part(Shape::Cylinder, {9, 9, 10}, {6, 0, 5}, Palette::kBlue, {}, 8),
                             part(Shape::Cylinder, {9, 9, 10}, {0, 8, 5}, Palette::kYellow, {}, 8)}),
-        item("item_paint", {part(Shape::Cylinder, {10, 10, 22}, {0, 0, 5}, Palette::kPurple, {90, 0, 0}, 10),
-                            part(Shape::Box, {22, 2, 8}, {0, -6, 2}, Palette::kTeal)}),
+        // Dyed cloth, folded in a stack, one end hanging down its side.
+        item("item_paint", {part(Shape::Box, {20, 14, 4}, {0, 0, 2}, Palette::kRed),
+                            part(Shape::Box, {20, 14, 4}, {0, 0, 6}, Palette::kOrange),
+                            part(Shape::Box, {20, 14, 4}, {0, 0, 10}, Palette::kPurple),
+                            part(Shape::Box, {2, 12, 10}, {11, 0, 7}, Palette::kPurple)}),
         item("item_chalk", {part(Shape::Box, {16, 12, 10}, {0, 0, 5}, Palette::kMilk),
                             part(Shape::Box, {6, 6, 5}, {4, 2, 12}, Palette::kWhite, {0, 0, 30})}),
         item("item_studio", {part(Shape::Box, {14, 4, 18}, {0, 0, 9}, Palette::kNavy),
@@ -102,10 +121,8 @@ std::vector<ModelDescription> products() {
                              part(Shape::Box, {4, 4.5f, 4}, {0, 0, 16}, Palette::kGold)}),
         item("item_cheese", {part(Shape::Cylinder, {20, 20, 10}, {0, 0, 5}, Palette::kYellow, {}, 3),
                              part(Shape::Sphere, {3, 3, 3}, {2, -3, 10}, Palette::kButter, {}, 5)}),
-        item("item_grill", {part(Shape::Cylinder, {1.5f, 1.5f, 26}, {0, 0, 4}, Palette::kWood, {0, 90, 0}, 5),
-                            part(Shape::Box, {6, 6, 6}, {-7, 0, 4}, Palette::kBrown),
-                            part(Shape::Box, {6, 6, 6}, {0, 0, 4}, Palette::kRed),
-                            part(Shape::Box, {6, 6, 6}, {7, 0, 4}, Palette::kBrown)}),
+        // Grilled sausages on the grate, its black marks across them.
+        item("item_grill", grilledSausages()),
         item("egg_interaction", {part(Shape::Sphere, {11, 11, 14}, {0, 0, 7}, Palette::kBrown, {}, 10)}),
         item("sweter_interaction", {part(Shape::Box, {16, 5, 16}, {0, 0, 8}, Palette::kRed),
                                     part(Shape::Box, {5, 5, 14}, {-10, 0, 9}, Palette::kRed, {0, 35, 0}),

@@ -79,6 +79,15 @@ void shoe(IconPen& p, uint32_t colour) {
     p.rounded(30, 58, 84, 84, 10, colour);
 }
 
+// The maintenance set's pot of green paint, its lid off and a drip down the side.
+void paintPot(IconPen& p) {
+    p.polygon({{22, 36}, {78, 36}, {72, 90}, {28, 90}}, c(P::kGrey));
+    p.ellipse(50, 36, 28, 8, c(P::kGreen));
+    p.polygon({{60, 40}, {70, 40}, {66, 64}, {62, 60}}, c(P::kGreen));
+    p.line(22, 36, 50, 10, 2.5f, c(P::kDarkGrey));
+    p.line(78, 36, 50, 10, 2.5f, c(P::kDarkGrey));
+}
+
 struct Piece {
     const char* name;
     Painter paint;
@@ -145,7 +154,7 @@ const std::array<Set, 17>& sets() {
            {"saw", [](IconPen& p) { p.polygon({{20, 40}, {86, 30}, {86, 60}, {20, 64}}, ink::kSilver); p.rounded(6, 34, 26, 70, 6, c(P::kRed)); }},
            {"shovel", [](IconPen& p) { p.line(50, 10, 50, 60, 6, c(P::kBrown)); p.polygon({{34, 56}, {66, 56}, {62, 86}, {50, 94}, {38, 86}}, c(P::kGrey)); }},
            {"nail", [](IconPen& p) { p.rect(46, 20, 54, 84, c(P::kGrey)); p.rect(34, 14, 66, 22, c(P::kDarkGrey)); p.polygon({{46, 84}, {54, 84}, {50, 94}}, c(P::kGrey)); }},
-           {"paint", [](IconPen& p) { paintGood(p, 321); }}}}},
+           {"paint", paintPot}}}},
         {"housekeeper", 0xFFB5E0F0,
          {{{"duster", [](IconPen& p) { p.line(30, 90, 50, 50, 5, c(P::kBrown)); for (int i = 0; i < 7; ++i) p.line(50, 50, 30 + float(i) * 8, 14, 4, c(P::kPink)); }},
            {"apron", [](IconPen& p) { p.polygon({{34, 14}, {66, 14}, {66, 40}, {80, 44}, {74, 90}, {26, 90}, {20, 44}, {34, 40}}, 0xFFFFFFFF); p.rect(40, 56, 60, 70, c(P::kRed)); }},

@@ -1,11 +1,14 @@
-// The goods: egg, feed sack, milk bottle, cream jug, wool, bread, sugar, pork, steak, thread,
-// cake, yeast jar, powder bag, butter, sausages, smoked ham, coal, cloth, dyes, paint, chalk,
-// shirt, cheese, grilled leg and coins; as drop icons (128 px) and as the storage chart's
-// atlas of 48-px cells (the bear in its own cell).
+// The goods: egg, a bowl of beaten eggs, milk bottle, cream jug, wool, bread, sugar, pork, steak,
+// a spool of yarn, cake, a bottle of rennet, a packet of egg powder, butter, sausages,
+// frankfurters hung to smoke, coal, undyed cloth, dyes, a stack of dyed cloth, chalk, shirt, cheese,
+// grilled sausages and coins; as drop icons (128 px) and as the storage chart's atlas of 48-px
+// cells (the bear in its own cell). Each good has a shape of its own, so that a good and what a
+// building makes of it never differ by colour alone.
 #include "HudPictures.h"
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "IconPen.h"
 #include "Palette.h"
@@ -45,10 +48,24 @@ void egg(IconPen& p) {
     p.ellipse(40, 40, 7, 11, 0xFFFFFFFF);
 }
 
-void sack(IconPen& p, uint32_t colour, uint32_t band) {
-    p.polygon({{26, 30}, {74, 30}, {84, 90}, {16, 90}}, colour);
-    p.polygon({{30, 30}, {38, 12}, {50, 24}, {62, 12}, {70, 30}}, colour);
-    p.rect(28, 28, 72, 34, band);
+// A mixing bowl of beaten eggs, the whisk still in it.
+void beatenEggs(IconPen& p) {
+    std::vector<Point> bowl;
+    for (int i = 0; i <= 12; ++i) {
+        const float a = 3.14159265f * float(i) / 12.0f;
+        bowl.push_back({50 + 42 * std::cos(a), 52 + 36 * std::sin(a)});
+    }
+    p.line(64, 46, 86, 10, 6, c(P::kWood));
+    p.polygon(bowl, c(P::kTerracotta));
+    p.rect(12, 62, 88, 68, 0xFFF3E3C0);
+    p.ellipse(50, 52, 42, 11, 0xFFE08A5E);
+    p.ellipse(50, 53, 37, 8, 0xFFF7C531);
+    for (const auto& b : {std::array<float, 3>{34, 52, 3.5f}, {46, 55, 2.5f}, {40, 49, 2}, {72, 53, 3}}) {
+        p.circle(b[0], b[1], b[2], 0xFFFFE79A);
+    }
+    for (float dx : {-6.0f, 0.0f, 6.0f}) {
+        p.line(64, 47, 60 + dx, 55, 1.5f, c(P::kGrey));
+    }
 }
 
 void bottle(IconPen& p) {
@@ -95,8 +112,10 @@ void sugar(IconPen& p) {
     p.rect(35, 20, 65, 26, 0xFFE8E4DC);
 }
 
-// A leg of ham: wide at the cut, narrowing to the bone's knuckle.
-void ham(IconPen& p, uint32_t meat, uint32_t rind) {
+// A leg of pork: wide at the cut, narrowing to the bone's knuckle.
+void pork(IconPen& p) {
+    const uint32_t meat = 0xFFF29FA8;
+    const uint32_t rind = 0xFFF7C8C8;
     p.line(66, 36, 86, 16, 8, 0xFFF3EEDF);
     p.circle(86, 10, 6, 0xFFF3EEDF);
     p.circle(92, 18, 6, 0xFFF3EEDF);
@@ -112,12 +131,13 @@ void steak(IconPen& p) {
     p.line(30, 60, 52, 44, 2, 0xFFF4C2C0);
 }
 
+// Spun from the wool and not yet dyed: the wool's own cream on a wooden spool.
 void spool(IconPen& p) {
     p.rect(26, 14, 74, 22, c(P::kBrown));
     p.rect(26, 82, 74, 90, c(P::kBrown));
-    p.rect(32, 22, 68, 82, c(P::kRed));
+    p.rect(32, 22, 68, 82, 0xFFF1E4C8);
     for (float y = 28; y < 80; y += 8) {
-        p.line(32, y, 68, y + 4, 1.5f, c(P::kDarkRed));
+        p.line(32, y, 68, y + 4, 1.5f, 0xFFC9B48E);
     }
 }
 
@@ -132,20 +152,28 @@ void cake(IconPen& p) {
     p.ellipse(50, 18, 3, 5, c(P::kOrange));
 }
 
-void jar(IconPen& p) {
-    p.rounded(22, 28, 78, 90, 12, 0xFFBFE3F0);
-    p.rect(26, 16, 74, 30, c(P::kRed));
-    p.rounded(26, 44, 74, 86, 8, 0xFFF1E0B4);
-    for (const auto& b : {std::array<float, 3>{38, 58, 5}, {56, 66, 6}, {46, 76, 4}, {62, 52, 3}}) {
-        p.circle(b[0], b[1], b[2], 0xFFFFF8E6);
-    }
+// A squat bottle of rennet with a cork and a label: a few drops set the cheese dairy's curd.
+void rennet(IconPen& p) {
+    p.rounded(24, 48, 76, 90, 14, 0xFF2F7A46);
+    p.polygon({{28, 54}, {40, 40}, {60, 40}, {72, 54}}, 0xFF2F7A46);
+    p.rect(41, 30, 59, 42, 0xFF2F7A46);
+    p.rounded(39, 18, 61, 32, 4, c(P::kWood));
+    p.rect(30, 58, 70, 80, 0xFFF3E3C0);
+    p.polygon({{50, 61}, {57, 71}, {50, 77}, {43, 71}}, c(P::kSky));
+    p.line(30, 52, 30, 84, 3, 0xFF6FB98A);
 }
 
-void powder(IconPen& p) {
-    p.polygon({{24, 24}, {76, 24}, {80, 90}, {20, 90}}, 0xFFF7F2E8);
-    p.polygon({{24, 24}, {76, 24}, {70, 12}, {30, 12}}, c(P::kSky));
-    p.circle(50, 58, 14, c(P::kSky));
-    p.circle(50, 58, 8, 0xFFFFFFFF);
+// A packet of egg powder with its egg on the label, some powder spilt beside it.
+void eggPowder(IconPen& p) {
+    p.polygon({{54, 90}, {62, 76}, {74, 70}, {86, 74}, {94, 90}}, 0xFFF9E39A);
+    p.rect(16, 24, 62, 90, c(P::kOrange));
+    p.rect(16, 18, 62, 30, 0xFFD9741E);
+    p.ellipse(39, 58, 16, 20, 0xFFFFFFFF);
+    p.ellipse(39, 60, 9, 12, 0xFFFBF3E4);
+    p.ellipse(39, 64, 5, 5, c(P::kYellow));
+    for (const auto& d : {std::array<float, 2>{70, 82}, {80, 80}, {76, 86}, {86, 85}}) {
+        p.circle(d[0], d[1], 1.5f, 0xFFE9C45A);
+    }
 }
 
 void butter(IconPen& p) {
@@ -162,6 +190,17 @@ void sausages(IconPen& p) {
     }
 }
 
+// Two frankfurters, smoked brown, hung by their strings from the smokehouse's pole.
+void frankfurters(IconPen& p) {
+    p.line(12, 14, 88, 14, 5, c(P::kWood));
+    for (float x : {34.0f, 66.0f}) {
+        p.line(x, 14, x, 26, 2, 0xFFF3E3C0);
+        p.line(x, 34, x + (x < 50 ? -3 : 3), 80, 20, 0xFF6E2E14);
+        p.rect(x - 7, 28, x + 7, 32, 0xFFF3E3C0);
+        p.line(x - 4, 40, x - 5, 70, 3, 0xFFA5552E);
+    }
+}
+
 void coal(IconPen& p) {
     p.polygon({{14, 80}, {24, 54}, {44, 48}, {52, 66}, {40, 86}}, 0xFF333333);
     p.polygon({{44, 84}, {54, 58}, {76, 52}, {88, 74}, {72, 90}}, 0xFF2A2A2A);
@@ -170,13 +209,19 @@ void coal(IconPen& p) {
     p.line(58, 62, 74, 58, 2, 0xFF6E6E6E);
 }
 
+// A bolt of cloth as it leaves the loom, in the yarn's own colour, one end unrolled: the dye
+// works colours it.
 void cloth(IconPen& p) {
-    p.rect(14, 30, 78, 76, c(P::kBlue));
-    for (float x = 20; x < 78; x += 10) {
-        p.line(x, 30, x, 76, 1.5f, c(P::kSky));
+    p.polygon({{20, 70}, {66, 70}, {90, 88}, {40, 88}}, 0xFFDCCBA4);
+    p.rect(14, 30, 72, 76, 0xFFE6D6B2);
+    for (float x = 20; x < 72; x += 8) {
+        p.line(x, 30, x, 76, 1.2f, 0xFFC4AE84);
     }
-    p.ellipse(80, 53, 10, 23, 0xFF2F5AA3);
-    p.ellipse(80, 53, 4, 8, c(P::kSky));
+    for (float y = 36; y < 76; y += 8) {
+        p.line(14, y, 72, y, 1.2f, 0xFFCFBC94);
+    }
+    p.ellipse(74, 53, 10, 23, 0xFFD3BF96);
+    p.ellipse(74, 53, 4, 8, c(P::kBrown));
 }
 
 void dyes(IconPen& p) {
@@ -190,12 +235,16 @@ void dyes(IconPen& p) {
     }
 }
 
-void paintBucket(IconPen& p) {
-    p.polygon({{22, 36}, {78, 36}, {72, 90}, {28, 90}}, ink::palette(P::kGrey));
-    p.ellipse(50, 36, 28, 8, c(P::kGreen));
-    p.polygon({{60, 40}, {70, 40}, {66, 64}, {62, 60}}, c(P::kGreen));
-    p.line(22, 36, 50, 10, 2.5f, c(P::kDarkGrey));
-    p.line(78, 36, 50, 10, 2.5f, c(P::kDarkGrey));
+// Cloth out of the dye works: three lengths in new colours, folded on a stack, one end hanging.
+void dyedCloth(IconPen& p) {
+    const uint32_t layers[3][2] = {{c(P::kPurple), 0xFFB58AD6}, {c(P::kOrange), 0xFFFFC27A}, {c(P::kRed), 0xFFF08A80}};
+    for (int i = 0; i < 3; ++i) {
+        const float top = 26 + float(i) * 20;
+        p.rounded(12, top, 80, top + 20, 8, layers[i][0]);
+        p.line(20, top + 15, 74, top + 15, 1.5f, layers[i][1]);
+    }
+    p.polygon({{76, 26}, {90, 30}, {90, 72}, {82, 66}, {76, 46}}, c(P::kPurple));
+    p.line(86, 34, 86, 64, 1.5f, 0xFFB58AD6);
 }
 
 void chalk(IconPen& p) {
@@ -221,13 +270,18 @@ void cheese(IconPen& p) {
     }
 }
 
-void grilled(IconPen& p) {
-    p.line(64, 40, 86, 16, 10, 0xFFF3EEDF);
-    p.circle(88, 12, 6, 0xFFF3EEDF);
-    p.circle(80, 18, 6, 0xFFF3EEDF);
-    p.ellipse(44, 60, 32, 26, 0xFFB8632A);
-    for (float o : {-12.0f, 0.0f, 12.0f}) {
-        p.line(26 + o, 48, 50 + o, 78, 3, 0xFF6E3412);
+// Sausages on the grill's grate: browned, with its black marks across them.
+void grilledSausages(IconPen& p) {
+    p.rounded(8, 42, 92, 88, 6, c(P::kDarkGrey));
+    for (float x = 18; x < 90; x += 12) {
+        p.line(x, 44, x, 86, 2.5f, c(P::kGrey));
+    }
+    for (float y : {54.0f, 76.0f}) {
+        p.line(18, y, 82, y, 17, 0xFFC0642A);
+        p.line(22, y - 4, 46, y - 4, 2.5f, 0xFFE09060);
+        for (float x = 30; x < 80; x += 14) {
+            p.line(x - 4, y + 6, x + 4, y - 6, 3, 0xFF3A1A08);
+        }
     }
 }
 
@@ -248,29 +302,29 @@ void paintGood(IconPen& p, int uid) {
     switch (uid) {
         case 301:
         case 306: egg(p); break;
-        case 302: sack(p, 0xFFD9C38A, c(P::kGreen)); p.text("FEED", 50, 70, 14, c(P::kDarkGreen)); break;
+        case 302: beatenEggs(p); break;
         case 303: bottle(p); break;
         case 304: jug(p); break;
         case 305: wool(p); break;
         case 307: bread(p); break;
         case 308: sugar(p); break;
-        case 309: ham(p, 0xFFF29FA8, 0xFFF7C8C8); break;
+        case 309: pork(p); break;
         case 310: steak(p); break;
         case 311: spool(p); break;
         case 312: cake(p); break;
-        case 313: jar(p); break;
-        case 314: powder(p); break;
+        case 313: rennet(p); break;
+        case 314: eggPowder(p); break;
         case 315: butter(p); break;
         case 316: sausages(p); break;
-        case 317: ham(p, 0xFFB5533C, 0xFF7A3218); break;
+        case 317: frankfurters(p); break;
         case 318: coal(p); break;
         case 319: cloth(p); break;
         case 320: dyes(p); break;
-        case 321: paintBucket(p); break;
+        case 321: dyedCloth(p); break;
         case 322: chalk(p); break;
         case 323: shirt(p); break;
         case 324: cheese(p); break;
-        case 325: grilled(p); break;
+        case 325: grilledSausages(p); break;
         case 400: coins(p); break;
         default: break;
     }

@@ -1,4 +1,4 @@
--- Level 2, fresh eggs on the player's farm: a feed mixer to build on slot 4 and the truck.
+-- Level 2, fresh eggs on the player's farm: a mixer to build on slot 4 and the truck.
 function onInit()
     Profile:setMoneyCount(250)
     Scene:addBuilding(101, 1, 11)       -- well
@@ -9,7 +9,7 @@ function onInit()
     Profile:unlockEntity(1)
     Profile:setTransportLevel(1, 1)     -- the truck
     Profile:addGoal(301, 8)
-    Profile:addGoal(302, 3)             -- mixed feed
+    Profile:addGoal(302, 3)             -- beaten eggs
     Scene:setGoldTime(5, 30)
     Scene:setSilverTime(8, 0)
     Scene:setBearChance(0)

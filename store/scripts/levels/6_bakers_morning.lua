@@ -1,4 +1,4 @@
--- Level 6, a baker's morning in the village: eggs to feed, feed to dried fruit, fruit to bread.
+-- Level 6, a baker's morning in the village: eggs beaten, dried to egg powder, baked to bread.
 function onInit()
     Profile:setMoneyCount(500)
     Scene:addBuilding(101, 1, 11)       -- well
@@ -13,7 +13,7 @@ function onInit()
     Profile:unlockEntity(121)
     Profile:unlockEntity(5)             -- bears raid the farm now and then
     Profile:setTransportLevel(1, 1)
-    Profile:addGoal(314, 4)             -- dried fruit
+    Profile:addGoal(314, 4)             -- egg powder
     Profile:addGoal(307, 2)             -- bread
     Scene:setGoldTime(5, 0)
     Scene:setSilverTime(8, 30)
