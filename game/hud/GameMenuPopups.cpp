@@ -13,6 +13,7 @@
 #include "hud/Faces.h"
 #include "hud/GameMenu.h"
 #include "hud/IconTables.h"
+#include "hud/KeepSquare.h"
 #include "level/GameController.h"
 #include "level/GameStatus.h"
 #include "model/LevelInfo.h"
@@ -264,6 +265,8 @@ void GameMenu::addAchievementResult(int32_t index) {
         return;
     }
     list->AddItem(row);
+    // The row is as wide as the list: its medal keeps its round shape.
+    keepSquare(*row, {"achievement-image"});
     if (auto* label = dynamic_cast<tesk::GUI::Label*>(row->findControl("achievement-text"))) {
         label->set_text(achievementNameKey(index).c_str());
     }

@@ -158,8 +158,10 @@ void GoalsPanel::Draw() {
     }
     const float sw = Screen::width();
     const float sh = Screen::height();
-    const float a = sw / 1280.0f * 131.0f;
-    const float b = sw / 1280.0f * 122.0f;
+    // Cards of whole pixels: the last one ends on the window's edge, its border whole (a width
+    // with a fraction put it part of a pixel past the edge).
+    const float a = std::round(sw / 1280.0f * 131.0f);
+    const float b = std::round(sw / 1280.0f * 122.0f);
     const float c = sh / 720.0f * 84.0f;
     Rect p;
     parent_->getRect(p);
@@ -169,7 +171,7 @@ void GoalsPanel::Draw() {
         return;
     }
     const size_t n = goals.size();
-    const float t = float(int(float(n - 1) * b + a));
+    const float t = float(n - 1) * b + a;
     x_ = (W - t) / W;
     y_ = (H - c) / H;
     width_ = t / W;

@@ -22,6 +22,7 @@
 #include "gui/skin/SkinState.h"
 #include "hud/GameMenu.h"
 #include "hud/IconTables.h"
+#include "hud/KeepSquare.h"
 #include "hud/LockedControls.h"
 #include "hud/Popup.h"
 #include "level/GameController.h"
@@ -362,21 +363,6 @@ void ShopUI::fillLists() {
     fillTransportCells();
 }
 
-void ShopUI::keepSquare(tesk::GUI::Window& row) {
-    const tesk::Rect r = row.GetAbsoluteRect();
-    const float w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0.0f || h <= 0.0f) {
-        return;
-    }
-    for (const char* name : {"item", "image_free", "price_coin", "button_dec", "button_inc"}) {
-        if (Control* part = row.findControl(name)) {
-            const float width = part->get_height() * h / w;
-            part->set_x(part->get_x() + (part->get_width() - width) / 2.0f);
-            part->set_width(width);
-        }
-    }
-}
-
 void ShopUI::addItemRow(tesk::GUI::List* rows, int32_t uid, int32_t count, int32_t type) {
     char name[32];
     std::snprintf(name, sizeof(name), "item_%d", uid);
@@ -387,7 +373,8 @@ void ShopUI::addItemRow(tesk::GUI::List* rows, int32_t uid, int32_t count, int32
     rows->AddItem(item);
     item->set_width(kRowWidth);
     item->set_height(type == kModeBuy ? kBuyRowHeight : kSellRowHeight);
-    keepSquare(*item);
+    // Rows of the two lists differ in height, and the window's shape changes them too.
+    keepSquare(*item, {"item", "image_free", "price_coin", "button_dec", "button_inc"});
     if (uid == 0) {
         for (Control* part : item->children()) {
             const char* partName = part->get_name() != nullptr ? part->get_name() : "";
@@ -443,6 +430,8 @@ void ShopUI::fillTransportCells() {
             return;
         }
         cells->AddItem(cell);
+        // A cell is wider than high, and the window's shape changes it too.
+        keepSquare(*cell, {"transport_cell_icon", "transport_cell_free"});
         if (auto* icon = dynamic_cast<tesk::GUI::Image*>(cell->findControl("transport_cell_icon"))) {
             icon->set_texture(getItemIcon(line.uid));
         }

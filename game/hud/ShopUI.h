@@ -85,9 +85,6 @@ private:
     // The shop list (rows or cells) that holds an item, or null.
     tesk::GUI::List* listHolding(const tesk::GUI::Control* item) const;
     void addItemRow(tesk::GUI::List* list, int32_t uid, int32_t count, int32_t type);
-    // The row's pictures and round buttons as wide as they are high in pixels, about the same
-    // centre: rows of the two lists differ in height, and the window's shape changes them too.
-    static void keepSquare(tesk::GUI::Window& row);
     void placeMoneyLine(int32_t width, int32_t height, bool fresh);
     void setCell(tesk::GUI::Window* cell, const CellRecord& record);
     bool ready() const;

@@ -305,6 +305,11 @@ void MainMenuScreen::update(tesk::GUI::Container*) {
     runSlide(now);
 }
 
+tesk::Vector2f MainMenuScreen::signOrigin(int width, int height) {
+    const bool tall = (width == 1280 && height == 1024) || (width == 1920 && height == 1080);
+    return tesk::Vector2f(float(width) * 0.5f, tall ? 150.0f : 0.0f);
+}
+
 void MainMenuScreen::draw() {
     tesk::DeviceManager* device = tesk::DeviceManager::getInstance();
     tesk::Renderer* renderer = device->getRenderer();
@@ -316,10 +321,8 @@ void MainMenuScreen::draw() {
     renderer->setOrthoPixel(w, h, -100.0f, 700.0f);
     renderer->pushMatrix();
     renderer->loadIdentity();
-    renderer->translateBy(w * 0.5f, 0.0f, 0.0f);
-    if ((w == 1280 && h == 1024) || (w == 1920 && h == 1080)) {
-        renderer->translateBy(0.0f, 150.0f, 0.0f);
-    }
+    const tesk::Vector2f origin = signOrigin(w, h);
+    renderer->translateBy(origin.x, origin.y, 0.0f);
     if (logo_ != nullptr && logoSound_ != nullptr && !logoSound_->queryPlaying() && logo_->getFrame() > 15 &&
         !logoSoundPlayed_) {
         logoSound_->play();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/Vector2f.h"
 #include "core/WString.h"
 #include "gui/MenuHandler.h"
 
@@ -50,6 +51,10 @@ public:
     MainMenuScreen(IMainMenu& owner, ProfileManager& profile, tesk::GUI::MenuManager& gui,
                    std::function<void()> endProcess = nullptr);
     ~MainMenuScreen() override;
+
+    // The window pixel the title sign is drawn from at a window size: the middle of its top edge,
+    // lower on the tall 1280 x 1024 and 1920 x 1080 windows.
+    static tesk::Vector2f signOrigin(int width, int height);
 
     void onShow() override;
     void onHide() override;

@@ -5,6 +5,7 @@
 // "hub_frame_map.png", "hub_frame_near.png"), for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -16,6 +17,10 @@
 #include "graphics/Camera.h"
 #include "gui/font/FontLoader.h"
 #include "gui/layout/ControlFactory.h"
+#include "gui/Image.h"
+#include "gui/MenuManager.h"
+#include "gui/Window.h"
+#include "hud/OptionsMenu.h"
 #include "hud/Popup.h"
 #include "gui/skin/SkinLoader.h"
 #include "resource/LocaleManager.h"
@@ -23,6 +28,7 @@
 #include "resource/MOModel.h"
 #include "resource/ResourceData.h"
 #include "screens/AchievementsMenu.h"
+#include "screens/MainMenuScreen.h"
 #include "screens/ScenePlanet.h"
 #include "support/CapturedLog.h"
 #include "support/HubMainMenu.h"
@@ -158,24 +164,31 @@ TEST_F(HubContactSheetTest, EveryAnimalVehicleTuftAndTheMapAreDrawn) {
 class HubFrameTest : public HubGlTest {
 protected:
     HubFrameTest() : HubGlTest(1280, 720) {}
+    // As start-up does for the menus: fonts, skins, the game's pop-up class, English texts, and
+    // the real-time clock running on `ticks`.
+    void startMenus() {
+        tesk::ContentManager* content = tesk::ContentManager::getInstance();
+        tesk::DeviceManager::getInstance()->setWindowSize(1280, 720);
+        tesk::GUI::FontLoader::registerWith(*content);
+        tesk::GUI::SkinLoader::registerWith(*content);
+        tesk::GUI::ControlFactory::getInstance()->registerClass(Popup::kClassName, createPopup);
+        tesk::LocaleManager::getInstance()->loadTable(*content);
+        tesk::LocaleManager::getInstance()->setLanguage("English");
+        tesk::Timer* timer = tesk::Timer::getInstance();
+        timer->setTickSource([this] { return ticks; });
+        timer->start(tesk::Timer::kRealClock);
+        timer->update();
+    }
+    uint32_t ticks = 1000;
 };
 
 TEST_F(HubFrameTest, TheShippedHubLoadsWithoutAWarningAndShowsItsLife) {
-    tesk::ContentManager* content = tesk::ContentManager::getInstance();
     tesk::DeviceManager* dm = tesk::DeviceManager::getInstance();
-    dm->setWindowSize(1280, 720);
-    tesk::GUI::FontLoader::registerWith(*content);
-    tesk::GUI::SkinLoader::registerWith(*content);
-    // As start-up does: the game's pop-up class and the sounds (on OpenAL's null device).
-    tesk::GUI::ControlFactory::getInstance()->registerClass(Popup::kClassName, createPopup);
+    // As start-up does, with the sounds (on OpenAL's null device) and the world's clock.
+    startMenus();
     startSound();
-    tesk::LocaleManager::getInstance()->loadTable(*content);
-    tesk::LocaleManager::getInstance()->setLanguage("English");
-    uint32_t ticks = 1000;
     tesk::Timer* timer = tesk::Timer::getInstance();
-    timer->setTickSource([&ticks] { return ticks; });
     timer->start(tesk::Timer::kWorldClock);
-    timer->start(tesk::Timer::kRealClock);
     timer->update();
     tesk::ResourceData levels("levels.xml", "<levels><level lid='12' name='level_12' localizedName='L' script='s' "
                                             "giver='granddad' scene='scene_town' time='3.00'/></levels>");
@@ -236,18 +249,9 @@ TEST_F(HubFrameTest, TheFarmMenuShowsItsExitAndHidesItUnderABook) {
     if (content->hasObject(tesk::ContentType::Skin, tesk::ContentManager::keyOf("store/gui/vek.moss"))) {
         GTEST_SKIP() << "the skin was loaded earlier in this process";
     }
-    tesk::DeviceManager::getInstance()->setWindowSize(1280, 720);
-    tesk::GUI::FontLoader::registerWith(*content);
-    tesk::GUI::SkinLoader::registerWith(*content);
-    tesk::GUI::ControlFactory::getInstance()->registerClass(Popup::kClassName, createPopup);
+    startMenus();
     startSound();
-    tesk::LocaleManager::getInstance()->loadTable(*content);
-    tesk::LocaleManager::getInstance()->setLanguage("English");
     tesk::Timer* timer = tesk::Timer::getInstance();
-    uint32_t ticks = 1000;
-    timer->setTickSource([&ticks] { return ticks; });
-    timer->start(tesk::Timer::kRealClock);
-    timer->update();
     {
         AchievementsMenu menu(nullptr, nullptr, &profile);
         menu.load();
@@ -285,6 +289,58 @@ TEST_F(HubFrameTest, TheFarmMenuShowsItsExitAndHidesItUnderABook) {
         EXPECT_GT(count(book, 750, 300, 1150, 400, paper), 400 * 100 / 2) << "the book's page";
         EXPECT_EQ(count(book, 26, 22, 100, 50, barnRed), 0) << "no exit while the book is open";
         host->onDraw = nullptr;
+    }
+    timer->reset();
+}
+
+// The options opened from the main menu stand in front of all of it: the two logs at their
+// banner's ends show over the title sign drawn beneath ("options_over_main_menu.png").
+TEST_F(HubFrameTest, TheOptionsOverTheMainMenuShowTheirBannersLogs) {
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    // Skin textures made for another test's device draw nothing here.
+    if (content->hasObject(tesk::ContentType::Skin, tesk::ContentManager::keyOf("store/gui/vek.moss"))) {
+        GTEST_SKIP() << "the skin was loaded earlier in this process";
+    }
+    startMenus();
+    tesk::Timer* timer = tesk::Timer::getInstance();
+    {
+        HubMainMenu owner;
+        tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), 1280, 720);
+        gui.setSkin(content->LoadSkin("store/gui/vek.moss"));
+        // As the screen manager lays them out: the main menu draws its sign before its controls,
+        // and the options' pop-up stands shown over it.
+        ASSERT_TRUE(gui.loadMenu("store/gui/main_menu.ui", new MainMenuScreen(owner, profile, gui, [] {})));
+        gui.findMenu("main_menu")->setHandlerDraws(true);
+        auto* options = new OptionsMenu(&owner, false, &profile, nullptr, &owner);
+        ASSERT_TRUE(gui.loadMenu("store/gui/options.ui", options));
+        options->hideTutorialOptions();
+        auto* popup = dynamic_cast<Popup*>(gui.findMenu("options")->findControl("popup-options"));
+        ASSERT_NE(popup, nullptr);
+        popup->set_visible(true);
+        gui.switchMenu("options");
+        gui.setBackdrop("main_menu");
+        host->onDraw = [&] { gui.draw(); };
+        for (int frame = 0; frame < 3; ++frame) {
+            ticks += 33;
+            timer->update();
+            ASSERT_EQ(renderer->renderFrame(), tesk::gfx::Err::Ok);
+        }
+        const std::vector<uint8_t> rgb = readBack();
+        savePng(rgb, width_, height_, "options_over_main_menu.png");
+        host->onDraw = nullptr;
+        // The logs' wood; the banner and the pop-up under them are cream and parchment.
+        auto wood = [](const uint8_t* p) { return p[1] < 160 && p[0] > 120 && p[0] - p[2] > 90; };
+        for (tesk::GUI::Image* log : {popup->getLeftOrnament(), popup->getRightOrnament()}) {
+            const tesk::Rect r = log->get_drawRect();
+            int found = 0, all = 0;
+            for (int y = std::max(0, int(r.top)); y < std::min(height_, int(r.bottom)); ++y) {
+                for (int x = std::max(0, int(r.left)); x < std::min(width_, int(r.right)); ++x) {
+                    found += wood(&rgb[(static_cast<size_t>(y) * width_ + x) * 3]) ? 1 : 0;
+                    ++all;
+                }
+            }
+            EXPECT_GT(found, all / 4) << "a log of the options' banner at (" << r.left << ", " << r.top << ")";
+        }
     }
     timer->reset();
 }

@@ -3,7 +3,6 @@
 // the card, every picture keeps the proportions of its file and every round button its circle.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -42,33 +41,13 @@ protected:
         reloadSkinWithAtlasSizes();
         HudTest::TearDown();
     }
-    // Every window of every shipped layout as it loads, at every window size the options offer.
     void eachShippedLayout(const std::function<void(Control&, const std::string&)>& check) {
-        namespace fs = std::filesystem;
-        std::set<std::string> layouts;
-        for (const auto& entry : fs::directory_iterator("store/gui")) {
-            // A template is checked where the game puts it (a list's row, a board on the field).
-            const std::string file = entry.path().filename().string();
-            if (entry.path().extension() == ".ui" && file.find("_tmpl") == std::string::npos) {
-                layouts.insert(file);
-            }
-        }
-        ASSERT_FALSE(layouts.empty());
-        for (const OfferedSize& size : kOfferedSizes) {
-            tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
-            // The game loads its skin at its window's size: the fonts follow the window's shape.
-            reloadSkinWithAtlasSizes();
-            for (const std::string& file : layouts) {
-                const std::string where = file + " at " + sizeText(size);
-                tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
-                gui.setSkin(skin);
-                ASSERT_TRUE(gui.loadMenu("store/gui/" + file, nullptr)) << where;
-                for (const auto& [name, window] : gui.getMenus()) {
-                    ASSERT_NE(window, nullptr) << where;
-                    check(*window, where);
-                }
-            }
-        }
+        test::eachShippedLayout(
+            [this] {
+                reloadSkinWithAtlasSizes();
+                return skin;
+            },
+            [&](Control& window, const std::string& where, const OfferedSize&) { check(window, where); });
     }
 };
 

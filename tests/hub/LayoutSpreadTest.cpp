@@ -21,6 +21,7 @@
 #include "gui/Window.h"
 #include "gui/skin/SkinState.h"
 #include "hud/HudFixture.h"
+#include "hud/PictureShape.h"
 #include "hud/Popup.h"
 
 namespace vek::test {
@@ -58,15 +59,6 @@ constexpr const char* kLayouts[][2] = {
     {"store/gui/collections_list.ui", "collections-list"},
 };
 
-// A window without a skin draws nothing: only what it holds is seen.
-bool drawn(Control* control) {
-    if (control->get_kind() != tesk::GUI::kKindWindow) {
-        return true;
-    }
-    auto* skinned = dynamic_cast<tesk::GUI::SkinnedControl*>(control);
-    return skinned != nullptr && skinned->get_element() != nullptr;
-}
-
 bool overlaps(const tesk::Rect& a, const tesk::Rect& b) {
     // Half a pixel for the rounding of fractions written to three places.
     return std::min(a.right, b.right) - std::max(a.left, b.left) > 0.5f &&
@@ -78,7 +70,7 @@ void expectInside(tesk::GUI::Container* container, const WindowSize& size, const
     for (Control* control : container->children()) {
         const tesk::Rect r = control->GetAbsoluteRect();
         const char* name = control->get_name() != nullptr ? control->get_name() : "";
-        if (drawn(control)) {
+        if (drawsItself(*control)) {
             // Half a pixel for the rounding of fractions written to three places.
             EXPECT_GE(r.left, -0.5f) << where << " " << name;
             EXPECT_LE(r.right, size.width + 0.5f) << where << " " << name;
@@ -201,7 +193,7 @@ void expectClearOf(tesk::GUI::Container* container, const Control* close, const 
                    const std::string& where) {
     constexpr const char* kDecor[] = {"header", "left log", "right log"};
     for (Control* control : container->children()) {
-        if (control != close && drawn(control)) {
+        if (control != close && drawsItself(*control)) {
             for (int i = 0; i < 3; ++i) {
                 EXPECT_FALSE(overlaps(control->GetAbsoluteRect(), decor[i]))
                     << where << ": the " << kDecor[i] << " covers " << control->get_name();

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Timer.h"
 #include "graphics/Renderer.h"
@@ -24,15 +26,19 @@
 namespace vek::test {
 
 // A texture with the sizes of its picture and nothing on a device; it remembers the part of the
-// picture its opaque pixels take (fractions of its sizes; the whole for pictures without alpha).
+// picture its opaque pixels take (fractions of its sizes; the whole for pictures without alpha)
+// and the opacity of every pixel (none kept for pictures without alpha: all opaque).
 class SizedTexture : public tesk::Texture {
 public:
-    SizedTexture(int width, int height, const tesk::Rect& ink = tesk::Rect(0.0f, 0.0f, 1.0f, 1.0f))
-        : tesk::Texture(false), ink_(ink) {
+    SizedTexture(int width, int height, const tesk::Rect& ink = tesk::Rect(0.0f, 0.0f, 1.0f, 1.0f),
+                 std::vector<uint8_t> alpha = {})
+        : tesk::Texture(false), ink_(ink), alpha_(std::move(alpha)) {
         width_ = width;
         height_ = height;
         type_ = kType2D;
     }
+    explicit SizedTexture(const tesk::ImageData& image)
+        : SizedTexture(int(image.width), int(image.height), inkOf(image), alphaOf(image)) {}
     // A skin's atlas, made empty and then filled from the picture packed in the skin.
     bool LoadTexture2D(tesk::ResourceData& record) override {
         std::unique_ptr<tesk::ImageData> image = tesk::loadImage(record);
@@ -42,26 +48,30 @@ public:
         width_ = int(image->width);
         height_ = int(image->height);
         ink_ = inkOf(*image);
+        alpha_ = alphaOf(*image);
         return true;
     }
     const tesk::Rect& ink() const { return ink_; }
+    // The opacity of the pixel at (x, y), clamped to the picture.
+    uint8_t alphaAt(int x, int y) const {
+        if (alpha_.empty() || width_ <= 0 || height_ <= 0) {
+            return 255;
+        }
+        x = std::clamp(x, 0, width_ - 1);
+        y = std::clamp(y, 0, height_ - 1);
+        return alpha_[size_t(y) * size_t(width_) + size_t(x)];
+    }
 
     // The bounds of the pixels at least a quarter opaque.
     static tesk::Rect inkOf(const tesk::ImageData& image) {
-        size_t alpha = 0;
-        if (image.pixelFormat == tesk::PixelFormat::RGBA || image.pixelFormat == tesk::PixelFormat::BGRA) {
-            alpha = 3;
-        } else if (image.pixelFormat == tesk::PixelFormat::GreyAlpha) {
-            alpha = 1;
-        }
-        const size_t stride = image.bytesPerPixel;
-        if (alpha == 0 || stride <= alpha || image.pixels.size() < size_t(image.width) * image.height * stride) {
+        const std::vector<uint8_t> alpha = alphaOf(image);
+        if (alpha.empty()) {
             return tesk::Rect(0.0f, 0.0f, 1.0f, 1.0f);
         }
         uint32_t left = image.width, top = image.height, right = 0, bottom = 0;
         for (uint32_t y = 0; y < image.height; ++y) {
             for (uint32_t x = 0; x < image.width; ++x) {
-                if (image.pixels[(size_t(y) * image.width + x) * stride + alpha] >= 64) {
+                if (alpha[size_t(y) * image.width + x] >= 64) {
                     left = std::min(left, x);
                     right = std::max(right, x + 1);
                     top = std::min(top, y);
@@ -75,9 +85,29 @@ public:
         const float w = float(image.width), h = float(image.height);
         return tesk::Rect(float(left) / w, float(top) / h, float(right) / w, float(bottom) / h);
     }
+    // Every pixel's opacity, row by row; empty for a picture without alpha.
+    static std::vector<uint8_t> alphaOf(const tesk::ImageData& image) {
+        size_t channel = 0;
+        if (image.pixelFormat == tesk::PixelFormat::RGBA || image.pixelFormat == tesk::PixelFormat::BGRA) {
+            channel = 3;
+        } else if (image.pixelFormat == tesk::PixelFormat::GreyAlpha) {
+            channel = 1;
+        }
+        const size_t stride = image.bytesPerPixel;
+        const size_t count = size_t(image.width) * image.height;
+        if (channel == 0 || stride <= channel || image.pixels.size() < count * stride) {
+            return {};
+        }
+        std::vector<uint8_t> alpha(count);
+        for (size_t i = 0; i < count; ++i) {
+            alpha[i] = image.pixels[i * stride + channel];
+        }
+        return alpha;
+    }
 
 private:
     tesk::Rect ink_;
+    std::vector<uint8_t> alpha_;
 };
 
 // Loads 2-D textures as their sizes and inked part only: a picture the store lacks or cannot
@@ -92,7 +122,7 @@ public:
         if (image == nullptr || !image->loaded) {
             return nullptr;
         }
-        return new SizedTexture(int(image->width), int(image->height), SizedTexture::inkOf(*image));
+        return new SizedTexture(*image);
     }
     tesk::IContent* create(const std::string&, const tesk::LoadOptions&) override { return new SizedTexture(0, 0); }
 };

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/List.h"
+#include "gui/MenuManager.h"
 #include "gui/SkinnedControl.h"
 #include "gui/Window.h"
 #include "gui/font/Font.h"
@@ -328,75 +331,116 @@ inline bool shapedCell(const tesk::GUI::SkinState& state, float& cellWidth, floa
     return picture || disc;
 }
 
-// Every picture below a control keeps the proportions of its file (those in `stretched` are
-// made to be stretched), every glyph its square, and every shaped skin its cell's shape. Hidden
-// controls count when asked (a layout's controls show in their turn).
-inline void expectShapesKept(tesk::GUI::Control& root, const std::string& where, bool hiddenToo,
-                             const std::set<std::string>& stretched = kStretched) {
+// Every control below the root that is shown (hidden ones too when asked: a layout's controls show
+// in their turn); a list shows only its shown rows, a pop-up also its body.
+inline void visitShown(tesk::GUI::Control& root, bool hiddenToo, const std::function<void(tesk::GUI::Control&)>& visit) {
     if (!root.isVisible() && !hiddenToo) {
         return;
     }
-    const std::string name = nameOf(&root);
-    if (auto* image = dynamic_cast<tesk::GUI::Image*>(&root)) {
-        const tesk::Texture* t = image->get_texture();
-        const auto uv = image->get_textureCoords();
-        const float shownWidth = std::abs(uv[3].x - uv[0].x) * float(t != nullptr ? t->getWidth() : 0);
-        const float shownHeight = std::abs(uv[0].y - uv[1].y) * float(t != nullptr ? t->getHeight() : 0);
-        const tesk::Rect r = image->get_drawRect();
-        if (t != nullptr && stretched.count(fileOf(t)) == 0 && !image->get_cropToFit()) {
-            EXPECT_TRUE(sameShape(r.right - r.left, r.bottom - r.top, shownWidth, shownHeight))
-                << where << ": the picture " << name << " (" << fileOf(t) << ", " << shownWidth << " x "
-                << shownHeight << ") is drawn " << r.right - r.left << " x " << r.bottom - r.top;
-        }
-        // Cropped to keep its proportions, a picture with a clear margin may lose some of it, never
-        // what it shows (a picture that fills its file, a landscape, is made to lose its sides).
-        const auto* sized = dynamic_cast<const SizedTexture*>(t);
-        const bool margin = sized != nullptr && (sized->ink().left > 0.0f || sized->ink().top > 0.0f ||
-                                                 sized->ink().right < 1.0f || sized->ink().bottom < 1.0f);
-        if (margin && image->get_cropToFit()) {
-            const auto shown = image->get_drawCoords();
-            const tesk::Rect f = sized->ink();
-            constexpr float kTexel = 0.01f;
-            EXPECT_TRUE(f.left >= shown[1].x - kTexel && f.right <= shown[3].x + kTexel &&
-                        f.top >= shown[1].y - kTexel && f.bottom <= shown[3].y + kTexel)
-                << where << ": the picture " << name << " (" << fileOf(t)
-                << ") loses what it shows to its crop";
-        }
-    }
-    if (auto* button = dynamic_cast<tesk::GUI::Button*>(&root)) {
-        const tesk::Texture* glyph = button->get_glyph();
-        if (glyph != nullptr && !button->hasGlyphRegion()) {
-            EXPECT_TRUE(sameShape(1.0f, 1.0f, float(glyph->getWidth()), float(glyph->getHeight())))
-                << where << ": the glyph of " << name << " (" << fileOf(glyph) << ") is not square";
-        }
-    }
-    auto* skinned = dynamic_cast<tesk::GUI::SkinnedControl*>(&root);
-    float cellWidth = 0.0f, cellHeight = 0.0f;
-    // A label draws only its text, never its skin's cut.
-    if (skinned != nullptr && skinned->get_kind() != tesk::GUI::kKindLabel &&
-        skinned->get_current() != nullptr && skinned->get_orientation() == 0 &&
-        shapedCell(*skinned->get_current(), cellWidth, cellHeight)) {
-        const tesk::Rect r = root.tesk::GUI::Control::GetAbsoluteRect();
-        EXPECT_TRUE(sameShape(r.right - r.left, r.bottom - r.top, cellWidth, cellHeight))
-            << where << ": the shaped skin of " << name << " (" << cellWidth << " x " << cellHeight
-            << ") is drawn " << r.right - r.left << " x " << r.bottom - r.top;
-    }
+    visit(root);
     if (auto* list = dynamic_cast<tesk::GUI::List*>(&root)) {
         for (tesk::GUI::Control* item : list->GetContainer()->children()) {
-            expectShapesKept(*item, where, false, stretched);
+            visitShown(*item, false, visit);
         }
         return;
     }
     if (root.GetContainer() != nullptr) {
         for (tesk::GUI::Control* child : root.GetContainer()->children()) {
             if (child != nullptr) {
-                expectShapesKept(*child, where, hiddenToo, stretched);
+                visitShown(*child, hiddenToo, visit);
             }
         }
     }
     if (auto* popup = dynamic_cast<Popup*>(&root)) {
         for (tesk::GUI::Control* child : popup->getBody().children()) {
-            expectShapesKept(*child, where, hiddenToo, stretched);
+            visitShown(*child, hiddenToo, visit);
+        }
+    }
+}
+
+// Every picture below a control keeps the proportions of its file (those in `stretched` are
+// made to be stretched), every glyph the square it is drawn in, and every shaped skin its cell's
+// shape. Hidden controls count when asked (a layout's controls show in their turn).
+inline void expectShapesKept(tesk::GUI::Control& root, const std::string& where, bool hiddenToo,
+                             const std::set<std::string>& stretched = kStretched) {
+    visitShown(root, hiddenToo, [&](tesk::GUI::Control& control) {
+        const std::string name = nameOf(&control);
+        if (auto* image = dynamic_cast<tesk::GUI::Image*>(&control)) {
+            const tesk::Texture* t = image->get_texture();
+            const auto uv = image->get_textureCoords();
+            const float shownWidth = std::abs(uv[3].x - uv[0].x) * float(t != nullptr ? t->getWidth() : 0);
+            const float shownHeight = std::abs(uv[0].y - uv[1].y) * float(t != nullptr ? t->getHeight() : 0);
+            const tesk::Rect r = image->get_drawRect();
+            if (t != nullptr && stretched.count(fileOf(t)) == 0 && !image->get_cropToFit()) {
+                EXPECT_TRUE(sameShape(r.right - r.left, r.bottom - r.top, shownWidth, shownHeight))
+                    << where << ": the picture " << name << " (" << fileOf(t) << ", " << shownWidth << " x "
+                    << shownHeight << ") is drawn " << r.right - r.left << " x " << r.bottom - r.top;
+            }
+            // Cropped to keep its proportions, a picture with a clear margin may lose some of it, never
+            // what it shows (a picture that fills its file, a landscape, is made to lose its sides).
+            const auto* sized = dynamic_cast<const SizedTexture*>(t);
+            const bool margin = sized != nullptr && (sized->ink().left > 0.0f || sized->ink().top > 0.0f ||
+                                                     sized->ink().right < 1.0f || sized->ink().bottom < 1.0f);
+            if (margin && image->get_cropToFit()) {
+                const auto shown = image->get_drawCoords();
+                const tesk::Rect f = sized->ink();
+                constexpr float kTexel = 0.01f;
+                EXPECT_TRUE(f.left >= shown[1].x - kTexel && f.right <= shown[3].x + kTexel &&
+                            f.top >= shown[1].y - kTexel && f.bottom <= shown[3].y + kTexel)
+                    << where << ": the picture " << name << " (" << fileOf(t) << ") loses what it shows to its crop";
+            }
+        }
+        if (auto* button = dynamic_cast<tesk::GUI::Button*>(&control)) {
+            // The glyph is drawn in a square: the picture, or the cell of an atlas, must be one.
+            if (button->get_glyph() != nullptr) {
+                const tesk::Rect shown = button->get_glyphRegion();
+                EXPECT_TRUE(sameShape(1.0f, 1.0f, shown.right - shown.left, shown.bottom - shown.top))
+                    << where << ": the glyph of " << name << " (" << fileOf(button->get_glyph()) << ", "
+                    << shown.right - shown.left << " x " << shown.bottom - shown.top << ") is drawn in a square";
+            }
+        }
+        auto* skinned = dynamic_cast<tesk::GUI::SkinnedControl*>(&control);
+        float cellWidth = 0.0f, cellHeight = 0.0f;
+        // A label draws only its text, never its skin's cut.
+        if (skinned != nullptr && skinned->get_kind() != tesk::GUI::kKindLabel && skinned->get_current() != nullptr &&
+            skinned->get_orientation() == 0 && shapedCell(*skinned->get_current(), cellWidth, cellHeight)) {
+            const tesk::Rect r = control.tesk::GUI::Control::GetAbsoluteRect();
+            EXPECT_TRUE(sameShape(r.right - r.left, r.bottom - r.top, cellWidth, cellHeight))
+                << where << ": the shaped skin of " << name << " (" << cellWidth << " x " << cellHeight
+                << ") is drawn " << r.right - r.left << " x " << r.bottom - r.top;
+        }
+    });
+}
+
+// Every window of every shipped layout as it loads at every window size the options offer, the
+// per-size variants picked as the game picks them; a template is checked where the game puts it
+// (a list's row, a board on the field). skinAt loads the game's skin at the device's window size
+// (its fonts follow the window's shape).
+inline void eachShippedLayout(
+    const std::function<tesk::GUI::SkinContainer*()>& skinAt,
+    const std::function<void(tesk::GUI::Control&, const std::string&, const OfferedSize&)>& check) {
+    namespace fs = std::filesystem;
+    std::set<std::string> layouts;
+    for (const auto& entry : fs::directory_iterator("store/gui")) {
+        const std::string file = entry.path().filename().string();
+        if (entry.path().extension() == ".ui" && file.find("_tmpl") == std::string::npos) {
+            layouts.insert(file);
+        }
+    }
+    ASSERT_FALSE(layouts.empty());
+    for (const OfferedSize& size : kOfferedSizes) {
+        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
+        tesk::GUI::SkinContainer* skin = skinAt();
+        ASSERT_NE(skin, nullptr);
+        for (const std::string& file : layouts) {
+            const std::string where = file + " at " + sizeText(size);
+            tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
+            gui.setSkin(skin);
+            ASSERT_TRUE(gui.loadMenu("store/gui/" + file, nullptr)) << where;
+            for (const auto& [name, window] : gui.getMenus()) {
+                ASSERT_NE(window, nullptr) << where;
+                check(*window, where, size);
+            }
         }
     }
 }

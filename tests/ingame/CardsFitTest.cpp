@@ -61,28 +61,8 @@ void expectGoodsDrawnLarge(const std::vector<Card>& cards, const std::string& pi
     EXPECT_GT(seen, 0) << where << ": no " << picture;
 }
 
-class CardsFitTest : public InGameTest {
+class CardsFitTest : public InGameAtSizesTest {
 protected:
-    void TearDown() override {
-        menu.reset();
-        tesk::DeviceManager::getInstance()->setWindowSize(1280, 720);
-        // Later tests find the skin of the fixture's window in the cache.
-        reloadSkinWithAtlasSizes();
-        InGameTest::TearDown();
-    }
-    // The in-level menu made anew at a window size, with its HUD shown.
-    void rebuildAt(const OfferedSize& size) {
-        menu.reset();
-        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
-        // The game loads its skin at its window's size: the fonts follow the window's shape.
-        reloadSkinWithAtlasSizes();
-        menu = std::make_unique<GameMenu>(&callback, &scene, &profile);
-        menu->setBooks(std::make_unique<FakeBook>(), std::make_unique<FakeBook>(),
-                       std::make_unique<FakeBook>());
-        menu->load();
-        menu->showHud(true);
-        frame();
-    }
     Popup* popup(const char* window, const char* name) {
         return dynamic_cast<Popup*>(menu->find(window, name));
     }
@@ -146,7 +126,7 @@ protected:
 TEST_F(CardsFitTest, TheHudAndEveryGoalCardKeepNamePictureAndCountApart) {
     const std::vector<int32_t> uids = goalUids();
     for (const OfferedSize& size : kOfferedSizes) {
-        rebuildAt(size);
+        rebuildAt(size.width, size.height);
         const std::string at = " at " + sizeText(size);
         Control* panel = hud("hud");
         ASSERT_NE(panel, nullptr);
@@ -198,7 +178,7 @@ TEST_F(CardsFitTest, TheHudAndEveryGoalCardKeepNamePictureAndCountApart) {
 
 TEST_F(CardsFitTest, TheShopsRowsKeepTheirPartsApartAndItsTooltipOffTheOtherRows) {
     for (const OfferedSize& size : kOfferedSizes) {
-        rebuildAt(size);
+        rebuildAt(size.width, size.height);
         const std::string at = " at " + sizeText(size);
         profile.resetLevelState();
         profile.setTransportLevel(ProfileManager::kTruck, 1);
@@ -295,7 +275,7 @@ TEST_F(CardsFitTest, TheWellAndRecipeCardsKeepTheirPicturesAndCountsApartAndInsi
     profile.setSlotBuilding(1, 175);
     profile.setSlotBuilding(2, 180);
     for (const OfferedSize& size : kOfferedSizes) {
-        rebuildAt(size);
+        rebuildAt(size.width, size.height);
         const std::string at = " at " + sizeText(size);
         auto check = [&](Hint& hint, const std::string& what) {
             const std::string where = what + at;
@@ -367,7 +347,7 @@ TEST_F(CardsFitTest, APortraitTakesNoLineFromItsNeighbourInTheAtlas) {
 
 TEST_F(CardsFitTest, AQuestionShowsATitleWhereItShowsATitleStrip) {
     for (const OfferedSize& size : kOfferedSizes) {
-        rebuildAt(size);
+        rebuildAt(size.width, size.height);
         const std::string at = " at " + sizeText(size);
         for (const int kind : {GameMenu::kConfirmExit, GameMenu::kConfirmRestart}) {
             if (kind == GameMenu::kConfirmExit) {

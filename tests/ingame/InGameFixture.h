@@ -151,4 +151,29 @@ protected:
     std::unique_ptr<GameMenu> menu;
 };
 
+// The in-level menu made anew at each window size a test asks for; the window, and the skin loaded
+// at its size, go back to the fixture's 1280x720 afterwards.
+class InGameAtSizesTest : public InGameTest {
+protected:
+    void TearDown() override {
+        menu.reset();
+        tesk::DeviceManager::getInstance()->setWindowSize(1280, 720);
+        // Later tests find the skin of the fixture's window in the cache.
+        reloadSkinWithAtlasSizes();
+        InGameTest::TearDown();
+    }
+    // The in-level menu made anew at a window size, with its HUD shown.
+    void rebuildAt(int width, int height) {
+        menu.reset();
+        tesk::DeviceManager::getInstance()->setWindowSize(width, height);
+        // The game loads its skin at its window's size: the fonts follow the window's shape.
+        reloadSkinWithAtlasSizes();
+        menu = std::make_unique<GameMenu>(&callback, &scene, &profile);
+        menu->setBooks(std::make_unique<FakeBook>(), std::make_unique<FakeBook>(), std::make_unique<FakeBook>());
+        menu->load();
+        menu->showHud(true);
+        frame();
+    }
+};
+
 }  // namespace vek::test

@@ -29,13 +29,15 @@ constexpr Glyph kGlyphs[] = {
 };
 
 constexpr const char* kTitle = "QUORLUND";
-constexpr float kBlock = 12.0f;          // pixels a block
+// The sign, its leaves included, keeps clear of the main menu's corner buttons on the narrowest
+// offered window (1024 x 768), where they leave it some 700 pixels.
+constexpr float kBlock = 11.0f;          // pixels a block
 constexpr float kLetterStep = 6 * kBlock;  // a letter and its gap
 constexpr float kBoardTop = 40.0f;
 constexpr float kBoardHeight = 130.0f;
 // How much lower the main menu draws the board on some windows.
 constexpr float kLowerOnTallWindows = 150.0f;
-constexpr float kBoardWidth = 640.0f;
+constexpr float kBoardWidth = 600.0f;
 // Window pixels: x right, y down, z toward the viewer of the main menu's orthographic pass.
 // Letters and leaves stand in front of the board (which is 16 deep around z = 0).
 constexpr float kFrontZ = 20.0f;

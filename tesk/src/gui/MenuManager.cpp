@@ -209,6 +209,12 @@ void MenuManager::draw() {
     }
     if (backdrop_ != nullptr && backdrop_ != active_) {
         backdrop_->draw();
+        // The box stands in front of all the backdrop drew: its pictures, which test depth, must
+        // not hide behind what the backdrop left in the depth buffer (the main menu's sign).
+        if (renderer != nullptr) {
+            renderer->flush();
+            renderer->clearDepth();
+        }
     }
     active_->draw();
     drawOverlay();

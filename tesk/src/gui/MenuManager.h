@@ -44,8 +44,9 @@ public:
     std::string resolveLayoutPath(const std::string& path) const;
     void switchMenu(const std::string& name);
     // A loaded menu drawn under the active one as it stands, for a box that opens over a screen:
-    // it gets no update and no input, and is not drawn while it is the active menu itself. An
-    // empty name draws none; an unknown one is logged and draws none.
+    // it gets no update and no input, and is not drawn while it is the active menu itself; the
+    // active menu is drawn in front of all of it. An empty name draws none; an unknown one is
+    // logged and draws none.
     void setBackdrop(const std::string& name);
     Window* getBackdrop() const { return backdrop_; }
     Window* getWindow(const std::string& name) const;

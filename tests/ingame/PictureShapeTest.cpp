@@ -1,0 +1,252 @@
+// Every picture a player sees keeps its own shape at every window size the options offer: the
+// shipped layouts as they load, and the controls as the game fills them (the HUD's pause and
+// animal buttons and goal cards, the goods loaded on the truck and the plane, the trophies earned
+// in the results, the hub's quest button with its giver's face, the main menu's sign). A picture
+// is drawn in its own proportions, a round skin at its own size, a button's picture on its button,
+// and a banner, a card or a sign whole inside the window, clear of the buttons beside it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "InGameFixture.h"
+#include "gui/List.h"
+#include "hud/GoalsPanel.h"
+#include "hud/LayoutFit.h"
+#include "hud/PictureShape.h"
+#include "hud/ShopUI.h"
+#include "resource/MOModel.h"
+#include "resource/ModelLoader.h"
+#include "screens/MainMenuScreen.h"
+#include "screens/PlanetMenuScreen.h"
+#include "support/HubMainMenu.h"
+
+namespace vek::test {
+namespace {
+
+using tesk::GUI::Control;
+
+// Skin cuts made to stretch: bars, whose rounded ends keep their pixels while a layout gives the
+// bar its length and thickness (the loading bar, the volume sliders, every list's scroll bar).
+const Stretching kBars = {
+    {"default/progressbar-body", "the loading bar's frame, as long as the loading window is wide"},
+    {"default/progressbar-up-body", "the loading bar's glass, over its frame"},
+    {"default/trackbar-body", "a volume slider's groove, as long as the options are wide"},
+    {"default/trackbar-scale", "a volume slider's fill, as long as its value"},
+    {"default/scroll-body", "a list's scroll bar, as long as its list is high"},
+    {"default/scroll-slider", "a scroll bar's slider, as long as the share of the list shown"},
+    {"scrollbar-default/scroll-body", "a list's scroll bar, as long as its list is high"},
+    {"scrollbar-default/scroll-slider", "a scroll bar's slider, as long as the share of the list shown"},
+};
+
+class PictureShapeTest : public InGameAtSizesTest {
+protected:
+    // Every check on what stands below a control, shown as the game shows it.
+    void expectWhole(Control& root, const OfferedSize& size, const std::string& where) {
+        expectShapesKept(root, where, false);
+        expectCornersKeepTheirShape(root, skin, where, false, kBars);
+        expectGlyphsOnTheirButtons(root, where, false);
+        expectBannersWhole(root, float(size.width), float(size.height), where, false);
+        expectInsideWindow(root, float(size.width), float(size.height), where);
+    }
+};
+
+TEST_F(PictureShapeTest, EveryRoundCutOfTheShippedSkinsScalesWhole) {
+    // Loaded anew, their atlases measured.
+    reloadSkinWithAtlasSizes();
+    for (const char* file : {"store/gui/vek.moss", "store/gui/default.moss"}) {
+        const tesk::GUI::SkinContainer* shipped = tesk::ContentManager::getInstance()->LoadSkin(file);
+        ASSERT_NE(shipped, nullptr) << file;
+        expectRoundCutsScaleWhole(*shipped, file, kBars);
+    }
+}
+
+TEST_F(PictureShapeTest, EveryShippedLayoutKeepsItsRoundSkinsItsButtonsPicturesAndItsBanners) {
+    eachShippedLayout(
+        [this] {
+            reloadSkinWithAtlasSizes();
+            return skin;
+        },
+        [this](Control& window, const std::string& where, const OfferedSize& size) {
+            expectCornersKeepTheirShape(window, skin, where, true, kBars);
+            expectGlyphsOnTheirButtons(window, where, true);
+            expectBannersWhole(window, float(size.width), float(size.height), where, true);
+        });
+}
+
+// The pause and animal buttons, and the goal cards from one goal to five, the last one's right
+// border inside the window.
+TEST_F(PictureShapeTest, TheHudsRoundButtonsKeepTheirShapeAndItsGoalCardsStayInTheWindow) {
+    const int32_t goals[] = {301, 1, 305, 400, 312};
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        const std::string at = " at " + sizeText(size);
+        auto* strip = dynamic_cast<GoalsPanel*>(hud("panel-goals"));
+        ASSERT_NE(strip, nullptr);
+        strip->setProfile(&profile);
+        for (int count = 1; count <= 5; ++count) {
+            profile.resetLevelState();
+            for (int i = 0; i < count; ++i) {
+                profile.addGoal(goals[i], 10);
+            }
+            frame();
+            const std::string where = "the HUD with " + std::to_string(count) + " goals" + at;
+            expectWhole(*hud("hud"), size, where);
+            // The last card is drawn by the third piece.
+            const tesk::Rect last = strip->getPart(std::min(count - 1, 2))->GetAbsoluteRect();
+            EXPECT_LE(last.right, float(size.width) + 0.05f)
+                << where << ": the last goal card " << rectText(last) << " is cut by the window's edge";
+        }
+    }
+}
+
+// Goods of several lines on the largest truck and on the plane: each good stands upright in its
+// cell as it does in the rows above.
+TEST_F(PictureShapeTest, TheGoodsOnTheTruckAndThePlaneKeepTheirShape) {
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        const std::string at = " at " + sizeText(size);
+        profile.resetLevelState();
+        profile.setExtraStorageCapacity(10000);
+        profile.setTransportLevel(ProfileManager::kTruck, 4);
+        profile.setTransportLevel(ProfileManager::kPlane, 4);
+        profile.addMoney(100000 - profile.getMoney(), 0, 0);
+        for (const int32_t uid : {301, 302, 305, 312}) {
+            profile.setItemCount(uid, 20);
+            profile.addTransportLoad(ProfileManager::kTruck, uid);
+        }
+        for (const int32_t uid : {308, 313}) {
+            profile.setPurchaseUnlocked(uid, true);
+            profile.addTransportLoad(ProfileManager::kPlane, uid);
+        }
+        for (const int32_t mode : {1, 2}) {
+            menu->showShop(mode);
+            frame();
+            Control* window = menu->getShop()->find("shop_window");
+            ASSERT_NE(window, nullptr);
+            const std::string where = (mode == 1 ? "the truck's load" : "the plane's load") + at;
+            auto* cells = dynamic_cast<tesk::GUI::List*>(menu->getShop()->find("transport_list"));
+            ASSERT_NE(cells, nullptr);
+            ASSERT_FALSE(cells->GetContainer()->children().empty()) << where;
+            // A row under the pointer shows its round buttons.
+            tesk::GUI::Window* row = menu->getShop()->row(mode == 1 ? 301 : 308);
+            ASSERT_NE(row, nullptr) << where;
+            int32_t x = 0, y = 0;
+            centreOf(row, x, y);
+            menu->getShop()->onControlEvent(row, tesk::GUI::kEventEnter, x, y, 0);
+            frame();
+            expectWhole(*window, size, where);
+            menu->getShop()->onControlEvent(row, tesk::GUI::kEventLeave, x, y, 0);
+            // A filled cell's remove button shows while the pointer is on the cell.
+            Control* cell = cells->GetContainer()->children().front();
+            centreOf(cell, x, y);
+            menu->getShop()->onControlEvent(cell, tesk::GUI::kEventEnter, x, y, 0);
+            frame();
+            expectWhole(*cell, size, where + ", a cell under the pointer");
+            menu->getShop()->onControlEvent(cell, tesk::GUI::kEventLeave, x, y, 0);
+            menu->showShop(0);
+            frame();
+        }
+    }
+}
+
+// The results with three trophies earned: each medal round, as in the trophies book.
+TEST_F(PictureShapeTest, TheTrophiesEarnedInTheResultsAreRound) {
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        const std::string at = " at " + sizeText(size);
+        menu->showResults(true);
+        menu->clearAchievementsResult();
+        for (const int32_t index : {0, 7, 33}) {
+            menu->addAchievementResult(index);
+        }
+        menu->showAchievementsResult();
+        frame();
+        Control* earned = hud("achievements-result-popup");
+        ASSERT_NE(earned, nullptr);
+        expectWhole(*earned, size, "the trophies earned" + at);
+        expectWhole(*hud("popup-results"), size, "the results" + at);
+    }
+}
+
+// The quest button shows the giver of the first open level: the robot, the child, grandpa, the chef.
+TEST_F(PictureShapeTest, TheHubsQuestButtonKeepsItsGiversFaceInsideItsRing) {
+    HubMainMenu owner;
+    for (const OfferedSize& size : kOfferedSizes) {
+        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
+        reloadSkinWithAtlasSizes();
+        for (const char* level : {"L1", "L8", "L13", "L21"}) {
+            const std::string where = "the hub's quest for " + std::string(level) + " at " + sizeText(size);
+            for (int lid = 1; lid <= 25; ++lid) {
+                profile.getLevelByLid(lid)->flags = "L" + std::to_string(lid) == level ? 1 : 2;
+            }
+            tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
+            gui.setSkin(skin);
+            auto* screen = new PlanetMenuScreen(owner, profile, gui);
+            ASSERT_TRUE(gui.loadMenu(PlanetMenuScreen::kLayout, screen)) << where;
+            screen->onShow();
+            Control* quest = gui.findMenu("planet_menu")->findControl("quest_1");
+            ASSERT_NE(quest, nullptr) << where;
+            ASSERT_TRUE(quest->isVisible()) << where;
+            expectWhole(*quest, size, where);
+        }
+    }
+}
+
+// The sign over the main menu, its leaves and flower swaying through a whole loop, keeps off the
+// exit and options buttons in the corners.
+TEST_F(PictureShapeTest, TheMainMenusSignKeepsOffItsCornerButtons) {
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    tesk::ModelLoader::registerAll(*content, renderer());
+    HubMainMenu owner;
+    for (const OfferedSize& size : kOfferedSizes) {
+        const std::string at = " at " + sizeText(size);
+        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
+        reloadSkinWithAtlasSizes();
+        tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
+        gui.setSkin(skin);
+        auto* screen = new MainMenuScreen(owner, profile, gui, [] {});
+        ASSERT_TRUE(gui.loadMenu("store/gui/main_menu.ui", screen)) << at;
+        tesk::Rect sign(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                        std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest());
+        for (const char* name : {"store/models/logo", "store/models/logo_effects"}) {
+            tesk::MOModel* model = content->LoadModel(name);
+            ASSERT_NE(model, nullptr) << name;
+            // Through the sway's whole loop, a frame at a time.
+            for (int step = 0; step < 70; ++step) {
+                tick(40);
+                screen->draw();
+                for (int m = 0; m < model->getMeshCount(); ++m) {
+                    for (const tesk::MODrawVertex& v : model->getWrappedMeshAt(m)->getMesh()->drawVertices) {
+                        sign.left = std::min(sign.left, v.position.x);
+                        sign.right = std::max(sign.right, v.position.x);
+                        sign.top = std::min(sign.top, v.position.y);
+                        sign.bottom = std::max(sign.bottom, v.position.y);
+                    }
+                }
+            }
+        }
+        const tesk::Vector2f origin = MainMenuScreen::signOrigin(size.width, size.height);
+        sign = tesk::Rect(sign.left + origin.x, std::max(sign.top + origin.y, 0.0f), sign.right + origin.x,
+                          sign.bottom + origin.y);
+        // A gap a player sees: a leaf a few pixels from a button reads as touching it.
+        const float gap = 0.02f * float(size.width);
+        for (const char* name : {"exit", "option"}) {
+            const tesk::Rect button = gui.findMenu("main_menu")->findControl(name)->GetAbsoluteRect();
+            const tesk::Rect around(button.left - gap, button.top - gap, button.right + gap, button.bottom + gap);
+            EXPECT_FALSE(overlapping(sign, around))
+                << "the sign " << rectText(sign) << " comes within " << gap << " pixels of the button " << name << " "
+                << rectText(button) << at;
+        }
+        EXPECT_TRUE(inside(sign, tesk::Rect(0.0f, 0.0f, float(size.width), float(size.height))))
+            << "the sign " << rectText(sign) << " leaves the window" << at;
+    }
+    for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
+        content->registerLoader(type, nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace vek::test
