@@ -277,4 +277,16 @@ inline void expectInsideWindow(tesk::GUI::Control& root, float width, float heig
     });
 }
 
+// Every check on what stands below a control, shown as the game shows it in a window of this
+// size: pictures at their own shape, round skins at their own size, a button's picture on its
+// button, banners whole and everything drawn inside the window.
+inline void expectSeenWhole(tesk::GUI::Control& root, const tesk::GUI::SkinContainer* skin, const OfferedSize& size,
+                            const std::string& where, const Stretching& stretching = {}) {
+    expectShapesKept(root, where, false);
+    expectCornersKeepTheirShape(root, skin, where, false, stretching);
+    expectGlyphsOnTheirButtons(root, where, false);
+    expectBannersWhole(root, float(size.width), float(size.height), where, false);
+    expectInsideWindow(root, float(size.width), float(size.height), where);
+}
+
 }  // namespace vek::test

@@ -43,13 +43,8 @@ const Stretching kBars = {
 
 class PictureShapeTest : public InGameAtSizesTest {
 protected:
-    // Every check on what stands below a control, shown as the game shows it.
     void expectWhole(Control& root, const OfferedSize& size, const std::string& where) {
-        expectShapesKept(root, where, false);
-        expectCornersKeepTheirShape(root, skin, where, false, kBars);
-        expectGlyphsOnTheirButtons(root, where, false);
-        expectBannersWhole(root, float(size.width), float(size.height), where, false);
-        expectInsideWindow(root, float(size.width), float(size.height), where);
+        expectSeenWhole(root, skin, size, where, kBars);
     }
 };
 
