@@ -118,6 +118,7 @@ void Faces::show(Person person, tesk::GUI::Button* button) const {
     if (button == nullptr) {
         return;
     }
+    button->set_glyphScale(kRingShare);
     const Picture picture = pictureOf(person);
     if (picture.atlasCode >= 0) {
         setNpcButtonIcon(picture.atlasCode, button);

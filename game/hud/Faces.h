@@ -54,7 +54,13 @@ public:
         std::string portrait;    // path of the portrait when there is no atlas cell
     };
     Picture pictureOf(Person person) const;
-    // Gives the image, or the button's glyph, the person's face; nobody takes the picture away.
+    // A button shows a face in a round frame (the hub's quest button, the level map's spots):
+    // drawn at this share of the button's side, the bust, which runs to its picture's foot, ends
+    // inside the ring.
+    static constexpr float kRingShare = 0.78f;
+
+    // Gives the image, or the button's glyph (at kRingShare), the person's face; nobody takes the
+    // picture away.
     void show(Person person, tesk::GUI::Image* image) const;
     void show(Person person, tesk::GUI::Button* button) const;
 

@@ -1,6 +1,6 @@
 // The level map scene on the recording renderer: loading, the camera's easing and the 1024 x 768
-// eye height, the spot adjustments, rebuilding on resize, the first-time help, keys and the
-// statuses of a scene being opened or left.
+// eye height, the spot adjustments, the frames and faces at every offered window size, rebuilding
+// on resize, the first-time help, keys and the statuses of a scene being opened or left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +13,14 @@
 #include "MapFixture.h"
 #include "core/DeviceManager.h"
 #include "graphics/Renderer.h"
+#include "gui/Button.h"
 #include "gui/Container.h"
 #include "gui/List.h"
+#include "gui/MenuManager.h"
+#include "gui/Window.h"
+#include "gui/skin/SkinState.h"
+#include "hud/LayoutFit.h"
+#include "hud/PictureShape.h"
 #include "model/ProfileManager.h"
 #include "resource/ContentManager.h"
 #include "resource/ResourceData.h"
@@ -138,6 +144,42 @@ struct MapWindow {
 class SceneMapWindowTest : public SceneMapTest, public ::testing::WithParamInterface<MapWindow> {
 protected:
     void SetUp() override { setUpAt(GetParam().width, GetParam().height); }
+    void TearDown() override {
+        scene.reset();
+        if (measured) {
+            // Its atlases go with this test's content: the next test loads the skin anew.
+            tesk::ContentManager::getInstance()->removeObject(tesk::ContentType::Skin, skin);
+            skin = nullptr;
+        }
+        SceneMapTest::TearDown();
+    }
+    // The skin and the pictures loaded from now on keep their pixels, for the checks that read
+    // them; call before the map opens.
+    void measurePictures() {
+        tesk::ContentManager* content = tesk::ContentManager::getInstance();
+        content->registerLoader(tesk::ContentType::Texture2D, std::make_shared<SizedTextureLoader>());
+        content->removeObject(tesk::ContentType::Skin, skin);
+        skin = content->LoadSkin("store/gui/vek.moss");
+        measured = true;
+        ASSERT_NE(skin, nullptr);
+    }
+    // The shipped levels on the island at the window's size, the camera at rest where it eases to.
+    void openShippedMap() {
+        std::unique_ptr<tesk::ResourceData> levels =
+            tesk::ContentManager::getInstance()->FindResource("store/levels.xml");
+        ASSERT_TRUE(levels != nullptr && levels->isOpen());
+        ASSERT_TRUE(shipped.updateData(*levels));
+        shipped.setHintsOff(0);
+        scene = std::make_unique<TestSceneMap>(&owner, shipped);
+        scene->width = GetParam().width;
+        scene->height = GetParam().height;
+        scene->load();
+        scene->step = 1.0f;
+        scene->frame();
+    }
+
+    ProfileManager shipped;
+    bool measured = false;
 };
 
 std::string describe(const tesk::Rect& r) {
@@ -147,18 +189,8 @@ std::string describe(const tesk::Rect& r) {
 
 TEST_P(SceneMapWindowTest, LevelFramesFitTheirButtonsStayOnScreenAndApart) {
     const MapWindow& window = GetParam();
-    ProfileManager shipped;
-    std::unique_ptr<tesk::ResourceData> levels = tesk::ContentManager::getInstance()->FindResource("store/levels.xml");
-    ASSERT_TRUE(levels != nullptr && levels->isOpen());
-    ASSERT_TRUE(shipped.updateData(*levels));
-    shipped.setHintsOff(0);
-    scene = std::make_unique<TestSceneMap>(&owner, shipped);
-    scene->width = window.width;
-    scene->height = window.height;
-    scene->load();
-    for (int i = 0; i < 240; ++i) {  // four seconds: the camera has come to rest
-        scene->frame();
-    }
+    openShippedMap();
+    ASSERT_FALSE(HasFatalFailure());
     // What is drawn, each with the giver it belongs to (-1: the map's own controls).
     struct Drawn {
         int giver;
@@ -210,6 +242,47 @@ TEST_P(SceneMapWindowTest, LevelFramesFitTheirButtonsStayOnScreenAndApart) {
             EXPECT_TRUE(apart) << drawn[i].name << " " << describe(r) << " and " << drawn[j].name << " " << describe(o);
         }
     }
+}
+
+// Whoever stands at a spot, the face stays inside its ring: the child of a new player (the boy,
+// the girl), the grown-up player in each look, the helper, grandpa at the trader's spot, and
+// every spot's own giver once every level is finished.
+TEST_P(SceneMapWindowTest, EveryGiversFaceStaysInsideItsRing) {
+    const OfferedSize size{GetParam().width, GetParam().height};
+    measurePictures();
+    openShippedMap();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto expectFacesInRings = [&](const std::string& who) {
+        scene->layoutMap();
+        scene->frame();
+        const std::string where = "the level map of " + who + " at " + sizeText(size);
+        for (int giver = 0; giver < MapMenu::kGivers; ++giver) {
+            const std::string name = std::string("button-") + MapMenu::giverName(giver);
+            auto* portrait = dynamic_cast<tesk::GUI::Button*>(container().findControl(name.c_str()));
+            ASSERT_NE(portrait, nullptr) << where << ": " << name;
+            // The checks read the face's pixels and the ring's.
+            ASSERT_NE(dynamic_cast<const SizedTexture*>(portrait->get_glyph()), nullptr) << where << ": " << name;
+            ASSERT_TRUE(portrait->get_current() != nullptr &&
+                        dynamic_cast<const SizedTexture*>(portrait->get_current()->texture) != nullptr)
+                << where << ": " << name;
+        }
+        expectSeenWhole(*scene->menu().findControl("container"), skin, size, where);
+    };
+    shipped.setCharacter(0);
+    expectFacesInRings("a new player, the boy");
+    shipped.setCharacter(3);
+    expectFacesInRings("a new player, the girl");
+    shipped.setCurrentLevel(shipped.getLevelByLid(7)->name);
+    shipped.levelCompleted(60000, 0);
+    ASSERT_TRUE(shipped.hasStage(ProfileManager::kStageLid7));
+    for (int look = 0; look <= 5; ++look) {
+        shipped.setCharacter(look);
+        expectFacesInRings("a grown-up player in look " + std::to_string(look));
+    }
+    for (LevelInfo* level : shipped.getAllLevels()) {
+        level->flags = LevelInfo::kUnlocked | LevelInfo::kCompleted;
+    }
+    expectFacesInRings("a player who has finished every level");
 }
 
 // At 16:9 every grid keeps the giver table's columns, a short row or not.

@@ -39,6 +39,8 @@ public:
     bool set_disabledGlyph(const char* path);
     bool set_glyphTexture(Texture* texture);
     bool set_glyphRegion(Texture* texture, float left, float top, float right, float bottom);
+    // The glyph's side as a share of the button's shorter side (a layout's "glyphScale").
+    void set_glyphScale(float scale) { glyphScale_ = scale; }
     float get_glyphScale() const { return glyphScale_; }
     Texture* get_glyph() const { return glyph_; }
     Texture* get_disabledGlyph() const { return disabledGlyph_; }
