@@ -743,7 +743,11 @@ void UserMenuManager::chooseLoadingPicture() {
 void UserMenuManager::showLoadingWindow() {
     gui_->setGameSkin();
     gui_->onApplicationInit();
-    gui_->loadMenu("store/gui/loading.ui", new LoadingScreen());
+    // A loaded menu owns its handler; one that did not load leaves it to us.
+    auto loading = std::make_unique<LoadingScreen>();
+    if (gui_->loadMenu("store/gui/loading.ui", loading.get())) {
+        loading.release();
+    }
     postCommand(kCommandStartupFadeIn);
     setLoadingProgress(0);
 }
@@ -958,8 +962,9 @@ void UserMenuManager::loadAll() {
         hubScene_ = std::move(hub);
     }
     setStartupProgress(99);
-    mainMenu_ = new MainMenuScreen(*this, *profile_, *gui_);
-    if (gui_->loadMenu("store/gui/main_menu.ui", mainMenu_)) {
+    auto mainMenu = std::make_unique<MainMenuScreen>(*this, *profile_, *gui_);
+    if (gui_->loadMenu("store/gui/main_menu.ui", mainMenu.get())) {
+        mainMenu_ = mainMenu.release();
         gui_->findMenu("main_menu")->setHandlerDraws(true);
     } else {
         mainMenu_ = nullptr;
