@@ -133,7 +133,7 @@ TEST_F(HelpAnimalsTest, EveryAnimalShowsItsDetail) {
         bool bonus;
     };
     const Case cases[] = {
-        {1, u"Chicken", true}, {2, u"Cow", true},        {3, u"Dog", true},   {4, u"Pig", true},
+        {1, u"Hen", true},     {2, u"Cow", true},        {3, u"Dog", true},   {4, u"Pig", true},
         {5, u"Bear", false},   {6, u"Cat", true},        {7, u"Sheep", true}, {9, u"Young mole", false},
         {10, u"Mole", false},  {11, u"Old mole", false},
     };

@@ -1,6 +1,8 @@
 // Every text the tutorial and the help notes show is in the shipped string table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -92,7 +94,7 @@ TEST(TutorialTexts, LessonsSayWhatTheScreenShowsWhenTheyShow) {
         const char* key;
         const char* screen;  // what stands on the screen when the text shows
         const char* never;   // words that would contradict it, or "" for none
-        const char* needs;   // words the step needs, or "" for none
+        const char* needs;   // words the step needs ("$key": the text of that key), or "" for none
     };
     const Case cases[] = {
         {"tutorial_3_10", "the combo meter stands at 19 of its 100, one click below its first mark", "full", "mark"},
@@ -101,6 +103,16 @@ TEST(TutorialTexts, LessonsSayWhatTheScreenShowsWhenTheyShow) {
         {"tutorial_4_5", "the brown egg, with no other words while this text speaks", "", "Click"},
         {"tutorial_3_11", "the ashberry under the arrow, with no other words on the screen", "", "Click"},
         {"tutorial_7_3", "the plane's shop, with no other words until the plane is sent", "", "send"},
+        // With the truck at home the storage opens the truck's shop, whose title is the shop's.
+        {"tutorial_2_3", "the storage under the arrow; its click opens the shop", "", "$shop"},
+        {"tutorial_2_4", "the shop that the storage opened, under its title", "storage", "$shop"},
+        {"help_page_3_1", "the animal buttons stand at the HUD's top left", "bottom", "top left"},
+        {"help_page_8_3", "the plane's goods drop onto the field, to be collected", "storage", "field"},
+        {"help_page_8_1", "the plane's shop offers goods only: animals come from the HUD's buttons", "animal", ""},
+        {"plane_hint", "the plane's shop offers goods only", "animal", ""},
+        {"help_page_11_2", "a level gives a gold or a silver medal, or none", "bronze", "silver medal"},
+        {"animal_info_chicken_text", "the second lesson's hen lays her first egg before any grass grows",
+         "when she has", "eggs"},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(texts.count(c.key), 1u) << c.key;
@@ -109,7 +121,14 @@ TEST(TutorialTexts, LessonsSayWhatTheScreenShowsWhenTheyShow) {
             EXPECT_EQ(words.find(c.never), std::string::npos) << c.key << " says \"" << words << "\" while " << c.screen;
         }
         if (*c.needs != '\0') {
-            EXPECT_NE(words.find(c.needs), std::string::npos) << c.key << " says \"" << words << "\" while " << c.screen;
+            std::string needs = c.needs;
+            if (needs[0] == '$') {
+                ASSERT_EQ(texts.count(needs.substr(1)), 1u) << needs;
+                needs = texts[needs.substr(1)];
+                std::transform(needs.begin(), needs.end(), needs.begin(),
+                               [](unsigned char ch) { return char(std::tolower(ch)); });
+            }
+            EXPECT_NE(words.find(needs), std::string::npos) << c.key << " says \"" << words << "\" while " << c.screen;
         }
     }
 }
