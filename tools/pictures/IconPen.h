@@ -63,9 +63,10 @@ IconPen itemIconPen(Canvas& canvas);
 void paintGood(IconPen& pen, int uid);
 void paintCreature(IconPen& pen, const std::string& name);
 void paintCharacter(IconPen& pen, const std::string& name);
-// The player in one of the six looks (outfit 0 farmer, 1 Hawaiian, 2 cowboy): the one drawing of
-// the player, so that the outfit choice, the loading picture of the own farm, the dialogue
-// portraits and the face icons all show the look that was chosen.
+// The player in one of the six looks (outfit 0 farmer, 1 Hawaiian, 2 cowboy), drawn as every
+// other portrait in the clothes the look's model wears: the one drawing of the player, so that the
+// outfit choice, the loading picture of the own farm, the dialogue portraits and the face icons
+// all show the look that was chosen.
 void paintPlayerLook(IconPen& pen, bool female, int outfit);
 
 // A building by its picture name ("well", "storage", "mixer" ...) at a level (1 to 4).
