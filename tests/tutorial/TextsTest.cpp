@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/Variable.h"
 #include "level/GameStatus.h"
@@ -129,6 +130,26 @@ TEST(TutorialTexts, LessonsSayWhatTheScreenShowsWhenTheyShow) {
                                [](unsigned char ch) { return char(std::tolower(ch)); });
             }
             EXPECT_NE(words.find(needs), std::string::npos) << c.key << " says \"" << words << "\" while " << c.screen;
+        }
+    }
+}
+
+// A button, its hint and the screen it opens call the thing by one name: each row's keys are
+// shown for one thing on different screens.
+TEST(TutorialTexts, EveryScreenCallsEachThingByOneName) {
+    std::map<std::string, std::string> texts = test::shippedEnglishTexts();
+    const std::vector<std::vector<std::string>> names = {
+        {"hub_map", "map_button"},
+        {"hub_animals", "animals_title", "ingame_animal_book", "player_farm_hints_yard"},
+        {"hub_achieve", "ingame_achievements", "player_farm_hints_achievements"},
+        {"hub_farm", "farm_button", "map_farm"},
+        {"collections_title", "player_farm_hints_barn"},
+        {"animal_chicken", "animal_info_chicken_head"},
+    };
+    for (const std::vector<std::string>& thing : names) {
+        for (const std::string& key : thing) {
+            ASSERT_EQ(texts.count(key), 1u) << key;
+            EXPECT_EQ(texts[key], texts[thing.front()]) << key << " and " << thing.front() << " name one thing";
         }
     }
 }
