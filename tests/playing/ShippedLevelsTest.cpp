@@ -297,8 +297,7 @@ const LevelRule kRules[] = {
      }},
     {"the trophies for level numbers 51 and 90 and for gold on lids 1 to 7 can be earned",
      [](LevelsDatabase& levels) {
-         return levels.getLevelByIndex(50) && levels.getLevelByIndex(89) &&
-                givenBy(levels, 1, 7, {"pet"});
+         return levels.getLevelByIndex(50) && levels.getLevelByIndex(89) && givenBy(levels, 1, 7, {"pet"});
      }},
 };
 

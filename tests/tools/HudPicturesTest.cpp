@@ -13,8 +13,8 @@
 #include "ContactSheet.h"
 #include "HubPictures.h"
 #include "HudPictures.h"
-#include "IngamePictures.h"
 #include "IconPen.h"
+#include "IngamePictures.h"
 #include "PngWriter.h"
 
 namespace quorlund::pictures {

@@ -344,8 +344,8 @@ TEST(ProductionChains, EveryBuildingIsDescribedByItsNoteOrItsLesson) {
 // they name something else: the maintenance collection's paint pot, and the minced meat that the
 // butchery makes now.
 TEST(ProductionChains, NoTextKeepsARetiredName) {
-    const char* const retired[] = {"mixed feed", "feed",       "dried fruit", "smoked ham", "ham",  "grilled meat",
-                                   "paint shop", "paint",      "ferment",     "achievement", "meat"};
+    const char* const retired[] = {"mixed feed", "feed",  "dried fruit", "smoked ham",  "ham", "grilled meat",
+                                   "paint shop", "paint", "ferment",     "achievement", "meat"};
     std::vector<std::string> otherThings = {"paint pot"};
     for (const Term& term : facts().terms()) {
         for (const std::string name : retired) {
@@ -377,9 +377,10 @@ struct AnimalWords {
     int type;
     std::vector<std::string> words;
 };
-const AnimalWords kAnimalWords[] = {{1, {"hen", "chicken"}},       {2, {"cow", "cattle"}},  {3, {"dog", "puppy"}},
-                                    {4, {"pig", "hog", "swine"}}, {5, {"bear"}},            {6, {"cat", "kitten"}},
-                                    {7, {"sheep", "lamb", "ewe"}}};
+const AnimalWords kAnimalWords[] = {
+    {1, {"hen", "chicken"}},      {2, {"cow", "cattle"}}, {3, {"dog", "puppy"}},
+    {4, {"pig", "hog", "swine"}}, {5, {"bear"}},          {6, {"cat", "kitten"}},
+    {7, {"sheep", "lamb", "ewe"}}};
 
 TEST(ProductionChains, EveryAnimalHasOneNameOnEveryScreen) {
     const ChainFacts& chain = facts();
@@ -387,7 +388,8 @@ TEST(ProductionChains, EveryAnimalHasOneNameOnEveryScreen) {
         const std::string name = lowerCase(chain.nameOf(animal.type));
         ASSERT_NE(std::find(animal.words.begin(), animal.words.end(), name), animal.words.end())
             << animal.type << " is called \"" << name << "\"";
-        const std::string word = tesk::toNarrowString(entityTextKey(animal.type)).substr(sizeof("$animal_") - 1);
+        const std::string word =
+            tesk::toNarrowString(entityTextKey(animal.type)).substr(sizeof("$animal_") - 1);
         const auto head = chain.texts().find("animal_info_" + word + "_head");
         ASSERT_NE(head, chain.texts().end()) << word;
         EXPECT_EQ(lowerCase(head->second), name) << "the animal book's page of the " << name;
@@ -401,8 +403,8 @@ TEST(ProductionChains, EveryAnimalHasOneNameOnEveryScreen) {
                 for (size_t at = 0; at < words.size() && !found; ++at) {
                     found = wordsAt(words, at, other) != 0;
                 }
-                EXPECT_FALSE(found) << key << " says \"" << text << "\": the game calls the " << other << " \""
-                                    << name << "\"";
+                EXPECT_FALSE(found) << key << " says \"" << text << "\": the game calls the " << other
+                                    << " \"" << name << "\"";
             }
         }
     }
@@ -410,11 +412,12 @@ TEST(ProductionChains, EveryAnimalHasOneNameOnEveryScreen) {
 
 // Whether a word counts two or more things.
 bool countsMany(const std::string& word) {
-    static const std::set<std::string> kNumbers = {"two",    "three",  "four",    "five",    "six",   "seven",
-                                                   "eight",  "nine",   "ten",     "eleven",  "twelve", "twenty",
-                                                   "thirty", "fifty",  "hundred", "several", "many",  "both"};
-    if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return std::isdigit(
-                                                                                 static_cast<unsigned char>(c)) != 0; })) {
+    static const std::set<std::string> kNumbers = {
+        "two",    "three",  "four",   "five",   "six",   "seven",   "eight",   "nine", "ten",
+        "eleven", "twelve", "twenty", "thirty", "fifty", "hundred", "several", "many", "both"};
+    if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        })) {
         return std::stol(word) >= 2;
     }
     return kNumbers.count(word) != 0;
@@ -462,7 +465,8 @@ TEST(ProductionChains, EveryGoodHasAPictureOfItsOwn) {
         const auto it = std::find_if(pictures.begin(), pictures.end(),
                                      [&](const PictureRecipe& recipe) { return recipe.path == path; });
         ASSERT_NE(it, pictures.end()) << uid << ": no picture " << path;
-        icons[uid] = quorlund::pictures::contact::inkShape(quorlund::pictures::contact::painted(*it), 0, 0, it->width);
+        icons[uid] =
+            quorlund::pictures::contact::inkShape(quorlund::pictures::contact::painted(*it), 0, 0, it->width);
     }
     for (auto a = icons.begin(); a != icons.end(); ++a) {
         for (auto b = std::next(a); b != icons.end(); ++b) {
@@ -489,7 +493,8 @@ TEST(ProductionChains, EveryGoodHasAPictureOfItsOwn) {
     }
     for (size_t a = 0; a < drawn.size(); ++a) {
         for (size_t b = a + 1; b < drawn.size(); ++b) {
-            EXPECT_GE(quorlund::pictures::contact::shapeDifference(drawn[a].second, drawn[b].second), kOwnShape)
+            EXPECT_GE(quorlund::pictures::contact::shapeDifference(drawn[a].second, drawn[b].second),
+                      kOwnShape)
                 << "the storage chart's cells " << drawn[a].first << " and " << drawn[b].first
                 << " have nearly one shape";
         }

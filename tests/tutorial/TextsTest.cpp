@@ -98,7 +98,8 @@ TEST(TutorialTexts, LessonsSayWhatTheScreenShowsWhenTheyShow) {
         const char* needs;   // words the step needs ("$key": the text of that key), or "" for none
     };
     const Case cases[] = {
-        {"tutorial_3_10", "the combo meter stands at 19 of its 100, one click below its first mark", "full", "mark"},
+        {"tutorial_3_10", "the combo meter stands at 19 of its 100, one click below its first mark", "full",
+         "mark"},
         {"tutorial_3_5", "the owl's click gives combo points, and no money", "bonus", "combo"},
         {"tutorial_4_1", "no pig on the field yet: the next text asks to buy one", "Pigs eat", ""},
         {"tutorial_4_5", "the brown egg, with no other words while this text speaks", "", "Click"},
@@ -109,7 +110,8 @@ TEST(TutorialTexts, LessonsSayWhatTheScreenShowsWhenTheyShow) {
         {"tutorial_2_4", "the shop that the storage opened, under its title", "storage", "$shop"},
         {"help_page_3_1", "the animal buttons stand at the HUD's top left", "bottom", "top left"},
         {"help_page_8_3", "the plane's goods drop onto the field, to be collected", "storage", "field"},
-        {"help_page_8_1", "the plane's shop offers goods only: animals come from the HUD's buttons", "animal", ""},
+        {"help_page_8_1", "the plane's shop offers goods only: animals come from the HUD's buttons", "animal",
+         ""},
         {"plane_hint", "the plane's shop offers goods only", "animal", ""},
         {"help_page_11_2", "a level gives a gold or a silver medal, or none", "bronze", "silver medal"},
         {"animal_info_chicken_text", "the second lesson's hen lays her first egg before any grass grows",
@@ -119,7 +121,8 @@ TEST(TutorialTexts, LessonsSayWhatTheScreenShowsWhenTheyShow) {
         ASSERT_EQ(texts.count(c.key), 1u) << c.key;
         const std::string& words = texts[c.key];
         if (*c.never != '\0') {
-            EXPECT_EQ(words.find(c.never), std::string::npos) << c.key << " says \"" << words << "\" while " << c.screen;
+            EXPECT_EQ(words.find(c.never), std::string::npos)
+                << c.key << " says \"" << words << "\" while " << c.screen;
         }
         if (*c.needs != '\0') {
             std::string needs = c.needs;
@@ -129,7 +132,8 @@ TEST(TutorialTexts, LessonsSayWhatTheScreenShowsWhenTheyShow) {
                 std::transform(needs.begin(), needs.end(), needs.begin(),
                                [](unsigned char ch) { return char(std::tolower(ch)); });
             }
-            EXPECT_NE(words.find(needs), std::string::npos) << c.key << " says \"" << words << "\" while " << c.screen;
+            EXPECT_NE(words.find(needs), std::string::npos)
+                << c.key << " says \"" << words << "\" while " << c.screen;
         }
     }
 }
@@ -149,7 +153,8 @@ TEST(TutorialTexts, EveryScreenCallsEachThingByOneName) {
     for (const std::vector<std::string>& thing : names) {
         for (const std::string& key : thing) {
             ASSERT_EQ(texts.count(key), 1u) << key;
-            EXPECT_EQ(texts[key], texts[thing.front()]) << key << " and " << thing.front() << " name one thing";
+            EXPECT_EQ(texts[key], texts[thing.front()])
+                << key << " and " << thing.front() << " name one thing";
         }
     }
 }

@@ -255,10 +255,12 @@ namespace {
 // A grown-up look of the player as a model of the walkers' skeleton.
 Outfit adult(const std::string& stem, bool female, int look) {
     const PlayerOutfit outfit = playerOutfit(female, look);
-    const Top top = outfit.top == PlayerTop::Dungarees ? Top::Dungarees
+    const Top top = outfit.top == PlayerTop::Dungarees  ? Top::Dungarees
                     : outfit.top == PlayerTop::Flowered ? Top::Flowered
                                                         : Top::Vest;
-    const Hat hat = outfit.hat == PlayerHat::Straw ? Hat::Straw : outfit.hat == PlayerHat::Cowboy ? Hat::Cowboy : Hat::None;
+    const Hat hat = outfit.hat == PlayerHat::Straw    ? Hat::Straw
+                    : outfit.hat == PlayerHat::Cowboy ? Hat::Cowboy
+                                                      : Hat::None;
     return {stem, false, female, top, hat, outfit.shirt, outfit.trousers, outfit.hair, kAdultClips};
 }
 

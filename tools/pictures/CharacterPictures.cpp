@@ -8,8 +8,8 @@
 #include <cmath>
 #include <map>
 
-#include "IconPen.h"
 #include "CharacterModels.h"
+#include "IconPen.h"
 #include "Palette.h"
 
 namespace quorlund::pictures {
@@ -300,7 +300,9 @@ void paintPlayerLook(IconPen& pen, bool female, int outfit) {
     look.hair = ink::palette(worn.hair);
     look.style = female ? Hair::Long : Hair::Short;
     look.shirt = ink::palette(worn.shirt);
-    look.over = worn.top == PlayerTop::Dungarees ? Over::Dungarees : worn.top == PlayerTop::Vest ? Over::Vest : Over::Blossoms;
+    look.over = worn.top == PlayerTop::Dungarees ? Over::Dungarees
+                : worn.top == PlayerTop::Vest    ? Over::Vest
+                                                 : Over::Blossoms;
     look.overColour = worn.top == PlayerTop::Vest ? ink::palette(P::kDarkBrown) : ink::palette(worn.trousers);
     if (worn.hat == PlayerHat::Straw) {
         look.hat = Hat::Straw;

@@ -230,7 +230,9 @@ void paintCollectionPiece(IconPen& pen, int set, int piece) {
     card(pen, shown.colour, shown.pieces[size_t(std::clamp(piece, 0, 4))].paint);
 }
 
-void paintCollectionSet(IconPen& pen, int set) { setSign(pen, sets()[size_t(std::clamp(set, 0, int(sets().size()) - 1))]); }
+void paintCollectionSet(IconPen& pen, int set) {
+    setSign(pen, sets()[size_t(std::clamp(set, 0, int(sets().size()) - 1))]);
+}
 
 std::vector<PictureRecipe> collectionPictures() {
     std::vector<PictureRecipe> out;

@@ -27,19 +27,6 @@ PictureRecipe square(const std::string& path, int size, const std::function<void
             }};
 }
 
-void arrowRight(IconPen& p, uint32_t colour) {
-    p.polygon({{8, 36}, {54, 36}, {54, 14}, {92, 50}, {54, 86}, {54, 64}, {8, 64}}, colour);
-}
-
-void clockFace(IconPen& p) {
-    p.rect(44, 4, 56, 14, c(P::kDarkGrey));
-    p.circle(50, 54, 40, c(P::kRed));
-    p.circle(50, 54, 33, 0xFFFFFFFF);
-    p.line(50, 54, 50, 30, 5, c(P::kBlack));
-    p.line(50, 54, 68, 62, 5, c(P::kBlack));
-    p.circle(50, 54, 4, c(P::kBlack));
-}
-
 // A rolled wooden scroll, its curl on the outer end (the left one mirrored for the right).
 void scroll(Canvas& canvas, bool right) {
     const float w = float(canvas.width()), h = float(canvas.height());
@@ -57,6 +44,19 @@ void scroll(Canvas& canvas, bool right) {
 }
 
 }  // namespace
+
+void paintArrow(IconPen& p, uint32_t colour) {
+    p.polygon({{8, 36}, {54, 36}, {54, 14}, {92, 50}, {54, 86}, {54, 64}, {8, 64}}, colour);
+}
+
+void paintClock(IconPen& p) {
+    p.rect(44, 4, 56, 14, c(P::kDarkGrey));
+    p.circle(50, 54, 40, c(P::kRed));
+    p.circle(50, 54, 33, 0xFFFFFFFF);
+    p.line(50, 54, 50, 30, 5, c(P::kBlack));
+    p.line(50, 54, 68, 62, 5, c(P::kBlack));
+    p.circle(50, 54, 4, c(P::kBlack));
+}
 
 void paintLevelMedal(IconPen& p, bool gold) {
     const uint32_t light = gold ? ink::kGold : ink::kSilver;
@@ -102,12 +102,12 @@ std::vector<PictureRecipe> hintPictures() {
         p.polygon({{50, 2}, {60, 40}, {98, 50}, {60, 60}, {50, 98}, {40, 60}, {2, 50}, {40, 40}}, c(P::kYellow));
         p.circle(50, 50, 10, 0xFFFFFFFF);
     }));
-    out.push_back(square(ui + "hints/clock.png", 64, clockFace));
+    out.push_back(square(ui + "hints/clock.png", 64, paintClock));
     // The level map marks a level won in time with its medal (the pictures keep their names).
     out.push_back(square(ui + "hints/gold_cup.png", 128, [](IconPen& p) { paintLevelMedal(p, true); }));
     out.push_back(square(ui + "hints/silver_cup.png", 128, [](IconPen& p) { paintLevelMedal(p, false); }));
-    out.push_back(square(ui + "hints/arrow_green.png", 64, [](IconPen& p) { arrowRight(p, c(P::kGreen)); }));
-    out.push_back(square(ui + "hint_arrow.png", 64, [](IconPen& p) { arrowRight(p, c(P::kGreen)); }));
+    out.push_back(square(ui + "hints/arrow_green.png", 64, [](IconPen& p) { paintArrow(p, c(P::kGreen)); }));
+    out.push_back(square(ui + "hint_arrow.png", 64, [](IconPen& p) { paintArrow(p, c(P::kGreen)); }));
     out.push_back(square(ui + "hint_plus.png", 64, [](IconPen& p) {
         p.rect(38, 12, 62, 88, c(P::kGreen));
         p.rect(12, 38, 88, 62, c(P::kGreen));
@@ -115,10 +115,10 @@ std::vector<PictureRecipe> hintPictures() {
     out.push_back({ui + "hints/timer.png", 128, 40, [](Canvas& canvas) {
                        canvas.roundedRect(3, 3, 125, 37, 16, 0xFFFFF4DC);
                        IconPen pen(canvas, 4, 2, 36);
-                       clockFace(pen);
+                       paintClock(pen);
                        canvas.outline(2.0f, ink::kOutline);
                    }});
-    out.push_back(square(ui + "hints/arrow_red.png", 64, [](IconPen& p) { arrowRight(p, c(P::kRed)); }));
+    out.push_back(square(ui + "hints/arrow_red.png", 64, [](IconPen& p) { paintArrow(p, c(P::kRed)); }));
     out.push_back({ui + "decor_left.png", 246, 72, [](Canvas& canvas) { scroll(canvas, false); }});
     out.push_back({ui + "decor_right.png", 246, 72, [](Canvas& canvas) { scroll(canvas, true); }});
     out.push_back({ui + "combometr_graduate.png", 64, 16, [](Canvas& canvas) {

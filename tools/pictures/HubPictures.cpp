@@ -54,9 +54,7 @@ void pointer(IconPen& p) {
     p.polygon({{22, 4}, {22, 80}, {40, 64}, {54, 94}, {68, 88}, {54, 58}, {78, 58}}, 0xFFFFFFFF);
 }
 
-void arrow(IconPen& p) { p.polygon({{8, 38}, {56, 38}, {56, 16}, {94, 50}, {56, 84}, {56, 62}, {8, 62}}, c(P::kGreen)); }
-
-void arrowUp(IconPen& p) { p.polygon({{50, 6}, {86, 46}, {62, 46}, {62, 94}, {38, 94}, {38, 46}, {14, 46}}, c(P::kGreen)); }
+void arrow(IconPen& p) { paintArrow(p, c(P::kGreen)); }
 
 void coin(IconPen& p) {
     p.circle(50, 50, 40, ink::kGoldDark);
@@ -82,14 +80,6 @@ void falling(IconPen& p) {
     }
 }
 
-void stopwatch(IconPen& p) {
-    p.rect(42, 2, 58, 14, c(P::kDarkGrey));
-    p.circle(50, 56, 40, c(P::kRed));
-    p.circle(50, 56, 32, 0xFFFFFFFF);
-    p.line(50, 56, 50, 32, 6, c(P::kBlack));
-    p.line(50, 56, 68, 64, 6, c(P::kBlack));
-}
-
 void townHouse(IconPen& p) {
     p.rect(16, 40, 84, 96, c(P::kCream));
     p.polygon({{8, 44}, {50, 8}, {92, 44}}, c(P::kRoof));
@@ -104,7 +94,8 @@ void townHouse(IconPen& p) {
 void cage(IconPen& p, bool broken) {
     const uint32_t plank = c(P::kPlank);
     if (broken) {
-        for (const auto& piece : {std::array<float, 4>{4, 84, 34, 94}, {66, 90, 96, 80}, {36, 96, 62, 90}, {12, 72, 26, 92}}) {
+        for (const auto& piece :
+             {std::array<float, 4>{4, 84, 34, 94}, {66, 90, 96, 80}, {36, 96, 62, 90}, {12, 72, 26, 92}}) {
             p.line(piece[0], piece[1], piece[2], piece[3], 6, plank);
         }
         return;
@@ -305,7 +296,7 @@ const std::vector<HelpPage>& helpPages() {
         {"help_page_7_4",
          [](Canvas& page) {
              put(page, 60, 90, 200, transport(false, 1));
-             put(page, 320, 100, 120, stopwatch);
+             put(page, 320, 100, 120, paintClock);
          }},
         {"help_page_7_5",
          [](Canvas& page) { becomes(page, transport(false, 1), transport(false, 4), 180); }},
@@ -376,7 +367,7 @@ const std::vector<HelpPage>& helpPages() {
         {"help_page_11_2",
          [](Canvas& page) {
              put(page, 70, 80, 150, medal(true));
-             put(page, 200, 110, 110, stopwatch);
+             put(page, 200, 110, 110, paintClock);
              put(page, 320, 100, 130, medal(false));
          }},
         {"help_page_12_1",

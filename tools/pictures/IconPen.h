@@ -74,6 +74,10 @@ void paintBuilding(IconPen& pen, const std::string& name, int level);
 // A collection piece on its card (set 0 to 16, piece 0 to 4, in the sets' order), and a set's sign.
 void paintCollectionPiece(IconPen& pen, int set, int piece);
 void paintCollectionSet(IconPen& pen, int set);
+// The green arrow that leads from a thing to what it becomes, pointing right (the colour given).
+void paintArrow(IconPen& pen, uint32_t colour);
+// A clock face, red-rimmed: a time to wait or to beat.
+void paintClock(IconPen& pen);
 // A level's medal, won for the time the level took: a round gold or silver medal on its ribbon,
 // a star struck in it. The one drawing of a medal on the level map, the boards and in Help.
 void paintLevelMedal(IconPen& pen, bool gold);

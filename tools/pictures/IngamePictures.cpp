@@ -140,9 +140,8 @@ std::vector<PictureRecipe> ingamePictures() {
                    }});
     for (int level = 1; level <= 4; ++level) {
         for (const bool plane : {false, true}) {
-            out.push_back({std::string("store/textures/ui/shop/") + (plane ? "plane_" : "car_") + std::to_string(level) +
-                               ".png",
-                           256, 160, [plane, level](Canvas& c) {
+            const std::string name = std::string(plane ? "plane_" : "car_") + std::to_string(level);
+            out.push_back({"store/textures/ui/shop/" + name + ".png", 256, 160, [plane, level](Canvas& c) {
                                IconPen pen(c, 28, -40, 200);
                                paintTransport(pen, plane, level);
                                pen.outline();
