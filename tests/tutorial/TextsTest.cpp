@@ -109,7 +109,11 @@ TEST(TutorialTexts, LessonsSayWhatTheScreenShowsWhenTheyShow) {
         {"tutorial_2_3", "the storage under the arrow; its click opens the shop", "", "$shop"},
         {"tutorial_2_4", "the shop that the storage opened, under its title", "storage", "$shop"},
         {"help_page_3_1", "the animal buttons stand at the HUD's top left", "bottom", "top left"},
-        {"help_page_8_3", "the plane's goods drop onto the field, to be collected", "storage", "field"},
+        // The plane drops what it brought onto the field, where a click takes each piece to the
+        // storage: the level-7 lesson and the help book say so alike.
+        {"help_page_8_3", "the plane's goods drop onto the field, to be clicked", "land in the storage", "field"},
+        {"tutorial_7_4", "the plane on its trip, before its goods drop onto the field", "storage", "field"},
+        {"tutorial_7_5", "the sugar the plane brought lies on the field, to be clicked", "", "Click the sugar"},
         {"help_page_8_1", "the plane's shop offers goods only: animals come from the HUD's buttons", "animal",
          ""},
         {"plane_hint", "the plane's shop offers goods only", "animal", ""},
