@@ -545,7 +545,7 @@ TEST_F(RoadTest, AReturningPlayerFinishesTheGiversLevelAndStartsTheNextFromTheMa
     ASSERT_TRUE(game.waitForLogCount(screen(13), 2, kStepMs)) << "the map did not open after the level\n" << game.logTail();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_map_next.png"));
-    driver.click(916.0f / 1024.0f, 141.0f / 768.0f);  // the market day's button, the helper's fourth
+    driver.click(916.0f / 1024.0f, 113.0f / 768.0f);  // the market day's button, the helper's fourth
     ASSERT_TRUE(passGoals(driver, 3, "screenshots/road_map_goals.png")) << "the map's level did not start\n"
                                                                          << game.logTail();
     // The town's buildings are new to this player: their notes come first, one "next" each.

@@ -143,6 +143,18 @@ TEST_F(CardsFitTest, TheHudAndEveryGoalCardKeepNamePictureAndCountApart) {
                 menu->addGoalRow(list, uids[i], uids[i] == 400 ? 1500 : 999);
             }
             frame();
+            // A card reads "Egg: 999", never "999 Egg": the name stands over the count.
+            for (Control* row : list->GetContainer()->children()) {
+                ASSERT_NE(row->GetContainer(), nullptr) << at;
+                Control* name = row->GetContainer()->findControl("goalitem-name");
+                Control* count = row->GetContainer()->findControl("goalitem-count");
+                ASSERT_TRUE(name != nullptr && count != nullptr) << at;
+                const tesk::Rect said = name->GetAbsoluteRect();
+                EXPECT_LT((said.top + said.bottom) / 2, count->GetAbsoluteRect().top)
+                    << "the goals board" << at << ": " << nameOf(row) << "'s count "
+                    << rectText(count->GetAbsoluteRect()) << " stands before its name "
+                    << rectText(name->GetAbsoluteRect());
+            }
             const std::vector<Card> cards = cardsOf(*hud("popup-goals"), false);
             expectCardsFit(cards, "the goals board" + at);
             expectGoodsDrawnLarge(cards, "goalitem-icon", "the goals board" + at);

@@ -133,9 +133,9 @@ TEST_F(HelpAnimalsTest, EveryAnimalShowsItsDetail) {
         bool bonus;
     };
     const Case cases[] = {
-        {1, u"Chicken", true}, {2, u"Cow", true},        {3, u"Dog", true},   {4, u"Pig", true},
-        {5, u"Bear", false},   {6, u"Cat", true},        {7, u"Sheep", true}, {9, u"Young mole", false},
-        {10, u"Mole", false},  {11, u"Old mole", false},
+        {1, u"Hen", true},    {2, u"Cow", true},        {3, u"Dog", true},   {4, u"Pig", true},
+        {5, u"Bear", false},  {6, u"Cat", true},        {7, u"Sheep", true}, {9, u"Young mole", false},
+        {10, u"Mole", false}, {11, u"Old mole", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

@@ -251,7 +251,7 @@ const LevelRule kRules[] = {
     {"givers by lid: the helper 1-7, granddad (the player, then grandparents) 8-19, the trader 20, the cook "
      "21-35, the mayor 36-50, the confectioner 51-65, the elder 66-80, the alien 81-90",
      [](LevelsDatabase& levels) {
-         return givenBy(levels, 1, 7, {"pet", "grandma"}) && givenBy(levels, 8, 19, {"granddad"}) &&
+         return givenBy(levels, 1, 7, {"pet"}) && givenBy(levels, 8, 19, {"granddad"}) &&
                 givenBy(levels, 20, 20, {"trader"}) && givenBy(levels, 21, 35, {"chef"}) &&
                 givenBy(levels, 36, 50, {"mayor"}) && givenBy(levels, 51, 65, {"confect"}) &&
                 givenBy(levels, 66, 80, {"head"}) && givenBy(levels, 81, 90, {"alien"});
@@ -265,11 +265,16 @@ const LevelRule kRules[] = {
          return levels.getLevelByIndex(19) && levels.getLevelByIndex(19)->giver == giverOf("trader") &&
                 givenBy(levels, 81, 81, {"alien"});
      }},
-    {"every giver's grid fits its columns: whole rows on the map",
+    {"every giver's grid fits its columns: whole rows on the map, but the helper's seven lessons in rows of "
+     "five and grandma's one last dance",
      [](LevelsDatabase& levels) {
          for (int giver = 0; giver < MapMenu::kGivers; ++giver) {
              const size_t given = levels.getLevelsByGiver(giver).size();
-             if (given == 0 || given % static_cast<size_t>(MapMenu::giverColumns(giver)) != 0) {
+             const size_t beyond = given % static_cast<size_t>(MapMenu::giverColumns(giver));
+             const bool ragged = giver == giverOf("pet")       ? given != 7
+                                 : giver == giverOf("grandma") ? given != 1
+                                                               : beyond != 0;
+             if (given == 0 || ragged) {
                  return false;
              }
          }
@@ -292,8 +297,7 @@ const LevelRule kRules[] = {
      }},
     {"the trophies for level numbers 51 and 90 and for gold on lids 1 to 7 can be earned",
      [](LevelsDatabase& levels) {
-         return levels.getLevelByIndex(50) && levels.getLevelByIndex(89) &&
-                givenBy(levels, 1, 7, {"pet", "grandma"});
+         return levels.getLevelByIndex(50) && levels.getLevelByIndex(89) && givenBy(levels, 1, 7, {"pet"});
      }},
 };
 

@@ -11,8 +11,10 @@
 
 #include "Canvas.h"
 #include "ContactSheet.h"
+#include "HubPictures.h"
 #include "HudPictures.h"
 #include "IconPen.h"
+#include "IngamePictures.h"
 #include "PngWriter.h"
 
 namespace quorlund::pictures {
@@ -28,7 +30,32 @@ const Family kFamilies[] = {{"creatures", creaturePictures},     {"goods", goods
                             {"achievements", achievementPictures}, {"collections", collectionPictures},
                             {"hints", hintPictures}};
 
+// Families drawn on a contact sheet only: the HUD's own pictures and the help book's pages, which
+// are pictures of scenes rather than icons.
+const Family kSheetOnly[] = {{"ingame", ingamePictures}, {"help", hubPictures}};
+
 uint32_t alpha(uint32_t argb) { return argb >> 24; }
+
+// A picture of any family by its path, painted and scaled into a square of the given side.
+Canvas paintedAt(const std::string& path, int side) {
+    Canvas square(side, side);
+    for (const Family& family : kFamilies) {
+        for (const PictureRecipe& recipe : family.pictures()) {
+            if (recipe.path == path) {
+                contact::thumbnail(square, contact::painted(recipe), 0, 0, side);
+                return square;
+            }
+        }
+    }
+    for (const PictureRecipe& recipe : ingamePictures()) {
+        if (recipe.path == path) {
+            contact::thumbnail(square, contact::painted(recipe), 0, 0, side);
+            return square;
+        }
+    }
+    ADD_FAILURE() << "no picture " << path;
+    return square;
+}
 
 TEST(HudPicturesTest, EveryPictureIsPaintedOutlinedAndNamedOnce) {
     std::set<std::string> paths;
@@ -56,11 +83,34 @@ TEST(HudPicturesTest, EveryPictureIsPaintedOutlinedAndNamedOnce) {
     EXPECT_GT(paths.size(), 400u);
 }
 
+// A level's medal is one picture wherever it shows, the level map's hint and the goals and
+// results boards alike, and no trophy looks like it: a trophy is won for a deed, a medal for
+// the time a level took.
+TEST(HudPicturesTest, ALevelsMedalIsOnePictureEverywhereAndNoTrophyLooksLikeIt) {
+    constexpr int kSide = 64;
+    constexpr double kOnePicture = 0.1;
+    for (const std::string medal : {"gold", "silver"}) {
+        const std::vector<bool> map =
+            contact::inkShape(paintedAt("store/textures/ui/hints/" + medal + "_cup.png", kSide), 0, 0, kSide);
+        const std::vector<bool> boards = contact::inkShape(
+            paintedAt("store/textures/ui/timer_" + medal + "_small.png", kSide), 0, 0, kSide);
+        EXPECT_LT(contact::shapeDifference(map, boards), kOnePicture)
+            << "the map's " << medal << " medal and the boards' are different pictures";
+        for (const PictureRecipe& trophy : achievementPictures()) {
+            const std::vector<bool> shape = contact::inkShape(paintedAt(trophy.path, kSide), 0, 0, kSide);
+            EXPECT_GE(contact::shapeDifference(map, shape), kOnePicture)
+                << trophy.path << " looks like the " << medal << " medal of a level";
+        }
+    }
+}
+
 TEST(HudPicturesTest, ContactSheetsOfEveryFamily) {
     constexpr int kCell = 112;
     constexpr int kLabel = 16;
     constexpr int kColumns = 10;
-    for (const Family& family : kFamilies) {
+    std::vector<Family> families(std::begin(kFamilies), std::end(kFamilies));
+    families.insert(families.end(), std::begin(kSheetOnly), std::end(kSheetOnly));
+    for (const Family& family : families) {
         const std::vector<PictureRecipe> pictures = family.pictures();
         const int rows = int(pictures.size() + kColumns - 1) / kColumns;
         Canvas sheet(kColumns * kCell, rows * (kCell + kLabel));

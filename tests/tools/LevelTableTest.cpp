@@ -19,6 +19,7 @@
 #include "LevelNames.h"
 #include "LevelScriptWriter.h"
 #include "LevelTable.h"
+#include "hud/Faces.h"
 #include "level/PlaySceneFixture.h"
 #include "model/Building.h"
 #include "model/Creature.h"
@@ -102,6 +103,18 @@ TEST(LevelTableReadTest, FaultsNameTheirLine) {
         std::string error;
         EXPECT_FALSE(LevelTable::read(c.text, rows, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << "\n" << error;
+    }
+}
+
+// A level stands on the level map under the face of the one whose goals and results boards give
+// it: the boards take the giver from the level's number, the map from the level's spot. The
+// player's own levels stand at grandpa's spot, which shows the player's face while they are new.
+TEST(LevelTableReadTest, EveryLevelStandsUnderItsGiversFace) {
+    for (const LevelRow& row : shippedRows()) {
+        const int spot = LevelNames::giverCode(row.giver);
+        const Person board = Faces::levelGiver(row.lid, spot);
+        const Person map = board == Person::Player && spot == 0 ? Person::Player : Faces::spotPerson(spot);
+        EXPECT_EQ(int(board), int(map)) << row.name << " stands at the map's spot \"" << row.giver << "\"";
     }
 }
 

@@ -341,14 +341,22 @@ TEST(ProductionChains, EveryBuildingIsDescribedByItsNoteOrItsLesson) {
 }
 
 // Names the goods, a building and the trophies had before. A text may still use the words where
-// they name something else: the maintenance collection's paint pot.
+// they name something else: the maintenance collection's paint pot, and the minced meat that the
+// butchery makes now.
 TEST(ProductionChains, NoTextKeepsARetiredName) {
-    const char* const retired[] = {"mixed feed",   "feed",       "dried fruit", "smoked ham", "ham",
-                                   "grilled meat", "paint shop", "paint",       "ferment",    "achievement"};
-    const char* const otherThings[] = {"paint pot"};
+    const char* const retired[] = {"mixed feed", "feed",  "dried fruit", "smoked ham",  "ham", "grilled meat",
+                                   "paint shop", "paint", "ferment",     "achievement", "meat"};
+    std::vector<std::string> otherThings = {"paint pot"};
+    for (const Term& term : facts().terms()) {
+        for (const std::string name : retired) {
+            if (term.words != name && term.words.find(name) != std::string::npos) {
+                otherThings.push_back(term.words);
+            }
+        }
+    }
     for (const auto& [key, text] : facts().texts()) {
         std::string words = lowerCase(text);
-        for (const std::string other : otherThings) {
+        for (const std::string& other : otherThings) {
             for (size_t at = words.find(other); at != std::string::npos; at = words.find(other)) {
                 words.replace(at, other.size(), "");
             }
@@ -363,26 +371,85 @@ TEST(ProductionChains, NoTextKeepsARetiredName) {
     }
 }
 
-// The inked pixels of a picture, its shape.
-std::vector<bool> shapeOf(const Canvas& picture, int left, int top, int size) {
-    std::vector<bool> shape;
-    for (int y = top; y < top + size; ++y) {
-        for (int x = left; x < left + size; ++x) {
-            shape.push_back((picture.pixel(x, y) >> 24) > 128);
+// What a player might call each animal. The game calls it by one of these words, and no text by
+// another: the lessons' hen is the shop's and the animal book's hen.
+struct AnimalWords {
+    int type;
+    std::vector<std::string> words;
+};
+const AnimalWords kAnimalWords[] = {
+    {1, {"hen", "chicken"}},      {2, {"cow", "cattle"}}, {3, {"dog", "puppy"}},
+    {4, {"pig", "hog", "swine"}}, {5, {"bear"}},          {6, {"cat", "kitten"}},
+    {7, {"sheep", "lamb", "ewe"}}};
+
+TEST(ProductionChains, EveryAnimalHasOneNameOnEveryScreen) {
+    const ChainFacts& chain = facts();
+    for (const AnimalWords& animal : kAnimalWords) {
+        const std::string name = lowerCase(chain.nameOf(animal.type));
+        ASSERT_NE(std::find(animal.words.begin(), animal.words.end(), name), animal.words.end())
+            << animal.type << " is called \"" << name << "\"";
+        const std::string word =
+            tesk::toNarrowString(entityTextKey(animal.type)).substr(sizeof("$animal_") - 1);
+        const auto head = chain.texts().find("animal_info_" + word + "_head");
+        ASSERT_NE(head, chain.texts().end()) << word;
+        EXPECT_EQ(lowerCase(head->second), name) << "the animal book's page of the " << name;
+        for (const std::string& other : animal.words) {
+            if (other == name) {
+                continue;
+            }
+            for (const auto& [key, text] : chain.texts()) {
+                const std::string words = lowerCase(text);
+                bool found = false;
+                for (size_t at = 0; at < words.size() && !found; ++at) {
+                    found = wordsAt(words, at, other) != 0;
+                }
+                EXPECT_FALSE(found) << key << " says \"" << text << "\": the game calls the " << other
+                                    << " \"" << name << "\"";
+            }
         }
     }
-    return shape;
 }
 
-// The share of the two shapes' pixels that only one of them covers.
-double shapeDifference(const std::vector<bool>& a, const std::vector<bool>& b) {
-    int either = 0;
-    int one = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        either += a[i] || b[i] ? 1 : 0;
-        one += a[i] != b[i] ? 1 : 0;
+// Whether a word counts two or more things.
+bool countsMany(const std::string& word) {
+    static const std::set<std::string> kNumbers = {
+        "two",    "three",  "four",   "five",   "six",   "seven",   "eight",   "nine", "ten",
+        "eleven", "twelve", "twenty", "thirty", "fifty", "hundred", "several", "many", "both"};
+    if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        })) {
+        return std::stol(word) >= 2;
     }
-    return either == 0 ? 0.0 : double(one) / double(either);
+    return kNumbers.count(word) != 0;
+}
+
+// "5 egg" or "three hen": a count of two or more stands before a name only in its plural. A name
+// that is its own plural ("sheep") or already is one ("clothes") reads right after any count.
+TEST(ProductionChains, ACountNeverStandsBeforeASingularName) {
+    const std::vector<Term> terms = facts().terms();
+    for (const auto& [key, text] : facts().texts()) {
+        const std::string words = lowerCase(text);
+        for (size_t at = 0; at < words.size();) {
+            size_t end = at;
+            while (end < words.size() && std::isalnum(static_cast<unsigned char>(words[end])) != 0) {
+                ++end;
+            }
+            const std::string word = words.substr(at, end - at);
+            size_t next = end;
+            while (next < words.size() && words[next] == ' ') {
+                ++next;
+            }
+            if (countsMany(word) && next > end) {
+                for (const Term& term : terms) {
+                    const size_t taken = wordsAt(words, next, term.words);
+                    const bool plural = term.words.back() == 's' || term.words == "sheep";
+                    EXPECT_FALSE(taken == term.words.size() && !plural)
+                        << key << " says \"" << text << "\": \"" << word << " " << term.words << "\"";
+                }
+            }
+            at = end > at ? end : at + 1;
+        }
+    }
 }
 
 // Two goods drawn as one shape in other colours read as one thing (a ham that is pork or smoked):
@@ -398,11 +465,12 @@ TEST(ProductionChains, EveryGoodHasAPictureOfItsOwn) {
         const auto it = std::find_if(pictures.begin(), pictures.end(),
                                      [&](const PictureRecipe& recipe) { return recipe.path == path; });
         ASSERT_NE(it, pictures.end()) << uid << ": no picture " << path;
-        icons[uid] = shapeOf(quorlund::pictures::contact::painted(*it), 0, 0, it->width);
+        icons[uid] =
+            quorlund::pictures::contact::inkShape(quorlund::pictures::contact::painted(*it), 0, 0, it->width);
     }
     for (auto a = icons.begin(); a != icons.end(); ++a) {
         for (auto b = std::next(a); b != icons.end(); ++b) {
-            EXPECT_GE(shapeDifference(a->second, b->second), kOwnShape)
+            EXPECT_GE(quorlund::pictures::contact::shapeDifference(a->second, b->second), kOwnShape)
                 << "the pictures of " << a->first << " (" << facts().nameOf(a->first) << ") and " << b->first
                 << " (" << facts().nameOf(b->first) << ") have nearly one shape";
         }
@@ -416,7 +484,7 @@ TEST(ProductionChains, EveryGoodHasAPictureOfItsOwn) {
     std::vector<std::pair<std::string, std::vector<bool>>> drawn;
     for (int top = 0; top + kCell <= cells.height(); top += kCell) {
         for (int left = 0; left + kCell <= cells.width(); left += kCell) {
-            std::vector<bool> shape = shapeOf(cells, left, top, kCell);
+            std::vector<bool> shape = quorlund::pictures::contact::inkShape(cells, left, top, kCell);
             if (std::count(shape.begin(), shape.end(), true) != 0) {
                 drawn.emplace_back(std::to_string(left / kCell) + "," + std::to_string(top / kCell),
                                    std::move(shape));
@@ -425,7 +493,8 @@ TEST(ProductionChains, EveryGoodHasAPictureOfItsOwn) {
     }
     for (size_t a = 0; a < drawn.size(); ++a) {
         for (size_t b = a + 1; b < drawn.size(); ++b) {
-            EXPECT_GE(shapeDifference(drawn[a].second, drawn[b].second), kOwnShape)
+            EXPECT_GE(quorlund::pictures::contact::shapeDifference(drawn[a].second, drawn[b].second),
+                      kOwnShape)
                 << "the storage chart's cells " << drawn[a].first << " and " << drawn[b].first
                 << " have nearly one shape";
         }

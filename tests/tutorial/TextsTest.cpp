@@ -1,9 +1,12 @@
 // Every text the tutorial and the help notes show is in the shipped string table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/Variable.h"
 #include "level/GameStatus.h"
@@ -92,24 +95,70 @@ TEST(TutorialTexts, LessonsSayWhatTheScreenShowsWhenTheyShow) {
         const char* key;
         const char* screen;  // what stands on the screen when the text shows
         const char* never;   // words that would contradict it, or "" for none
-        const char* needs;   // words the step needs, or "" for none
+        const char* needs;   // words the step needs ("$key": the text of that key), or "" for none
     };
     const Case cases[] = {
-        {"tutorial_3_10", "the combo meter stands at 19 of its 100, one click below its first mark", "full", "mark"},
+        {"tutorial_3_10", "the combo meter stands at 19 of its 100, one click below its first mark", "full",
+         "mark"},
         {"tutorial_3_5", "the owl's click gives combo points, and no money", "bonus", "combo"},
         {"tutorial_4_1", "no pig on the field yet: the next text asks to buy one", "Pigs eat", ""},
         {"tutorial_4_5", "the brown egg, with no other words while this text speaks", "", "Click"},
         {"tutorial_3_11", "the ashberry under the arrow, with no other words on the screen", "", "Click"},
         {"tutorial_7_3", "the plane's shop, with no other words until the plane is sent", "", "send"},
+        // With the truck at home the storage opens the truck's shop, whose title is the shop's.
+        {"tutorial_2_3", "the storage under the arrow; its click opens the shop", "", "$shop"},
+        {"tutorial_2_4", "the shop that the storage opened, under its title", "storage", "$shop"},
+        {"help_page_3_1", "the animal buttons stand at the HUD's top left", "bottom", "top left"},
+        // The plane drops what it brought onto the field, where a click takes each piece to the
+        // storage: the level-7 lesson and the help book say so alike.
+        {"help_page_8_3", "the plane's goods drop onto the field, to be clicked", "land in the storage", "field"},
+        {"tutorial_7_4", "the plane on its trip, before its goods drop onto the field", "storage", "field"},
+        {"tutorial_7_5", "the sugar the plane brought lies on the field, to be clicked", "", "Click the sugar"},
+        {"help_page_8_1", "the plane's shop offers goods only: animals come from the HUD's buttons", "animal",
+         ""},
+        {"plane_hint", "the plane's shop offers goods only", "animal", ""},
+        {"help_page_11_2", "a level gives a gold or a silver medal, or none", "bronze", "silver medal"},
+        {"animal_info_chicken_text", "the second lesson's hen lays her first egg before any grass grows",
+         "when she has", "eggs"},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(texts.count(c.key), 1u) << c.key;
         const std::string& words = texts[c.key];
         if (*c.never != '\0') {
-            EXPECT_EQ(words.find(c.never), std::string::npos) << c.key << " says \"" << words << "\" while " << c.screen;
+            EXPECT_EQ(words.find(c.never), std::string::npos)
+                << c.key << " says \"" << words << "\" while " << c.screen;
         }
         if (*c.needs != '\0') {
-            EXPECT_NE(words.find(c.needs), std::string::npos) << c.key << " says \"" << words << "\" while " << c.screen;
+            std::string needs = c.needs;
+            if (needs[0] == '$') {
+                ASSERT_EQ(texts.count(needs.substr(1)), 1u) << needs;
+                needs = texts[needs.substr(1)];
+                std::transform(needs.begin(), needs.end(), needs.begin(),
+                               [](unsigned char ch) { return char(std::tolower(ch)); });
+            }
+            EXPECT_NE(words.find(needs), std::string::npos)
+                << c.key << " says \"" << words << "\" while " << c.screen;
+        }
+    }
+}
+
+// A button, its hint and the screen it opens call the thing by one name: each row's keys are
+// shown for one thing on different screens.
+TEST(TutorialTexts, EveryScreenCallsEachThingByOneName) {
+    std::map<std::string, std::string> texts = test::shippedEnglishTexts();
+    const std::vector<std::vector<std::string>> names = {
+        {"hub_map", "map_button"},
+        {"hub_animals", "animals_title", "ingame_animal_book", "player_farm_hints_yard"},
+        {"hub_achieve", "ingame_achievements", "player_farm_hints_achievements"},
+        {"hub_farm", "farm_button", "map_farm"},
+        {"collections_title", "player_farm_hints_barn"},
+        {"animal_chicken", "animal_info_chicken_head"},
+    };
+    for (const std::vector<std::string>& thing : names) {
+        for (const std::string& key : thing) {
+            ASSERT_EQ(texts.count(key), 1u) << key;
+            EXPECT_EQ(texts[key], texts[thing.front()])
+                << key << " and " << thing.front() << " name one thing";
         }
     }
 }

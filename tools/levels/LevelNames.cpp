@@ -28,7 +28,7 @@ constexpr Word kCountables[] = {
     {"bread", 307},
     {"sugar", 308},
     {"pork", 309},
-    {"meat", 310},
+    {"minced_meat", 310},
     {"yarn", 311},
     {"cake", 312},
     {"rennet", 313},

@@ -233,17 +233,43 @@ const std::vector<std::string> kAdultClips = {"turn", "tilt", "talk_3", "talk_2"
 
 }  // namespace
 
+PlayerOutfit playerOutfit(bool female, int outfit) {
+    // Dark brown hair for him, ginger for her; the farmer in navy dungarees over a blue shirt under
+    // a straw hat, the Hawaiian in a flowered shirt (his red over sand trousers, hers pink over a
+    // teal skirt), the cowboy in a brown shirt, a dark brown vest and navy trousers under a brown
+    // hat.
+    const int hair = female ? Palette::kGinger : Palette::kDarkBrown;
+    switch (outfit) {
+        case 1:
+            return {PlayerTop::Flowered, PlayerHat::None, female ? Palette::kPink : Palette::kRed,
+                    female ? Palette::kTeal : Palette::kSand, hair};
+        case 2:
+            return {PlayerTop::Vest, PlayerHat::Cowboy, Palette::kBrown, Palette::kNavy, hair};
+        default:
+            return {PlayerTop::Dungarees, PlayerHat::Straw, Palette::kBlue, Palette::kNavy, hair};
+    }
+}
+
+namespace {
+
+// A grown-up look of the player as a model of the walkers' skeleton.
+Outfit adult(const std::string& stem, bool female, int look) {
+    const PlayerOutfit outfit = playerOutfit(female, look);
+    const Top top = outfit.top == PlayerTop::Dungarees  ? Top::Dungarees
+                    : outfit.top == PlayerTop::Flowered ? Top::Flowered
+                                                        : Top::Vest;
+    const Hat hat = outfit.hat == PlayerHat::Straw    ? Hat::Straw
+                    : outfit.hat == PlayerHat::Cowboy ? Hat::Cowboy
+                                                      : Hat::None;
+    return {stem, false, female, top, hat, outfit.shirt, outfit.trousers, outfit.hair, kAdultClips};
+}
+
+}  // namespace
+
 std::vector<ModelDescription> characterModels() {
-    // The looks as the outfit choice draws them: dark brown hair for him, ginger for her; the
-    // farmer in blue under a straw hat, the Hawaiian in a flowered pink shirt, the cowboy in brown
-    // under a brown hat.
     const std::vector<Outfit> outfits = {
-        {"male", false, false, Top::Dungarees, Hat::Straw, Palette::kBlue, Palette::kNavy, Palette::kDarkBrown, kAdultClips},
-        {"male_hawaii", false, false, Top::Flowered, Hat::None, Palette::kPink, Palette::kSand, Palette::kDarkBrown, kAdultClips},
-        {"male_cowboy", false, false, Top::Vest, Hat::Cowboy, Palette::kBrown, Palette::kNavy, Palette::kDarkBrown, kAdultClips},
-        {"female", false, true, Top::Dungarees, Hat::Straw, Palette::kBlue, Palette::kNavy, Palette::kGinger, kAdultClips},
-        {"female_hawaii", false, true, Top::Flowered, Hat::None, Palette::kPink, Palette::kTeal, Palette::kGinger, kAdultClips},
-        {"female_cowgirl", false, true, Top::Vest, Hat::Cowboy, Palette::kBrown, Palette::kNavy, Palette::kGinger, kAdultClips},
+        adult("male", false, 0),   adult("male_hawaii", false, 1),   adult("male_cowboy", false, 2),
+        adult("female", true, 0),  adult("female_hawaii", true, 1), adult("female_cowgirl", true, 2),
         {"boy", true, false, Top::Dungarees, Hat::None, Palette::kGreen, Palette::kBlue, Palette::kDarkBrown,
          {"wait", "talk_4", "talk_3", "talk_2", "talk_1", "stone", "still", "run", "round", "hug"}},
         {"girl", true, true, Top::Plain, Hat::None, Palette::kLilac, Palette::kRed, Palette::kGinger,

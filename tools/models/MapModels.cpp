@@ -37,8 +37,8 @@ struct Spot {
 // village's givers) stay on a 4:3 screen, apart from one another, from the portraits below, from
 // the map's buttons in the bottom corners and from its help along the top.
 constexpr Spot kSpots[] = {
-    {"tag_grandpa", -230, 203}, {"tag_grandma", -60, 204}, {"tag_helper_1", 168, 183},
-    {"tag_elder", -290, 6},     {"tag_confect", -14, 41},  {"tag_mayor", 176, 51},
+    {"tag_grandpa", -230, 203}, {"tag_grandma", -60, 204}, {"tag_helper_1", 168, 186},
+    {"tag_elder", -290, 6},     {"tag_confect", -14, 41},  {"tag_mayor", 176, 46},
     {"tag_chef", -83, -209},    {"tag_trader", -139, -240}, {"tag_alien", 283, -173},
 };
 

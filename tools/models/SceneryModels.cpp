@@ -7,6 +7,7 @@
 #include "LocationModels.h"
 #include "ModelCatalogue.h"
 #include "Palette.h"
+#include "TransportPaint.h"
 
 namespace quorlund::models {
 
@@ -270,7 +271,7 @@ ModelDescription car(int n) {
     model.file = "car_" + std::to_string(n) + ".mob";
     model.mesh = "car";
     const float length = 90.0f + n * 12.0f;
-    const int paint = n == 1 ? Palette::kRed : n == 2 ? Palette::kBlue : n == 3 ? Palette::kGreen : Palette::kGold;
+    const int paint = truckPaint(n);
     model.parts = {
         part(Shape::Box, {46, length * 0.35f, 38}, {0, -length * 0.3f, 34}, paint),
         part(Shape::Box, {40, 4, 16}, {0, -length * 0.48f, 44}, Palette::kSky),
@@ -301,7 +302,7 @@ ModelDescription plane(int n) {
     model.file = "plane_" + std::to_string(n) + ".mob";
     model.mesh = "plane";
     const float size = 1.0f + 0.2f * static_cast<float>(n - 1);
-    const int paint = n == 1 ? Palette::kYellow : n == 2 ? Palette::kRed : n == 3 ? Palette::kWhite : Palette::kNavy;
+    const int paint = planePaint(n);
     model.parts = {
         part(Shape::Cylinder, {24 * size, 24 * size, 110 * size}, {0, 0, 30}, paint, {90, 0, 0}, 10),
         part(Shape::Box, {160 * size, 30 * size, 5}, {0, -8, 34}, paint),

@@ -1,5 +1,5 @@
-// The trophies: a gold medal on a ribbon with a sign of what earned it, and its grey form for a
-// trophy not yet won.
+// The trophies: a gold cup carrying a sign of the deed that earned it, and its grey form for a
+// trophy not yet won. (A level's medal, won for time, is a medal: they never look alike.)
 #include "HudPictures.h"
 
 #include <cmath>
@@ -34,6 +34,29 @@ void clock(IconPen& p) {
     p.line(50, 52, 50, 28, 4, c(P::kBlack));
     p.line(50, 52, 68, 60, 4, c(P::kBlack));
     p.rect(44, 10, 56, 18, c(P::kDarkGrey));
+}
+
+// A product left too long on the field: a spoilt egg, cracked and smelling, flies about it.
+void spoilt(IconPen& p) {
+    p.ellipse(50, 60, 26, 32, 0xFFB9B48A);
+    p.ellipse(42, 48, 6, 9, 0xFFD8D3AA);
+    p.line(36, 52, 48, 62, 3, c(P::kDarkBrown));
+    p.line(48, 62, 44, 72, 3, c(P::kDarkBrown));
+    p.line(48, 62, 60, 58, 3, c(P::kDarkBrown));
+    for (const float x : {30.0f, 50.0f, 70.0f}) {
+        p.line(x - 4, 24, x + 4, 16, 3, c(P::kGreen));
+        p.line(x + 4, 16, x - 2, 6, 3, c(P::kGreen));
+    }
+    p.circle(82, 34, 4, c(P::kBlack));
+    p.circle(16, 40, 4, c(P::kBlack));
+}
+
+// A product kept safe: an egg with a tick.
+void kept(IconPen& p) {
+    p.ellipse(42, 56, 26, 34, 0xFFFBF3E4);
+    p.ellipse(34, 40, 6, 9, 0xFFFFFFFF);
+    p.line(52, 62, 66, 80, 9, c(P::kGreen));
+    p.line(66, 80, 94, 36, 9, c(P::kGreen));
 }
 
 void plane(IconPen& p) {
@@ -165,21 +188,32 @@ void storage(IconPen& p) {
     }
 }
 
-// The sign in the middle of each medal, by trophy name.
+// A full storage with goods spoiling before it.
+void overflowing(IconPen& p) {
+    storage(p);
+    IconPen corner = p.sub(52, 44, 50);
+    spoilt(corner);
+}
+
+// The sign on each trophy's cup, by trophy name.
 void sign(IconPen& p, const std::string& name) {
     if (name == "airborne") plane(p);
     else if (name == "all_in" || name == "banker") paintGood(p, 400);
-    else if (name == "catcher_in_the_sand" || name == "stop_hammertime") hammer(p);
+    else if (name == "catcher_in_the_sand") kept(p);
+    else if (name == "stop_hammertime") hammer(p);
     else if (name == "catmaniac") paintCreature(p, "cat");
     else if (name == "baby_boom") paintCreature(p, "chicken");
     else if (name == "entreprneur" || name == "industrious") building(p);
     else if (name == "farming_vacation") palm(p);
-    else if (name == "fast_and_full" || name == "serious_business") truck(p);
+    else if (name == "fast_and_full") storage(p);
+    else if (name == "serious_business") truck(p);
     else if (name == "fields_of_gold") wheat(p);
-    else if (name == "golden_child" || name == "master_farmer") star(p, 50, 52, 40, ink::kGold);
+    else if (name == "golden_child") paintLevelMedal(p, true);
+    else if (name == "master_farmer") star(p, 50, 52, 40, ink::kGold);
     else if (name == "golden_pot") pot(p);
     else if (name == "hard_choises") question(p);
-    else if (name == "hectically_busy" || name == "just_for_a_minute") clock(p);
+    else if (name == "hectically_busy") spoilt(p);
+    else if (name == "just_for_a_minute") clock(p);
     else if (name == "here_we_go_again") loop(p);
     else if (name == "hitech") gear(p);
     else if (name == "humans_best_friends") paintCreature(p, "dog");
@@ -189,7 +223,7 @@ void sign(IconPen& p, const std::string& name) {
     else if (name == "master_collector") collection(p);
     else if (name == "no_gas_wasted") fuel(p);
     else if (name == "noahs_ark") ark(p);
-    else if (name == "overproduction") storage(p);
+    else if (name == "overproduction") overflowing(p);
     else if (name == "sold_out") tag(p);
     else if (name == "super_shooter") target(p);
     else if (name == "unstopable_progress") arrowUp(p, c(P::kGreen));
@@ -197,17 +231,25 @@ void sign(IconPen& p, const std::string& name) {
     else if (name == "zoos_best_friend") paintCreature(p, "bear");
 }
 
-void medal(IconPen& p, const std::string& name) {
-    p.polygon({{30, 2}, {46, 2}, {54, 30}, {38, 30}}, c(P::kBlue));
-    p.polygon({{70, 2}, {54, 2}, {46, 30}, {62, 30}}, c(P::kRed));
-    p.circle(50, 60, 38, ink::kGoldDark);
-    p.circle(50, 60, 33, ink::kGold);
-    p.circle(50, 60, 28, 0xFFFFF4D0);
-    IconPen inside = p.sub(28, 38, 44);
+}  // namespace
+
+void paintTrophy(IconPen& p, const std::string& name) {
+    // Base, stem and handles, then the bowl with its rim and shine.
+    p.rounded(24, 86, 76, 98, 3, ink::kGoldDark);
+    p.rounded(32, 78, 68, 88, 3, ink::kGold);
+    p.rect(44, 62, 56, 80, ink::kGoldDark);
+    for (const float side : {-1.0f, 1.0f}) {
+        p.line(50 + side * 34, 12, 50 + side * 46, 20, 7, ink::kGoldDark);
+        p.line(50 + side * 46, 20, 50 + side * 40, 40, 7, ink::kGoldDark);
+        p.line(50 + side * 40, 40, 50 + side * 28, 48, 7, ink::kGoldDark);
+    }
+    p.polygon({{14, 6}, {86, 6}, {80, 40}, {64, 60}, {36, 60}, {20, 40}}, ink::kGold);
+    p.rect(14, 4, 86, 10, ink::kGoldDark);
+    p.circle(50, 32, 21, 0xFFFFF4D0);
+    p.ellipse(24, 24, 3, 10, 0xFFFFFFFF);
+    IconPen inside = p.sub(32, 14, 36);
     sign(inside, name);
 }
-
-}  // namespace
 
 std::vector<PictureRecipe> achievementPictures() {
     const char* names[] = {"airborne",         "all_in",          "banker",           "catcher_in_the_sand",
@@ -226,7 +268,7 @@ std::vector<PictureRecipe> achievementPictures() {
             out.push_back({"store/textures/ui/icons/achievements/" + n + (disabled ? "_disabled" : "") + ".png", 128,
                            128, [n, disabled](Canvas& canvas) {
                                IconPen pen(canvas);
-                               medal(pen, n);
+                               paintTrophy(pen, n);
                                // Grey first, so that the outline stays as dark as on every other picture.
                                if (disabled) {
                                    canvas.greyscale();

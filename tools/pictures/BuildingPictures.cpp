@@ -1,12 +1,14 @@
 // The buildings in four levels each (they grow with the level: a small shed, an annex, a
 // chimney and a second storey with a flag), each marked with a sign of what it makes, and the
-// truck and the plane in four levels.
+// truck and the plane in four levels as their models show them.
 #include "HudPictures.h"
 
+#include <algorithm>
 #include <array>
 
 #include "IconPen.h"
 #include "Palette.h"
+#include "TransportPaint.h"
 
 namespace quorlund::pictures {
 
@@ -118,46 +120,6 @@ void storage(IconPen& p, int level) {
     p.circle(50, top + 6, 5, 0xFFFFFFFF);
 }
 
-void truck(IconPen& p, int level) {
-    const float length = 60 + 8 * float(level);
-    const float left = 50 - length / 2, right = 50 + length / 2;
-    const float cargoTop = 60 - 6 * float(level);
-    p.rect(left, cargoTop, right - 22, 76, level >= 3 ? c(P::kBlue) : c(P::kBrown));
-    p.rounded(right - 24, 50, right, 78, 6, c(P::kRed));
-    p.rect(right - 18, 55, right - 4, 64, c(P::kSky));
-    p.rect(left - 2, 74, right + 2, 80, c(P::kDarkGrey));
-    const int wheels = level >= 3 ? 3 : 2;
-    for (int i = 0; i < wheels; ++i) {
-        const float x = i == wheels - 1 ? right - 12 : left + 10 + float(i) * 14;
-        p.circle(x, 82, 8, c(P::kBlack));
-        p.circle(x, 82, 3.5f, c(P::kGrey));
-    }
-    if (level >= 2) {
-        p.text(std::string(size_t(level), '*'), (left + right - 22) / 2, 72, 12, 0xFFFFFFFF);
-    }
-}
-
-void plane(IconPen& p, int level) {
-    const uint32_t body = level >= 3 ? c(P::kBlue) : c(P::kYellow);
-    p.ellipse(50, 52, 38, 10, body);
-    p.polygon({{82, 50}, {96, 30}, {96, 54}}, body);
-    p.rounded(30, 44, 70, 50, 3, c(P::kRed));
-    if (level >= 2) {
-        p.rounded(32, 60, 68, 66, 3, c(P::kRed));
-        p.line(40, 50, 40, 60, 1.5f, c(P::kDarkGrey));
-        p.line(60, 50, 60, 60, 1.5f, c(P::kDarkGrey));
-    }
-    p.ellipse(12, 52, 3, 14, c(P::kDarkGrey));
-    p.circle(14, 52, 4, c(P::kDarkGrey));
-    p.ellipse(36, 48, 7, 5, c(P::kSky));
-    if (level >= 4) {
-        p.ellipse(50, 42, 6, 4, c(P::kDarkGrey));
-        p.ellipse(50, 68, 6, 4, c(P::kDarkGrey));
-    }
-    p.circle(44, 66, 4, c(P::kBlack));
-    p.circle(58, 66, 4, c(P::kBlack));
-}
-
 PictureRecipe recipe(const std::string& path, const std::function<void(IconPen&)>& paint) {
     return {path, 128, 128, [paint](Canvas& canvas) {
                 IconPen pen(canvas);
@@ -168,18 +130,79 @@ PictureRecipe recipe(const std::string& path, const std::function<void(IconPen&)
 
 }  // namespace
 
+void paintBuilding(IconPen& p, const std::string& name, int level) {
+    level = std::clamp(level, 1, 4);
+    if (name == "well") {
+        well(p, level);
+    } else if (name == "storage") {
+        storage(p, level);
+    }
+    for (const BuildingStyle& style : kWorkshops) {
+        if (name == style.name) {
+            workshop(p, style, level);
+        }
+    }
+}
+
+void paintTransport(IconPen& p, bool plane, int level) {
+    using quorlund::models::planePaint;
+    using quorlund::models::truckPaint;
+    level = std::clamp(level, 1, 4);
+    if (!plane) {
+        // The model's cab is a painted box at the front over a low wooden bed that lengthens
+        // with the level; the wheels are charcoal.
+        const float length = 56 + 9 * float(level);
+        const float back = 50 - length / 2, front = 50 + length / 2;
+        const float cabBack = front - length * 0.36f;
+        const uint32_t paint = c(truckPaint(level));
+        p.rect(back, 62, cabBack + 2, 74, c(P::kWood));
+        for (float x = back + 8; x < cabBack - 2; x += 9) {
+            p.line(x, 63, x, 73, 1.2f, c(P::kBrown));
+        }
+        p.rounded(cabBack, 40, front, 76, 5, paint);
+        p.rounded(cabBack + 5, 45, front - 4, 57, 3, c(P::kSky));
+        p.rect(front - 4, 66, front + 1, 71, c(P::kYellow));
+        for (const float x : {back + length * 0.2f, front - length * 0.18f}) {
+            p.circle(x, 78, 10, c(P::kCharcoal));
+            p.circle(x, 78, 4, c(P::kGrey));
+        }
+        return;
+    }
+    // The model: a painted body with its wings and tail, a dark propeller at the nose and two
+    // struts to the ground; it grows by a fifth with each level.
+    const float size = 0.72f + 0.1f * float(level);
+    const float half = 44 * size, left = 50 - half, right = 50 + half;
+    const uint32_t paint = c(planePaint(level));
+    const uint32_t shade = c(level == 3 ? P::kGrey : level == 4 ? P::kBlue : P::kOrange);
+    p.line(46, 58, 42, 80, 3, c(P::kDarkGrey));
+    p.line(58, 58, 62, 80, 3, c(P::kDarkGrey));
+    p.circle(42, 82, 5, c(P::kCharcoal));
+    p.circle(62, 82, 5, c(P::kCharcoal));
+    p.polygon({{left + 2, 52}, {left + 2, 52 - 26 * size}, {left + 14 * size, 52 - 26 * size}, {left + 26 * size, 50}},
+              paint);
+    p.ellipse(50, 54, half, 11 * size, paint);
+    p.rounded(left + 4, 52, left + 26 * size, 57, 2, shade);
+    p.rounded(42 - 14 * size, 53, 54 + 14 * size, 59, 3, shade);
+    p.ellipse(right - 16 * size, 49, 9 * size, 5 * size, c(P::kSky));
+    p.rect(right - 2, 51, right + 3, 57, c(P::kDarkGrey));
+    p.ellipse(right + 4, 54, 3, 22 * size, c(P::kDarkGrey));
+}
+
 std::vector<PictureRecipe> buildingPictures() {
     std::vector<PictureRecipe> out;
     const std::string folder = "store/textures/ui/icons/buildings/";
     for (int level = 1; level <= 4; ++level) {
         const std::string suffix = "_" + std::to_string(level) + ".png";
-        out.push_back(recipe(folder + "well" + suffix, [level](IconPen& p) { well(p, level); }));
-        out.push_back(recipe(folder + "storage" + suffix, [level](IconPen& p) { storage(p, level); }));
+        out.push_back(recipe(folder + "well" + suffix, [level](IconPen& p) { paintBuilding(p, "well", level); }));
+        out.push_back(recipe(folder + "storage" + suffix, [level](IconPen& p) { paintBuilding(p, "storage", level); }));
         for (const BuildingStyle& style : kWorkshops) {
-            out.push_back(recipe(folder + style.name + suffix, [style, level](IconPen& p) { workshop(p, style, level); }));
+            const std::string name = style.name;
+            out.push_back(recipe(folder + name + suffix, [name, level](IconPen& p) { paintBuilding(p, name, level); }));
         }
-        out.push_back(recipe("store/textures/ui/icons/transport/car" + suffix, [level](IconPen& p) { truck(p, level); }));
-        out.push_back(recipe("store/textures/ui/icons/transport/plane" + suffix, [level](IconPen& p) { plane(p, level); }));
+        out.push_back(recipe("store/textures/ui/icons/transport/car" + suffix,
+                             [level](IconPen& p) { paintTransport(p, false, level); }));
+        out.push_back(recipe("store/textures/ui/icons/transport/plane" + suffix,
+                             [level](IconPen& p) { paintTransport(p, true, level); }));
     }
     return out;
 }

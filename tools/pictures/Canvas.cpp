@@ -292,6 +292,23 @@ void Canvas::paste(const Canvas& picture, int left, int top) {
     }
 }
 
+void Canvas::stamp(const Canvas& picture, int left, int top) {
+    for (int y = 0; y < picture.height_; ++y) {
+        for (int x = 0; x < picture.width_; ++x) {
+            const float* from = &picture.pixels_[(static_cast<size_t>(y) * picture.width_ + x) * 4];
+            if (from[3] <= 0 || left + x < 0 || top + y < 0 || left + x >= width_ || top + y >= height_) {
+                continue;
+            }
+            float* to = &pixels_[(static_cast<size_t>(top + y) * width_ + left + x) * 4];
+            const float outA = from[3] + to[3] * (1 - from[3]);
+            for (int c = 0; c < 3; ++c) {
+                to[c] = (from[c] * from[3] + to[c] * to[3] * (1 - from[3])) / outA;
+            }
+            to[3] = outA;
+        }
+    }
+}
+
 void Canvas::greyscale() {
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         const float grey = 0.3f * pixels_[i] + 0.59f * pixels_[i + 1] + 0.11f * pixels_[i + 2];

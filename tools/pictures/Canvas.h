@@ -43,6 +43,8 @@ public:
     void greyscale();
     // Another picture's pixels in place of these, its top-left corner at (left, top).
     void paste(const Canvas& picture, int left, int top);
+    // Another picture laid over these by its alpha, its top-left corner at (left, top).
+    void stamp(const Canvas& picture, int left, int top);
 
     // Straight RGBA bytes, top row first.
     std::vector<uint8_t> rgba() const;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "CharacterModels.h"
 #include "IconPen.h"
 #include "Palette.h"
 
@@ -17,8 +18,10 @@ namespace {
 
 using P = quorlund::models::Palette;
 
-enum class Hat { None, Chef, Cowboy, Straw, Top, Cap, Flower, Crown };
+enum class Hat { None, Chef, Cowboy, Straw, Top, Cap, Crown };
 enum class Hair { Short, Long, Bun, Bald, Spiky };
+// What is worn over the shirt: dungarees' bib and straps, a vest, or blossoms on the shirt.
+enum class Over { Nothing, Dungarees, Vest, Blossoms };
 
 struct Look {
     uint32_t skin = ink::kSkin;
@@ -31,19 +34,30 @@ struct Look {
     bool moustache = false;
     bool glasses = false;
     bool alien = false;
+    Over over = Over::Nothing;
+    uint32_t overColour = 0;
+    uint32_t hatBand = 0xFFD63A2F;
 };
 
 const std::map<std::string, Look>& looks() {
     static const std::map<std::string, Look> table = [] {
         std::map<std::string, Look> t;
         const uint32_t grey = 0xFFD8D8D8;
-        t["grandpa"] = {ink::kSkin, grey, Hair::Bald, Hat::Straw, 0xFFE9C46A, 0xFF5DAA3C, true, false, true};
+        // Grandpa as his walker model dresses him: a brown hat and navy dungarees.
+        Look grandpa{ink::kSkin, grey, Hair::Bald, Hat::Straw, ink::palette(P::kBrown), ink::palette(P::kBlue), true,
+                     false, true};
+        grandpa.over = Over::Dungarees;
+        grandpa.overColour = ink::palette(P::kNavy);
+        grandpa.hatBand = ink::palette(P::kDarkBrown);
+        t["grandpa"] = grandpa;
         t["grandma"] = {ink::kSkin, grey, Hair::Bun, Hat::None, 0, 0xFFB03A8A, false, false, true};
         t["elder"] = {0xFFE2B48A, 0xFFFFFFFF, Hair::Bald, Hat::None, 0, 0xFF7A4E9A, true, true};
         t["confect"] = {ink::kSkin, 0xFF5B3A1E, Hair::Bun, Hat::Chef, 0xFFFFFFFF, 0xFFF2A0B4};
         t["mayor"] = {ink::kSkin, 0xFF4E4E4E, Hair::Short, Hat::Top, 0xFF1A1A1A, 0xFF1A1A1A, false, true};
         t["cook"] = {0xFFE2B48A, 0xFF1A1A1A, Hair::Short, Hat::Chef, 0xFFFFFFFF, 0xFFFFFFFF, false, true};
-        t["trader"] = {ink::kSkin, 0xFF9A6336, Hair::Short, Hat::Cowboy, 0xFF5B3A1E, 0xFF2F6B25, true};
+        Look trader{ink::kSkin, 0xFF9A6336, Hair::Short, Hat::Cowboy, 0xFF5B3A1E, 0xFF2F6B25, true};
+        trader.hatBand = 0xFF3A2410;
+        t["trader"] = trader;
         Look alien;
         alien.skin = 0xFF9BD46A;
         alien.style = Hair::Bald;
@@ -114,10 +128,42 @@ void robotFace(IconPen& p, const RobotLook& r) {
     }
 }
 
-void face(IconPen& p, const Look& l) {
-    // Shoulders and neck.
+void clothes(IconPen& p, const Look& l) {
     p.rounded(16, 78, 84, 110, 20, l.shirt);
     p.rect(42, 66, 58, 82, l.skin);
+    switch (l.over) {
+        case Over::Dungarees:
+            p.rect(34, 78, 40, 100, l.overColour);
+            p.rect(60, 78, 66, 100, l.overColour);
+            p.rounded(32, 92, 68, 112, 4, l.overColour);
+            p.circle(37, 95, 2.6f, ink::palette(P::kYellow));
+            p.circle(63, 95, 2.6f, ink::palette(P::kYellow));
+            break;
+        case Over::Vest:
+            p.polygon({{22, 84}, {40, 80}, {44, 112}, {18, 112}}, l.overColour);
+            p.polygon({{78, 84}, {60, 80}, {56, 112}, {82, 112}}, l.overColour);
+            break;
+        case Over::Blossoms:
+            // An open collar, and big blossoms over the shirt.
+            p.polygon({{42, 80}, {50, 94}, {58, 80}}, l.skin);
+            p.polygon({{34, 78}, {42, 78}, {48, 92}, {38, 90}}, 0xFFFFFFFF);
+            p.polygon({{66, 78}, {58, 78}, {52, 92}, {62, 90}}, 0xFFFFFFFF);
+            for (const auto& b : {std::array<float, 2>{26, 94}, {72, 92}, {44, 104}, {62, 106}, {22, 106}, {80, 104}}) {
+                for (int i = 0; i < 5; ++i) {
+                    const float a = float(i) * 1.2566f;
+                    p.circle(b[0] + 3.2f * std::cos(a), b[1] + 3.2f * std::sin(a), 2.6f, 0xFFFFFFFF);
+                }
+                p.circle(b[0], b[1], 1.8f, ink::palette(P::kYellow));
+            }
+            break;
+        case Over::Nothing:
+            break;
+    }
+}
+
+void face(IconPen& p, const Look& l) {
+    // Shoulders and neck, dressed.
+    clothes(p, l);
     if (l.style == Hair::Long) {
         // Strands down both sides, kept clear of the chin so they never read as a beard.
         p.rounded(20, 26, 38, 82, 9, l.hair);
@@ -189,12 +235,12 @@ void face(IconPen& p, const Look& l) {
         case Hat::Cowboy:
             p.ellipse(50, 26, 38, 6, l.hatColour);
             p.rounded(32, 6, 68, 26, 8, l.hatColour);
-            p.rect(32, 19, 68, 23, 0xFF3A2410);
+            p.rect(32, 19, 68, 23, l.hatBand);
             break;
         case Hat::Straw:
             p.ellipse(50, 26, 36, 6, l.hatColour);
             p.rounded(34, 10, 66, 26, 8, l.hatColour);
-            p.rect(34, 20, 66, 24, ink::palette(P::kRed));
+            p.rect(34, 20, 66, 24, l.hatBand);
             break;
         case Hat::Top:
             p.ellipse(50, 24, 28, 4, l.hatColour);
@@ -205,13 +251,6 @@ void face(IconPen& p, const Look& l) {
             p.ellipse(50, 24, 25, 12, l.hatColour);
             p.rect(24, 22, 76, 28, l.hatColour);
             p.ellipse(28, 27, 14, 4, l.hatColour);
-            break;
-        case Hat::Flower:
-            for (int i = 0; i < 5; ++i) {
-                const float a = float(i) * 1.2566f;
-                p.circle(30 + 6 * std::cos(a), 24 + 6 * std::sin(a), 5, l.hatColour);
-            }
-            p.circle(30, 24, 4, ink::palette(P::kYellow));
             break;
         case Hat::Crown:
         case Hat::None:
@@ -254,47 +293,27 @@ constexpr PlayerLook kPlayerLooks[] = {{"male_farmer", false, 0},   {"male_hawai
 }  // namespace
 
 void paintPlayerLook(IconPen& pen, bool female, int outfit) {
-    // Drawn on a 128-unit grid inside the pen's 100-unit square.
-    constexpr float s = 100.0f / 128.0f;
-    const float cx = 64;
-    auto ellipse = [&](float x, float y, float rx, float ry, uint32_t argb) { pen.ellipse(s * x, s * y, s * rx, s * ry, argb); };
-    auto rect = [&](float l, float t, float r, float b, uint32_t argb) { pen.rect(s * l, s * t, s * r, s * b, argb); };
-    auto rounded = [&](float l, float t, float r, float b, float radius, uint32_t argb) {
-        pen.rounded(s * l, s * t, s * r, s * b, s * radius, argb);
-    };
-    const uint32_t shirts[3] = {0xFF3A6FC4, 0xFFF2A0B4, 0xFF9A6336};
-    rounded(cx - 44, 88, cx + 44, 128, 18, shirts[outfit]);
-    if (outfit == 1) {
-        for (int i = 0; i < 4; ++i) {
-            ellipse(cx - 30 + i * 20, 104, 5, 5, 0xFFF5C932);
-        }
+    using quorlund::models::PlayerHat;
+    using quorlund::models::PlayerTop;
+    const quorlund::models::PlayerOutfit worn = quorlund::models::playerOutfit(female, outfit);
+    Look look;
+    look.hair = ink::palette(worn.hair);
+    look.style = female ? Hair::Long : Hair::Short;
+    look.shirt = ink::palette(worn.shirt);
+    look.over = worn.top == PlayerTop::Dungarees ? Over::Dungarees
+                : worn.top == PlayerTop::Vest    ? Over::Vest
+                                                 : Over::Blossoms;
+    look.overColour = worn.top == PlayerTop::Vest ? ink::palette(P::kDarkBrown) : ink::palette(worn.trousers);
+    if (worn.hat == PlayerHat::Straw) {
+        look.hat = Hat::Straw;
+        look.hatColour = ink::palette(P::kButter);
+        look.hatBand = ink::palette(P::kRed);
+    } else if (worn.hat == PlayerHat::Cowboy) {
+        look.hat = Hat::Cowboy;
+        look.hatColour = ink::palette(P::kBrown);
+        look.hatBand = ink::palette(P::kDarkBrown);
     }
-    ellipse(cx, 62, 30, 32, 0xFFF2C9A0);
-    const uint32_t hair = female ? 0xFFF08A24 : 0xFF5B3A1E;
-    if (female) {
-        ellipse(cx - 28, 72, 10, 22, hair);
-        ellipse(cx + 28, 72, 10, 22, hair);
-    }
-    ellipse(cx - 10, 60, 4, 5, 0xFF1A1A1A);
-    ellipse(cx + 10, 60, 4, 5, 0xFF1A1A1A);
-    pen.line(s * (cx - 9), s * 76, s * (cx + 9), s * 76, s * 3, 0xFF8E1F1A);
-    switch (outfit) {
-        case 0:  // farmer: a straw hat
-            ellipse(cx, 36, 46, 10, 0xFFF5C932);
-            rounded(cx - 22, 14, cx + 22, 38, 10, 0xFFF5C932);
-            rect(cx - 22, 30, cx + 22, 35, 0xFFD63A2F);
-            break;
-        case 1:  // Hawaiian: a flower in the hair
-            ellipse(cx, 34, 30, 12, hair);
-            ellipse(cx + 20, 34, 9, 9, 0xFFF2A0B4);
-            ellipse(cx + 20, 34, 3, 3, 0xFFF5C932);
-            break;
-        default:  // cowboy: a wide brown hat
-            ellipse(cx, 36, 52, 10, 0xFF9A6336);
-            rounded(cx - 24, 8, cx + 24, 38, 12, 0xFF9A6336);
-            rect(cx - 24, 28, cx + 24, 33, 0xFF5B3A1E);
-            break;
-    }
+    face(pen, look);
 }
 
 void paintCharacter(IconPen& pen, const std::string& name) {

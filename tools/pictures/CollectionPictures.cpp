@@ -3,6 +3,7 @@
 // painted in: the screens print them from the string table beside the pictures.
 #include "HudPictures.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -214,21 +215,34 @@ void card(IconPen& p, uint32_t colour, const Painter& paint) {
     paint(inside);
 }
 
+// A set's sign: its first piece in a ring of the set's colour.
+void setSign(IconPen& pen, const Set& set) {
+    pen.circle(50, 50, 46, set.colour);
+    pen.circle(50, 50, 34, 0xFFFFF8EC);
+    IconPen inside = pen.sub(28, 28, 44);
+    set.pieces[0].paint(inside);
+}
+
 }  // namespace
+
+void paintCollectionPiece(IconPen& pen, int set, int piece) {
+    const Set& shown = sets()[size_t(std::clamp(set, 0, int(sets().size()) - 1))];
+    card(pen, shown.colour, shown.pieces[size_t(std::clamp(piece, 0, 4))].paint);
+}
+
+void paintCollectionSet(IconPen& pen, int set) {
+    setSign(pen, sets()[size_t(std::clamp(set, 0, int(sets().size()) - 1))]);
+}
 
 std::vector<PictureRecipe> collectionPictures() {
     std::vector<PictureRecipe> out;
     for (const Set& set : sets()) {
         const std::string setName = set.name;
         const uint32_t colour = set.colour;
-        const Painter first = set.pieces[0].paint;
         out.push_back({"store/textures/ui/icons/collection/set/" + setName + ".png", 128, 128,
-                       [colour, first](Canvas& canvas) {
+                       [&set](Canvas& canvas) {
                            IconPen pen(canvas);
-                           pen.circle(50, 50, 46, colour);
-                           pen.circle(50, 50, 34, 0xFFFFF8EC);
-                           IconPen inside = pen.sub(28, 28, 44);
-                           first(inside);
+                           setSign(pen, set);
                            pen.outline();
                        }});
         for (const Piece& piece : set.pieces) {

@@ -1,7 +1,7 @@
-// The goods: egg, a bowl of beaten eggs, milk bottle, cream jug, wool, bread, sugar, pork, steak,
-// a spool of yarn, cake, a bottle of rennet, a packet of egg powder, butter, sausages,
-// frankfurters hung to smoke, coal, undyed cloth, dyes, a stack of dyed cloth, chalk, shirt, cheese,
-// grilled sausages and coins; as drop icons (128 px) and as the storage chart's atlas of 48-px
+// The goods: egg, a bowl of beaten eggs, milk bottle, cream jug, a fleece, bread, sugar, pork,
+// minced meat on a tray, a spool of yarn, cake, a bottle of rennet, a packet of egg powder,
+// butter, sausages, frankfurters hung to smoke, coal, undyed cloth, dyes, a stack of dyed cloth,
+// chalk, shirt, cheese, grilled sausages and coins; as drop icons (128 px) and as the storage chart's atlas of 48-px
 // cells (the bear in its own cell). Each good has a shape of its own, so that a good and what a
 // building makes of it never differ by colour alone.
 #include "HudPictures.h"
@@ -86,13 +86,18 @@ void jug(IconPen& p) {
     p.ellipse(48, 62, 16, 12, 0xFFFFFFFF);
 }
 
+// A shorn fleece: a soft heap of curly wool, nothing like the yarn spun from it.
 void wool(IconPen& p) {
-    p.circle(50, 54, 34, 0xFFF6F0E4);
-    for (float o : {-16.0f, -5.0f, 6.0f, 17.0f}) {
-        const float half = std::sqrt(34.0f * 34.0f - o * o) - 6.0f;
-        p.line(50 - half, 54 + o - 3, 50 + half, 54 + o + 3, 2, 0xFFCFC3AE);
+    const uint32_t fleece = 0xFFF6F0E4;
+    const uint32_t curl = 0xFFD8CDB6;
+    for (const auto& puff : {std::array<float, 3>{28, 64, 20}, {50, 56, 24}, {72, 64, 20}, {38, 44, 17},
+                             {62, 42, 18}, {50, 74, 20}, {20, 76, 13}, {80, 76, 13}}) {
+        p.circle(puff[0], puff[1], puff[2], fleece);
     }
-    p.line(78, 70, 94, 88, 3, 0xFFF6F0E4);
+    for (const auto& c : {std::array<float, 2>{34, 58}, {54, 48}, {66, 62}, {44, 72}, {26, 74}, {74, 76}, {58, 76}}) {
+        p.line(c[0] - 5, c[1], c[0], c[1] - 4, 2, curl);
+        p.line(c[0], c[1] - 4, c[0] + 5, c[1], 2, curl);
+    }
 }
 
 void bread(IconPen& p) {
@@ -124,11 +129,17 @@ void pork(IconPen& p) {
     p.circle(30, 66, 5, 0xFFF3EEDF);
 }
 
-void steak(IconPen& p) {
-    p.ellipse(50, 54, 40, 30, 0xFFC93A36);
-    p.ellipse(50, 54, 34, 24, 0xFFE0575A);
-    p.circle(62, 48, 8, 0xFFF3EEDF);
-    p.line(30, 60, 52, 44, 2, 0xFFF4C2C0);
+// Minced meat, heaped on a butcher's tray: the butchery's mince, ready for the sausage kitchen.
+void mince(IconPen& p) {
+    p.ellipse(50, 58, 30, 26, 0xFFC9444A);
+    p.ellipse(46, 50, 20, 16, 0xFFD9606A);
+    p.rect(4, 66, 96, 92, 0xFFE4ECF0);
+    p.rect(4, 66, 96, 72, 0xFFF6F9FA);
+    for (const auto& d : {std::array<float, 2>{34, 56}, {40, 44}, {52, 38}, {62, 46}, {68, 56}, {48, 60},
+                          {58, 56}, {30, 62}, {44, 50}, {56, 48}, {50, 66}, {64, 64}}) {
+        p.circle(d[0], d[1], 2.6f, 0xFFF2A0A0);
+        p.circle(d[0] + 3, d[1] + 2, 2, 0xFF9E2A30);
+    }
 }
 
 // Spun from the wool and not yet dyed: the wool's own cream on a wooden spool.
@@ -309,7 +320,7 @@ void paintGood(IconPen& p, int uid) {
         case 307: bread(p); break;
         case 308: sugar(p); break;
         case 309: pork(p); break;
-        case 310: steak(p); break;
+        case 310: mince(p); break;
         case 311: spool(p); break;
         case 312: cake(p); break;
         case 313: rennet(p); break;

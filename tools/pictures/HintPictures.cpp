@@ -1,6 +1,6 @@
 // The hint window's and the HUD's small pictures: the light disc behind an item, the storage
-// chart's lines, rings and sparkles, clock, cups, arrows, the plus, the time plate, the red
-// pointer arrow, the pop-up's wooden scrolls and the combo meter's graduation line.
+// chart's lines, rings and sparkles, clock, a level's medals, arrows, the plus, the time plate,
+// the red pointer arrow, the pop-up's wooden scrolls and the combo meter's graduation line.
 #include "HudPictures.h"
 
 #include <cmath>
@@ -27,31 +27,6 @@ PictureRecipe square(const std::string& path, int size, const std::function<void
             }};
 }
 
-void arrowRight(IconPen& p, uint32_t colour) {
-    p.polygon({{8, 36}, {54, 36}, {54, 14}, {92, 50}, {54, 86}, {54, 64}, {8, 64}}, colour);
-}
-
-void cup(IconPen& p, uint32_t light, uint32_t dark) {
-    p.rect(30, 84, 70, 94, dark);
-    p.rect(44, 62, 56, 86, dark);
-    p.line(20, 24, 10, 36, 6, dark);
-    p.line(10, 36, 26, 50, 6, dark);
-    p.line(80, 24, 90, 36, 6, dark);
-    p.line(90, 36, 74, 50, 6, dark);
-    p.polygon({{18, 14}, {82, 14}, {74, 50}, {50, 66}, {26, 50}}, light);
-    p.ellipse(50, 14, 32, 6, dark);
-    p.ellipse(38, 32, 5, 12, 0xFFFFFFFF);
-}
-
-void clockFace(IconPen& p) {
-    p.rect(44, 4, 56, 14, c(P::kDarkGrey));
-    p.circle(50, 54, 40, c(P::kRed));
-    p.circle(50, 54, 33, 0xFFFFFFFF);
-    p.line(50, 54, 50, 30, 5, c(P::kBlack));
-    p.line(50, 54, 68, 62, 5, c(P::kBlack));
-    p.circle(50, 54, 4, c(P::kBlack));
-}
-
 // A rolled wooden scroll, its curl on the outer end (the left one mirrored for the right).
 void scroll(Canvas& canvas, bool right) {
     const float w = float(canvas.width()), h = float(canvas.height());
@@ -69,6 +44,39 @@ void scroll(Canvas& canvas, bool right) {
 }
 
 }  // namespace
+
+void paintArrow(IconPen& p, uint32_t colour) {
+    p.polygon({{8, 36}, {54, 36}, {54, 14}, {92, 50}, {54, 86}, {54, 64}, {8, 64}}, colour);
+}
+
+void paintClock(IconPen& p) {
+    p.rect(44, 4, 56, 14, c(P::kDarkGrey));
+    p.circle(50, 54, 40, c(P::kRed));
+    p.circle(50, 54, 33, 0xFFFFFFFF);
+    p.line(50, 54, 50, 30, 5, c(P::kBlack));
+    p.line(50, 54, 68, 62, 5, c(P::kBlack));
+    p.circle(50, 54, 4, c(P::kBlack));
+}
+
+void paintLevelMedal(IconPen& p, bool gold) {
+    const uint32_t light = gold ? ink::kGold : ink::kSilver;
+    const uint32_t dark = gold ? ink::kGoldDark : ink::kSilverDark;
+    // The ribbon: two bands meeting behind the medal's top.
+    p.polygon({{22, 2}, {42, 2}, {58, 44}, {40, 48}}, c(P::kRed));
+    p.polygon({{78, 2}, {58, 2}, {42, 44}, {60, 48}}, c(P::kBlue));
+    p.line(32, 4, 48, 44, 3, 0xFFFFFFFF);
+    p.line(68, 4, 52, 44, 3, 0xFFFFFFFF);
+    p.circle(50, 64, 34, dark);
+    p.circle(50, 64, 29, light);
+    std::vector<Point> star;
+    for (int i = 0; i < 10; ++i) {
+        const float a = -1.5708f + float(i) * 0.62832f;
+        const float r = i % 2 == 0 ? 20.0f : 8.5f;
+        star.push_back({50 + r * std::cos(a), 66 + r * std::sin(a)});
+    }
+    p.polygon(star, dark);
+    p.ellipse(38, 52, 5, 8, 0xFFFFFFFF);
+}
 
 std::vector<PictureRecipe> hintPictures() {
     const std::string ui = "store/textures/ui/";
@@ -94,11 +102,12 @@ std::vector<PictureRecipe> hintPictures() {
         p.polygon({{50, 2}, {60, 40}, {98, 50}, {60, 60}, {50, 98}, {40, 60}, {2, 50}, {40, 40}}, c(P::kYellow));
         p.circle(50, 50, 10, 0xFFFFFFFF);
     }));
-    out.push_back(square(ui + "hints/clock.png", 64, clockFace));
-    out.push_back(square(ui + "hints/gold_cup.png", 128, [](IconPen& p) { cup(p, ink::kGold, ink::kGoldDark); }));
-    out.push_back(square(ui + "hints/silver_cup.png", 128, [](IconPen& p) { cup(p, ink::kSilver, ink::kSilverDark); }));
-    out.push_back(square(ui + "hints/arrow_green.png", 64, [](IconPen& p) { arrowRight(p, c(P::kGreen)); }));
-    out.push_back(square(ui + "hint_arrow.png", 64, [](IconPen& p) { arrowRight(p, c(P::kGreen)); }));
+    out.push_back(square(ui + "hints/clock.png", 64, paintClock));
+    // The level map marks a level won in time with its medal (the pictures keep their names).
+    out.push_back(square(ui + "hints/gold_cup.png", 128, [](IconPen& p) { paintLevelMedal(p, true); }));
+    out.push_back(square(ui + "hints/silver_cup.png", 128, [](IconPen& p) { paintLevelMedal(p, false); }));
+    out.push_back(square(ui + "hints/arrow_green.png", 64, [](IconPen& p) { paintArrow(p, c(P::kGreen)); }));
+    out.push_back(square(ui + "hint_arrow.png", 64, [](IconPen& p) { paintArrow(p, c(P::kGreen)); }));
     out.push_back(square(ui + "hint_plus.png", 64, [](IconPen& p) {
         p.rect(38, 12, 62, 88, c(P::kGreen));
         p.rect(12, 38, 88, 62, c(P::kGreen));
@@ -106,10 +115,10 @@ std::vector<PictureRecipe> hintPictures() {
     out.push_back({ui + "hints/timer.png", 128, 40, [](Canvas& canvas) {
                        canvas.roundedRect(3, 3, 125, 37, 16, 0xFFFFF4DC);
                        IconPen pen(canvas, 4, 2, 36);
-                       clockFace(pen);
+                       paintClock(pen);
                        canvas.outline(2.0f, ink::kOutline);
                    }});
-    out.push_back(square(ui + "hints/arrow_red.png", 64, [](IconPen& p) { arrowRight(p, c(P::kRed)); }));
+    out.push_back(square(ui + "hints/arrow_red.png", 64, [](IconPen& p) { paintArrow(p, c(P::kRed)); }));
     out.push_back({ui + "decor_left.png", 246, 72, [](Canvas& canvas) { scroll(canvas, false); }});
     out.push_back({ui + "decor_right.png", 246, 72, [](Canvas& canvas) { scroll(canvas, true); }});
     out.push_back({ui + "combometr_graduate.png", 64, 16, [](Canvas& canvas) {

@@ -63,10 +63,30 @@ IconPen itemIconPen(Canvas& canvas);
 void paintGood(IconPen& pen, int uid);
 void paintCreature(IconPen& pen, const std::string& name);
 void paintCharacter(IconPen& pen, const std::string& name);
-// The player in one of the six looks (outfit 0 farmer, 1 Hawaiian, 2 cowboy): the one drawing of
-// the player, so that the outfit choice, the loading picture of the own farm, the dialogue
-// portraits and the face icons all show the look that was chosen.
+// The player in one of the six looks (outfit 0 farmer, 1 Hawaiian, 2 cowboy), drawn as every
+// other portrait in the clothes the look's model wears: the one drawing of the player, so that the
+// outfit choice, the loading picture of the own farm, the dialogue portraits and the face icons
+// all show the look that was chosen.
 void paintPlayerLook(IconPen& pen, bool female, int outfit);
+
+// A building by its picture name ("well", "storage", "mixer" ...) at a level (1 to 4).
+void paintBuilding(IconPen& pen, const std::string& name, int level);
+// A collection piece on its card (set 0 to 16, piece 0 to 4, in the sets' order), and a set's sign.
+void paintCollectionPiece(IconPen& pen, int set, int piece);
+void paintCollectionSet(IconPen& pen, int set);
+// The green arrow that leads from a thing to what it becomes, pointing right (the colour given).
+void paintArrow(IconPen& pen, uint32_t colour);
+// A clock face, red-rimmed: a time to wait or to beat.
+void paintClock(IconPen& pen);
+// A level's medal, won for the time the level took: a round gold or silver medal on its ribbon,
+// a star struck in it. The one drawing of a medal on the level map, the boards and in Help.
+void paintLevelMedal(IconPen& pen, bool gold);
+// A trophy, won for a deed: a gold cup carrying the sign of the deed (the trophy's picture name,
+// "airborne" ...; an unknown name leaves the cup plain).
+void paintTrophy(IconPen& pen, const std::string& name);
+// The truck or the plane at a transport level (1 to 4) seen from the side, facing right, in its
+// model's paint and growing with the level as the model does.
+void paintTransport(IconPen& pen, bool plane, int level);
 
 // Paints a cell with its own outline into a square of an atlas.
 void paintCell(Canvas& atlas, int left, int top, int size, const std::function<void(IconPen&)>& paint);

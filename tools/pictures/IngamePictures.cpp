@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "IconPen.h"
+
 namespace quorlund::pictures {
 
 namespace {
@@ -68,39 +70,6 @@ void place(Canvas& c, const std::string& kind) {
     c.outline(std::max(2.0f, w / 40.0f), kOutline);
 }
 
-// A delivery truck seen from the side, bigger and brighter with each level.
-void truck(Canvas& c, int level) {
-    const float w = static_cast<float>(c.width());
-    const float h = static_cast<float>(c.height());
-    static constexpr uint32_t kBodies[] = {0xFF8E96A8u, 0xFF4FA3D9u, 0xFF6FAE45u, 0xFFE8B423u};
-    const uint32_t body = kBodies[(level - 1) % 4];
-    const float box = 0.50f + 0.06f * static_cast<float>(level);
-    c.roundedRect(w * 0.06f, h * (0.72f - box * 0.7f), w * 0.64f, h * 0.72f, w * 0.03f, body);
-    c.roundedRect(w * 0.64f, h * 0.38f, w * 0.92f, h * 0.72f, w * 0.05f, 0xFFC0392Bu);
-    c.rect(w * 0.70f, h * 0.44f, w * 0.86f, h * 0.56f, 0xFFBFE3F5u);
-    for (float x : {0.22f, 0.76f}) {
-        c.ellipse(w * x, h * 0.76f, w * 0.09f, h * 0.12f, 0xFF34302Cu);
-        c.ellipse(w * x, h * 0.76f, w * 0.04f, h * 0.05f, 0xFFB9B2A4u);
-    }
-    c.outline(std::max(2.0f, w / 60.0f), kOutline);
-}
-
-// A propeller plane seen from the side.
-void plane(Canvas& c, int level) {
-    const float w = static_cast<float>(c.width());
-    const float h = static_cast<float>(c.height());
-    static constexpr uint32_t kBodies[] = {0xFFE8DCC0u, 0xFF4FA3D9u, 0xFFD9453Au, 0xFFE8B423u};
-    const uint32_t body = kBodies[(level - 1) % 4];
-    c.ellipse(w * 0.5f, h * 0.52f, w * 0.4f, h * 0.13f, body);
-    c.polygon({{w * 0.12f, h * 0.5f}, {w * 0.04f, h * 0.22f}, {w * 0.18f, h * 0.22f}, {w * 0.28f, h * 0.46f}}, body);
-    c.polygon({{w * 0.38f, h * 0.56f}, {w * 0.62f, h * 0.56f}, {w * 0.5f, h * 0.82f}, {w * 0.36f, h * 0.82f}}, 0xFF8B5E34u);
-    for (int i = 0; i < level; ++i) {
-        c.ellipse(w * (0.54f + 0.07f * static_cast<float>(i)), h * 0.48f, w * 0.025f, h * 0.04f, 0xFFBFE3F5u);
-    }
-    c.rect(w * 0.9f, h * 0.3f, w * 0.92f, h * 0.74f, 0xFF34302Cu);
-    c.outline(std::max(2.0f, w / 60.0f), kOutline);
-}
-
 // The storage barn: a wide red barn with a white cross door.
 void barn(Canvas& c) {
     const float w = static_cast<float>(c.width());
@@ -119,11 +88,9 @@ void accept(Canvas& c, bool car, bool disabled) {
     const float h = static_cast<float>(c.height());
     c.polygon({{w * 0.56f, h * 0.12f}, {w * 0.96f, h * 0.12f}, {w * 0.96f, h * 0.04f}, {w * 1.0f, h * 0.2f},
                {w * 0.96f, h * 0.36f}, {w * 0.96f, h * 0.28f}, {w * 0.56f, h * 0.28f}}, 0xFF4E9A35u);
-    if (car) {
-        truck(c, 2);
-    } else {
-        plane(c, 2);
-    }
+    IconPen pen(c, w * 0.1f, h * 0.5f - w * 0.4f, w * 0.8f);
+    paintTransport(pen, !car, 1);
+    pen.outline();
     if (disabled) {
         c.greyscale();
     }
@@ -141,8 +108,19 @@ std::vector<PictureRecipe> ingamePictures() {
         const uint32_t ring = timer.ring, face = timer.face;
         out.push_back({std::string("store/textures/ui/timer_") + timer.name + ".png", 96, 96,
                        [ring, face](Canvas& c) { stopwatch(c, ring, face); }});
+        // The boards show a level's medal beside its gold time and the time it took: the medal
+        // itself, as on the level map; without a medal, the plain stopwatch.
+        const std::string name = timer.name;
         out.push_back({std::string("store/textures/ui/timer_") + timer.name + "_small.png", 64, 64,
-                       [ring, face](Canvas& c) { stopwatch(c, ring, face); }});
+                       [ring, face, name](Canvas& c) {
+                           if (name == "plain") {
+                               stopwatch(c, ring, face);
+                               return;
+                           }
+                           IconPen pen(c);
+                           paintLevelMedal(pen, name == "gold");
+                           pen.outline();
+                       }});
     }
     for (const char* end : {"city", "player_farm", "village", "grand_farm"}) {
         const std::string kind = end;
@@ -161,10 +139,14 @@ std::vector<PictureRecipe> ingamePictures() {
                        c.outline(2.0f, kOutline);
                    }});
     for (int level = 1; level <= 4; ++level) {
-        out.push_back({"store/textures/ui/shop/car_" + std::to_string(level) + ".png", 256, 160,
-                       [level](Canvas& c) { truck(c, level); }});
-        out.push_back({"store/textures/ui/shop/plane_" + std::to_string(level) + ".png", 256, 160,
-                       [level](Canvas& c) { plane(c, level); }});
+        for (const bool plane : {false, true}) {
+            const std::string name = std::string(plane ? "plane_" : "car_") + std::to_string(level);
+            out.push_back({"store/textures/ui/shop/" + name + ".png", 256, 160, [plane, level](Canvas& c) {
+                               IconPen pen(c, 28, -40, 200);
+                               paintTransport(pen, plane, level);
+                               pen.outline();
+                           }});
+        }
     }
     out.push_back({"store/textures/ui/shop/storage_4.png", 256, 160, [](Canvas& c) { barn(c); }});
     for (const bool car : {true, false}) {
@@ -180,14 +162,22 @@ std::vector<PictureRecipe> ingamePictures() {
                            }});
         }
     }
+    // A cell the transport's level does not open yet: a padlock.
     out.push_back({"store/textures/ui/shop/free_cell.png", 64, 64, [](Canvas& c) {
-                       c.roundedRect(18, 18, 46, 46, 6, 0xFFB9B2A4u);
-                       c.rect(29, 24, 35, 40, 0xFF7D786Cu);
-                       c.ellipse(32, 22, 7, 7, 0x00000000u);
-                       c.line({25, 30}, {25, 22}, 3, 0xFF7D786Cu);
-                       c.line({39, 30}, {39, 22}, 3, 0xFF7D786Cu);
-                       c.line({25, 22}, {39, 22}, 3, 0xFF7D786Cu);
-                       c.outline(2.0f, kOutline);
+                       IconPen pen(c, 14, 12, 36);
+                       const uint32_t steel = 0xFF8E96A8u;
+                       for (int i = 0; i < 12; ++i) {
+                           const float a0 = 3.14159f + float(i) * 0.2618f, a1 = a0 + 0.2618f;
+                           pen.line(50 + 22 * std::cos(a0), 42 + 22 * std::sin(a0), 50 + 22 * std::cos(a1),
+                                    42 + 22 * std::sin(a1), 10, steel);
+                       }
+                       pen.rect(23, 40, 33, 54, steel);
+                       pen.rect(67, 40, 77, 54, steel);
+                       pen.rounded(14, 50, 86, 98, 10, 0xFFC9A55Au);
+                       pen.rounded(20, 56, 80, 62, 3, 0xFFE3C77Eu);
+                       pen.circle(50, 72, 7, 0xFF4A3A22u);
+                       pen.polygon({{46, 74}, {54, 74}, {56, 88}, {44, 88}}, 0xFF4A3A22u);
+                       pen.outline();
                    }});
     return out;
 }
