@@ -223,9 +223,10 @@ void SceneGamePlay::showArrow(const std::string& name, const std::string& text, 
         return;
     }
     if (target == 200 && car_) {
-        // Above the truck, by its model's largest y extent.
+        // Just above the truck's roof: its models stand on z, so their height is their z extent
+        // (their y extent is their length, which left the arrow over the empty road).
         tesk::Vector3f at = carHome_;
-        at.z += car_->getMaxSizeY() + 10.0f;
+        at.z += car_->getMaxSizeZ() + 10.0f;
         menu_->addWorldArrow(name, text, at, 0);
         return;
     }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <utility>
 #include <cstdint>
 #include <set>
@@ -36,6 +37,9 @@
 #include "model/PickCircle.h"
 #include "model/Shooting.h"
 #include "model/ProfileManager.h"
+#include "resource/MOMesh.h"
+#include "resource/MOModel.h"
+#include "resource/MOTag.h"
 #include "support/CapturedLog.h"
 #include "support/LessonFollower.h"
 
@@ -47,6 +51,9 @@ constexpr uint32_t kWaitingFrameMs = 250;
 constexpr int kQuietFrames = 80;
 // The dim layer's state once it stands around its control.
 constexpr int32_t kEffectSettled = 5;
+// How far an arrow at rest may stand from what it points at, in pixels.
+constexpr float kArrowTouch = 10.0f;
+constexpr float kPi = 3.14159265f;
 
 class LessonScene : public FarmScene {
 public:
@@ -54,6 +61,7 @@ public:
     void showArrow(const std::string& name, const std::string& text, int32_t target, int32_t amplitude,
                    int32_t period) override {
         FarmScene::showArrow(name, text, target, amplitude, period);
+        targets[name] = target;
         if (follower != nullptr) {
             follower->onArrow(name, target);
         }
@@ -64,6 +72,8 @@ public:
     }
     LessonFollower* follower = nullptr;
     std::string lessonKey;
+    // The target id each arrow was asked for, by its name.
+    std::map<std::string, int32_t> targets;
 };
 
 // What a lesson's text speaks of, as a player reads it, which its box must leave in sight.
@@ -97,6 +107,12 @@ bool overlaps(const tesk::Rect& a, const tesk::Rect& b) {
 }
 bool inside(const tesk::Rect& r) {
     return r.left >= 0.0f && r.top >= 0.0f && r.right <= float(kWidth) && r.bottom <= float(kHeight);
+}
+// The distance between two rectangles (0 when they touch or overlap).
+float gap(const tesk::Rect& a, const tesk::Rect& b) {
+    const float dx = std::max({0.0f, a.left - b.right, b.left - a.right});
+    const float dy = std::max({0.0f, a.top - b.bottom, b.top - a.bottom});
+    return std::sqrt(dx * dx + dy * dy);
 }
 bool covers(const tesk::Rect& r, float x, float y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 std::string text(const tesk::Rect& r) {
@@ -177,6 +193,18 @@ protected:
             const int32_t status = scene->getStatus();
             const bool farmInFront = status == GAME_STATUS_PLAY || status == GAME_STATUS_TUTORIAL_DIALOG ||
                                      status == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ;
+            // An arrow at the truck or the plane touches it as drawn, bar the bob that carries it
+            // away and back.
+            const auto asked = scene->targets.find(note->getName());
+            const int32_t vehicle = asked != scene->targets.end() && (asked->second == 200 || asked->second == 205)
+                                        ? (asked->second == 200 ? ProfileManager::kTruck : ProfileManager::kPlane)
+                                        : 0;
+            tesk::Rect drawn;
+            if (farmInFront && vehicle != 0 && vehicleArea(vehicle, drawn)) {
+                const float bob = (std::cos((2.0f * note->getProgress() - 1.0f) * kPi) + 1.0f) * 0.5f * 50.0f;
+                EXPECT_LE(gap(arrow, drawn), kArrowTouch + bob)
+                    << where << ": arrow " << text(arrow) << " away from what it points at " << text(drawn);
+            }
             if (const Entity* entity = farmInFront ? note->getEntity() : nullptr) {
                 tesk::Vector3f at;
                 GlEnvironment::get().renderer->project(entity->getPosition(), at, nullptr, nullptr, nullptr);
@@ -210,6 +238,31 @@ protected:
             return true;
         }
         return false;
+    }
+    // The truck or the plane where it stands drawn, in window pixels: the box of its model.
+    bool vehicleArea(int32_t transport, tesk::Rect& area) {
+        const tesk::MOModel* model = transport == ProfileManager::kTruck ? scene->getCar() : scene->getPlane();
+        const tesk::MOTag* tag = scene->getFarmTag(transport);
+        if (model == nullptr || tag == nullptr) {
+            return false;
+        }
+        tesk::Renderer& r = *GlEnvironment::get().renderer;
+        r.applyCamera();
+        const tesk::Matrix4f world;
+        area = {1e9f, 1e9f, -1e9f, -1e9f};
+        for (int i = 0; i < model->getMeshCount(); ++i) {
+            const tesk::MOMesh* mesh = model->getWrappedMeshAt(i)->getMesh();
+            for (int corner = 0; mesh != nullptr && corner < 8; ++corner) {
+                const tesk::Vector3f point = tag->position + tesk::Vector3f(corner & 1 ? mesh->boxMax.x : mesh->boxMin.x,
+                                                                            corner & 2 ? mesh->boxMax.y : mesh->boxMin.y,
+                                                                            corner & 4 ? mesh->boxMax.z : mesh->boxMin.z);
+                tesk::Vector3f at;
+                r.project(point, at, &world, nullptr, nullptr);
+                area = {std::min(area.left, at.x), std::min(area.top, at.y), std::max(area.right, at.x),
+                        std::max(area.bottom, at.y)};
+            }
+        }
+        return area.right >= area.left;
     }
     const Entity* subjectEntity(const Subject& subject) {
         switch (subject.kind) {
