@@ -182,7 +182,7 @@ void SceneGamePlay::showArrow(const std::string& name, const std::string& text, 
         }
         return;
     }
-    if (target == 301 || target == 302 || target == 326) {
+    if (PlayRules::isLessonProduct(target)) {
         for (const auto& item : items_) {
             if (item->getType() == target) {
                 menu_->addEntityArrow(name, text, item.get(), 0, kArrowAmplitude, kArrowPeriod);
@@ -292,7 +292,7 @@ bool SceneGamePlay::targetPlace(int32_t target, tesk::Vector3f& foot, float& hei
         }
         return false;
     }
-    if (target == 301 || target == 302 || target == 326) {
+    if (PlayRules::isLessonProduct(target)) {
         for (const auto& item : items_) {
             if (item->getType() == target && !item->isDead()) {
                 return standing(*item);
