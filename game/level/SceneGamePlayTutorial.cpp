@@ -231,9 +231,11 @@ void SceneGamePlay::showArrow(const std::string& name, const std::string& text, 
         return;
     }
     if (target == 205 && plane_) {
+        // From the field's side: the plane parks at the farm's left, where the HUD's buy buttons
+        // would lie under an arrow and words coming from the window's edge.
         tesk::Vector3f at = planeHome_;
-        at.x -= 0.2f * plane_->getMaxSizeXY();
-        menu_->addWorldArrow(name, text, at, 2);
+        at.x += 0.2f * plane_->getMaxSizeXY();
+        menu_->addWorldArrow(name, text, at, 3);
         return;
     }
     if (target == 1000) {

@@ -1,10 +1,11 @@
-// The first four levels' lessons at the window's size (QUORLUND_VIEW_SIZE; the test command runs
-// this program at every size the options offer), followed as a new player follows them: at every
-// frame a lesson waits for the player, what its arrow points at and the arrow itself lie inside
-// the window and clear of the lesson's box and portrait; what its text speaks of lies clear of
-// them too and stands where the text says; an arrow on screen comes with words; one message
-// speaks at a time; an arrow's words hide no button, board, truck or plane, nor the shop's money;
-// the speaker hides none of the HUD's buttons nor its money. The frames are saved
+// The lessons of the first four levels and of the plane's level at the window's size
+// (QUORLUND_VIEW_SIZE; the test command runs this program at every size the options offer),
+// followed as a new player follows them: at every frame a lesson waits for the player, what its
+// arrow points at and the arrow itself lie inside the window and clear of the lesson's box and
+// portrait, and an arrow at the farm hides none of the HUD's buttons; what its text speaks of
+// lies clear of them too and stands where the text says; an arrow on screen comes with words;
+// one message speaks at a time; an arrow's words hide no button, board, truck or plane, nor the
+// shop's money; the speaker hides none of the HUD's buttons nor its money. The frames are saved
 // for review.
 #include <gtest/gtest.h>
 
@@ -204,6 +205,21 @@ protected:
                 const float bob = (std::cos((2.0f * note->getProgress() - 1.0f) * kPi) + 1.0f) * 0.5f * 50.0f;
                 EXPECT_LE(gap(arrow, drawn), kArrowTouch + bob)
                     << where << ": arrow " << text(arrow) << " away from what it points at " << text(drawn);
+            }
+            // An arrow at a thing of the farm hides none of the HUD's buttons anywhere along its bob.
+            tesk::Rect pointed;
+            if (farmInFront &&
+                (note->getKind() == kNotifyWorldArrow || note->getKind() == kNotifyEntityArrow) &&
+                note->getTargetArea(pointed)) {
+                const bool across = std::fabs((pointed.left + pointed.right) - (arrow.left + arrow.right)) >
+                                    std::fabs((pointed.top + pointed.bottom) - (arrow.top + arrow.bottom));
+                const tesk::Rect sweep =
+                    across ? tesk::Rect(arrow.left - 50.0f, arrow.top, arrow.right + 50.0f, arrow.bottom)
+                           : tesk::Rect(arrow.left, arrow.top - 50.0f, arrow.right, arrow.bottom + 50.0f);
+                for (const auto& [name, button] : clickables(false)) {
+                    EXPECT_FALSE(overlaps(sweep, button))
+                        << where << ": arrow " << text(arrow) << " over " << name << " " << text(button);
+                }
             }
             if (const Entity* entity = farmInFront ? note->getEntity() : nullptr) {
                 tesk::Vector3f at;
@@ -419,8 +435,9 @@ protected:
         }
     }
     // The things a player clicks or reads on the screen shown now: the truck and the plane, the
-    // boards, the HUD's buttons, and in the shop its buttons and texts.
-    std::vector<std::pair<std::string, tesk::Rect>> clickables() {
+    // boards, the HUD's buttons, and in the shop its buttons and texts. With farm false, over the
+    // farm only the HUD's.
+    std::vector<std::pair<std::string, tesk::Rect>> clickables(bool farm = true) {
         std::vector<std::pair<std::string, tesk::Rect>> found;
         GameMenu& menu = *scene->getMenu();
         const bool shop = scene->getStatus() != GAME_STATUS_PLAY && scene->getStatus() != GAME_STATUS_TUTORIAL_DIALOG &&
@@ -454,6 +471,9 @@ protected:
             if (tesk::GUI::Control* money = menu.find("gameplay", "money"); money != nullptr && money->isVisible()) {
                 found.emplace_back("money", money->GetAbsoluteRect());
             }
+        }
+        if (!farm) {
+            return found;
         }
         for (const GameMenu::WorldItem& item : menu.worldItems()) {
             if (item.control != nullptr && item.control->isVisible() && item.type <= GameMenu::kBoardTransport) {
@@ -631,6 +651,13 @@ TEST_F(LessonsInSightTest, TheFourthLevelsLessonsLeaveTheirTargetsInSight) {
     open("4_market_day", kLocationTown);
     follow("4", 6);
     EXPECT_FALSE(seen.empty());
+}
+
+TEST_F(LessonsInSightTest, TheSeventhLevelsLessonsLeaveTheirTargetsInSight) {
+    tesk::test::CapturedLog log;
+    open("7_sugar_by_air", kLocationPlayerFarm);
+    follow("7", 6);
+    EXPECT_TRUE(seen.count("7 step 5 tut7_arrow6") != 0) << "the plane's lesson was followed";
 }
 
 // A board's card, which opens a second after the pointer rests on the board, reads beside the
