@@ -122,6 +122,20 @@ void NotifyControl::renew() {
     life_ = kRenewedLifeMs;
 }
 
+void NotifyControl::leave() {
+    if (kind_ != kNotifyQueuedWindow || !visible_) {
+        markForRemoval();
+        return;
+    }
+    if (slideState_ == kSlidingIn) {
+        slideState_ = kSlidingOut;
+        progress_ = 1.0f - progress_;
+    } else if (slideState_ != kSlidingOut) {
+        slideState_ = kLeaveRequested;
+    }
+    life_ = 0;
+}
+
 void NotifyControl::markForRemoval() {
     if (removed_) {
         return;

@@ -53,6 +53,9 @@ public:
 
     void setVisible(bool visible);
     void renew();
+    // A stale queued window goes: it slides out from where it stands, or at once while it still
+    // waits its turn; its linked arrow goes with it. Another kind is removed at once.
+    void leave();
     void markForRemoval();
     void update(bool animate);
     void onEntityDestroyed(Entity* entity) override {

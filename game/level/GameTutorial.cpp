@@ -217,6 +217,10 @@ Action lockAll() {
     return lockAllBut({});
 }
 
+Action lockNone() {
+    return [](const StepContext& at) { at.tutorial.clearLocks(); };
+}
+
 Action hold(bool on) {
     return [on](const StepContext& at) { at.scene.holdForTutorial(on); };
 }
@@ -465,10 +469,14 @@ Action unlockShopClose() {
     return [](const StepContext&) { LockedControls::getInstance()->unlockShopClose(); };
 }
 
+// The shop's arrows go with the shop's lesson: left behind, they would stand in the next shop
+// the player opens.
 Action removeShopCloseArrows() {
     return [](const StepContext& at) {
         at.scene.tutorialTriggers().removeTrigger("tut7_close_arrow");
         at.scene.tutorialTriggers().removeTrigger("tut7_sugar_arrow");
+        at.scene.hideArrow("tut2_arrow35x");
+        at.scene.hideArrow("tut2_arrow36x");
     };
 }
 
@@ -493,14 +501,22 @@ const std::vector<TutorialStep>& level7Steps() {
                 }),
         /* 8 */ run({lockAllBut({24, 26, 27, 21}), hold(false)}),
         /* 9 */ run({}),  // the plane its lesson waited for is on its way
-        /* 10 */ run({unlockShopClose(), lockAll(), arm("tut7_14", kTimer, kAtLeast, 1000, 0)}),
+        /* 10 */
+        run({unlockShopClose(), removeShopCloseArrows(), lockAll(),
+             arm("tut7_14", kTimer, kAtLeast, 1000, 0)}),
         /* 11 */ waitFor("tut7_14"),
         /* 12 */ run({lockAll(), hold(true), text("$tutorial_7_4")}),
         /* 13 */ acknowledge(),
-        /* 14 */ run({lockAll(), text("$tutorial_7_5")}),
-        /* 15 */ acknowledge(),
-        /* 16 */ run({lockAll(), hold(false)}),
-        /* 17 */ last({removeShopCloseArrows()}),
+        // The farm is the player's while the plane is away; the lesson comes back with the goods,
+        // which, brought while it runs, wait on the field until they are collected. The farm stays
+        // free then too: a full storage takes the sugar only once the truck has made room.
+        /* 14 */
+        run({lockNone(), hold(false), arm("tut7_15", GameTriggers::kEventFieldProduct, kAtLeast, 308, 1)}),
+        /* 15 */ waitFor("tut7_15"),
+        /* 16 */ run({arm("tut7_17", 1, kAtLeast, 308, 1)}),
+        /* 17 */ waitFor("tut7_17", [](ITutorial& scene) { scene.collectItems(308); }),
+        /* 18 */ run({lockAll(), hold(false)}),
+        /* 19 */ last(),
     };
     return kSteps;
 }
@@ -749,7 +765,13 @@ void GameTutorial::showLevel7Arrows(int32_t step) {
         case 6:
             hide("tut7_arrow6");
             break;
-        case 17:
+        case 16:
+            show("tut7_arrow16", 308, "$tutorial_7_5");
+            break;
+        case 18:
+            hide("tut7_arrow16");
+            break;
+        case 19:
             scene_.hideAllArrows();
             break;
         default:
@@ -811,6 +833,10 @@ bool GameTutorial::isActionAllowed(int32_t action, int32_t code) const {
         case 6:
             if (step_ == 7) {
                 return action == kMoneyPlaneLoadPaid;
+            }
+            // The plane is away, or its goods wait on the field: the farm is the player's.
+            if (step_ == 15 || step_ == 17) {
+                return true;
             }
             break;
         default:

@@ -2,7 +2,8 @@
 // The small fixed rules of playing a level that the play scene applies every frame: the chance
 // rule of bears and moles, the kind of a new mole, the medal of a finish time, the storage
 // bonus of a level, which statuses let the pointer act, what Esc does, the hammer cursor's
-// steps and the trigger codes of shooting targets. Pure functions of their arguments.
+// steps, the trigger codes of shooting targets and the products lessons point at. Pure
+// functions of their arguments.
 #include <array>
 #include <cstdint>
 
@@ -51,6 +52,11 @@ public:
     static int32_t moleReward(int32_t kind);
     // The product of a building block (its code rounded down to five); 0 for none.
     static int32_t productOfBuilding(int32_t code);
+    // Whether a lesson's arrow target id names a product on the field (the eggs, the beaten eggs,
+    // the brown egg, the sugar the plane brings).
+    static bool isLessonProduct(int32_t target) {
+        return target == 301 || target == 302 || target == 308 || target == 326;
+    }
     // A point of the rectangle (x1, y1, x2, y2) in either corner order.
     static tesk::Vector3f randomPointInRect(float x1, float y1, float x2, float y2, tesk::Random& random);
 };

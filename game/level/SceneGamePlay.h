@@ -355,6 +355,9 @@ public:
     // Refusals: the sound and the notice of each kind.
     enum Refusal : int32_t { kRefusalMoney = 0, kRefusalWell = 1, kRefusalStorage = 2 };
     void notifyRefusal(int32_t kind);
+    // A notice that the well is dry goes, with its arrow: by its slide once the well has water,
+    // at once when the player's click on the well is answered by another notice.
+    void withdrawWellNotice(bool atOnce);
     void notifyMissingIngredient(Building& building, int32_t first, int32_t second);
     void notifyAchievement(int32_t index);
 

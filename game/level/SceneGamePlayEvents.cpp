@@ -7,6 +7,7 @@
 #include "model/Creature.h"
 #include "model/Item.h"
 #include "model/ProfileManager.h"
+#include "model/TypeCodes.h"
 
 namespace vek {
 
@@ -82,6 +83,9 @@ void SceneGamePlay::removeEntity(int uid) {
 }
 
 void SceneGamePlay::onItemCountChanged(int uid, int count) {
+    if (uid == kUidWater && count > 0) {
+        withdrawWellNotice(false);
+    }
     triggers_.fireEvent(1, uid, tesk::Variable(static_cast<int32_t>(count)));
 }
 

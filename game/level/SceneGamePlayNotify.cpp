@@ -101,6 +101,19 @@ void SceneGamePlay::notifyRefusal(int32_t kind) {
     }
 }
 
+void SceneGamePlay::withdrawWellNotice(bool atOnce) {
+    UINotifications* notes = menu_ != nullptr ? menu_->getNotifications() : nullptr;
+    NotifyControl* notice = notes != nullptr ? notes->findHint("notify_well_empty") : nullptr;
+    if (notice == nullptr) {
+        return;
+    }
+    if (atOnce) {
+        notice->markForRemoval();
+    } else {
+        notice->leave();
+    }
+}
+
 void SceneGamePlay::notifyMissingIngredient(Building& building, int32_t first, int32_t second) {
     UINotifications* notes = menu_->getNotifications();
     if (notes == nullptr) {

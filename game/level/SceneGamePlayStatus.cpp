@@ -531,6 +531,9 @@ void SceneGamePlay::finishLevel() {
     const uint32_t time = clockNow(tesk::Timer::kLevelClock) - static_cast<uint32_t>(getLevelStartTime());
     const int32_t medal = PlayRules::medalFor(time, getGoldTime(), getSilverTime());
     profile().levelCompleted(time, medal);
+    // The win is kept at once: the game ends without a word when its window closes, and the
+    // results may stand open until then.
+    profile().save();
     setLevelFinished(true);
     showDefaultCursor();
     triggers_.fireEvent(11, 2, tesk::Variable(static_cast<int32_t>(levelIndex_ + 1)));

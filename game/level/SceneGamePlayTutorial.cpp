@@ -182,7 +182,7 @@ void SceneGamePlay::showArrow(const std::string& name, const std::string& text, 
         }
         return;
     }
-    if (target == 301 || target == 302 || target == 326) {
+    if (PlayRules::isLessonProduct(target)) {
         for (const auto& item : items_) {
             if (item->getType() == target) {
                 menu_->addEntityArrow(name, text, item.get(), 0, kArrowAmplitude, kArrowPeriod);
@@ -223,16 +223,19 @@ void SceneGamePlay::showArrow(const std::string& name, const std::string& text, 
         return;
     }
     if (target == 200 && car_) {
-        // Above the truck, by its model's largest y extent.
+        // Just above the truck's roof: its models stand on z, so their height is their z extent
+        // (their y extent is their length, which left the arrow over the empty road).
         tesk::Vector3f at = carHome_;
-        at.z += car_->getMaxSizeY() + 10.0f;
+        at.z += car_->getMaxSizeZ() + 10.0f;
         menu_->addWorldArrow(name, text, at, 0);
         return;
     }
     if (target == 205 && plane_) {
+        // From the field's side: the plane parks at the farm's left, where the HUD's buy buttons
+        // would lie under an arrow and words coming from the window's edge.
         tesk::Vector3f at = planeHome_;
-        at.x -= 0.2f * plane_->getMaxSizeXY();
-        menu_->addWorldArrow(name, text, at, 2);
+        at.x += 0.2f * plane_->getMaxSizeXY();
+        menu_->addWorldArrow(name, text, at, 3);
         return;
     }
     if (target == 1000) {
@@ -291,7 +294,7 @@ bool SceneGamePlay::targetPlace(int32_t target, tesk::Vector3f& foot, float& hei
         }
         return false;
     }
-    if (target == 301 || target == 302 || target == 326) {
+    if (PlayRules::isLessonProduct(target)) {
         for (const auto& item : items_) {
             if (item->getType() == target && !item->isDead()) {
                 return standing(*item);

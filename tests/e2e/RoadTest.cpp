@@ -3,7 +3,8 @@
 // - a returning player continues into the planet hub, turns the planet with a drag, flies
 //   through the clouds to the level map and back and visits the own farm from the map (its
 //   trophies and notes, Esc box by box to the hub); finishes the quest giver's level with gold and
-//   starts the next level from its giver's panel on the map; watches the credits from the main
+//   starts the next level from its giver's panel on the map, wins it and closes the game over its
+//   results, and finds it won at the next start; watches the credits from the main
 //   menu's options and ends the game, then starts it again and continues to the hub;
 // - a new player makes a profile and clicks through the first cut scene into the first level;
 //   coming back, skips the cut scene, follows the level's tutorial and plays on until the truck
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -556,8 +558,13 @@ TEST_F(RoadTest, AReturningPlayerFinishesTheGiversLevelAndStartsTheNextFromTheMa
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_map_level.png"));
     skipLevel(driver, "screenshots/road_map_results.png");
-    ASSERT_TRUE(leaveResults(driver, 3, "screenshots/road_map_achievements.png"))
-        << "the map's level did not return to the hub\n" << game.logTail();
+    // The player closes the game while the results still show: it ends at once, with no word to
+    // save anything in, and the level just won is kept all the same, also by the next start.
+    ASSERT_TRUE(game.signal(SIGTERM));
+    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.logTail();
+    std::filesystem::remove(std::filesystem::path(game.profileFolder()) / "game.html");
+    ASSERT_TRUE(game.start({}, onX11));
+    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu at the next start\n" << game.logTail();
     endGame();
 
     vek::ProfileManager again;

@@ -1,16 +1,18 @@
-// The first four levels' lessons at the window's size (QUORLUND_VIEW_SIZE; the test command runs
-// this program at every size the options offer), followed as a new player follows them: at every
-// frame a lesson waits for the player, what its arrow points at and the arrow itself lie inside
-// the window and clear of the lesson's box and portrait; what its text speaks of lies clear of
-// them too and stands where the text says; an arrow on screen comes with words; one message
-// speaks at a time; an arrow's words hide no button, board, truck or plane, nor the shop's money;
-// the speaker hides none of the HUD's buttons nor its money. The frames are saved
+// The lessons of the first four levels and of the plane's level at the window's size
+// (QUORLUND_VIEW_SIZE; the test command runs this program at every size the options offer),
+// followed as a new player follows them: at every frame a lesson waits for the player, what its
+// arrow points at and the arrow itself lie inside the window and clear of the lesson's box and
+// portrait, and an arrow at the farm hides none of the HUD's buttons; what its text speaks of
+// lies clear of them too and stands where the text says; an arrow on screen comes with words;
+// one message speaks at a time; an arrow's words hide no button, board, truck or plane, nor the
+// shop's money; the speaker hides none of the HUD's buttons nor its money. The frames are saved
 // for review.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <utility>
 #include <cstdint>
 #include <set>
@@ -36,6 +38,9 @@
 #include "model/PickCircle.h"
 #include "model/Shooting.h"
 #include "model/ProfileManager.h"
+#include "resource/MOMesh.h"
+#include "resource/MOModel.h"
+#include "resource/MOTag.h"
 #include "support/CapturedLog.h"
 #include "support/LessonFollower.h"
 
@@ -47,6 +52,9 @@ constexpr uint32_t kWaitingFrameMs = 250;
 constexpr int kQuietFrames = 80;
 // The dim layer's state once it stands around its control.
 constexpr int32_t kEffectSettled = 5;
+// How far an arrow at rest may stand from what it points at, in pixels.
+constexpr float kArrowTouch = 10.0f;
+constexpr float kPi = 3.14159265f;
 
 class LessonScene : public FarmScene {
 public:
@@ -54,6 +62,7 @@ public:
     void showArrow(const std::string& name, const std::string& text, int32_t target, int32_t amplitude,
                    int32_t period) override {
         FarmScene::showArrow(name, text, target, amplitude, period);
+        targets[name] = target;
         if (follower != nullptr) {
             follower->onArrow(name, target);
         }
@@ -64,6 +73,8 @@ public:
     }
     LessonFollower* follower = nullptr;
     std::string lessonKey;
+    // The target id each arrow was asked for, by its name.
+    std::map<std::string, int32_t> targets;
 };
 
 // What a lesson's text speaks of, as a player reads it, which its box must leave in sight.
@@ -97,6 +108,12 @@ bool overlaps(const tesk::Rect& a, const tesk::Rect& b) {
 }
 bool inside(const tesk::Rect& r) {
     return r.left >= 0.0f && r.top >= 0.0f && r.right <= float(kWidth) && r.bottom <= float(kHeight);
+}
+// The distance between two rectangles (0 when they touch or overlap).
+float gap(const tesk::Rect& a, const tesk::Rect& b) {
+    const float dx = std::max({0.0f, a.left - b.right, b.left - a.right});
+    const float dy = std::max({0.0f, a.top - b.bottom, b.top - a.bottom});
+    return std::sqrt(dx * dx + dy * dy);
 }
 bool covers(const tesk::Rect& r, float x, float y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 std::string text(const tesk::Rect& r) {
@@ -177,6 +194,33 @@ protected:
             const int32_t status = scene->getStatus();
             const bool farmInFront = status == GAME_STATUS_PLAY || status == GAME_STATUS_TUTORIAL_DIALOG ||
                                      status == GAME_STATUS_TUTORIAL_DIALOG_NOFREEZ;
+            // An arrow at the truck or the plane touches it as drawn, bar the bob that carries it
+            // away and back.
+            const auto asked = scene->targets.find(note->getName());
+            const int32_t vehicle = asked != scene->targets.end() && (asked->second == 200 || asked->second == 205)
+                                        ? (asked->second == 200 ? ProfileManager::kTruck : ProfileManager::kPlane)
+                                        : 0;
+            tesk::Rect drawn;
+            if (farmInFront && vehicle != 0 && vehicleArea(vehicle, drawn)) {
+                const float bob = (std::cos((2.0f * note->getProgress() - 1.0f) * kPi) + 1.0f) * 0.5f * 50.0f;
+                EXPECT_LE(gap(arrow, drawn), kArrowTouch + bob)
+                    << where << ": arrow " << text(arrow) << " away from what it points at " << text(drawn);
+            }
+            // An arrow at a thing of the farm hides none of the HUD's buttons anywhere along its bob.
+            tesk::Rect pointed;
+            if (farmInFront &&
+                (note->getKind() == kNotifyWorldArrow || note->getKind() == kNotifyEntityArrow) &&
+                note->getTargetArea(pointed)) {
+                const bool across = std::fabs((pointed.left + pointed.right) - (arrow.left + arrow.right)) >
+                                    std::fabs((pointed.top + pointed.bottom) - (arrow.top + arrow.bottom));
+                const tesk::Rect sweep =
+                    across ? tesk::Rect(arrow.left - 50.0f, arrow.top, arrow.right + 50.0f, arrow.bottom)
+                           : tesk::Rect(arrow.left, arrow.top - 50.0f, arrow.right, arrow.bottom + 50.0f);
+                for (const auto& [name, button] : clickables(false)) {
+                    EXPECT_FALSE(overlaps(sweep, button))
+                        << where << ": arrow " << text(arrow) << " over " << name << " " << text(button);
+                }
+            }
             if (const Entity* entity = farmInFront ? note->getEntity() : nullptr) {
                 tesk::Vector3f at;
                 GlEnvironment::get().renderer->project(entity->getPosition(), at, nullptr, nullptr, nullptr);
@@ -210,6 +254,31 @@ protected:
             return true;
         }
         return false;
+    }
+    // The truck or the plane where it stands drawn, in window pixels: the box of its model.
+    bool vehicleArea(int32_t transport, tesk::Rect& area) {
+        const tesk::MOModel* model = transport == ProfileManager::kTruck ? scene->getCar() : scene->getPlane();
+        const tesk::MOTag* tag = scene->getFarmTag(transport);
+        if (model == nullptr || tag == nullptr) {
+            return false;
+        }
+        tesk::Renderer& r = *GlEnvironment::get().renderer;
+        r.applyCamera();
+        const tesk::Matrix4f world;
+        area = {1e9f, 1e9f, -1e9f, -1e9f};
+        for (int i = 0; i < model->getMeshCount(); ++i) {
+            const tesk::MOMesh* mesh = model->getWrappedMeshAt(i)->getMesh();
+            for (int corner = 0; mesh != nullptr && corner < 8; ++corner) {
+                const tesk::Vector3f point = tag->position + tesk::Vector3f(corner & 1 ? mesh->boxMax.x : mesh->boxMin.x,
+                                                                            corner & 2 ? mesh->boxMax.y : mesh->boxMin.y,
+                                                                            corner & 4 ? mesh->boxMax.z : mesh->boxMin.z);
+                tesk::Vector3f at;
+                r.project(point, at, &world, nullptr, nullptr);
+                area = {std::min(area.left, at.x), std::min(area.top, at.y), std::max(area.right, at.x),
+                        std::max(area.bottom, at.y)};
+            }
+        }
+        return area.right >= area.left;
     }
     const Entity* subjectEntity(const Subject& subject) {
         switch (subject.kind) {
@@ -366,8 +435,9 @@ protected:
         }
     }
     // The things a player clicks or reads on the screen shown now: the truck and the plane, the
-    // boards, the HUD's buttons, and in the shop its buttons and texts.
-    std::vector<std::pair<std::string, tesk::Rect>> clickables() {
+    // boards, the HUD's buttons, and in the shop its buttons and texts. With farm false, over the
+    // farm only the HUD's.
+    std::vector<std::pair<std::string, tesk::Rect>> clickables(bool farm = true) {
         std::vector<std::pair<std::string, tesk::Rect>> found;
         GameMenu& menu = *scene->getMenu();
         const bool shop = scene->getStatus() != GAME_STATUS_PLAY && scene->getStatus() != GAME_STATUS_TUTORIAL_DIALOG &&
@@ -401,6 +471,9 @@ protected:
             if (tesk::GUI::Control* money = menu.find("gameplay", "money"); money != nullptr && money->isVisible()) {
                 found.emplace_back("money", money->GetAbsoluteRect());
             }
+        }
+        if (!farm) {
+            return found;
         }
         for (const GameMenu::WorldItem& item : menu.worldItems()) {
             if (item.control != nullptr && item.control->isVisible() && item.type <= GameMenu::kBoardTransport) {
@@ -578,6 +651,13 @@ TEST_F(LessonsInSightTest, TheFourthLevelsLessonsLeaveTheirTargetsInSight) {
     open("4_market_day", kLocationTown);
     follow("4", 6);
     EXPECT_FALSE(seen.empty());
+}
+
+TEST_F(LessonsInSightTest, TheSeventhLevelsLessonsLeaveTheirTargetsInSight) {
+    tesk::test::CapturedLog log;
+    open("7_sugar_by_air", kLocationPlayerFarm);
+    follow("7", 6);
+    EXPECT_TRUE(seen.count("7 step 5 tut7_arrow6") != 0) << "the plane's lesson was followed";
 }
 
 // A board's card, which opens a second after the pointer rests on the board, reads beside the

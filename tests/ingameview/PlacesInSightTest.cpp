@@ -89,6 +89,21 @@ public:
         }
         return box;
     }
+    // A model standing at a point: the box of its meshes on the screen as the frame drew it, and
+    // how deep its foot lies (the screen's depth, nearer is smaller).
+    ScreenBox drawnBox(const tesk::MOModel& model, const tesk::Vector3f& at, float& depth) {
+        ScreenBox box;
+        for (int i = 0; i < model.getMeshCount(); ++i) {
+            const tesk::MOMesh* mesh = model.getWrappedMeshAt(i)->getMesh();
+            for (int corner = 0; mesh != nullptr && corner < 8; ++corner) {
+                box.add(toScreen(at + tesk::Vector3f(corner & 1 ? mesh->boxMax.x : mesh->boxMin.x,
+                                                     corner & 2 ? mesh->boxMax.y : mesh->boxMin.y,
+                                                     corner & 4 ? mesh->boxMax.z : mesh->boxMin.z)));
+            }
+        }
+        depth = toScreen(at).z;
+        return box;
+    }
     // A model standing at a point: the box of its meshes.
     ScreenBox modelBox(const tesk::MOModel& model, const tesk::Vector3f& at) {
         tesk::Vector3f low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
@@ -191,6 +206,27 @@ TEST_P(PlacesInSightTest, WhatThePlayerClicksLiesInsideTheWindow) {
         ASSERT_NE(tag, nullptr) << what;
         const ScreenBox box = scene->modelBox(*model, tag->position);
         EXPECT_TRUE(box.inside()) << place.name << ": the " << what << " at " << box.text();
+    }
+    // No tree of the farm stands in front of the truck or the plane: the player sees all of each.
+    for (const auto& [what, model, tag] :
+         {std::tuple{"truck", scene->getCar(), scene->getFarmTag(ProfileManager::kTruck)},
+          std::tuple{"plane", scene->getPlane(), scene->getFarmTag(ProfileManager::kPlane)}}) {
+        float depth = 0.0f;
+        const ScreenBox vehicle = scene->drawnBox(*model, tag->position, depth);
+        for (const tesk::MOTag* tree : scene->getLocationModel()->getTagsByPrefix("tag_env_tree_")) {
+            const int32_t kind = SceneGamePlay::envTreeOfTag(tree->name);
+            const tesk::MOModel* shape = kind >= 0 ? scene->getEnvTree(kind) : nullptr;
+            if (shape == nullptr) {
+                continue;
+            }
+            float treeDepth = 0.0f;
+            const ScreenBox crown = scene->drawnBox(*shape, tree->position, treeDepth);
+            const bool over = crown.left < vehicle.right && vehicle.left < crown.right &&
+                              crown.top < vehicle.bottom && vehicle.top < crown.bottom;
+            EXPECT_FALSE(treeDepth < depth && over)
+                << place.name << ": " << tree->name << " at " << crown.text() << " stands in front of the "
+                << what << " at " << vehicle.text();
+        }
     }
     // The sites the buildings stand on, the storage's and the well's among them, whether built
     // or not: a site's click area, however small what stands on it.

@@ -130,6 +130,54 @@ TEST_F(SceneNoticesTest, TheWellNoticeWaitsForTheShownLevelToSettle) {
     EXPECT_NE(scene->notes().findHint("notify_well_empty"), nullptr);
 }
 
+// Water in the well makes the well's notice stale: it leaves with its arrow, at once when it
+// still waits its turn behind another notice, by its slide when it shows.
+TEST_F(SceneNoticesTest, TheWellNoticeLeavesWithItsArrowOnceTheWellHasWater) {
+    for (const bool queuedBehind : {false, true}) {
+        SCOPED_TRACE(queuedBehind ? "waiting its turn" : "shown");
+        scene->notes().clearHints();
+        scene->notes().clearNotifications();
+        scene->clearEntities();
+        scene->registerBuilding(std::make_unique<Building>(101, 1, 11, profile));
+        tick(20000);
+        if (queuedBehind) {
+            scene->notifyRefusal(SceneGamePlay::kRefusalMoney);
+        }
+        emptyWell(0.0f);
+        scene->notifyRefusal(SceneGamePlay::kRefusalWell);
+        ASSERT_NE(scene->notes().findHint("notify_well_empty"), nullptr);
+        scene->notes().update(true);
+        profile->setItemCount(402, 10);
+        for (int frame = 0; frame < 100; ++frame) {
+            tick(10);
+            scene->notes().update(true);
+        }
+        EXPECT_EQ(scene->notes().findHint("notify_well_empty"), nullptr);
+        EXPECT_EQ(named("notify_well_empty_arrow"), 0u);
+        if (queuedBehind) {
+            EXPECT_NE(scene->notes().findHint("notify_no_money"), nullptr) << "the other notice stays";
+        }
+    }
+}
+
+// A click on the dry well without the fee is answered at once: the well's notice, whose advice
+// the player just followed, makes way for the money's instead of holding it back for its life.
+TEST_F(SceneNoticesTest, TheDryWellsFeeRefusedShowsTheMoneyNoticeAtOnce) {
+    scene->registerBuilding(std::make_unique<Building>(101, 1, 11, profile));
+    tick(20000);
+    emptyWell(0.0f);
+    profile->setItemCount(400, 0);
+    scene->notifyRefusal(SceneGamePlay::kRefusalWell);
+    scene->notes().update(true);
+    scene->clickBuilding(101);
+    scene->notes().update(true);
+    const NotifyControl* money = scene->notes().findHint("notify_no_money");
+    ASSERT_NE(money, nullptr);
+    EXPECT_TRUE(money->isVisible()) << "the money's notice shows now";
+    EXPECT_EQ(scene->notes().findHint("notify_well_empty"), nullptr);
+    EXPECT_EQ(named("notify_well_empty_arrow"), 0u);
+}
+
 TEST_F(SceneNoticesTest, NoStorageNoStorageNotice) {
     scene->notifyRefusal(SceneGamePlay::kRefusalStorage);
     EXPECT_TRUE(scene->notes().hints().empty());

@@ -12,6 +12,7 @@
 #include "gui/Window.h"
 #include "hud/GameMenu.h"
 #include "level/GameStatus.h"
+#include "level/PlayRules.h"
 #include "level/SceneGamePlay.h"
 #include "model/Building.h"
 #include "model/Creature.h"
@@ -156,7 +157,7 @@ bool LessonFollower::follow(int32_t target) {
     if (target == 200 || target == 205) {
         return clickThing(target == 200 ? 1 : 2);
     }
-    if (target == 301 || target == 302 || target == 326) {
+    if (PlayRules::isLessonProduct(target)) {
         for (const auto& item : scene_.getItems()) {
             if (item->getType() == target && item->isPickable() && !item->isDead()) {
                 return clickThing(static_cast<int32_t>(item->getPickId()));

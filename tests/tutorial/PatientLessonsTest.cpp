@@ -200,6 +200,16 @@ protected:
         }
     }
 
+    // Whether the lesson holds any of the farm's actions closed.
+    bool farmLocked() const {
+        for (int32_t lock = 0; lock < GameLock::kLockCount; ++lock) {
+            if (!scene->isLockClear(lock)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // The arrows on the screen now, by name.
     std::set<std::string> arrowsShown() {
         std::set<std::string> names;
@@ -250,8 +260,9 @@ protected:
                     actedAt = asked && step() == before ? before : -1;
                     actedTarget = player.lastTarget();
                     acted = player.lastAction();
-                } else if (stepFrames > kWaitFrames && waitsFlagged.insert(step()).second) {
-                    flag("the farm waits " + std::to_string(stepFrames / kSecond) + " s with nothing to do or read");
+                } else if (stepFrames > kWaitFrames && farmLocked() && waitsFlagged.insert(step()).second) {
+                    flag("the farm waits locked " + std::to_string(stepFrames / kSecond) +
+                         " s with nothing to do or read");
                 }
             }
             frame();

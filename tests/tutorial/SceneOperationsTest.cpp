@@ -363,6 +363,7 @@ TEST_F(SceneOperationsTest, TheMoleThiefTakesAProductLyingOnTheField) {
     EXPECT_EQ(static_cast<const Mole&>(*scene->getMolesAndTargets().front()).getCarried(), lying);
 }
 
+// Just above the roof: the models stand on z, so their height is their z extent.
 TEST_F(SceneOperationsTest, TheTrucksArrowStandsAboveIt) {
     profile->setCurrentLevel("2_fresh_eggs");
     scene->load();
@@ -374,7 +375,7 @@ TEST_F(SceneOperationsTest, TheTrucksArrowStandsAboveIt) {
     ASSERT_NE(arrow, nullptr);
     EXPECT_FLOAT_EQ(arrow->getPosition().x, home->position.x);
     EXPECT_FLOAT_EQ(arrow->getPosition().y, home->position.y);
-    EXPECT_FLOAT_EQ(arrow->getPosition().z, home->position.z + scene->getCar()->getMaxSizeY() + 10.0f);
+    EXPECT_FLOAT_EQ(arrow->getPosition().z, home->position.z + scene->getCar()->getMaxSizeZ() + 10.0f);
 }
 
 TEST_F(SceneOperationsTest, OwlAndAshberryArrows) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hud/LockedControls.h"
+#include "level/GameLock.h"
 #include "level/GameStatus.h"
 #include "level/GameTutorial.h"
 #include "model/GameTrigger.h"
@@ -62,14 +63,15 @@ const std::vector<Machine>& machines() {
          15,
          {{1, "tut4_1"}, {3, ""}, {5, "tut4_10"}, {7, "tut4_12"}, {9, "tut4_18"}, {11, "tut4_20"}, {13, ""}}},
         {6,
-         17,
+         19,
          {{1, "tut7_1"},
           {3, ""},
           {5, "tut7_8"},
           {7, "tut7_12"},
           {11, "tut7_14"},
           {13, ""},
-          {15, ""}}},
+          {15, "tut7_15"},
+          {17, "tut7_17"}}},
     };
     return kMachines;
 }
@@ -167,6 +169,10 @@ TEST_F(Tutorial, EachWaitingStepHasItsLocksTriggerAndText) {
         const char* text;  // the dialogue's text at that step, "" for none yet
         bool freeze;
     };
+    std::set<int32_t> everyLock;
+    for (int32_t lock = 0; lock < GameLock::kLockCount; ++lock) {
+        everyLock.insert(lock);
+    }
     const std::vector<Case> cases = {
         {0, 1, {}, "tut1_1", 0, 5, 1000, "", false},
         {0, 3, {}, nullptr, 0, 0, 0, "$tutorial_1_1", true},
@@ -191,7 +197,9 @@ TEST_F(Tutorial, EachWaitingStepHasItsLocksTriggerAndText) {
         {3, 9, {}, "tut4_18", 1, 0, 326, "$tutorial_4_5", false},
         {6, 5, {4}, "tut7_8", 8, 0, 1, "$tutorial_7_1", true},
         {6, 7, {21, 24, 26, 27}, "tut7_12", 8, 0, 5, "$tutorial_7_3", false},
-        {6, 15, {}, nullptr, 0, 0, 0, "$tutorial_7_5", true},
+        // The plane's goods are awaited, then pointed at, with the farm free.
+        {6, 15, everyLock, "tut7_15", 2, 5, 308, "$tutorial_7_4", true},
+        {6, 17, everyLock, "tut7_17", 1, 5, 308, "$tutorial_7_4", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level index " << c.level << " step " << c.step);

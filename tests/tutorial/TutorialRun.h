@@ -186,6 +186,8 @@ protected:
     // A point of the farm clicked where the last frame showed it: the pointer rests there for a
     // frame, which picks what lies under it, then presses and lets go.
     void clickWorld(const tesk::Vector3f& point) {
+        // A frame that ended with a dialogue leaves the 2-D projection in place: the camera's first.
+        PlayEnvironment::get().renderer->applyCamera();
         tesk::Vector3f screen;
         PlayEnvironment::get().renderer->project(point, screen, nullptr, nullptr, nullptr);
         const auto x = static_cast<int32_t>(screen.x);
@@ -275,7 +277,7 @@ protected:
 inline const std::vector<TutorialLevel>& shippedTutorials() {
     static const std::vector<TutorialLevel> kLevels = {
         {"1_warm_welcome", 0, 17}, {"2_fresh_eggs", 1, 41}, {"3_milk_for_the_village", 2, 34},
-        {"4_market_day", 3, 15},   {"7_sugar_by_air", 6, 17},
+        {"4_market_day", 3, 15},   {"7_sugar_by_air", 6, 19},
     };
     return kLevels;
 }

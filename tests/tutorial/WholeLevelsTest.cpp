@@ -359,7 +359,7 @@ TEST_F(TutorialRunTest, TheFourthLevelGoesOnFromThePigToTheBrownEgg) {
 // In the seventh level's shop a click on the locked close button points at the sugar's row
 // while the plane is empty, and at the send button once sugar is loaded.
 TEST_F(TutorialRunTest, TheSeventhLevelsShopPointsAtTheSugarThenAtTheSendButton) {
-    open(TutorialLevel{"7_sugar_by_air", 6, 17});
+    open(TutorialLevel{"7_sugar_by_air", 6, 19});
     GameTutorial& tutorial = *scene->getTutorial();
     ASSERT_NO_FATAL_FAILURE(reachStep(7, [](int32_t) { return true; }));
     frame();
@@ -391,12 +391,92 @@ TEST_F(TutorialRunTest, TheSeventhLevelsShopPointsAtTheSugarThenAtTheSendButton)
     pointsAt("tut2_arrow36x", "button_shop_buy");
 }
 
+// The sugar a player buys in the seventh level's lesson lands while the player looks elsewhere:
+// the lesson comes back to point at it, and it waits on the field, unspoilt, until it is
+// collected. Nothing the player paid for is lost.
+TEST_F(TutorialRunTest, TheSeventhLevelsSugarWaitsOnTheFieldUntilItIsCollected) {
+    open(TutorialLevel{"7_sugar_by_air", 6, 19});
+    GameTutorial& tutorial = *scene->getTutorial();
+    ASSERT_NO_FATAL_FAILURE(reachStep(7, [](int32_t) { return true; }));
+    // Six bags by six clicks on the sugar's row.
+    for (int bag = 0; bag < 6; ++bag) {
+        clickControl(scene->menu().find("shop", "item_308"));
+        frame();
+    }
+    ASSERT_EQ(profile->getTransportLoadCount(2, 308), 6);
+    const int32_t money = profile->getMoney();
+    clickControl(scene->menu().find("shop", "button_shop_buy"));
+    frame();
+    ASSERT_FALSE(profile->isTransportReady(2)) << "the plane is on its way";
+    // The player reads what comes next and then looks elsewhere for forty seconds: the plane's
+    // trip and the ten seconds a product lies on the field before it spoils, twice over.
+    for (int i = 0; i < 40 * 1000 / static_cast<int>(kFrameMs); ++i) {
+        const bool waitsForNext = scene->menu().isTutorialDialogShown() && scene->menu().isNextShown();
+        scene->menu().nextClicks = waitsForNext && i % 40 == 39 ? 1 : 0;
+        frame();
+    }
+    scene->menu().nextClicks = 0;
+    EXPECT_EQ(profile->getMoney(), money - 6 * profile->getPrice(308)) << "six bags paid";
+    std::vector<Item*> sugar;
+    for (const auto& item : scene->getItems()) {
+        if (item->getType() == 308 && !item->isDead() && item->isPickable()) {
+            sugar.push_back(item.get());
+        }
+    }
+    EXPECT_EQ(sugar.size(), 6u) << "the sugar lies on the field";
+    EXPECT_TRUE(tutorial.isActive());
+    EXPECT_TRUE(scene->isArrowShown("tut7_arrow16")) << "the lesson points at the sugar";
+    // Each bag clicked in turn; the notes that open once the lesson ends are read and closed.
+    for (int frames = 0; frames < 200; ++frames) {
+        const auto lying =
+            std::find_if(sugar.begin(), sugar.end(), [](const Item* bag) { return bag->isPickable(); });
+        if (lying == sugar.end()) {
+            break;
+        }
+        if (scene->menu().isTutorialDialogShown()) {
+            scene->menu().nextClicks = 1;
+        } else {
+            clickWorld((*lying)->getPosition());
+        }
+        frame();
+        scene->menu().nextClicks = 0;
+    }
+    for (int i = 0; i < 40; ++i) {
+        frame();
+    }
+    EXPECT_EQ(profile->getItemCount(308), 6) << "every bag in the storage";
+    EXPECT_FALSE(tutorial.isActive()) << "the lesson ends once the sugar is in";
+}
+
+// A storage filled while the plane is away refuses the sugar; the lesson that points at the
+// sugar leaves the truck to the player, which makes the room.
+TEST_F(TutorialRunTest, TheSeventhLevelsSugarLessonLeavesAFullStorageTheTruck) {
+    open(TutorialLevel{"7_sugar_by_air", 6, 19});
+    ASSERT_NO_FATAL_FAILURE(reachStep(7, [](int32_t) { return true; }));
+    ASSERT_NO_FATAL_FAILURE(reachStep(14, [](int32_t step) { return step == 7 || step == 13; }));
+    while (profile->addItem(kUidFirstProduct)) {
+    }
+    ASSERT_NO_FATAL_FAILURE(reachStep(17));
+    for (const auto& item : scene->getItems()) {
+        if (item->getType() == 308 && item->isPickable()) {
+            clickWorld(item->getPosition());
+            frame();
+            break;
+        }
+    }
+    EXPECT_EQ(profile->getItemCount(308), 0) << "the full storage takes no sugar";
+    ASSERT_EQ(scene->getTutorial()->getStep(), 17);
+    clickWorld(scene->getFarmTag(ProfileManager::kTruck)->position);
+    frame();
+    EXPECT_EQ(scene->getStatus(), GAME_STATUS_SHOP_SELL) << "the truck's shop opens";
+}
+
 // A player who leaves the seventh level while its shop lesson holds the close button, or
 // starts it again there, finds a shop that closes in the next level and in the new start.
 TEST_F(TutorialRunTest, TheSeventhLevelsLockedShopCloseStaysInItsLesson) {
     for (const char* next : {"2_fresh_eggs", "7_sugar_by_air"}) {
         SCOPED_TRACE(next);
-        open(TutorialLevel{"7_sugar_by_air", 6, 17});
+        open(TutorialLevel{"7_sugar_by_air", 6, 19});
         ASSERT_NO_FATAL_FAILURE(reachStep(9, [](int32_t) { return true; }));
         ASSERT_TRUE(LockedControls::getInstance()->isLocked(LockedControls::kShopClose));
         const LevelInfo* record = profile->getLevelByName(next);

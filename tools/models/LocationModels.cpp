@@ -134,8 +134,10 @@ ModelDescription location(Place place) {
                           : place == Place::PlayerFarm ? Vector3f(-150, 720, 270)
                                                        : Vector3f(-600, 900, 240);
     model.tags.push_back({"tag_vane", vane});
-    // Trees around the field: the tag names the season and the env-tree model (1..4).
-    const Vector3f trees[12] = {{-650, -500, 0}, {-700, -150, 0}, {-640, 150, 0}, {-560, 500, 0},
+    // Trees around the field: the tag names the season and the env-tree model (1..4). The two
+    // on the left of the field stand aside of the line from the view to the plane's place, so
+    // that no crown hides the plane at any window size.
+    const Vector3f trees[12] = {{-650, -500, 0}, {-800, -180, 0}, {-960, 80, 0}, {-560, 500, 0},
                                 {650, 420, 0},   {-900, 650, 0},  {900, 650, 0},  {-1100, -200, 0},
                                 {1100, -50, 0},  {0, 560, 0},     {-380, 520, 0}, {460, 560, 0}};
     for (int i = 0; i < 12; ++i) {
