@@ -9,6 +9,8 @@
 #include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/Screen.h"
+#include "gui/font/Font.h"
+#include "gui/skin/SkinState.h"
 #include "gui/skin/SkinContainer.h"
 #include "gui/skin/SkinControl.h"
 #include "hud/IconTables.h"
@@ -50,6 +52,21 @@ constexpr float kRecipeCountHeight = 0.17f;
 constexpr float kRecipeFirst = 0.33f;
 constexpr float kRecipeLast = 0.67f;
 constexpr std::array<float, 3> kRecipeThree = {0.2116f, 0.5018f, 0.792f};
+
+// The level card (kind 10): its height in fractions of the window, as the map's and the hub's
+// hints have it; its least width; the cup's and the clock's sides, the row's top, the margins and
+// the gaps between the row's parts, in fractions of its height.
+constexpr float kLevelCardHeight = 0.15f;
+constexpr float kLevelCardWidth = 0.1695f;
+constexpr float kLevelCardCup = 0.54f;
+constexpr float kLevelCardClock = 0.36f;
+constexpr float kLevelCardRowTop = 0.38f;
+constexpr float kLevelCardMargin = 0.1f;
+constexpr float kLevelCardGap = 0.08f;
+
+// A cell of the storage chart, in fractions of the chart.
+constexpr float kStorageCellWidth = 0.0956522f;
+constexpr float kStorageCellHeight = 0.178378f;
 
 // Storage-atlas cells (column, row) of the goods 301..325; -1 where an item has none.
 constexpr int kNoCell = -1;
@@ -147,6 +164,15 @@ void Hint::placeSquare(Control* control, float centreX, float top, float height)
     const float w = r.right - r.left;
     const float width = w > 0.0f ? height * (r.bottom - r.top) / w : height;
     place(control, centreX - width / 2.0f, top, width, height);
+}
+
+void Hint::parentSize(float& width, float& height) const {
+    Rect parent;
+    if (parent_ != nullptr) {
+        parent_->getRect(parent);
+    }
+    width = parent.right - parent.left > 0.0f ? parent.right - parent.left : Screen::width();
+    height = parent.bottom - parent.top > 0.0f ? parent.bottom - parent.top : Screen::height();
 }
 
 bool Hint::isSmallScreen() const {
@@ -331,10 +357,14 @@ void Hint::layout() {
             place(text1_.get(), 0.1853f, 0.7870f, 0.1962f, 0.1130f);
             place(text2_.get(), 0.6976f, 0.7870f, 0.1962f, 0.1130f);
             break;
-        case kHintStorage:
+        case kHintStorage: {
+            // As high as makes its cells square: a cell shows a square picture of its goods.
             set_width(0.2695f);
-            set_height(0.2569f);
+            float pw = 0.0f, ph = 0.0f;
+            parentSize(pw, ph);
+            set_height(0.2695f * pw * (kStorageCellWidth / kStorageCellHeight) / ph);
             break;
+        }
         case kHintLargeCaption:
             set_width(0.1695f);
             set_height(0.15f);
@@ -342,14 +372,9 @@ void Hint::layout() {
             place(title_.get(), 0.0184f, 0.4074f, 0.9585f, 0.1944f);
             break;
         case kHintLevel:
-            set_width(0.1695f);
-            set_height(0.15f);
             cup_->set_image(kGoldCup);
-            place(cup_.get(), 0.7465f, 0.3981f, 0.2673f, 0.6296f);
-            place(clock_.get(), 0.1935f, 0.4722f, 0.1935f, 0.3889f);
-            place(text1_.get(), 0.4378f, 0.5833f, 0.2028f, 0.1667f);
             skinTitle("label-default");
-            place(title_.get(), 0.0230f, 0.1296f, 0.9585f, 0.1944f);
+            layoutLevelCard();
             break;
         case kHintArrowText:
             set_width(330.0f);
@@ -405,62 +430,99 @@ void Hint::layout() {
 
 void Hint::setMedalStyle(int32_t style) {
     medalStyle_ = style;
-    const bool narrow = Screen::aspectRatio() < 1.5f;
-    auto woodStill = [this] {
-        smallWood_->set_visible(true);
-        smallWood_->set_anchored(false);
-        place(&smallWood_.control(), 0, 0, 1, 1);
-    };
+    // Every style's title in the same letters: a larger caption for an unplayed level read as
+    // another kind of card and covered the faces beside it.
+    skinTitle("label-default");
     switch (style) {
         case 0:
             cup_->set_visible(false);
             clock_->set_visible(true);
-            if (narrow) {
-                place(clock_.get(), 0.2611f, 0.4815f, 0.26f, 0.3889f);
-            } else {
-                place(clock_.get(), 0.2811f, 0.4815f, 0.1935f, 0.3889f);
-            }
             text1_->set_visible(true);
-            place(text1_.get(), 0.5253f, 0.5833f, 0.2028f, 0.1667f);
-            skinTitle("label-default");
-            place(title_.get(), 0.0230f, 0.1296f, 0.9585f, 0.1944f);
-            woodStill();
             break;
         case 1:
             clock_->set_visible(false);
             text1_->set_visible(false);
             cup_->set_visible(false);
-            skinTitle("label-large");
-            place(title_.get(), 0.0184f, 0.4074f, 0.9585f, 0.1944f);
-            smallWood_->set_visible(true);
-            smallWood_->set_anchor(title_.get());
-            smallWood_->set_anchorMargins(margins_[0], margins_[1], margins_[2], margins_[3]);
-            smallWood_->set_anchored(true);
             break;
         case 2:
         case 3:
             cup_->set_visible(true);
             cup_->set_image(style == 2 ? kSilverCup : kGoldCup);
             clock_->set_visible(true);
-            if (narrow) {
-                place(cup_.get(), 0.7465f, 0.45f, 0.3973f, 0.6296f);
-                place(clock_.get(), 0.1635f, 0.5f, 0.26f, 0.3889f);
-            } else {
-                place(cup_.get(), 0.7465f, 0.3981f, 0.2673f, 0.6296f);
-                place(clock_.get(), 0.1935f, 0.4722f, 0.1935f, 0.3889f);
-            }
             text1_->set_visible(true);
-            place(text1_.get(), 0.4378f, 0.5833f, 0.2028f, 0.1667f);
-            skinTitle("label-default");
-            place(title_.get(), 0.0230f, 0.1296f, 0.9585f, 0.1944f);
-            woodStill();
             break;
         default:
             break;
     }
+    if (style == 1) {
+        smallWood_->set_visible(true);
+        smallWood_->set_anchor(title_.get());
+        smallWood_->set_anchorMargins(margins_[0], margins_[1], margins_[2], margins_[3]);
+        smallWood_->set_anchored(true);
+    } else if (style >= 0 && style <= 3) {
+        smallWood_->set_visible(true);
+        smallWood_->set_anchored(false);
+        place(&smallWood_.control(), 0, 0, 1, 1);
+    }
+    if (kind_ == kHintLevel) {
+        layoutLevelCard();
+    }
 }
 
-void Hint::setTitle(const char16_t* text) { title_->set_localText(text); }
+// The level card is laid out in pixels from what it shows: laid out in fractions of the window,
+// the clock and the cup took the window's shape, the cup ran off the card and a time wider than
+// its box was set as two lines, above the clock's middle and into it. The card grows to hold the
+// title on one line and the row of clock, time and cup.
+void Hint::layoutLevelCard() {
+    float pw = 0.0f, ph = 0.0f;
+    parentSize(pw, ph);
+    const float h = kLevelCardHeight * ph;
+    const float margin = kLevelCardMargin * h;
+    const float gap = kLevelCardGap * h;
+    const float cup = kLevelCardCup * h;
+    const float clock = kLevelCardClock * h;
+    const bool timed = medalStyle_ == 0 || medalStyle_ == 2 || medalStyle_ == 3;
+    const bool cupShown = medalStyle_ == 2 || medalStyle_ == 3;
+    const float timeWidth = timed ? textWidth(*text1_) : 0.0f;
+    const float row = timed ? clock + gap + timeWidth + (cupShown ? gap + cup : 0.0f) : 0.0f;
+    const float w = std::max({kLevelCardWidth * pw, textWidth(*title_) + 2.0f * margin, row + 2.0f * margin});
+    set_width(w / pw);
+    set_height(kLevelCardHeight);
+    if (!timed) {
+        place(title_.get(), margin / w, 0.4074f, 1.0f - 2.0f * margin / w, 0.1944f);
+        return;
+    }
+    place(title_.get(), margin / w, 0.1296f, 1.0f - 2.0f * margin / w, 0.1944f);
+    // The row's middle, and where the clock starts: at the margin beside a cup, else the clock
+    // and the time stand together in the middle.
+    const float middle = kLevelCardRowTop + kLevelCardCup / 2.0f;
+    const float clockLeft = cupShown ? margin : (w - row) / 2.0f;
+    place(clock_.get(), clockLeft / w, middle - kLevelCardClock / 2.0f, clock / w, kLevelCardClock);
+    const float timeLeft = clockLeft + clock + gap;
+    const float timeRight = cupShown ? w - margin - cup - gap : timeLeft + timeWidth;
+    place(text1_.get(), timeLeft / w, middle - 0.1f, (timeRight - timeLeft) / w, 0.2f);
+    if (cupShown) {
+        place(cup_.get(), (w - margin - cup) / w, kLevelCardRowTop, cup / w, kLevelCardCup);
+    }
+}
+
+float Hint::textWidth(Label& label) {
+    const char16_t* text = label.get_text();
+    const tesk::GUI::SkinState* state = label.get_current();
+    if (text == nullptr || state == nullptr || state->font == nullptr) {
+        return 0.0f;
+    }
+    // Rounding of the glyphs' places may add a little; a text set as two lines would stand off
+    // its place.
+    return std::ceil(state->font->GetTextWidth(u"%s", text)) + 2.0f;
+}
+
+void Hint::setTitle(const char16_t* text) {
+    title_->set_localText(text);
+    if (kind_ == kHintLevel) {
+        layoutLevelCard();
+    }
+}
 void Hint::setText1(const char16_t* text) { text1_->set_localText(text); }
 void Hint::setText2(const char16_t* text) { text2_->set_localText(text); }
 
@@ -470,6 +532,9 @@ void Hint::setTime(uint32_t milliseconds) {
     tesk::WString text;
     tesk::formatTime(record, text, "%M:%S");
     text1_->set_plainText(text.c_str());
+    if (kind_ == kHintLevel) {
+        layoutLevelCard();
+    }
 }
 
 void Hint::setTime2(uint32_t milliseconds) {
@@ -686,11 +751,11 @@ void Hint::Draw() {
 void Hint::drawStorageChart() {
     lastCells_.clear();
     for (int j = 0; j <= 8; ++j) {
-        place(lineDown_.get(), float(j + 1) * 0.0956522f + 0.02f, 0.02f, 0.011f, 0.96f);
+        place(lineDown_.get(), float(j + 1) * kStorageCellWidth + 0.02f, 0.02f, 0.011f, 0.96f);
         lineDown_->Draw();
     }
     for (int j = 0; j <= 3; ++j) {
-        place(lineAcross_.get(), 0.02f, float(j + 1) * 0.178378f + 0.054054f, 0.96f, 0.021f);
+        place(lineAcross_.get(), 0.02f, float(j + 1) * kStorageCellHeight + 0.054054f, 0.96f, 0.021f);
         lineAcross_->Draw();
     }
     ProfileManager* profile = profile_ != nullptr ? profile_ : ProfileManager::getInstance();
@@ -721,9 +786,9 @@ void Hint::drawStorageChart() {
         // fill the chart.
         n = std::min<int64_t>(n, kStorageCells);
         for (int64_t c = 0; c < n; ++c, ++k) {
-            const float x = float(k / 5) * 0.0956522f + 0.0289855f;
-            const float y = float(k % 5) * 0.178378f + 0.054054f;
-            place(storageCell_.get(), x, y, 0.0956522f, 0.178378f);
+            const float x = float(k / 5) * kStorageCellWidth + 0.0289855f;
+            const float y = float(k % 5) * kStorageCellHeight + 0.054054f;
+            place(storageCell_.get(), x, y, kStorageCellWidth, kStorageCellHeight);
             const float px = float(column * kStorageCellPixels);
             const float py = float(row * kStorageCellPixels);
             storageCell_->set_textureRegion(storageAtlas_, px, py, px + kStorageCellPixels, py + kStorageCellPixels);

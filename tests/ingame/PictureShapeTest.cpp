@@ -14,6 +14,7 @@
 #include "InGameFixture.h"
 #include "gui/List.h"
 #include "hud/GoalsPanel.h"
+#include "hud/Hint.h"
 #include "hud/LayoutFit.h"
 #include "hud/PictureShape.h"
 #include "hud/ShopUI.h"
@@ -144,6 +145,30 @@ TEST_F(PictureShapeTest, TheGoodsOnTheTruckAndThePlaneKeepTheirShape) {
             menu->showShop(0);
             frame();
         }
+    }
+}
+
+// The storage's board shows a cell of its goods' picture for each share of the storage they take:
+// each cell square, as the goods stand in the goal cards and the shop.
+TEST_F(PictureShapeTest, TheGoodsInTheStoragesChartKeepTheirShape) {
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        const std::string where = "the storage's chart at " + sizeText(size);
+        profile.resetLevelState();
+        profile.setStorageLevel(1);
+        profile.setItemCount(301, 5);
+        profile.setItemCount(305, 3);
+        HoverHintContent storage;
+        storage.kind = kHintStorage;
+        storage.x = 0.4f;
+        storage.y = 0.5f;
+        menu->showHoverHint(storage);
+        frame();
+        Hint* chart = menu->getHoverHint();
+        ASSERT_NE(chart, nullptr);
+        ASSERT_FALSE(chart->getLastStorageCells().empty()) << where;
+        expectShapesKept(*chart->getStorageCell(), where, false);
+        expectInsideWindow(*chart, float(size.width), float(size.height), where);
     }
 }
 
