@@ -18,6 +18,7 @@
 #include "hud/LayoutFit.h"
 #include "hud/PictureShape.h"
 #include "hud/ShopUI.h"
+#include "resource/MOMesh.h"
 #include "resource/MOModel.h"
 #include "resource/ModelLoader.h"
 #include "screens/MainMenuScreen.h"
@@ -44,6 +45,22 @@ const Stretching kBars = {
 
 class PictureShapeTest : public InGameAtSizesTest {
 protected:
+    static constexpr int kSlotsReached = 5;
+    // The rectangle a model's meshes take on the screen, as posed at its last update.
+    static tesk::Rect drawnExtent(const tesk::MOModel& model) {
+        tesk::Rect out(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                       std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest());
+        const tesk::Vector3f at = model.transform.getTranslation();
+        for (int m = 0; m < model.getMeshCount(); ++m) {
+            for (const tesk::MODrawVertex& v : model.getWrappedMeshAt(m)->getMesh()->drawVertices) {
+                const float x = at.x + v.position.x * model.scale.x;
+                const float y = at.y + v.position.y * model.scale.y;
+                out = tesk::Rect(std::min(out.left, x), std::min(out.top, y), std::max(out.right, x),
+                                 std::max(out.bottom, y));
+            }
+        }
+        return out;
+    }
     void expectWhole(Control& root, const OfferedSize& size, const std::string& where) {
         expectSeenWhole(root, skin, size, where, kBars);
     }
@@ -95,6 +112,47 @@ TEST_F(PictureShapeTest, TheHudsRoundButtonsKeepTheirShapeAndItsGoalCardsStayInT
             EXPECT_LE(last.right, float(size.width) + 0.05f)
                 << where << ": the last goal card " << rectText(last) << " is cut by the window's edge";
         }
+    }
+}
+
+// A reached goal's starburst and tick, through their whole animation, stay on its card: they
+// neither run into the next card nor off the strip.
+TEST_F(PictureShapeTest, AReachedGoalsTickAndStarburstStayOnItsCard) {
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    tesk::ModelLoader::registerAll(*content, renderer());
+    const int32_t goals[] = {301, 1, 305, 400, 312};
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        auto* strip = dynamic_cast<GoalsPanel*>(hud("panel-goals"));
+        ASSERT_NE(strip, nullptr);
+        strip->setProfile(&profile);
+        strip->setSounds(nullptr, nullptr);
+        strip->setFrameTimeSource([] { return 0.04f; });
+        profile.resetLevelState();
+        for (const int32_t uid : goals) {
+            profile.addGoal(uid, 1);
+        }
+        profile.completeAllGoals();
+        for (int i = 0; i < kSlotsReached; ++i) {
+            ASSERT_NE(strip->getSlot(i).check, nullptr) << "no tick model";
+        }
+        for (int step = 0; step < 50; ++step) {
+            frame(40);
+            for (int i = 0; i < kSlotsReached; ++i) {
+                const tesk::Rect card = strip->getLastCardRect(i);
+                const GoalsPanel::Slot& slot = strip->getSlot(i);
+                for (const tesk::MOModel* model : {slot.effect.get(), slot.check.get()}) {
+                    const tesk::Rect drawn = drawnExtent(*model);
+                    EXPECT_TRUE(inside(drawn, card))
+                        << "goal " << i << " at " << sizeText(size) << ", " << step * 40 << " ms: "
+                        << (model == slot.check.get() ? "the tick " : "the starburst ") << rectText(drawn)
+                        << " leaves its card " << rectText(card);
+                }
+            }
+        }
+    }
+    for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
+        content->registerLoader(type, nullptr);
     }
 }
 
