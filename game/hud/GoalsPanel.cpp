@@ -360,7 +360,7 @@ Rect GoalsPanel::drawCount(const Rect& area, int32_t count, int32_t target) {
     font->set_colour(0xFF000000u);
     const tesk::WString text = tesk::toWideString(formatCount(count) + " / " + formatCount(target));
     // A count wider than its slot (wide digits on a narrow screen) shrinks until it fits.
-    const float room = area.right - area.left - 2.0f * kCountMargin;
+    const float room = (area.right - area.left) * (1.0f - 2.0f * kCountSide);
     while (font->get_size() > kMinCountSize && font->GetTextWidth(text.c_str()) > room) {
         font->set_size(font->get_size() - 1);
     }

@@ -36,10 +36,11 @@ public:
     static constexpr const char* kFinishedSound = "store/sounds/sfx_target_finish";
     static constexpr int kSlots = 5;
     static constexpr int kPulseSteps = 51;
-    // The goal icon's margin in its slot (pixels); the count's side margin, its distance from
-    // the strip's bottom (pixels) and its smallest font size.
+    // The goal icon's margin in its slot (pixels); the share of its slot's width the count keeps
+    // clear on either side (a count that reaches the card's border reads as cut by it), its
+    // distance from the strip's bottom (pixels) and its smallest font size.
     static constexpr float kIconMargin = 3.0f;
-    static constexpr float kCountMargin = 4.0f;
+    static constexpr float kCountSide = 0.1f;
     static constexpr float kCountBottom = 10.0f;
     static constexpr int kMinCountSize = 10;
     // The reached goal's starburst and tick keep this margin inside their slot (pixels).

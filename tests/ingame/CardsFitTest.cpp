@@ -12,6 +12,7 @@
 
 #include "InGameFixture.h"
 #include "gui/List.h"
+#include "gui/font/Font.h"
 #include "hud/GoalsPanel.h"
 #include "hud/Hint.h"
 #include "hud/IconTables.h"
@@ -39,6 +40,8 @@ std::vector<int32_t> goalUids() {
 // A good's picture is the card's main thing, not a stamp in its middle: its square takes at least
 // this share of the card's shorter side (what the name, count, price and buttons leave it).
 constexpr float kGoodPictureShare = 0.6f;
+// A goal's count keeps this share of its card's width clear on either side.
+constexpr float kCountSide = 0.08f;
 
 void expectGoodsDrawnLarge(const std::vector<Card>& cards, const std::string& picture, const std::string& where) {
     int seen = 0;
@@ -132,6 +135,26 @@ TEST_F(CardsFitTest, TheHudAndEveryGoalCardKeepNamePictureAndCountApart) {
         ASSERT_NE(panel, nullptr);
         expectCardsFit(cardsOf(*panel, false), "the HUD" + at);
         expectShapesKept(*panel, "the HUD" + at, false);
+        // The money and the times are written on the top panel, their letters clear of its border.
+        label("money")->set_plainText(u"12345");
+        label("timer-elapsed")->set_plainText(u"00:00");
+        label("timer-prize")->set_plainText(u"04:00");
+        const tesk::Rect top = hud("panel-top")->GetAbsoluteRect();
+        const float border = 0.08f * (top.bottom - top.top);
+        for (const char* name : {"money", "timer-elapsed", "timer-prize"}) {
+            tesk::Rect cells;
+            ASSERT_TRUE(labelText(*label(name), cells)) << name << at;
+            const tesk::GUI::Font* font = label(name)->get_current()->font;
+            for (const tesk::Rect& glyph : inkedGlyphs(font, cells, label(name)->get_text())) {
+                // The letters' outline reaches round their ink.
+                const float o = font->get_outlineWidth();
+                const tesk::Rect drawn(glyph.left - o, glyph.top - o, glyph.right + o, glyph.bottom + o);
+                EXPECT_TRUE(inside(drawn, tesk::Rect(top.left + border, top.top + border, top.right - border,
+                                                     top.bottom - border)))
+                    << "the HUD" << at << ": a letter of " << name << " " << rectText(drawn)
+                    << " reaches over the top panel's border " << rectText(top);
+            }
+        }
 
         // The goals board, five cards at a time as a level asks for them.
         menu->showGoals(1);
@@ -167,6 +190,12 @@ TEST_F(CardsFitTest, TheHudAndEveryGoalCardKeepNamePictureAndCountApart) {
             EXPECT_FALSE(overlapping(icon, count))
                 << "the goals strip" << at << ": goal " << i << "'s icon " << rectText(icon)
                 << " lies on its count " << rectText(count);
+            // The count keeps clear of its card's sides, as a caption keeps clear of its button's rim.
+            const tesk::Rect card = strip->getLastCardRect(i);
+            const float side = kCountSide * (card.right - card.left);
+            EXPECT_TRUE(count.left >= card.left + side && count.right <= card.right - side)
+                << "the goals strip" << at << ": goal " << i << "'s count " << rectText(count)
+                << " runs to the sides of its card " << rectText(card);
             const tesk::Rect quad = strip->getLastIconRect(i);
             const tesk::Rect band = strip->GetAbsoluteRect();
             EXPECT_GE(quad.bottom - quad.top, kGoodPictureShare * (band.bottom - band.top))
