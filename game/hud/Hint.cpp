@@ -64,6 +64,16 @@ constexpr float kLevelCardRowTop = 0.38f;
 constexpr float kLevelCardMargin = 0.1f;
 constexpr float kLevelCardGap = 0.08f;
 
+// The queued messages (kinds 14 and 15), in fractions of their own height: the margins round the
+// text and the pictures, the pictures' least and greatest side; the blinking ring on a picture's
+// lower right, in fractions of the picture's side.
+constexpr float kQueuedMargin = 0.08f;
+constexpr float kQueuedLeastPicture = 0.42f;
+constexpr float kQueuedMostPicture = 0.62f;
+constexpr float kQueuedRing = 0.354f;
+constexpr float kQueuedRingLeft = 0.6456f;
+constexpr float kQueuedRingTop = 0.3645f;
+
 // A cell of the storage chart, in fractions of the chart.
 constexpr float kStorageCellWidth = 0.0956522f;
 constexpr float kStorageCellHeight = 0.178378f;
@@ -403,25 +413,19 @@ void Hint::layout() {
             set_width(0.2578f);
             set_height(small ? 0.15f : 0.1986f);
             skinTitle("label-medium");
-            place(title_.get(), 0.0291f, 0.1399f, 0.9417f, 0.1469f);
-            place(icons_[0].get(), 0.3398f, 0.3427f, 0.3107f, 0.6713f);
             rings_[0]->set_image(kPling);
             rings_[0]->set_effect(tesk::GUI::kEffectBlink);
-            place(rings_[0].get(), 0.5404f, 0.5874f, 0.1100f, 0.2378f);
+            layoutQueuedCard();
             break;
         case kHintQueuedTwo:
             set_width(0.2578f);
             set_height(small ? 0.15f : 0.1986f);
             skinTitle("label-default");
-            place(title_.get(), 0.0291f, 0.1399f, 0.9417f, 0.1469f);
-            place(icons_[0].get(), 0.1812f, 0.3427f, 0.3107f, 0.6713f);
-            place(icons_[2].get(), 0.4854f, 0.3427f, 0.3107f, 0.6713f);
             for (auto& ring : rings_) {
                 ring->set_image(kPling);
                 ring->set_effect(tesk::GUI::kEffectBlink);
             }
-            place(rings_[0].get(), 0.3819f, 0.5874f, 0.1100f, 0.2378f);
-            place(rings_[1].get(), 0.6828f, 0.5874f, 0.1100f, 0.2378f);
+            layoutQueuedCard();
             break;
         default:
             break;
@@ -506,6 +510,40 @@ void Hint::layoutLevelCard() {
     }
 }
 
+// A message's text stands at the top of its box in as many lines as it takes, its pictures square
+// in the room below it: laid out in fractions, a text of two lines ran up to the box's edge and
+// the pictures took the window's shape. A long text makes the box taller rather than the
+// pictures too small to read.
+void Hint::layoutQueuedCard() {
+    float pw = 0.0f, ph = 0.0f;
+    parentSize(pw, ph);
+    const float partHeight = (isSmallScreen() ? 0.15f : 0.1986f) * ph;
+    const float margin = kQueuedMargin * partHeight;
+    const float w = get_width() * pw;
+    // The text's lines measured in a box as tall as the card, then the box made as tall as they are.
+    set_height(partHeight / ph);
+    place(title_.get(), 0.0291f, margin / partHeight, 0.9417f, 1.0f - 2.0f * margin / partHeight);
+    const Rect lines = title_->GetTextRect();
+    const float textHeight = lines.bottom > lines.top ? lines.bottom - lines.top : 0.0f;
+    const float leastPicture = kQueuedLeastPicture * partHeight;
+    const float h = std::max(partHeight, margin + textHeight + margin + leastPicture + margin);
+    set_height(h / ph);
+    place(title_.get(), 0.0291f, margin / h, 0.9417f, textHeight / h);
+    const float pictureTop = margin + textHeight + margin;
+    const float side = std::min(h - margin - pictureTop, kQueuedMostPicture * partHeight);
+    const bool two = kind_ == kHintQueuedTwo;
+    const float top = pictureTop + (h - margin - pictureTop - side) / 2.0f;
+    // The pictures' centres across the card, and each one's blinking ring on its lower right.
+    const std::array<float, 2> centres = two ? std::array<float, 2>{0.3366f, 0.6408f} : std::array<float, 2>{0.4952f, 0.0f};
+    const std::array<Image*, 2> pictures = {icons_[0].get(), icons_[2].get()};
+    for (size_t i = 0; i < (two ? 2u : 1u); ++i) {
+        placeSquare(pictures[i], centres[i], top / h, side / h);
+        const float ringSide = kQueuedRing * side;
+        const float left = centres[i] * w - side / 2.0f + kQueuedRingLeft * side;
+        place(rings_[i].get(), left / w, (top + kQueuedRingTop * side) / h, ringSide / w, ringSide / h);
+    }
+}
+
 float Hint::textWidth(Label& label) {
     const char16_t* text = label.get_text();
     const tesk::GUI::SkinState* state = label.get_current();
@@ -521,6 +559,8 @@ void Hint::setTitle(const char16_t* text) {
     title_->set_localText(text);
     if (kind_ == kHintLevel) {
         layoutLevelCard();
+    } else if (kind_ == kHintQueuedOne || kind_ == kHintQueuedTwo) {
+        layoutQueuedCard();
     }
 }
 void Hint::setText1(const char16_t* text) { text1_->set_localText(text); }

@@ -131,6 +131,7 @@ public:
 private:
     void drawStorageChart();
     void layoutLevelCard();
+    void layoutQueuedCard();
     // The width a one-line text takes in its label's letters, in pixels.
     static float textWidth(tesk::GUI::Label& label);
     void skinTitle(const char* skinName);

@@ -17,6 +17,7 @@
 #include "hud/Hint.h"
 #include "hud/IconTables.h"
 #include "hud/LayoutFit.h"
+#include "hud/NotifyControl.h"
 #include "hud/Popup.h"
 #include "hud/ShopUI.h"
 
@@ -118,6 +119,14 @@ protected:
                 }
                 text(hint.getText1());
                 text(hint.getText2());
+                break;
+            case kHintQueuedOne:
+            case kHintQueuedTwo:
+                text(hint.getTitle());
+                picture(hint.getIcon(1));
+                if (hint.getKind() == kHintQueuedTwo) {
+                    picture(hint.getIcon(3));
+                }
                 break;
             default:
                 break;
@@ -340,6 +349,42 @@ TEST_F(CardsFitTest, TheWellAndRecipeCardsKeepTheirPicturesAndCountsApartAndInsi
         check(*menu->getBoardHint(), "the smokehouse's recipe");
         menu->showBoardHint(2, 181, 300.0f, 200.0f);
         check(*menu->getBoardHint(), "the grill's recipe");
+    }
+}
+
+// The messages that queue in the top right corner: a well gone dry (a text of two lines), a good
+// and two goods missing. The text stands clear of the box's top edge and off the pictures.
+TEST_F(CardsFitTest, AQueuedMessageKeepsItsTextOffItsEdgeAndItsPictures) {
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        const std::string at = " at " + sizeText(size);
+        menu->addItemHint("well_dry", "$empty_well_popup", 100);
+        menu->addItemHint("no_money", "$money_low_popup", 400);
+        menu->UINotifications::addNoIngredientsHint("no_ingredients", 301, 302, nullptr);
+        frame();
+        for (const char* name : {"well_dry", "no_money", "no_ingredients"}) {
+            NotifyControl* note = menu->findHint(name);
+            ASSERT_NE(note, nullptr) << name;
+            Hint& box = *note->getHint();
+            // Each is measured where it shows, at the top of the window (the ones that wait for
+            // their turn are kept above it).
+            box.set_y(0.0f);
+            const std::string where = std::string("the message ") + name + at;
+            const Card card = cardOf(box);
+            expectCardsFit({card}, where);
+            for (int i : {1, 3}) {
+                expectShapesKept(*box.getIcon(i), where, false);
+            }
+            tesk::Rect cells;
+            ASSERT_TRUE(labelText(*box.getTitle(), cells)) << where;
+            const float clear = 0.08f * (card.rect.bottom - card.rect.top);
+            for (const tesk::Rect& letter :
+                 inkedGlyphs(box.getTitle()->get_current()->font, cells, box.getTitle()->get_text())) {
+                EXPECT_GE(letter.top, card.rect.top + clear)
+                    << where << ": a letter " << rectText(letter) << " is jammed against the top of its box "
+                    << rectText(card.rect);
+            }
+        }
     }
 }
 
