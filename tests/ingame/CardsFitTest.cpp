@@ -308,6 +308,94 @@ TEST_F(CardsFitTest, TheShopsRowsKeepTheirPartsApartAndItsTooltipOffTheOtherRows
     }
 }
 
+// Every part of a shop's row and of a load's cell, the selected row's buttons and counts
+// included, stands inside the cell's border; the "-" button's sign is as wide as the "+".
+TEST_F(CardsFitTest, TheShopsCellsHoldTheirPartsInsideTheirBorders) {
+    // The cells' rims, in pixels.
+    constexpr float kRim = 3.0f;
+    const auto expectInsideCell = [](Control& cell, const char* panelName, const std::string& where) {
+        Control* panel = dynamic_cast<tesk::GUI::Window&>(cell).findControl(panelName);
+        ASSERT_NE(panel, nullptr) << where;
+        const tesk::Rect p = panel->GetAbsoluteRect();
+        const tesk::Rect inner(p.left + kRim, p.top + kRim, p.right - kRim, p.bottom - kRim);
+        for (Control* part : cell.GetContainer()->children()) {
+            const std::string name = nameOf(part);
+            if (!part->isVisible() || name.rfind("panel_", 0) == 0 && name != "panel_count") {
+                continue;
+            }
+            tesk::Rect drawn = part->GetAbsoluteRect();
+            if (auto* image = dynamic_cast<tesk::GUI::Image*>(part)) {
+                if (!image->has_texture()) {
+                    continue;
+                }
+                drawn = inkOf(*image);
+            } else if (auto* label = dynamic_cast<tesk::GUI::Label*>(part)) {
+                // A text by its letters.
+                tesk::Rect cells;
+                if (!labelText(*label, cells)) {
+                    continue;
+                }
+                drawn = tesk::Rect(1e9f, 1e9f, -1e9f, -1e9f);
+                for (const tesk::Rect& g : inkedGlyphs(label->get_current()->font, cells, label->get_text())) {
+                    drawn = tesk::Rect(std::min(drawn.left, g.left), std::min(drawn.top, g.top),
+                                       std::max(drawn.right, g.right), std::max(drawn.bottom, g.bottom));
+                }
+            }
+            EXPECT_TRUE(inside(drawn, inner)) << where << ": " << name << " " << rectText(drawn)
+                                              << " crosses the border of its cell " << rectText(p);
+        }
+    };
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        const std::string at = " at " + sizeText(size);
+        profile.resetLevelState();
+        profile.setTransportLevel(ProfileManager::kTruck, 1);
+        profile.setExtraStorageCapacity(10000);
+        for (int32_t uid = 301; uid <= 304; ++uid) {
+            profile.setItemCount(uid, uid == 301 ? 100 : 3);
+        }
+        profile.addTransportLoad(ProfileManager::kTruck, 302);
+        menu->showShop(1);
+        frame();
+        ShopUI* shop = menu->getShop();
+        for (const int32_t uid : {301, 302}) {
+            tesk::GUI::Window* row = shop->row(uid);
+            ASSERT_NE(row, nullptr);
+            int32_t x = 0, y = 0;
+            centreOf(row, x, y);
+            shop->onControlEvent(row, tesk::GUI::kEventEnter, x, y, 0);
+            frame();
+            const std::string where = "the shop's row " + std::to_string(uid) + at;
+            expectInsideCell(*row, "panel_select", where);
+            auto* dec = dynamic_cast<tesk::GUI::Button*>(row->findControl("button_dec"));
+            auto* inc = dynamic_cast<tesk::GUI::Button*>(row->findControl("button_inc"));
+            ASSERT_TRUE(dec != nullptr && inc != nullptr) << where;
+            tesk::Rect minus, plus;
+            ASSERT_TRUE(captionText(*dec, minus) && captionText(*inc, plus)) << where;
+            const auto inked = [](tesk::GUI::Button& button, const tesk::Rect& cells) {
+                tesk::Rect all(1e9f, 1e9f, -1e9f, -1e9f);
+                for (const tesk::Rect& g :
+                     inkedGlyphs(button.get_current()->font, cells, button.get_captionBlock().get_text())) {
+                    all = tesk::Rect(std::min(all.left, g.left), std::min(all.top, g.top), std::max(all.right, g.right),
+                                     std::max(all.bottom, g.bottom));
+                }
+                return all;
+            };
+            const tesk::Rect minusInk = inked(*dec, minus), plusInk = inked(*inc, plus);
+            EXPECT_GE(minusInk.right - minusInk.left, 0.8f * (plusInk.right - plusInk.left))
+                << where << ": the \"-\" " << rectText(minusInk) << " is smaller than the \"+\" " << rectText(plusInk);
+            shop->onControlEvent(row, tesk::GUI::kEventLeave, 0, 0, 0);
+        }
+        auto* cells = dynamic_cast<tesk::GUI::List*>(shop->find("transport_list"));
+        ASSERT_NE(cells, nullptr);
+        ASSERT_FALSE(cells->GetContainer()->children().empty());
+        Control* loaded = cells->GetContainer()->children().front();
+        expectInsideCell(*loaded, "panel_back", "the truck's first cell" + at);
+        menu->showShop(0);
+        frame();
+    }
+}
+
 TEST_F(CardsFitTest, TheWellAndRecipeCardsKeepTheirPicturesAndCountsApartAndInside) {
     // Two sites: a smokehouse (one ingredient) and a grill (two).
     profile.setSlotBuilding(1, 175);
