@@ -64,6 +64,16 @@ constexpr float kLevelCardRowTop = 0.38f;
 constexpr float kLevelCardMargin = 0.1f;
 constexpr float kLevelCardGap = 0.08f;
 
+// The production card (kind 0), in its rings' sides: the margins round it, the gaps between its
+// parts, the arrow's and the timer's height; the timer picture's width to height and where the
+// time starts on it (right of its clock), in fractions of its width.
+constexpr float kProductionMargin = 0.1f;
+constexpr float kProductionGap = 0.12f;
+constexpr float kProductionArrow = 0.6f;
+constexpr float kProductionTimer = 0.36f;
+constexpr float kTimerAspect = 128.0f / 40.0f;
+constexpr float kTimerFace = 0.22f;
+
 // The queued messages (kinds 14 and 15), in fractions of their own height: the margins round the
 // text and the pictures, the pictures' least and greatest side; the blinking ring on a picture's
 // lower right, in fractions of the picture's side.
@@ -298,55 +308,13 @@ void Hint::setKind(int32_t kind) {
 void Hint::layout() {
     const bool small = isSmallScreen();
     switch (kind_) {
-        case kHintProduction: {
+        case kHintProduction:
             set_x(0.4008f);
             set_y(0.2778f);
             set_width(0.1992f);
-            if (icons_[1]->has_texture()) {
-                set_height(0.4167f);
-                if (small) {
-                    set_height(0.2f);
-                }
-                for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(backs_[0].get())}) {
-                    placeSquare(c, 0.2353f, 0.1833f, 0.3f);
-                }
-                for (Control* c : {static_cast<Control*>(icons_[1].get()), static_cast<Control*>(backs_[1].get())}) {
-                    placeSquare(c, 0.2353f, 0.4967f, 0.3f);
-                    c->set_visible(true);
-                }
-                for (Control* c : {static_cast<Control*>(icons_[2].get()), static_cast<Control*>(backs_[2].get())}) {
-                    placeSquare(c, 0.7647f, 0.33f, 0.3f);
-                }
-                place(arrows_[0].get(), 0.3059f, 0.32f, 0.3922f, 0.3333f);
-                place(timers_[0].get(), 0.2627f, 0.81f, 0.4863f, 0.1367f);
-                place(title_.get(), 0.0f, 0.0467f, 1.0f, 0.1267f);
-                // Wide enough for the time on one line at every window size, on the timer's face.
-                place(text1_.get(), 0.3696f, 0.8171f, 0.3784f, 0.1143f);
-            } else {
-                set_height(small ? 0.2f : 0.2917f);
-                icons_[1]->set_visible(false);
-                backs_[1]->set_visible(false);
-                place(backs_[1].get(), 0, 0, 0, 0);
-                for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(backs_[0].get())}) {
-                    placeSquare(c, 0.2353f, 0.2714f, 0.4286f);
-                }
-                for (Control* c : {static_cast<Control*>(icons_[2].get()), static_cast<Control*>(backs_[2].get())}) {
-                    placeSquare(c, 0.7647f, 0.2714f, 0.4286f);
-                }
-                place(arrows_[0].get(), 0.3059f, 0.2429f, 0.3922f, 0.4762f);
-                place(timers_[0].get(), 0.2627f, 0.7190f, 0.4863f, 0.1952f);
-                place(title_.get(), 0.0f, 0.0667f, 1.0f, 0.1810f);
-                place(text1_.get(), 0.3696f, 0.7571f, 0.3784f, 0.1143f);
-            }
             skinTitle("label-default");
-            for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(icons_[2].get()),
-                               static_cast<Control*>(backs_[0].get()), static_cast<Control*>(backs_[2].get()),
-                               static_cast<Control*>(arrows_[0].get()), static_cast<Control*>(timers_[0].get()),
-                               static_cast<Control*>(title_.get()), static_cast<Control*>(text1_.get())}) {
-                c->set_visible(true);
-            }
+            layoutProductionCard();
             break;
-        }
         case kHintTwoColumns:
             set_x(0.2320f);
             set_y(0.3917f);
@@ -541,6 +509,63 @@ void Hint::layoutQueuedCard() {
         const float ringSide = kQueuedRing * side;
         const float left = centres[i] * w - side / 2.0f + kQueuedRingLeft * side;
         place(rings_[i].get(), left / w, (top + kQueuedRingTop * side) / h, ringSide / w, ringSide / h);
+    }
+}
+
+// The production card in pixels, from the width the card is given: a title line, the ingredients'
+// rings on the left (two stacked for two ingredients), the product's ring on the right and the
+// arrow in the room between them, the timer with the time below. Laid out in fractions of the
+// window, the rings and the arrow took the window's shape, the arrow lay over the rings' edges and
+// two ingredients stood crowded between the title and the timer; the card is as tall as it needs.
+void Hint::layoutProductionCard() {
+    float pw = 0.0f, ph = 0.0f;
+    parentSize(pw, ph);
+    const float w = get_width() * pw;
+    const bool two = icons_[1]->has_texture();
+    // Across: margin, ring, gap, arrow, gap, ring, margin, in rings' sides.
+    const float ring = w / (2.0f * kProductionMargin + 2.0f + 2.0f * kProductionGap + kProductionArrow);
+    const float margin = kProductionMargin * ring;
+    const float gap = kProductionGap * ring;
+    const tesk::GUI::SkinState* state = title_->get_current();
+    const float line = state != nullptr && state->font != nullptr ? state->font->get_lineHeight() : 0.25f * ring;
+    const float timer = kProductionTimer * ring;
+    const float rings = two ? 2.0f * ring + gap : ring;
+    const float h = margin + line + gap + rings + gap + timer + margin;
+    set_height(h / ph);
+    const auto put = [&](Control* control, float left, float top, float width, float height) {
+        place(control, left / w, top / h, width / w, height / h);
+    };
+    put(title_.get(), 0.0f, margin, w, line);
+    const float top = margin + line + gap;
+    const float right = w - margin - ring;
+    const float outputTop = top + (rings - ring) / 2.0f;
+    for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(backs_[0].get())}) {
+        put(c, margin, top, ring, ring);
+    }
+    for (Control* c : {static_cast<Control*>(icons_[2].get()), static_cast<Control*>(backs_[2].get())}) {
+        put(c, right, outputTop, ring, ring);
+    }
+    for (Control* c : {static_cast<Control*>(icons_[1].get()), static_cast<Control*>(backs_[1].get())}) {
+        if (two) {
+            put(c, margin, top + ring + gap, ring, ring);
+        } else {
+            put(c, 0, 0, 0, 0);
+        }
+        c->set_visible(two);
+    }
+    const float arrow = kProductionArrow * ring;
+    put(arrows_[0].get(), margin + ring + gap, outputTop + (ring - arrow) / 2.0f, arrow, arrow);
+    const float timerWidth = timer * kTimerAspect;
+    const float timerLeft = (w - timerWidth) / 2.0f;
+    const float timerTop = top + rings + gap;
+    put(timers_[0].get(), timerLeft, timerTop, timerWidth, timer);
+    // The time on the timer's face, right of its clock.
+    put(text1_.get(), timerLeft + kTimerFace * timerWidth, timerTop, (1.0f - kTimerFace - 0.04f) * timerWidth, timer);
+    for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(icons_[2].get()),
+                       static_cast<Control*>(backs_[0].get()), static_cast<Control*>(backs_[2].get()),
+                       static_cast<Control*>(arrows_[0].get()), static_cast<Control*>(timers_[0].get()),
+                       static_cast<Control*>(title_.get()), static_cast<Control*>(text1_.get())}) {
+        c->set_visible(true);
     }
 }
 

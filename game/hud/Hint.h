@@ -132,6 +132,7 @@ private:
     void drawStorageChart();
     void layoutLevelCard();
     void layoutQueuedCard();
+    void layoutProductionCard();
     // The width a one-line text takes in its label's letters, in pixels.
     static float textWidth(tesk::GUI::Label& label);
     void skinTitle(const char* skinName);

@@ -320,7 +320,7 @@ TEST_F(CardsFitTest, TheShopsCellsHoldTheirPartsInsideTheirBorders) {
         const tesk::Rect inner(p.left + kRim, p.top + kRim, p.right - kRim, p.bottom - kRim);
         for (Control* part : cell.GetContainer()->children()) {
             const std::string name = nameOf(part);
-            if (!part->isVisible() || name.rfind("panel_", 0) == 0 && name != "panel_count") {
+            if (!part->isVisible() || (name.rfind("panel_", 0) == 0 && name != "panel_count")) {
                 continue;
             }
             tesk::Rect drawn = part->GetAbsoluteRect();
@@ -409,6 +409,30 @@ TEST_F(CardsFitTest, TheWellAndRecipeCardsKeepTheirPicturesAndCountsApartAndInsi
             for (int i = 1; i <= 3; ++i) {
                 expectShapesKept(*hint.getIcon(i), where, false);
             }
+            if (hint.getKind() != kHintProduction) {
+                return;
+            }
+            // The production card's rings, arrow and timer stand apart, none over another's edge.
+            std::vector<tesk::GUI::Image*> parts = {hint.getArrow(1), hint.getTimer(1)};
+            for (int i = 1; i <= 3; ++i) {
+                parts.push_back(hint.getBack(i));
+            }
+            const tesk::Rect box = hint.GetAbsoluteRect();
+            const float gap = 0.02f * (box.bottom - box.top);
+            for (size_t a = 0; a < parts.size(); ++a) {
+                for (size_t b = a + 1; b < parts.size(); ++b) {
+                    if (!parts[a]->isVisible() || !parts[b]->isVisible()) {
+                        continue;
+                    }
+                    expectShapesKept(*parts[a], where, false);
+                    const tesk::Rect one = inkOf(*parts[a]), other = inkOf(*parts[b]);
+                    EXPECT_FALSE(overlapping(tesk::Rect(one.left - gap, one.top - gap, one.right + gap, one.bottom + gap),
+                                             other))
+                        << where << ": " << fileOf(parts[a]->get_texture()) << " " << rectText(one) << " and "
+                        << fileOf(parts[b]->get_texture()) << " " << rectText(other) << " come within " << gap
+                        << " pixels of each other";
+                }
+            }
         };
         HoverHintContent well;
         well.kind = kHintWell;
@@ -433,6 +457,11 @@ TEST_F(CardsFitTest, TheWellAndRecipeCardsKeepTheirPicturesAndCountsApartAndInsi
         smokehouse.time1 = 45000;
         menu->showHoverHint(smokehouse);
         check(*menu->getHoverHint(), "the smokehouse's card");
+        HoverHintContent confectionery = smokehouse;
+        confectionery.title = "$build_confectionery";
+        confectionery.icons = {309, 314, 320};
+        menu->showHoverHint(confectionery);
+        check(*menu->getHoverHint(), "the confectionery's card");
         menu->showBoardHint(1, 176, 300.0f, 200.0f);
         check(*menu->getBoardHint(), "the smokehouse's recipe");
         menu->showBoardHint(2, 181, 300.0f, 200.0f);
