@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "InGameFixture.h"
 #include "gui/List.h"
@@ -274,11 +275,19 @@ TEST_F(PictureShapeTest, TheHubsQuestButtonKeepsItsGiversFaceInsideItsRing) {
 }
 
 // The sign over the main menu, its leaves and flower swaying through a whole loop, keeps off the
-// exit and options buttons in the corners.
+// exit and options buttons in the corners and the boxes that open over the menu, and takes the same
+// share of the window's width at every size.
 TEST_F(PictureShapeTest, TheMainMenusSignKeepsOffItsCornerButtons) {
     tesk::ContentManager* content = tesk::ContentManager::getInstance();
     tesk::ModelLoader::registerAll(*content, renderer());
     HubMainMenu owner;
+    struct Seen {
+        tesk::Rect sign;
+        std::string at;
+        float width;
+    };
+    std::vector<Seen> signs;
+    float widthShare = 0.0f;
     for (const OfferedSize& size : kOfferedSizes) {
         const std::string at = " at " + sizeText(size);
         tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
@@ -307,8 +316,9 @@ TEST_F(PictureShapeTest, TheMainMenusSignKeepsOffItsCornerButtons) {
             }
         }
         const tesk::Vector2f origin = MainMenuScreen::signOrigin(size.width, size.height);
-        sign = tesk::Rect(sign.left + origin.x, std::max(sign.top + origin.y, 0.0f), sign.right + origin.x,
-                          sign.bottom + origin.y);
+        const float k = MainMenuScreen::signScale(size.width, size.height);
+        sign = tesk::Rect(origin.x + k * sign.left, std::max(origin.y + k * sign.top, 0.0f), origin.x + k * sign.right,
+                          origin.y + k * sign.bottom);
         // A gap a player sees: a leaf a few pixels from a button reads as touching it.
         const float gap = 0.02f * float(size.width);
         for (const char* name : {"exit", "option"}) {
@@ -320,6 +330,23 @@ TEST_F(PictureShapeTest, TheMainMenusSignKeepsOffItsCornerButtons) {
         }
         EXPECT_TRUE(inside(sign, tesk::Rect(0.0f, 0.0f, float(size.width), float(size.height))))
             << "the sign " << rectText(sign) << " leaves the window" << at;
+        // It grows with the window: as wide a share of it as on the window the menu is made for.
+        if (size.width == 1280 && size.height == 720) {
+            widthShare = (sign.right - sign.left) / float(size.width);
+        }
+        signs.push_back({sign, at, float(size.width)});
+        // The boxes that open over the menu (a new player's name, looks and clothes, the players)
+        // stand below the sign, clear of its letters and leaves.
+        for (const char* name : {"popup-player", "popup-player-small", "popup-player-gender",
+                                 "popup-player-customization"}) {
+            const tesk::Rect box = gui.findMenu("main_menu")->findControl(name)->GetAbsoluteRect();
+            EXPECT_GE(box.top, sign.bottom) << "the box " << name << " " << rectText(box) << " covers the sign "
+                                            << rectText(sign) << at;
+        }
+    }
+    for (const auto& [sign, at, width] : signs) {
+        EXPECT_NEAR((sign.right - sign.left) / width, widthShare, 0.1f * widthShare)
+            << "the sign " << rectText(sign) << " is another share of the window's width" << at;
     }
     for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
         content->registerLoader(type, nullptr);
