@@ -17,6 +17,7 @@
 #include "hud/ClearPlace.h"
 #include "hud/ClickableAreas.h"
 #include "hud/GameMenu.h"
+#include "hud/GoalsPanel.h"
 #include "hud/Hint.h"
 #include "hud/LessonSubjects.h"
 #include "hud/NotifyControl.h"
@@ -172,30 +173,41 @@ void GameMenu::placeLessonPanel() {
         float left, top, portraitTop, portraitLeft;
     };
     // Its own place first, then the top place; then, for a text without a next button (whose
-    // player acts beside it), both pushed right and at heights between; last the portrait lifted
-    // beside the panel, at the window's left edge or, beside a panel pushed right, just left of
-    // it. A text that waits for its next button keeps the button where the panel's own place puts
-    // it across the window.
+    // player acts beside it), both pushed right and at heights between. The portrait is a bust cut
+    // flat at the chest, so its cut always rests on something: first the window's bottom at the
+    // left edge; beside a raised box, then the window's bottom just left of a box pushed right or
+    // at the right edge, last the box's top edge at its left end where the window leaves room
+    // above. A text that waits for its next button keeps the button where the panel's own place
+    // puts it across the window.
     const bool next = isNextShown();
     const float right = std::max(kPanelLeft, (w - kEdge - kPanelWidth * w) / w);
+    const float rest = getPortraitRestTop();
+    const float pw = getPortraitWidth();
     std::vector<float> tops = {kPanelLowTop, kPanelHighTop};
     if (!next) {
         tops.insert(tops.end(), std::begin(kPanelOtherTops), std::end(kPanelOtherTops));
     }
+    enum Stand { kAtRest, kBesideBox, kAtRight, kOnBox };
     std::vector<Place> places;
-    for (const int lift : {0, 1, 2}) {
+    for (const Stand stand : {kAtRest, kBesideBox, kAtRight, kOnBox}) {
         for (const bool pushed : {false, true}) {
-            if ((pushed && (next || right <= kPanelLeft)) || (lift == 2 && !pushed)) {
+            if ((pushed && (next || right <= kPanelLeft)) || (stand == kBesideBox && !pushed)) {
                 continue;
             }
+            const float left = pushed ? right : kPanelLeft;
             for (const float top : tops) {
-                if (lift != 0 && top == kPanelLowTop) {
+                // On the box, the bust's cut lies along the drawn box's top edge at its left end.
+                const float onBox = top + restingBoxMarginY() - getPortraitHeight();
+                const float onBoxLeft = left + restingBoxMarginX() + restingPortraitShift();
+                if ((stand != kAtRest && top == kPanelLowTop) || (stand == kOnBox && onBox < 0.0f)) {
                     continue;
                 }
-                // Lifted, the portrait stands beside the panel, its feet on the panel's lower edge.
-                const float portrait = lift != 0 ? top + kPanelHeight - getPortraitHeight() : getPortraitRestTop();
-                const float left = pushed ? right : kPanelLeft;
-                places.push_back({left, top, portrait, lift == 2 ? std::max(0.0f, left - getPortraitWidth()) : 0.0f});
+                switch (stand) {
+                    case kAtRest: places.push_back({left, top, rest, 0.0f}); break;
+                    case kBesideBox: places.push_back({left, top, rest, std::max(0.0f, left - pw)}); break;
+                    case kAtRight: places.push_back({left, top, rest, 1.0f - pw + restingPortraitShift()}); break;
+                    case kOnBox: places.push_back({left, top, onBox, onBoxLeft}); break;
+                }
             }
         }
     }
@@ -212,7 +224,16 @@ void GameMenu::placeLessonPanel() {
     // What the lesson speaks of comes first; the speaker then hides none of the HUD's money and
     // buttons, and then none of the truck and the plane, where a place allows it.
     const std::vector<Rect> areas = lessonAreas();
-    const std::vector<Rect> hud = clickableAreas(false);
+    std::vector<Rect> hud = clickableAreas(false);
+    // The goals' cards are read rather than clicked, but a speaker over them hides the level's aim.
+    if (const auto* goals = dynamic_cast<const GoalsPanel*>(find(kGameplay, "panel-goals"));
+        goals != nullptr && goals->isVisible()) {
+        for (int i = 0; i < GoalsPanel::kSlots; ++i) {
+            if (goals->getLastCardRect(i).right > goals->getLastCardRect(i).left) {
+                hud.push_back(goals->getLastCardRect(i));
+            }
+        }
+    }
     const std::vector<Rect> all = clickableAreas();
     const auto cost = [&](size_t i) {
         return std::make_tuple(ClearPlace::covered(rects[i], areas), ClearPlace::covered(portraits[i], hud),

@@ -21,6 +21,7 @@
 #include "platform/gfx/Types.h"
 #include "resource/ContentManager.h"
 #include "resource/MOAnimation.h"
+#include "resource/MOMesh.h"
 #include "resource/MOModel.h"
 #include "sound/Sound.h"
 
@@ -189,6 +190,7 @@ void GoalsPanel::Draw() {
         part->set_height(c / H);
         part->set_state(state_);
         part.Draw();
+        lastCard_[i] = part->GetAbsoluteRect();
 
         Rect area;
         // Each slot's own width: the later slots are narrower than the first.
@@ -277,15 +279,45 @@ void GoalsPanel::drawModels(Slot& slot, const Rect& area, float dt) {
     renderer->flush();
     renderer->setOrthoPixel(int(Screen::width()), int(Screen::height()), -1024.0f, 1024.0f);
     renderer->setRenderState(kRenderStateCullClockwise, 0);
-    const tesk::Vector3f centre((area.left + area.right) / 2.0f, (area.top + area.bottom) / 2.0f, -128.0f);
     for (tesk::MOModel* model : {slot.effect.get(), slot.check.get()}) {
         if (model != nullptr) {
-            model->transform.setTranslation(centre);
             model->update(dt);
+            fitToArea(*model, area, model == slot.effect.get());
             model->draw();
         }
     }
     renderer->flush();
+}
+
+// The models are made in pixels of one card size; the cards grow and shrink with the window, and
+// a model drawn at its own size ran off a small card into the next one. A turning model (the
+// starburst turns about its middle) is fitted by the circle its points sweep.
+void GoalsPanel::fitToArea(tesk::MOModel& model, const Rect& area, bool turning) {
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    bool any = false;
+    for (int m = 0; m < model.getMeshCount(); ++m) {
+        const tesk::MOMesh* mesh = model.getWrappedMeshAt(m)->getMesh();
+        if (mesh == nullptr) {
+            continue;
+        }
+        for (const tesk::MODrawVertex& v : mesh->drawVertices) {
+            const float r = std::hypot(v.position.x, v.position.y);
+            const Rect point = turning ? Rect(-r, -r, r, r) : Rect(v.position.x, v.position.y, v.position.x, v.position.y);
+            left = any ? std::min(left, point.left) : point.left;
+            top = any ? std::min(top, point.top) : point.top;
+            right = any ? std::max(right, point.right) : point.right;
+            bottom = any ? std::max(bottom, point.bottom) : point.bottom;
+            any = true;
+        }
+    }
+    const float roomAcross = area.right - area.left - 2.0f * kModelMargin;
+    const float roomDown = area.bottom - area.top - 2.0f * kModelMargin;
+    const float k = any && right > left && bottom > top ? std::min(roomAcross / (right - left), roomDown / (bottom - top))
+                                                        : 1.0f;
+    model.scale = tesk::Vector3f(k, k, k);
+    const float x = (area.left + area.right) / 2.0f - k * (left + right) / 2.0f;
+    const float y = (area.top + area.bottom) / 2.0f - k * (top + bottom) / 2.0f;
+    model.transform.setTranslation(tesk::Vector3f(x, y, -128.0f));
 }
 
 tesk::GUI::Font* GoalsPanel::countFont() const {
@@ -328,7 +360,7 @@ Rect GoalsPanel::drawCount(const Rect& area, int32_t count, int32_t target) {
     font->set_colour(0xFF000000u);
     const tesk::WString text = tesk::toWideString(formatCount(count) + " / " + formatCount(target));
     // A count wider than its slot (wide digits on a narrow screen) shrinks until it fits.
-    const float room = area.right - area.left - 2.0f * kCountMargin;
+    const float room = (area.right - area.left) * (1.0f - 2.0f * kCountSide);
     while (font->get_size() > kMinCountSize && font->GetTextWidth(text.c_str()) > room) {
         font->set_size(font->get_size() - 1);
     }

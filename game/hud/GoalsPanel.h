@@ -36,12 +36,15 @@ public:
     static constexpr const char* kFinishedSound = "store/sounds/sfx_target_finish";
     static constexpr int kSlots = 5;
     static constexpr int kPulseSteps = 51;
-    // The goal icon's margin in its slot (pixels); the count's side margin, its distance from
-    // the strip's bottom (pixels) and its smallest font size.
+    // The goal icon's margin in its slot (pixels); the share of its slot's width the count keeps
+    // clear on either side (a count that reaches the card's border reads as cut by it), its
+    // distance from the strip's bottom (pixels) and its smallest font size.
     static constexpr float kIconMargin = 3.0f;
-    static constexpr float kCountMargin = 4.0f;
+    static constexpr float kCountSide = 0.1f;
     static constexpr float kCountBottom = 10.0f;
     static constexpr int kMinCountSize = 10;
+    // The reached goal's starburst and tick keep this margin inside their slot (pixels).
+    static constexpr float kModelMargin = 3.0f;
 
     struct Slot {
         std::unique_ptr<tesk::MOModel> effect;
@@ -79,10 +82,13 @@ public:
     // (empty where nothing was drawn).
     const tesk::Rect& getLastIconRect(int index) const { return lastIcon_[size_t(index)]; }
     const tesk::Rect& getLastCountRect(int index) const { return lastCount_[size_t(index)]; }
+    // Per slot, the card it was drawn on at the last draw, in pixels.
+    const tesk::Rect& getLastCardRect(int index) const { return lastCard_[size_t(index)]; }
 
 private:
     tesk::Rect drawIcon(int uid, const tesk::Rect& area, float lift);
     void drawModels(Slot& slot, const tesk::Rect& area, float dt);
+    static void fitToArea(tesk::MOModel& model, const tesk::Rect& area, bool turning);
     tesk::Rect drawCount(const tesk::Rect& area, int32_t count, int32_t target);
     // The count's font (the first part's skin font, null without one), its size at this window
     // size and the top of its line in a slot.
@@ -99,6 +105,7 @@ private:
     std::array<float, kSlots> lastLift_{};
     std::array<tesk::Rect, kSlots> lastIcon_{};
     std::array<tesk::Rect, kSlots> lastCount_{};
+    std::array<tesk::Rect, kSlots> lastCard_{};
     ProfileManager* profile_ = nullptr;
     std::function<float()> frameTime_;
 };

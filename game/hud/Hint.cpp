@@ -9,6 +9,8 @@
 #include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/Screen.h"
+#include "gui/font/Font.h"
+#include "gui/skin/SkinState.h"
 #include "gui/skin/SkinContainer.h"
 #include "gui/skin/SkinControl.h"
 #include "hud/IconTables.h"
@@ -50,6 +52,41 @@ constexpr float kRecipeCountHeight = 0.17f;
 constexpr float kRecipeFirst = 0.33f;
 constexpr float kRecipeLast = 0.67f;
 constexpr std::array<float, 3> kRecipeThree = {0.2116f, 0.5018f, 0.792f};
+
+// The level card (kind 10): its height in fractions of the window, as the map's and the hub's
+// hints have it; its least width; the cup's and the clock's sides, the row's top, the margins and
+// the gaps between the row's parts, in fractions of its height.
+constexpr float kLevelCardHeight = 0.15f;
+constexpr float kLevelCardWidth = 0.1695f;
+constexpr float kLevelCardCup = 0.54f;
+constexpr float kLevelCardClock = 0.36f;
+constexpr float kLevelCardRowTop = 0.38f;
+constexpr float kLevelCardMargin = 0.1f;
+constexpr float kLevelCardGap = 0.08f;
+
+// The production card (kind 0), in its rings' sides: the margins round it, the gaps between its
+// parts, the arrow's and the timer's height; the timer picture's width to height and where the
+// time starts on it (right of its clock), in fractions of its width.
+constexpr float kProductionMargin = 0.1f;
+constexpr float kProductionGap = 0.12f;
+constexpr float kProductionArrow = 0.6f;
+constexpr float kProductionTimer = 0.36f;
+constexpr float kTimerAspect = 128.0f / 40.0f;
+constexpr float kTimerFace = 0.22f;
+
+// The queued messages (kinds 14 and 15), in fractions of their own height: the margins round the
+// text and the pictures, the pictures' least and greatest side; the blinking ring on a picture's
+// lower right, in fractions of the picture's side.
+constexpr float kQueuedMargin = 0.08f;
+constexpr float kQueuedLeastPicture = 0.42f;
+constexpr float kQueuedMostPicture = 0.62f;
+constexpr float kQueuedRing = 0.354f;
+constexpr float kQueuedRingLeft = 0.6456f;
+constexpr float kQueuedRingTop = 0.3645f;
+
+// A cell of the storage chart, in fractions of the chart.
+constexpr float kStorageCellWidth = 0.0956522f;
+constexpr float kStorageCellHeight = 0.178378f;
 
 // Storage-atlas cells (column, row) of the goods 301..325; -1 where an item has none.
 constexpr int kNoCell = -1;
@@ -147,6 +184,15 @@ void Hint::placeSquare(Control* control, float centreX, float top, float height)
     const float w = r.right - r.left;
     const float width = w > 0.0f ? height * (r.bottom - r.top) / w : height;
     place(control, centreX - width / 2.0f, top, width, height);
+}
+
+void Hint::parentSize(float& width, float& height) const {
+    Rect parent;
+    if (parent_ != nullptr) {
+        parent_->getRect(parent);
+    }
+    width = parent.right - parent.left > 0.0f ? parent.right - parent.left : Screen::width();
+    height = parent.bottom - parent.top > 0.0f ? parent.bottom - parent.top : Screen::height();
 }
 
 bool Hint::isSmallScreen() const {
@@ -262,55 +308,13 @@ void Hint::setKind(int32_t kind) {
 void Hint::layout() {
     const bool small = isSmallScreen();
     switch (kind_) {
-        case kHintProduction: {
+        case kHintProduction:
             set_x(0.4008f);
             set_y(0.2778f);
             set_width(0.1992f);
-            if (icons_[1]->has_texture()) {
-                set_height(0.4167f);
-                if (small) {
-                    set_height(0.2f);
-                }
-                for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(backs_[0].get())}) {
-                    placeSquare(c, 0.2353f, 0.1833f, 0.3f);
-                }
-                for (Control* c : {static_cast<Control*>(icons_[1].get()), static_cast<Control*>(backs_[1].get())}) {
-                    placeSquare(c, 0.2353f, 0.4967f, 0.3f);
-                    c->set_visible(true);
-                }
-                for (Control* c : {static_cast<Control*>(icons_[2].get()), static_cast<Control*>(backs_[2].get())}) {
-                    placeSquare(c, 0.7647f, 0.33f, 0.3f);
-                }
-                place(arrows_[0].get(), 0.3059f, 0.32f, 0.3922f, 0.3333f);
-                place(timers_[0].get(), 0.2627f, 0.81f, 0.4863f, 0.1367f);
-                place(title_.get(), 0.0f, 0.0467f, 1.0f, 0.1267f);
-                // Wide enough for the time on one line at every window size, on the timer's face.
-                place(text1_.get(), 0.3696f, 0.8171f, 0.3784f, 0.1143f);
-            } else {
-                set_height(small ? 0.2f : 0.2917f);
-                icons_[1]->set_visible(false);
-                backs_[1]->set_visible(false);
-                place(backs_[1].get(), 0, 0, 0, 0);
-                for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(backs_[0].get())}) {
-                    placeSquare(c, 0.2353f, 0.2714f, 0.4286f);
-                }
-                for (Control* c : {static_cast<Control*>(icons_[2].get()), static_cast<Control*>(backs_[2].get())}) {
-                    placeSquare(c, 0.7647f, 0.2714f, 0.4286f);
-                }
-                place(arrows_[0].get(), 0.3059f, 0.2429f, 0.3922f, 0.4762f);
-                place(timers_[0].get(), 0.2627f, 0.7190f, 0.4863f, 0.1952f);
-                place(title_.get(), 0.0f, 0.0667f, 1.0f, 0.1810f);
-                place(text1_.get(), 0.3696f, 0.7571f, 0.3784f, 0.1143f);
-            }
             skinTitle("label-default");
-            for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(icons_[2].get()),
-                               static_cast<Control*>(backs_[0].get()), static_cast<Control*>(backs_[2].get()),
-                               static_cast<Control*>(arrows_[0].get()), static_cast<Control*>(timers_[0].get()),
-                               static_cast<Control*>(title_.get()), static_cast<Control*>(text1_.get())}) {
-                c->set_visible(true);
-            }
+            layoutProductionCard();
             break;
-        }
         case kHintTwoColumns:
             set_x(0.2320f);
             set_y(0.3917f);
@@ -331,10 +335,14 @@ void Hint::layout() {
             place(text1_.get(), 0.1853f, 0.7870f, 0.1962f, 0.1130f);
             place(text2_.get(), 0.6976f, 0.7870f, 0.1962f, 0.1130f);
             break;
-        case kHintStorage:
+        case kHintStorage: {
+            // As high as makes its cells square: a cell shows a square picture of its goods.
             set_width(0.2695f);
-            set_height(0.2569f);
+            float pw = 0.0f, ph = 0.0f;
+            parentSize(pw, ph);
+            set_height(0.2695f * pw * (kStorageCellWidth / kStorageCellHeight) / ph);
             break;
+        }
         case kHintLargeCaption:
             set_width(0.1695f);
             set_height(0.15f);
@@ -342,14 +350,9 @@ void Hint::layout() {
             place(title_.get(), 0.0184f, 0.4074f, 0.9585f, 0.1944f);
             break;
         case kHintLevel:
-            set_width(0.1695f);
-            set_height(0.15f);
             cup_->set_image(kGoldCup);
-            place(cup_.get(), 0.7465f, 0.3981f, 0.2673f, 0.6296f);
-            place(clock_.get(), 0.1935f, 0.4722f, 0.1935f, 0.3889f);
-            place(text1_.get(), 0.4378f, 0.5833f, 0.2028f, 0.1667f);
             skinTitle("label-default");
-            place(title_.get(), 0.0230f, 0.1296f, 0.9585f, 0.1944f);
+            layoutLevelCard();
             break;
         case kHintArrowText:
             set_width(330.0f);
@@ -378,25 +381,19 @@ void Hint::layout() {
             set_width(0.2578f);
             set_height(small ? 0.15f : 0.1986f);
             skinTitle("label-medium");
-            place(title_.get(), 0.0291f, 0.1399f, 0.9417f, 0.1469f);
-            place(icons_[0].get(), 0.3398f, 0.3427f, 0.3107f, 0.6713f);
             rings_[0]->set_image(kPling);
             rings_[0]->set_effect(tesk::GUI::kEffectBlink);
-            place(rings_[0].get(), 0.5404f, 0.5874f, 0.1100f, 0.2378f);
+            layoutQueuedCard();
             break;
         case kHintQueuedTwo:
             set_width(0.2578f);
             set_height(small ? 0.15f : 0.1986f);
             skinTitle("label-default");
-            place(title_.get(), 0.0291f, 0.1399f, 0.9417f, 0.1469f);
-            place(icons_[0].get(), 0.1812f, 0.3427f, 0.3107f, 0.6713f);
-            place(icons_[2].get(), 0.4854f, 0.3427f, 0.3107f, 0.6713f);
             for (auto& ring : rings_) {
                 ring->set_image(kPling);
                 ring->set_effect(tesk::GUI::kEffectBlink);
             }
-            place(rings_[0].get(), 0.3819f, 0.5874f, 0.1100f, 0.2378f);
-            place(rings_[1].get(), 0.6828f, 0.5874f, 0.1100f, 0.2378f);
+            layoutQueuedCard();
             break;
         default:
             break;
@@ -405,62 +402,192 @@ void Hint::layout() {
 
 void Hint::setMedalStyle(int32_t style) {
     medalStyle_ = style;
-    const bool narrow = Screen::aspectRatio() < 1.5f;
-    auto woodStill = [this] {
-        smallWood_->set_visible(true);
-        smallWood_->set_anchored(false);
-        place(&smallWood_.control(), 0, 0, 1, 1);
-    };
+    // Every style's title in the same letters: a larger caption for an unplayed level read as
+    // another kind of card and covered the faces beside it.
+    skinTitle("label-default");
     switch (style) {
         case 0:
             cup_->set_visible(false);
             clock_->set_visible(true);
-            if (narrow) {
-                place(clock_.get(), 0.2611f, 0.4815f, 0.26f, 0.3889f);
-            } else {
-                place(clock_.get(), 0.2811f, 0.4815f, 0.1935f, 0.3889f);
-            }
             text1_->set_visible(true);
-            place(text1_.get(), 0.5253f, 0.5833f, 0.2028f, 0.1667f);
-            skinTitle("label-default");
-            place(title_.get(), 0.0230f, 0.1296f, 0.9585f, 0.1944f);
-            woodStill();
             break;
         case 1:
             clock_->set_visible(false);
             text1_->set_visible(false);
             cup_->set_visible(false);
-            skinTitle("label-large");
-            place(title_.get(), 0.0184f, 0.4074f, 0.9585f, 0.1944f);
-            smallWood_->set_visible(true);
-            smallWood_->set_anchor(title_.get());
-            smallWood_->set_anchorMargins(margins_[0], margins_[1], margins_[2], margins_[3]);
-            smallWood_->set_anchored(true);
             break;
         case 2:
         case 3:
             cup_->set_visible(true);
             cup_->set_image(style == 2 ? kSilverCup : kGoldCup);
             clock_->set_visible(true);
-            if (narrow) {
-                place(cup_.get(), 0.7465f, 0.45f, 0.3973f, 0.6296f);
-                place(clock_.get(), 0.1635f, 0.5f, 0.26f, 0.3889f);
-            } else {
-                place(cup_.get(), 0.7465f, 0.3981f, 0.2673f, 0.6296f);
-                place(clock_.get(), 0.1935f, 0.4722f, 0.1935f, 0.3889f);
-            }
             text1_->set_visible(true);
-            place(text1_.get(), 0.4378f, 0.5833f, 0.2028f, 0.1667f);
-            skinTitle("label-default");
-            place(title_.get(), 0.0230f, 0.1296f, 0.9585f, 0.1944f);
-            woodStill();
             break;
         default:
             break;
     }
+    if (style == 1) {
+        smallWood_->set_visible(true);
+        smallWood_->set_anchor(title_.get());
+        smallWood_->set_anchorMargins(margins_[0], margins_[1], margins_[2], margins_[3]);
+        smallWood_->set_anchored(true);
+    } else if (style >= 0 && style <= 3) {
+        smallWood_->set_visible(true);
+        smallWood_->set_anchored(false);
+        place(&smallWood_.control(), 0, 0, 1, 1);
+    }
+    if (kind_ == kHintLevel) {
+        layoutLevelCard();
+    }
 }
 
-void Hint::setTitle(const char16_t* text) { title_->set_localText(text); }
+// The level card is laid out in pixels from what it shows: laid out in fractions of the window,
+// the clock and the cup took the window's shape, the cup ran off the card and a time wider than
+// its box was set as two lines, above the clock's middle and into it. The card grows to hold the
+// title on one line and the row of clock, time and cup.
+void Hint::layoutLevelCard() {
+    float pw = 0.0f, ph = 0.0f;
+    parentSize(pw, ph);
+    const float h = kLevelCardHeight * ph;
+    const float margin = kLevelCardMargin * h;
+    const float gap = kLevelCardGap * h;
+    const float cup = kLevelCardCup * h;
+    const float clock = kLevelCardClock * h;
+    const bool timed = medalStyle_ == 0 || medalStyle_ == 2 || medalStyle_ == 3;
+    const bool cupShown = medalStyle_ == 2 || medalStyle_ == 3;
+    const float timeWidth = timed ? textWidth(*text1_) : 0.0f;
+    const float row = timed ? clock + gap + timeWidth + (cupShown ? gap + cup : 0.0f) : 0.0f;
+    const float w = std::max({kLevelCardWidth * pw, textWidth(*title_) + 2.0f * margin, row + 2.0f * margin});
+    set_width(w / pw);
+    set_height(kLevelCardHeight);
+    if (!timed) {
+        place(title_.get(), margin / w, 0.4074f, 1.0f - 2.0f * margin / w, 0.1944f);
+        return;
+    }
+    place(title_.get(), margin / w, 0.1296f, 1.0f - 2.0f * margin / w, 0.1944f);
+    // The row's middle, and where the clock starts: at the margin beside a cup, else the clock
+    // and the time stand together in the middle.
+    const float middle = kLevelCardRowTop + kLevelCardCup / 2.0f;
+    const float clockLeft = cupShown ? margin : (w - row) / 2.0f;
+    place(clock_.get(), clockLeft / w, middle - kLevelCardClock / 2.0f, clock / w, kLevelCardClock);
+    const float timeLeft = clockLeft + clock + gap;
+    const float timeRight = cupShown ? w - margin - cup - gap : timeLeft + timeWidth;
+    place(text1_.get(), timeLeft / w, middle - 0.1f, (timeRight - timeLeft) / w, 0.2f);
+    if (cupShown) {
+        place(cup_.get(), (w - margin - cup) / w, kLevelCardRowTop, cup / w, kLevelCardCup);
+    }
+}
+
+// A message's text stands at the top of its box in as many lines as it takes, its pictures square
+// in the room below it: laid out in fractions, a text of two lines ran up to the box's edge and
+// the pictures took the window's shape. A long text makes the box taller rather than the
+// pictures too small to read.
+void Hint::layoutQueuedCard() {
+    float pw = 0.0f, ph = 0.0f;
+    parentSize(pw, ph);
+    const float partHeight = (isSmallScreen() ? 0.15f : 0.1986f) * ph;
+    const float margin = kQueuedMargin * partHeight;
+    const float w = get_width() * pw;
+    // The text's lines measured in a box as tall as the card, then the box made as tall as they are.
+    set_height(partHeight / ph);
+    place(title_.get(), 0.0291f, margin / partHeight, 0.9417f, 1.0f - 2.0f * margin / partHeight);
+    const Rect lines = title_->GetTextRect();
+    const float textHeight = lines.bottom > lines.top ? lines.bottom - lines.top : 0.0f;
+    const float leastPicture = kQueuedLeastPicture * partHeight;
+    const float h = std::max(partHeight, margin + textHeight + margin + leastPicture + margin);
+    set_height(h / ph);
+    place(title_.get(), 0.0291f, margin / h, 0.9417f, textHeight / h);
+    const float pictureTop = margin + textHeight + margin;
+    const float side = std::min(h - margin - pictureTop, kQueuedMostPicture * partHeight);
+    const bool two = kind_ == kHintQueuedTwo;
+    const float top = pictureTop + (h - margin - pictureTop - side) / 2.0f;
+    // The pictures' centres across the card, and each one's blinking ring on its lower right.
+    const std::array<float, 2> centres = two ? std::array<float, 2>{0.3366f, 0.6408f} : std::array<float, 2>{0.4952f, 0.0f};
+    const std::array<Image*, 2> pictures = {icons_[0].get(), icons_[2].get()};
+    for (size_t i = 0; i < (two ? 2u : 1u); ++i) {
+        placeSquare(pictures[i], centres[i], top / h, side / h);
+        const float ringSide = kQueuedRing * side;
+        const float left = centres[i] * w - side / 2.0f + kQueuedRingLeft * side;
+        place(rings_[i].get(), left / w, (top + kQueuedRingTop * side) / h, ringSide / w, ringSide / h);
+    }
+}
+
+// The production card in pixels, from the width the card is given: a title line, the ingredients'
+// rings on the left (two stacked for two ingredients), the product's ring on the right and the
+// arrow in the room between them, the timer with the time below. Laid out in fractions of the
+// window, the rings and the arrow took the window's shape, the arrow lay over the rings' edges and
+// two ingredients stood crowded between the title and the timer; the card is as tall as it needs.
+void Hint::layoutProductionCard() {
+    float pw = 0.0f, ph = 0.0f;
+    parentSize(pw, ph);
+    const float w = get_width() * pw;
+    const bool two = icons_[1]->has_texture();
+    // Across: margin, ring, gap, arrow, gap, ring, margin, in rings' sides.
+    const float ring = w / (2.0f * kProductionMargin + 2.0f + 2.0f * kProductionGap + kProductionArrow);
+    const float margin = kProductionMargin * ring;
+    const float gap = kProductionGap * ring;
+    const tesk::GUI::SkinState* state = title_->get_current();
+    const float line = state != nullptr && state->font != nullptr ? state->font->get_lineHeight() : 0.25f * ring;
+    const float timer = kProductionTimer * ring;
+    const float rings = two ? 2.0f * ring + gap : ring;
+    const float h = margin + line + gap + rings + gap + timer + margin;
+    set_height(h / ph);
+    const auto put = [&](Control* control, float left, float top, float width, float height) {
+        place(control, left / w, top / h, width / w, height / h);
+    };
+    put(title_.get(), 0.0f, margin, w, line);
+    const float top = margin + line + gap;
+    const float right = w - margin - ring;
+    const float outputTop = top + (rings - ring) / 2.0f;
+    for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(backs_[0].get())}) {
+        put(c, margin, top, ring, ring);
+    }
+    for (Control* c : {static_cast<Control*>(icons_[2].get()), static_cast<Control*>(backs_[2].get())}) {
+        put(c, right, outputTop, ring, ring);
+    }
+    for (Control* c : {static_cast<Control*>(icons_[1].get()), static_cast<Control*>(backs_[1].get())}) {
+        if (two) {
+            put(c, margin, top + ring + gap, ring, ring);
+        } else {
+            put(c, 0, 0, 0, 0);
+        }
+        c->set_visible(two);
+    }
+    const float arrow = kProductionArrow * ring;
+    put(arrows_[0].get(), margin + ring + gap, outputTop + (ring - arrow) / 2.0f, arrow, arrow);
+    const float timerWidth = timer * kTimerAspect;
+    const float timerLeft = (w - timerWidth) / 2.0f;
+    const float timerTop = top + rings + gap;
+    put(timers_[0].get(), timerLeft, timerTop, timerWidth, timer);
+    // The time on the timer's face, right of its clock.
+    put(text1_.get(), timerLeft + kTimerFace * timerWidth, timerTop, (1.0f - kTimerFace - 0.04f) * timerWidth, timer);
+    for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(icons_[2].get()),
+                       static_cast<Control*>(backs_[0].get()), static_cast<Control*>(backs_[2].get()),
+                       static_cast<Control*>(arrows_[0].get()), static_cast<Control*>(timers_[0].get()),
+                       static_cast<Control*>(title_.get()), static_cast<Control*>(text1_.get())}) {
+        c->set_visible(true);
+    }
+}
+
+float Hint::textWidth(Label& label) {
+    const char16_t* text = label.get_text();
+    const tesk::GUI::SkinState* state = label.get_current();
+    if (text == nullptr || state == nullptr || state->font == nullptr) {
+        return 0.0f;
+    }
+    // Rounding of the glyphs' places may add a little; a text set as two lines would stand off
+    // its place.
+    return std::ceil(state->font->GetTextWidth(u"%s", text)) + 2.0f;
+}
+
+void Hint::setTitle(const char16_t* text) {
+    title_->set_localText(text);
+    if (kind_ == kHintLevel) {
+        layoutLevelCard();
+    } else if (kind_ == kHintQueuedOne || kind_ == kHintQueuedTwo) {
+        layoutQueuedCard();
+    }
+}
 void Hint::setText1(const char16_t* text) { text1_->set_localText(text); }
 void Hint::setText2(const char16_t* text) { text2_->set_localText(text); }
 
@@ -470,6 +597,9 @@ void Hint::setTime(uint32_t milliseconds) {
     tesk::WString text;
     tesk::formatTime(record, text, "%M:%S");
     text1_->set_plainText(text.c_str());
+    if (kind_ == kHintLevel) {
+        layoutLevelCard();
+    }
 }
 
 void Hint::setTime2(uint32_t milliseconds) {
@@ -686,11 +816,11 @@ void Hint::Draw() {
 void Hint::drawStorageChart() {
     lastCells_.clear();
     for (int j = 0; j <= 8; ++j) {
-        place(lineDown_.get(), float(j + 1) * 0.0956522f + 0.02f, 0.02f, 0.011f, 0.96f);
+        place(lineDown_.get(), float(j + 1) * kStorageCellWidth + 0.02f, 0.02f, 0.011f, 0.96f);
         lineDown_->Draw();
     }
     for (int j = 0; j <= 3; ++j) {
-        place(lineAcross_.get(), 0.02f, float(j + 1) * 0.178378f + 0.054054f, 0.96f, 0.021f);
+        place(lineAcross_.get(), 0.02f, float(j + 1) * kStorageCellHeight + 0.054054f, 0.96f, 0.021f);
         lineAcross_->Draw();
     }
     ProfileManager* profile = profile_ != nullptr ? profile_ : ProfileManager::getInstance();
@@ -721,9 +851,9 @@ void Hint::drawStorageChart() {
         // fill the chart.
         n = std::min<int64_t>(n, kStorageCells);
         for (int64_t c = 0; c < n; ++c, ++k) {
-            const float x = float(k / 5) * 0.0956522f + 0.0289855f;
-            const float y = float(k % 5) * 0.178378f + 0.054054f;
-            place(storageCell_.get(), x, y, 0.0956522f, 0.178378f);
+            const float x = float(k / 5) * kStorageCellWidth + 0.0289855f;
+            const float y = float(k % 5) * kStorageCellHeight + 0.054054f;
+            place(storageCell_.get(), x, y, kStorageCellWidth, kStorageCellHeight);
             const float px = float(column * kStorageCellPixels);
             const float py = float(row * kStorageCellPixels);
             storageCell_->set_textureRegion(storageAtlas_, px, py, px + kStorageCellPixels, py + kStorageCellPixels);

@@ -130,6 +130,11 @@ public:
 
 private:
     void drawStorageChart();
+    void layoutLevelCard();
+    void layoutQueuedCard();
+    void layoutProductionCard();
+    // The width a one-line text takes in its label's letters, in pixels.
+    static float textWidth(tesk::GUI::Label& label);
     void skinTitle(const char* skinName);
     // Places a picture as a square in pixels, its top and height given in fractions of the
     // hint's height and its centre in fractions of its width: the hint's fractions stretch with
@@ -138,6 +143,8 @@ private:
     void setIconTexture(int index, tesk::Texture* texture);
     void showIcons(const std::array<bool, 3>& shown);
     bool isSmallScreen() const;
+    // The pixel size of the rectangle the hint is placed in (the window's without a parent).
+    void parentSize(float& width, float& height) const;
 
     int32_t kind_ = 0;
     tesk::GUI::CompositePart background_;

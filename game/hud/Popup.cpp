@@ -1,10 +1,12 @@
 #include "hud/Popup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/Utf.h"
+#include "graphics/Texture.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/Screen.h"
@@ -82,22 +84,38 @@ void Popup::layout() {
     const float sw = Screen::width();
     const float sh = Screen::height();
     const int b = int(sw / 2.0f - 8.0f) / 2;
-    const float ornamentWidth = sw * 0.19218f;
-    const float ornamentHeight = sh * 0.1f;
-    leftOrnament_->set_x(w / 2 - float(b) + r.left + 8);
-    leftOrnament_->set_y(r.top - 35);
-    leftOrnament_->set_width(ornamentWidth);
-    leftOrnament_->set_height(ornamentHeight);
-    // The logs mirror each other about the pop-up's middle at every screen width; the right one,
-    // placed by its width at 1280 x 720, ran past the pop-up on wider screens.
-    rightOrnament_->set_x(w / 2 + float(b) - ornamentWidth + r.left + 8);
-    rightOrnament_->set_y(r.top - 35);
-    rightOrnament_->set_width(ornamentWidth);
-    rightOrnament_->set_height(ornamentHeight);
+    const float stripLeft = w / 2 - float(b) + r.left + 8;
+    const float stripRight = w / 2 + float(b) + r.left + 8;
     header_->set_width(sw * 0.49062f);
     header_->set_height(sh * 0.10833f);
-    header_->set_x(w / 2 - float(b) + r.left + 8);
+    header_->set_x(stripLeft);
     header_->set_y(r.top - 75);
+    // The logs keep their picture's proportions, as tall as a tenth of the window; each is as long
+    // as the room beside the title leaves it, so that the title never runs into a log's end.
+    const float tallest = sh * 0.1f;
+    const tesk::Texture* picture = leftOrnament_->get_texture();
+    const float aspect = picture != nullptr && picture->getHeight() > 0
+                             ? float(picture->getWidth()) / float(picture->getHeight())
+                             : kDecorAspect;
+    float length = tallest * aspect;
+    if (caption_.get_text() != nullptr && *caption_.get_text() != 0 && captionFont_ != nullptr && header_on_) {
+        const Rect title =
+            captionFont_->GetTextRect(getCaptionBox(), caption_.get_text(), caption_.get_alignment(), caption_.get_count());
+        const Rect strip = header_->GetAbsoluteRect();
+        const float gap = kTitleGap * (strip.bottom - strip.top);
+        length = std::max(0.0f, std::min({length, title.left - gap - stripLeft, stripRight - gap - title.right}));
+    }
+    const float tall = length / aspect;
+    const float logTop = r.top - 35 + (tallest - tall) / 2.0f;
+    leftOrnament_->set_x(stripLeft);
+    leftOrnament_->set_y(logTop);
+    leftOrnament_->set_width(length);
+    leftOrnament_->set_height(tall);
+    // The logs mirror each other about the pop-up's middle at every screen width.
+    rightOrnament_->set_x(stripRight - length);
+    rightOrnament_->set_y(logTop);
+    rightOrnament_->set_width(length);
+    rightOrnament_->set_height(tall);
     if (w > 0 && h > 0) {
         closeButton_->set_x(1.0f - 47.0f / w);
         closeButton_->set_y(-36.0f / h);

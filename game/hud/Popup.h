@@ -27,6 +27,10 @@ public:
     static constexpr const char* kClassName = "VEKPopup";
     static constexpr const char* kDecorLeft = "store/textures/ui/decor_left.png";
     static constexpr const char* kDecorRight = "store/textures/ui/decor_right.png";
+    // The logs' width to height, as their pictures are made, for a picture that did not load; the
+    // gap the title keeps from a log's end, in strip heights.
+    static constexpr float kDecorAspect = 246.0f / 72.0f;
+    static constexpr float kTitleGap = 0.2f;
 
     Popup(const char* name, tesk::GUI::ParentControl* parent);
     ~Popup() override;

@@ -61,8 +61,9 @@ void setLabel(Control* control, const char16_t* format, int32_t value) {
     }
 }
 
-// A count badge hugs its label: the label's text with a margin of five pixels on each side. The
-// text's last line ends with the font's glyph cell, not with the layout's (taller) line step.
+// A count badge hugs its label: the label's text with a margin of five pixels at either end and
+// two above and below (the glyph cell already holds room over and under the digits). The text's
+// last line ends with the font's glyph cell, not with the layout's (taller) line step.
 void follow(Control* panel, Control* label) {
     auto* text = dynamic_cast<tesk::GUI::Label*>(label);
     if (panel == nullptr || text == nullptr || panel->GetContainer() != nullptr) {
@@ -81,9 +82,11 @@ void follow(Control* panel, Control* label) {
     // Fractions of the label's own parent: the label's rectangle maps its pixels there.
     const float sx = text->get_width() / w;
     const float sy = text->get_height() / h;
-    panel->set_rect(text->get_x() + (box.left - own.left - 5.0f) * sx, text->get_y() + (box.top - own.top - 5.0f) * sy,
-                    text->get_x() + (box.right - own.left + 5.0f) * sx,
-                    text->get_y() + (box.bottom - own.top + 5.0f) * sy);
+    constexpr float kAcross = 5.0f;
+    constexpr float kDown = 2.0f;
+    panel->set_rect(text->get_x() + (box.left - own.left - kAcross) * sx,
+                    text->get_y() + (box.top - own.top - kDown) * sy, text->get_x() + (box.right - own.left + kAcross) * sx,
+                    text->get_y() + (box.bottom - own.top + kDown) * sy);
 }
 
 }  // namespace

@@ -305,9 +305,12 @@ void MainMenuScreen::update(tesk::GUI::Container*) {
     runSlide(now);
 }
 
-tesk::Vector2f MainMenuScreen::signOrigin(int width, int height) {
-    const bool tall = (width == 1280 && height == 1024) || (width == 1920 && height == 1080);
-    return tesk::Vector2f(float(width) * 0.5f, tall ? 150.0f : 0.0f);
+// The sign hangs from the window's top edge at every size: lowered on a tall window, it hung on long
+// ropes into the boxes that open over the menu.
+tesk::Vector2f MainMenuScreen::signOrigin(int width, int) { return tesk::Vector2f(float(width) * 0.5f, 0.0f); }
+
+float MainMenuScreen::signScale(int width, int height) {
+    return std::min(float(width) / kSignWindowWidth, float(height) / kSignWindowHeight);
 }
 
 void MainMenuScreen::draw() {
@@ -323,6 +326,8 @@ void MainMenuScreen::draw() {
     renderer->loadIdentity();
     const tesk::Vector2f origin = signOrigin(w, h);
     renderer->translateBy(origin.x, origin.y, 0.0f);
+    const float k = signScale(w, h);
+    renderer->scale(k, k, 1.0f);
     if (logo_ != nullptr && logoSound_ != nullptr && !logoSound_->queryPlaying() && logo_->getFrame() > 15 &&
         !logoSoundPlayed_) {
         logoSound_->play();

@@ -577,6 +577,18 @@ void CutsceneMenu::animate() {
     }
 }
 
+float CutsceneMenu::restingBoxMarginX() {
+    return (1.0f - kScaleCurve.back()) * kPanelWidth * 0.5f;
+}
+
+float CutsceneMenu::restingBoxMarginY() {
+    return (1.0f - kScaleCurve.back()) * kPanelHeight * 0.5f;
+}
+
+float CutsceneMenu::restingPortraitShift() {
+    return 0.4f - 0.4f * kPortraitCurve.back();
+}
+
 void CutsceneMenu::setPanelPlace(float left, float top, float portraitTop, float portraitLeft) {
     if (left == panelLeft_ && top == panelTop_ && portraitTop == portraitTop_ && portraitLeft == portraitLeft_) {
         return;

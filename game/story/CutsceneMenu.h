@@ -96,6 +96,12 @@ public:
     static constexpr float kPanelLeft = 0.203125f;
     static constexpr float kPanelWidth = 0.6078125f;
     static constexpr float kPanelHeight = 0.27222222f;
+    // Once grown in, the box is drawn a little smaller than its place, about the place's centre,
+    // and once slid in, the portrait rests a little left of its place: the box's margins across
+    // and down and the portrait's shift, as fractions of the window.
+    static float restingBoxMarginX();
+    static float restingBoxMarginY();
+    static float restingPortraitShift();
     // `portraitLeft` moves the portrait right of the window's left edge, beside a box pushed right.
     void setPanelPlace(float left, float top, float portraitTop, float portraitLeft = 0.0f);
     // A note over another screen (a book, a shop, a pop-up) moves its box off that screen's

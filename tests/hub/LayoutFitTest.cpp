@@ -3,10 +3,12 @@
 // the card, every picture keeps the proportions of its file and every round button its circle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
 
+#include "core/DeviceManager.h"
 #include "gui/Label.h"
 #include "gui/List.h"
 #include "gui/MenuManager.h"
@@ -99,15 +101,17 @@ Control* findInBook(tesk::GUI::Container* container, const std::string& name) {
     return nullptr;
 }
 
-// The trophies book scrolled to its end, by the wheel as a player does, shows its last row whole
-// inside the list at every window size.
+// The trophies book scrolled to its end as a player does, by the wheel and by one drag of its bar
+// (the slider taken by its middle and pulled to the bar's end, or on past the list), shows its
+// last row whole inside the list at every window size.
 TEST_F(LayoutFitTest, TheTrophiesBooksLastRowIsReachableWhole) {
     ProfileManager profile;
+    tesk::DeviceManager* device = tesk::DeviceManager::getInstance();
     for (const OfferedSize& size : kOfferedSizes) {
         const std::string at = " at " + sizeText(size);
-        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
+        device->setWindowSize(size.width, size.height);
         reloadSkinWithAtlasSizes();
-        tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), size.width, size.height);
+        tesk::GUI::MenuManager gui(device, size.width, size.height);
         gui.setGameSkin();
         gui.setSkin(skin);
         HelpAchieve book(nullptr, &gui, profile);
@@ -121,22 +125,52 @@ TEST_F(LayoutFitTest, TheTrophiesBooksLastRowIsReachableWhole) {
         const tesk::Rect frame = list->GetAbsoluteRect();
         const int32_t x = int32_t((frame.left + frame.right) / 2.0f),
                       y = int32_t((frame.top + frame.bottom) / 2.0f);
-        for (int step = 0; step < 40; ++step) {
-            gui.onPointerMove(x, y);
-            gui.onPointerUp(x, y, 5);
+        const auto wheel = [&](int32_t button) {
+            for (int step = 0; step < 40; ++step) {
+                gui.onPointerMove(x, y);
+                gui.onPointerUp(x, y, button);
+                gui.draw();
+            }
+        };
+        const auto expectLastRowWhole = [&](const std::string& how) {
+            EXPECT_FLOAT_EQ(list->scrollBar().get_position(), 1.0f) << how << at;
+            for (int index = 30; index < 34; ++index) {
+                Control* row =
+                    findInBook(gui.findMenu(HelpAchieve::kMenu), "achieve_item_" + std::to_string(index));
+                ASSERT_NE(row, nullptr) << at;
+                Control* button = row->GetContainer()->findControl("button");
+                ASSERT_NE(button, nullptr) << at;
+                EXPECT_TRUE(row->isVisible()) << how << at << ": trophy " << index;
+                EXPECT_TRUE(inside(button->GetAbsoluteRect(), frame))
+                    << how << at << ": trophy " << index << " " << rectText(button->GetAbsoluteRect())
+                    << " is cut by the list " << rectText(frame);
+            }
+        };
+        wheel(5);
+        expectLastRowWhole("scrolled by the wheel");
+        // Dragged from the top: the slider pulled to the bar's end, then on past the list.
+        const tesk::GUI::ScrollBar& bar = list->scrollBar();
+        for (const bool past : {false, true}) {
+            wheel(4);
+            ASSERT_FLOAT_EQ(bar.get_position(), 0.0f) << at;
+            const tesk::Rect slider = bar.slider()->GetAbsoluteRect();
+            const tesk::Rect track = const_cast<tesk::GUI::ScrollBar&>(bar).GetAbsoluteRect();
+            const int32_t grabX = int32_t((slider.left + slider.right) / 2.0f);
+            const int32_t grabY = int32_t((slider.top + slider.bottom) / 2.0f);
+            const int32_t endY = past ? size.height - 1 : grabY + int32_t(std::lround(track.bottom - slider.bottom));
+            device->dispatchPointerButton(grabX, grabY, 1, 0);
+            gui.onPointerMove(grabX, grabY);
+            gui.onPointerDown(grabX, grabY, 1);
+            for (int step = 1; step <= 8; ++step) {
+                const int32_t to = grabY + (endY - grabY) * step / 8;
+                device->dispatchPointerMove(grabX, to);
+                gui.onPointerMove(grabX, to);
+                gui.draw();
+            }
+            device->dispatchPointerButton(grabX, endY, 1, 1);
+            gui.onPointerUp(grabX, endY, 1);
             gui.draw();
-        }
-        EXPECT_FLOAT_EQ(list->scrollBar().get_position(), 1.0f) << at;
-        for (int index = 30; index < 34; ++index) {
-            Control* row =
-                findInBook(gui.findMenu(HelpAchieve::kMenu), "achieve_item_" + std::to_string(index));
-            ASSERT_NE(row, nullptr) << at;
-            Control* button = row->GetContainer()->findControl("button");
-            ASSERT_NE(button, nullptr) << at;
-            EXPECT_TRUE(row->isVisible()) << at << ": trophy " << index;
-            EXPECT_TRUE(inside(button->GetAbsoluteRect(), frame))
-                << at << ": trophy " << index << " " << rectText(button->GetAbsoluteRect())
-                << " is cut by the list " << rectText(frame);
+            expectLastRowWhole(past ? "dragged past the list" : "dragged to the bar's end");
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "gui/Button.h"
 #include "gui/Control.h"
@@ -246,6 +247,24 @@ inline void expectBannersWhole(tesk::GUI::Control& root, float width, float heig
         for (const auto& [part, rect] : parts) {
             EXPECT_TRUE(inside(rect, window)) << where << ": the " << part << " of " << nameOf(popup) << " "
                                               << rectText(rect) << " leaves the window or touches its edge";
+        }
+        // The logs keep their picture's shape, and the title's letters keep clear of their ends.
+        const tesk::Rect strip = popup->getHeader()->GetAbsoluteRect();
+        const float gap = 0.1f * (strip.bottom - strip.top);
+        tesk::Rect title;
+        std::vector<tesk::Rect> letters;
+        if (popupTitleText(*popup, title)) {
+            letters = inkedGlyphs(popup->getCaptionFont(), title, popup->getCaption().get_text());
+        }
+        for (tesk::GUI::Image* log : {popup->getLeftOrnament(), popup->getRightOrnament()}) {
+            expectShapesKept(*log, where + ", a log of " + nameOf(popup) + "'s banner", true);
+            const tesk::Rect ink = inkOf(*log);
+            const tesk::Rect around(ink.left - gap, ink.top, ink.right + gap, ink.bottom);
+            for (const tesk::Rect& letter : letters) {
+                EXPECT_FALSE(overlapping(letter, around))
+                    << where << ": a letter of the title of " << nameOf(popup) << " " << rectText(letter)
+                    << " comes within " << gap << " pixels of a log of its banner " << rectText(ink);
+            }
         }
     });
 }

@@ -54,7 +54,8 @@ TEST_F(PopupTest, OrnamentsSpreadWithTheWindowWidth) {
         const tesk::Rect right = popup->getRightOrnament()->GetAbsoluteRect();
         EXPECT_NEAR(right.right - (w / 2 + r.left + 8), (w / 2 + r.left + 8) - left.left, 0.01f) << width;
         EXPECT_NEAR(right.right - right.left, left.right - left.left, 0.01f) << width;
-        EXPECT_FLOAT_EQ(popup->getLeftOrnament()->get_y(), r.top - 35);
+        // A log shortened to keep clear of the title keeps its middle where a whole one has it.
+        EXPECT_NEAR((left.top + left.bottom) / 2.0f, r.top - 35 + 0.05f * float(height), 0.01f) << width;
         EXPECT_FLOAT_EQ(popup->getHeader()->get_x(), w / 2 - float(b) + r.left + 8);
         EXPECT_FLOAT_EQ(popup->getHeader()->get_y(), r.top - 75);
         EXPECT_NEAR(popup->getHeader()->get_width(), float(width) * 0.49062f, 0.01f);

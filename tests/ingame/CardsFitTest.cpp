@@ -12,10 +12,12 @@
 
 #include "InGameFixture.h"
 #include "gui/List.h"
+#include "gui/font/Font.h"
 #include "hud/GoalsPanel.h"
 #include "hud/Hint.h"
 #include "hud/IconTables.h"
 #include "hud/LayoutFit.h"
+#include "hud/NotifyControl.h"
 #include "hud/Popup.h"
 #include "hud/ShopUI.h"
 
@@ -39,6 +41,8 @@ std::vector<int32_t> goalUids() {
 // A good's picture is the card's main thing, not a stamp in its middle: its square takes at least
 // this share of the card's shorter side (what the name, count, price and buttons leave it).
 constexpr float kGoodPictureShare = 0.6f;
+// A goal's count keeps this share of its card's width clear on either side.
+constexpr float kCountSide = 0.08f;
 
 void expectGoodsDrawnLarge(const std::vector<Card>& cards, const std::string& picture, const std::string& where) {
     int seen = 0;
@@ -116,6 +120,14 @@ protected:
                 text(hint.getText1());
                 text(hint.getText2());
                 break;
+            case kHintQueuedOne:
+            case kHintQueuedTwo:
+                text(hint.getTitle());
+                picture(hint.getIcon(1));
+                if (hint.getKind() == kHintQueuedTwo) {
+                    picture(hint.getIcon(3));
+                }
+                break;
             default:
                 break;
         }
@@ -132,6 +144,26 @@ TEST_F(CardsFitTest, TheHudAndEveryGoalCardKeepNamePictureAndCountApart) {
         ASSERT_NE(panel, nullptr);
         expectCardsFit(cardsOf(*panel, false), "the HUD" + at);
         expectShapesKept(*panel, "the HUD" + at, false);
+        // The money and the times are written on the top panel, their letters clear of its border.
+        label("money")->set_plainText(u"12345");
+        label("timer-elapsed")->set_plainText(u"00:00");
+        label("timer-prize")->set_plainText(u"04:00");
+        const tesk::Rect top = hud("panel-top")->GetAbsoluteRect();
+        const float border = 0.08f * (top.bottom - top.top);
+        for (const char* name : {"money", "timer-elapsed", "timer-prize"}) {
+            tesk::Rect cells;
+            ASSERT_TRUE(labelText(*label(name), cells)) << name << at;
+            const tesk::GUI::Font* font = label(name)->get_current()->font;
+            for (const tesk::Rect& glyph : inkedGlyphs(font, cells, label(name)->get_text())) {
+                // The letters' outline reaches round their ink.
+                const float o = font->get_outlineWidth();
+                const tesk::Rect drawn(glyph.left - o, glyph.top - o, glyph.right + o, glyph.bottom + o);
+                EXPECT_TRUE(inside(drawn, tesk::Rect(top.left + border, top.top + border, top.right - border,
+                                                     top.bottom - border)))
+                    << "the HUD" << at << ": a letter of " << name << " " << rectText(drawn)
+                    << " reaches over the top panel's border " << rectText(top);
+            }
+        }
 
         // The goals board, five cards at a time as a level asks for them.
         menu->showGoals(1);
@@ -179,6 +211,12 @@ TEST_F(CardsFitTest, TheHudAndEveryGoalCardKeepNamePictureAndCountApart) {
             EXPECT_FALSE(overlapping(icon, count))
                 << "the goals strip" << at << ": goal " << i << "'s icon " << rectText(icon)
                 << " lies on its count " << rectText(count);
+            // The count keeps clear of its card's sides, as a caption keeps clear of its button's rim.
+            const tesk::Rect card = strip->getLastCardRect(i);
+            const float side = kCountSide * (card.right - card.left);
+            EXPECT_TRUE(count.left >= card.left + side && count.right <= card.right - side)
+                << "the goals strip" << at << ": goal " << i << "'s count " << rectText(count)
+                << " runs to the sides of its card " << rectText(card);
             const tesk::Rect quad = strip->getLastIconRect(i);
             const tesk::Rect band = strip->GetAbsoluteRect();
             EXPECT_GE(quad.bottom - quad.top, kGoodPictureShare * (band.bottom - band.top))
@@ -282,6 +320,94 @@ TEST_F(CardsFitTest, TheShopsRowsKeepTheirPartsApartAndItsTooltipOffTheOtherRows
     }
 }
 
+// Every part of a shop's row and of a load's cell, the selected row's buttons and counts
+// included, stands inside the cell's border; the "-" button's sign is as wide as the "+".
+TEST_F(CardsFitTest, TheShopsCellsHoldTheirPartsInsideTheirBorders) {
+    // The cells' rims, in pixels.
+    constexpr float kRim = 3.0f;
+    const auto expectInsideCell = [](Control& cell, const char* panelName, const std::string& where) {
+        Control* panel = dynamic_cast<tesk::GUI::Window&>(cell).findControl(panelName);
+        ASSERT_NE(panel, nullptr) << where;
+        const tesk::Rect p = panel->GetAbsoluteRect();
+        const tesk::Rect inner(p.left + kRim, p.top + kRim, p.right - kRim, p.bottom - kRim);
+        for (Control* part : cell.GetContainer()->children()) {
+            const std::string name = nameOf(part);
+            if (!part->isVisible() || (name.rfind("panel_", 0) == 0 && name != "panel_count")) {
+                continue;
+            }
+            tesk::Rect drawn = part->GetAbsoluteRect();
+            if (auto* image = dynamic_cast<tesk::GUI::Image*>(part)) {
+                if (!image->has_texture()) {
+                    continue;
+                }
+                drawn = inkOf(*image);
+            } else if (auto* label = dynamic_cast<tesk::GUI::Label*>(part)) {
+                // A text by its letters.
+                tesk::Rect cells;
+                if (!labelText(*label, cells)) {
+                    continue;
+                }
+                drawn = tesk::Rect(1e9f, 1e9f, -1e9f, -1e9f);
+                for (const tesk::Rect& g : inkedGlyphs(label->get_current()->font, cells, label->get_text())) {
+                    drawn = tesk::Rect(std::min(drawn.left, g.left), std::min(drawn.top, g.top),
+                                       std::max(drawn.right, g.right), std::max(drawn.bottom, g.bottom));
+                }
+            }
+            EXPECT_TRUE(inside(drawn, inner)) << where << ": " << name << " " << rectText(drawn)
+                                              << " crosses the border of its cell " << rectText(p);
+        }
+    };
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        const std::string at = " at " + sizeText(size);
+        profile.resetLevelState();
+        profile.setTransportLevel(ProfileManager::kTruck, 1);
+        profile.setExtraStorageCapacity(10000);
+        for (int32_t uid = 301; uid <= 304; ++uid) {
+            profile.setItemCount(uid, uid == 301 ? 100 : 3);
+        }
+        profile.addTransportLoad(ProfileManager::kTruck, 302);
+        menu->showShop(1);
+        frame();
+        ShopUI* shop = menu->getShop();
+        for (const int32_t uid : {301, 302}) {
+            tesk::GUI::Window* row = shop->row(uid);
+            ASSERT_NE(row, nullptr);
+            int32_t x = 0, y = 0;
+            centreOf(row, x, y);
+            shop->onControlEvent(row, tesk::GUI::kEventEnter, x, y, 0);
+            frame();
+            const std::string where = "the shop's row " + std::to_string(uid) + at;
+            expectInsideCell(*row, "panel_select", where);
+            auto* dec = dynamic_cast<tesk::GUI::Button*>(row->findControl("button_dec"));
+            auto* inc = dynamic_cast<tesk::GUI::Button*>(row->findControl("button_inc"));
+            ASSERT_TRUE(dec != nullptr && inc != nullptr) << where;
+            tesk::Rect minus, plus;
+            ASSERT_TRUE(captionText(*dec, minus) && captionText(*inc, plus)) << where;
+            const auto inked = [](tesk::GUI::Button& button, const tesk::Rect& cells) {
+                tesk::Rect all(1e9f, 1e9f, -1e9f, -1e9f);
+                for (const tesk::Rect& g :
+                     inkedGlyphs(button.get_current()->font, cells, button.get_captionBlock().get_text())) {
+                    all = tesk::Rect(std::min(all.left, g.left), std::min(all.top, g.top), std::max(all.right, g.right),
+                                     std::max(all.bottom, g.bottom));
+                }
+                return all;
+            };
+            const tesk::Rect minusInk = inked(*dec, minus), plusInk = inked(*inc, plus);
+            EXPECT_GE(minusInk.right - minusInk.left, 0.8f * (plusInk.right - plusInk.left))
+                << where << ": the \"-\" " << rectText(minusInk) << " is smaller than the \"+\" " << rectText(plusInk);
+            shop->onControlEvent(row, tesk::GUI::kEventLeave, 0, 0, 0);
+        }
+        auto* cells = dynamic_cast<tesk::GUI::List*>(shop->find("transport_list"));
+        ASSERT_NE(cells, nullptr);
+        ASSERT_FALSE(cells->GetContainer()->children().empty());
+        Control* loaded = cells->GetContainer()->children().front();
+        expectInsideCell(*loaded, "panel_back", "the truck's first cell" + at);
+        menu->showShop(0);
+        frame();
+    }
+}
+
 TEST_F(CardsFitTest, TheWellAndRecipeCardsKeepTheirPicturesAndCountsApartAndInside) {
     // Two sites: a smokehouse (one ingredient) and a grill (two).
     profile.setSlotBuilding(1, 175);
@@ -294,6 +420,30 @@ TEST_F(CardsFitTest, TheWellAndRecipeCardsKeepTheirPicturesAndCountsApartAndInsi
             expectCardsFit({cardOf(hint)}, where, kCardBackdrops);
             for (int i = 1; i <= 3; ++i) {
                 expectShapesKept(*hint.getIcon(i), where, false);
+            }
+            if (hint.getKind() != kHintProduction) {
+                return;
+            }
+            // The production card's rings, arrow and timer stand apart, none over another's edge.
+            std::vector<tesk::GUI::Image*> parts = {hint.getArrow(1), hint.getTimer(1)};
+            for (int i = 1; i <= 3; ++i) {
+                parts.push_back(hint.getBack(i));
+            }
+            const tesk::Rect box = hint.GetAbsoluteRect();
+            const float gap = 0.02f * (box.bottom - box.top);
+            for (size_t a = 0; a < parts.size(); ++a) {
+                for (size_t b = a + 1; b < parts.size(); ++b) {
+                    if (!parts[a]->isVisible() || !parts[b]->isVisible()) {
+                        continue;
+                    }
+                    expectShapesKept(*parts[a], where, false);
+                    const tesk::Rect one = inkOf(*parts[a]), other = inkOf(*parts[b]);
+                    EXPECT_FALSE(overlapping(tesk::Rect(one.left - gap, one.top - gap, one.right + gap, one.bottom + gap),
+                                             other))
+                        << where << ": " << fileOf(parts[a]->get_texture()) << " " << rectText(one) << " and "
+                        << fileOf(parts[b]->get_texture()) << " " << rectText(other) << " come within " << gap
+                        << " pixels of each other";
+                }
             }
         };
         HoverHintContent well;
@@ -319,10 +469,51 @@ TEST_F(CardsFitTest, TheWellAndRecipeCardsKeepTheirPicturesAndCountsApartAndInsi
         smokehouse.time1 = 45000;
         menu->showHoverHint(smokehouse);
         check(*menu->getHoverHint(), "the smokehouse's card");
+        HoverHintContent confectionery = smokehouse;
+        confectionery.title = "$build_confectionery";
+        confectionery.icons = {309, 314, 320};
+        menu->showHoverHint(confectionery);
+        check(*menu->getHoverHint(), "the confectionery's card");
         menu->showBoardHint(1, 176, 300.0f, 200.0f);
         check(*menu->getBoardHint(), "the smokehouse's recipe");
         menu->showBoardHint(2, 181, 300.0f, 200.0f);
         check(*menu->getBoardHint(), "the grill's recipe");
+    }
+}
+
+// The messages that queue in the top right corner: a well gone dry (a text of two lines), a good
+// and two goods missing. The text stands clear of the box's top edge and off the pictures.
+TEST_F(CardsFitTest, AQueuedMessageKeepsItsTextOffItsEdgeAndItsPictures) {
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        const std::string at = " at " + sizeText(size);
+        menu->addItemHint("well_dry", "$empty_well_popup", 100);
+        menu->addItemHint("no_money", "$money_low_popup", 400);
+        menu->UINotifications::addNoIngredientsHint("no_ingredients", 301, 302, nullptr);
+        frame();
+        for (const char* name : {"well_dry", "no_money", "no_ingredients"}) {
+            NotifyControl* note = menu->findHint(name);
+            ASSERT_NE(note, nullptr) << name;
+            Hint& box = *note->getHint();
+            // Each is measured where it shows, at the top of the window (the ones that wait for
+            // their turn are kept above it).
+            box.set_y(0.0f);
+            const std::string where = std::string("the message ") + name + at;
+            const Card card = cardOf(box);
+            expectCardsFit({card}, where);
+            for (int i : {1, 3}) {
+                expectShapesKept(*box.getIcon(i), where, false);
+            }
+            tesk::Rect cells;
+            ASSERT_TRUE(labelText(*box.getTitle(), cells)) << where;
+            const float clear = 0.08f * (card.rect.bottom - card.rect.top);
+            for (const tesk::Rect& letter :
+                 inkedGlyphs(box.getTitle()->get_current()->font, cells, box.getTitle()->get_text())) {
+                EXPECT_GE(letter.top, card.rect.top + clear)
+                    << where << ": a letter " << rectText(letter) << " is jammed against the top of its box "
+                    << rectText(card.rect);
+            }
+        }
     }
 }
 

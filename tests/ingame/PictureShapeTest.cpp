@@ -10,13 +10,16 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "InGameFixture.h"
 #include "gui/List.h"
 #include "hud/GoalsPanel.h"
+#include "hud/Hint.h"
 #include "hud/LayoutFit.h"
 #include "hud/PictureShape.h"
 #include "hud/ShopUI.h"
+#include "resource/MOMesh.h"
 #include "resource/MOModel.h"
 #include "resource/ModelLoader.h"
 #include "screens/MainMenuScreen.h"
@@ -43,6 +46,22 @@ const Stretching kBars = {
 
 class PictureShapeTest : public InGameAtSizesTest {
 protected:
+    static constexpr int kSlotsReached = 5;
+    // The rectangle a model's meshes take on the screen, as posed at its last update.
+    static tesk::Rect drawnExtent(const tesk::MOModel& model) {
+        tesk::Rect out(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                       std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest());
+        const tesk::Vector3f at = model.transform.getTranslation();
+        for (int m = 0; m < model.getMeshCount(); ++m) {
+            for (const tesk::MODrawVertex& v : model.getWrappedMeshAt(m)->getMesh()->drawVertices) {
+                const float x = at.x + v.position.x * model.scale.x;
+                const float y = at.y + v.position.y * model.scale.y;
+                out = tesk::Rect(std::min(out.left, x), std::min(out.top, y), std::max(out.right, x),
+                                 std::max(out.bottom, y));
+            }
+        }
+        return out;
+    }
     void expectWhole(Control& root, const OfferedSize& size, const std::string& where) {
         expectSeenWhole(root, skin, size, where, kBars);
     }
@@ -97,6 +116,47 @@ TEST_F(PictureShapeTest, TheHudsRoundButtonsKeepTheirShapeAndItsGoalCardsStayInT
     }
 }
 
+// A reached goal's starburst and tick, through their whole animation, stay on its card: they
+// neither run into the next card nor off the strip.
+TEST_F(PictureShapeTest, AReachedGoalsTickAndStarburstStayOnItsCard) {
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    tesk::ModelLoader::registerAll(*content, renderer());
+    const int32_t goals[] = {301, 1, 305, 400, 312};
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        auto* strip = dynamic_cast<GoalsPanel*>(hud("panel-goals"));
+        ASSERT_NE(strip, nullptr);
+        strip->setProfile(&profile);
+        strip->setSounds(nullptr, nullptr);
+        strip->setFrameTimeSource([] { return 0.04f; });
+        profile.resetLevelState();
+        for (const int32_t uid : goals) {
+            profile.addGoal(uid, 1);
+        }
+        profile.completeAllGoals();
+        for (int i = 0; i < kSlotsReached; ++i) {
+            ASSERT_NE(strip->getSlot(i).check, nullptr) << "no tick model";
+        }
+        for (int step = 0; step < 50; ++step) {
+            frame(40);
+            for (int i = 0; i < kSlotsReached; ++i) {
+                const tesk::Rect card = strip->getLastCardRect(i);
+                const GoalsPanel::Slot& slot = strip->getSlot(i);
+                for (const tesk::MOModel* model : {slot.effect.get(), slot.check.get()}) {
+                    const tesk::Rect drawn = drawnExtent(*model);
+                    EXPECT_TRUE(inside(drawn, card))
+                        << "goal " << i << " at " << sizeText(size) << ", " << step * 40 << " ms: "
+                        << (model == slot.check.get() ? "the tick " : "the starburst ") << rectText(drawn)
+                        << " leaves its card " << rectText(card);
+                }
+            }
+        }
+    }
+    for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
+        content->registerLoader(type, nullptr);
+    }
+}
+
 // Goods of several lines on the largest truck and on the plane: each good stands upright in its
 // cell as it does in the rows above.
 TEST_F(PictureShapeTest, TheGoodsOnTheTruckAndThePlaneKeepTheirShape) {
@@ -147,6 +207,30 @@ TEST_F(PictureShapeTest, TheGoodsOnTheTruckAndThePlaneKeepTheirShape) {
     }
 }
 
+// The storage's board shows a cell of its goods' picture for each share of the storage they take:
+// each cell square, as the goods stand in the goal cards and the shop.
+TEST_F(PictureShapeTest, TheGoodsInTheStoragesChartKeepTheirShape) {
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        const std::string where = "the storage's chart at " + sizeText(size);
+        profile.resetLevelState();
+        profile.setStorageLevel(1);
+        profile.setItemCount(301, 5);
+        profile.setItemCount(305, 3);
+        HoverHintContent storage;
+        storage.kind = kHintStorage;
+        storage.x = 0.4f;
+        storage.y = 0.5f;
+        menu->showHoverHint(storage);
+        frame();
+        Hint* chart = menu->getHoverHint();
+        ASSERT_NE(chart, nullptr);
+        ASSERT_FALSE(chart->getLastStorageCells().empty()) << where;
+        expectShapesKept(*chart->getStorageCell(), where, false);
+        expectInsideWindow(*chart, float(size.width), float(size.height), where);
+    }
+}
+
 // The results with three trophies earned: each medal round, as in the trophies book.
 TEST_F(PictureShapeTest, TheTrophiesEarnedInTheResultsAreRound) {
     for (const OfferedSize& size : kOfferedSizes) {
@@ -191,11 +275,19 @@ TEST_F(PictureShapeTest, TheHubsQuestButtonKeepsItsGiversFaceInsideItsRing) {
 }
 
 // The sign over the main menu, its leaves and flower swaying through a whole loop, keeps off the
-// exit and options buttons in the corners.
+// exit and options buttons in the corners and the boxes that open over the menu, and takes the same
+// share of the window's width at every size.
 TEST_F(PictureShapeTest, TheMainMenusSignKeepsOffItsCornerButtons) {
     tesk::ContentManager* content = tesk::ContentManager::getInstance();
     tesk::ModelLoader::registerAll(*content, renderer());
     HubMainMenu owner;
+    struct Seen {
+        tesk::Rect sign;
+        std::string at;
+        float width;
+    };
+    std::vector<Seen> signs;
+    float widthShare = 0.0f;
     for (const OfferedSize& size : kOfferedSizes) {
         const std::string at = " at " + sizeText(size);
         tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
@@ -224,8 +316,9 @@ TEST_F(PictureShapeTest, TheMainMenusSignKeepsOffItsCornerButtons) {
             }
         }
         const tesk::Vector2f origin = MainMenuScreen::signOrigin(size.width, size.height);
-        sign = tesk::Rect(sign.left + origin.x, std::max(sign.top + origin.y, 0.0f), sign.right + origin.x,
-                          sign.bottom + origin.y);
+        const float k = MainMenuScreen::signScale(size.width, size.height);
+        sign = tesk::Rect(origin.x + k * sign.left, std::max(origin.y + k * sign.top, 0.0f), origin.x + k * sign.right,
+                          origin.y + k * sign.bottom);
         // A gap a player sees: a leaf a few pixels from a button reads as touching it.
         const float gap = 0.02f * float(size.width);
         for (const char* name : {"exit", "option"}) {
@@ -237,6 +330,23 @@ TEST_F(PictureShapeTest, TheMainMenusSignKeepsOffItsCornerButtons) {
         }
         EXPECT_TRUE(inside(sign, tesk::Rect(0.0f, 0.0f, float(size.width), float(size.height))))
             << "the sign " << rectText(sign) << " leaves the window" << at;
+        // It grows with the window: as wide a share of it as on the window the menu is made for.
+        if (size.width == 1280 && size.height == 720) {
+            widthShare = (sign.right - sign.left) / float(size.width);
+        }
+        signs.push_back({sign, at, float(size.width)});
+        // The boxes that open over the menu (a new player's name, looks and clothes, the players)
+        // stand below the sign, clear of its letters and leaves.
+        for (const char* name : {"popup-player", "popup-player-small", "popup-player-gender",
+                                 "popup-player-customization"}) {
+            const tesk::Rect box = gui.findMenu("main_menu")->findControl(name)->GetAbsoluteRect();
+            EXPECT_GE(box.top, sign.bottom) << "the box " << name << " " << rectText(box) << " covers the sign "
+                                            << rectText(sign) << at;
+        }
+    }
+    for (const auto& [sign, at, width] : signs) {
+        EXPECT_NEAR((sign.right - sign.left) / width, widthShare, 0.1f * widthShare)
+            << "the sign " << rectText(sign) << " is another share of the window's width" << at;
     }
     for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
         content->registerLoader(type, nullptr);

@@ -27,6 +27,7 @@
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
 #include "hud/GameMenu.h"
+#include "hud/GoalsPanel.h"
 #include "hud/Hint.h"
 #include "hud/NotifyControl.h"
 #include "hud/Popup.h"
@@ -531,26 +532,31 @@ protected:
             EXPECT_GT(std::min({spot[0], spot[1], spot[2]}), 200) << where << ": the lesson's panel is dimmed";
         }
     }
-    // The lesson's speaker stands on the window's bottom edge, or, lifted beside a raised box, on
-    // the box's lower edge: never floating between.
+    // The lesson's speaker is a bust cut flat at the chest: the cut rests on the window's bottom
+    // edge or on the box's top edge, over the box; never level with nothing beside a raised box.
     void checkSpeaker(const char* level) {
         GameMenu& menu = *scene->getMenu();
         tesk::GUI::Control* speaker = dialog("cutscene-icon");
-        if (speaker == nullptr || !menu.isTutorialDialogShown() || menu.isAnimating() ||
+        tesk::GUI::Control* box = dialog("cutscene-windows");
+        if (speaker == nullptr || box == nullptr || !menu.isTutorialDialogShown() || menu.isAnimating() ||
             menu.getState() != CutsceneMenu::kIdle) {
             return;
         }
-        const float feet = speaker->GetAbsoluteRect().bottom;
+        const tesk::Rect bust = speaker->GetAbsoluteRect();
+        const tesk::Rect under = box->GetAbsoluteRect();
         const float h = static_cast<float>(kHeight);
-        const float boxBottom = (menu.getPanelTop() + CutsceneMenu::kPanelHeight) * h;
+        const bool onWindow = std::fabs(bust.bottom - h) <= 1.0f;
+        const bool onBox = std::fabs(bust.bottom - under.top) <= 1.0f && bust.left >= under.left - 1.0f &&
+                           bust.right <= under.right + 1.0f;
         const std::string where = std::string(level) + " step " + std::to_string(scene->getTutorial()->getStep());
-        if (std::fabs(feet - h) > 1.0f && std::fabs(feet - boxBottom) > 1.0f && speakerChecked.insert(where).second) {
-            ADD_FAILURE() << where << ": the speaker's feet at " << feet << " stand on neither the window's bottom "
-                          << h << " nor the box's " << boxBottom;
+        if (!onWindow && !onBox && speakerChecked.insert(where).second) {
+            savePicture(std::string("lesson_speaker_floats_") + level + ".ppm");
+            ADD_FAILURE() << where << ": the speaker " << text(bust) << " stands on neither the window's bottom "
+                          << h << " nor the box " << text(under);
         }
     }
-    // The lesson's speaker, at rest or lifted beside a raised box, hides none of the HUD's buttons
-    // nor the money counter.
+    // The lesson's speaker, wherever it stands, hides none of the HUD's buttons, the money counter
+    // nor the goals' cards.
     void checkSpeakerClear(const char* level) {
         GameMenu& menu = *scene->getMenu();
         tesk::GUI::Control* speaker = dialog("cutscene-icon");
@@ -563,8 +569,18 @@ protected:
             return;
         }
         const tesk::Rect portrait = speaker->GetAbsoluteRect();
-        for (const auto& [name, thing] : clickables()) {
-            if (overlaps(portrait, thing) && (name.rfind("buy-", 0) == 0 || name.rfind("button", 0) == 0 || name == "money")) {
+        std::vector<std::pair<std::string, tesk::Rect>> things = clickables();
+        if (const auto* goals = dynamic_cast<const GoalsPanel*>(menu.find("gameplay", "panel-goals"));
+            goals != nullptr && goals->isVisible()) {
+            for (int i = 0; i < GoalsPanel::kSlots; ++i) {
+                if (goals->getLastCardRect(i).right > goals->getLastCardRect(i).left) {
+                    things.emplace_back("goal-card-" + std::to_string(i), goals->getLastCardRect(i));
+                }
+            }
+        }
+        for (const auto& [name, thing] : things) {
+            if (overlaps(portrait, thing) && (name.rfind("buy-", 0) == 0 || name.rfind("button", 0) == 0 ||
+                                            name.rfind("goal-card-", 0) == 0 || name == "money")) {
                 savePicture(std::string("lesson_speaker_over_") + level + "_" + name + ".ppm");
                 ADD_FAILURE() << where << ": the speaker " << text(portrait) << " over " << name << " " << text(thing);
             }

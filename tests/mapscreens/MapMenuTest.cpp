@@ -16,6 +16,7 @@
 #include "gui/MenuManager.h"
 #include "gui/Panel.h"
 #include "gui/Window.h"
+#include "gui/font/Font.h"
 #include "gui/skin/SkinElement.h"
 #include "gui/skin/SkinState.h"
 #include "hud/Faces.h"
@@ -193,6 +194,89 @@ TEST_F(MapMenuTest, TheHintStaysInsideTheWindow) {
         event(levelButton(10), tesk::GUI::kEventMove, c.x, c.y);
         EXPECT_FLOAT_EQ(hint->get_x(), c.left ? (c.x - w - 20.0f) / 1280.0f : (c.x + 20.0f) / 1280.0f);
     }
+}
+
+// The level hint as a player sees it at every window size the options offer, for a level not yet
+// played, one finished without a medal, one with silver and one with gold: one card in one style,
+// its clock and cup whole on it at their own shape, and the time on one line beside the clock,
+// level with it and clear of it.
+TEST_F(MapMenuTest, TheLevelHintShowsItsPartsWholeOnOneStyleOfCardAtEverySize) {
+    struct Look {
+        int lid;
+        uint32_t flags;
+        uint32_t best;
+        const char* name;
+    };
+    const Look looks[] = {
+        {12, LevelInfo::kUnlocked, 0, "Milk for the village"},
+        {11, LevelInfo::kUnlocked | LevelInfo::kCompleted, 380000, "A warm welcome"},
+        {10, LevelInfo::kUnlocked | LevelInfo::kCompleted | LevelInfo::kSilver, 171000, "Fresh eggs"},
+        {3, LevelInfo::kUnlocked | LevelInfo::kCompleted | LevelInfo::kGold, 211000, "The big market day"},
+    };
+    for (const Look& look : looks) {
+        level(look.lid).flags = look.flags;
+        level(look.lid).bestTime = look.best;
+        level(look.lid).localizedName = look.name;
+    }
+    tesk::ContentManager* content = tesk::ContentManager::getInstance();
+    for (const OfferedSize& size : kOfferedSizes) {
+        menu.reset();
+        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
+        // The game loads its skin at its window's size: the fonts follow the window's shape.
+        content->removeObject(tesk::ContentType::Skin, skin);
+        skin = content->LoadSkin("store/gui/vek.moss");
+        makeMenu();
+        build(3);
+        Hint* hint = menu->getHint();
+        ASSERT_NE(hint, nullptr);
+        const tesk::GUI::Font* titleFont = nullptr;
+        for (const Look& look : looks) {
+            const std::string where = "the hint of " + std::string(look.name) + " at " + sizeText(size);
+            event(levelButton(look.lid), tesk::GUI::kEventEnter, size.width / 3, size.height / 3);
+            menu->draw();
+            // Drawn before the skin is loaded anew for the next size.
+            tesk::DeviceManager::getInstance()->getRenderer()->flush();
+            ASSERT_TRUE(hint->isVisible()) << where;
+            Card card{"the card", hint->getSmallWood()->GetAbsoluteRect(), {}, {}};
+            for (tesk::GUI::Image* picture : {hint->getCup(), hint->getClock()}) {
+                seeImage(*picture, card);
+                expectShapesKept(*picture, where, false);
+            }
+            seeLabel(*hint->getTitle(), card);
+            seeLabel(*hint->getText1(), card);
+            expectCardsFit({card}, where);
+            // Every card's title in the same letters.
+            const tesk::GUI::Font* font = hint->getTitle()->get_current()->font;
+            if (titleFont == nullptr) {
+                titleFont = font;
+            }
+            EXPECT_EQ(font, titleFont) << where << ": the title is in another style";
+            if (!hint->getClock()->isVisible()) {
+                continue;
+            }
+            const tesk::Rect clock = hint->getClock()->get_drawRect();
+            tesk::Rect time;
+            ASSERT_TRUE(labelText(*hint->getText1(), time)) << where;
+            const std::vector<tesk::Rect> digits =
+                inkedGlyphs(hint->getText1()->get_current()->font, time, hint->getText1()->get_text());
+            ASSERT_FALSE(digits.empty()) << where;
+            tesk::Rect ink = digits.front();
+            for (const tesk::Rect& digit : digits) {
+                ink = tesk::Rect(std::min(ink.left, digit.left), std::min(ink.top, digit.top),
+                                 std::max(ink.right, digit.right), std::max(ink.bottom, digit.bottom));
+            }
+            const float side = clock.bottom - clock.top;
+            EXPECT_GE(ink.left - clock.right, 0.1f * side)
+                << where << ": the time " << rectText(ink) << " touches the clock " << rectText(clock);
+            EXPECT_NEAR((ink.top + ink.bottom) / 2.0f, (clock.top + clock.bottom) / 2.0f, 0.1f * side)
+                << where << ": the time " << rectText(ink) << " stands off the clock's middle " << rectText(clock);
+        }
+    }
+    menu.reset();
+    tesk::DeviceManager::getInstance()->setWindowSize(1280, 720);
+    // Its fonts and atlas go with the test's content; the next test loads the skin anew.
+    content->removeObject(tesk::ContentType::Skin, skin);
+    skin = nullptr;
 }
 
 TEST_F(MapMenuTest, EveryGiverGetsItsGridOfColumnsRowsAndOffset) {

@@ -125,7 +125,8 @@ void Control::project() {
 }
 
 Rect Control::GetAbsoluteRect() {
-    switch (positioning_) {
+    // A control that follows another is placed in pixels, as it is drawn.
+    switch (anchored_ ? kAbsolute : positioning_) {
         case kPercents: {
             const Rect p = GetControlAbsoluteRect();
             const float pw = p.right - p.left;
