@@ -66,6 +66,18 @@ constexpr const char16_t* kSpeakerNames[19] = {nullptr,          u"$npc_granddad
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
+// The opening box shows its text from the frame it has grown to nearly its resting size, so that
+// neither shows without the other.
+constexpr float kTextScale = 0.9f;
+
+// The box at a scale of its animation, grown about the middle of its place.
+void placePanel(Control& panel, float scale, float left, float top) {
+    panel.set_width(CutsceneMenu::kPanelWidth * scale);
+    panel.set_height(CutsceneMenu::kPanelHeight * scale);
+    panel.set_x((778.0f - 778.0f * scale) / 1280.0f * 0.5f + left);
+    panel.set_y((196.0f - 196.0f * scale) / 720.0f * 0.5f + top);
+}
+
 }  // namespace
 
 CutsceneMenu::CutsceneMenu(GameController* scene, tesk::DeviceManager* device, ProfileManager* profile)
@@ -199,21 +211,19 @@ void CutsceneMenu::showCutsceneDialog(bool show) {
 }
 
 void CutsceneMenu::typeText(int32_t speaker, const tesk::WString& text) {
-    textDeferred_ = false;
     nextClicked_ = false;
-    text_ = text;
     shownCharacters_ = 0.0f;
     tesk::GUI::Label* label = textLabel();
-    if (state_ == kOpenRequested) {
-        pageLength_ = totalLength_;
-        totalLength_ = 0;
-        pageEnd_ = 0;
-        if (label != nullptr) {
-            label->set_count(0);
-            label->set_plainText(u"");
+    if (label != nullptr) {
+        // A box about to open or still growing pages its text as it will stand at rest.
+        Control* panel = control(kCutscene, kPanel);
+        const bool growing = panel != nullptr && (state_ == kOpenRequested || state_ == kOpening);
+        const std::array<float, 4> now = growing ? std::array<float, 4>{panel->get_x(), panel->get_y(),
+                                                                       panel->get_width(), panel->get_height()}
+                                                 : std::array<float, 4>{};
+        if (growing) {
+            placePanel(*panel, kScaleCurve.back(), panelLeft_, panelTop_);
         }
-        textDeferred_ = true;
-    } else if (label != nullptr) {
         label->set_text(text.c_str());
         label->set_count(-1);
         const tesk::Rect own = label->tesk::GUI::Control::GetAbsoluteRect();
@@ -248,6 +258,12 @@ void CutsceneMenu::typeText(int32_t speaker, const tesk::WString& text) {
             totalLength_ = 0;
             pageEnd_ = 0;
             pageLength_ = static_cast<int32_t>(laidOut.size());
+        }
+        if (growing) {
+            panel->set_x(now[0]);
+            panel->set_y(now[1]);
+            panel->set_width(now[2]);
+            panel->set_height(now[3]);
         }
     } else {
         totalLength_ = 0;
@@ -471,9 +487,6 @@ void CutsceneMenu::update(tesk::GUI::Container*) {
             animating_ = false;
             panelVisible_ = true;
             state_ = kIdle;
-            if (textDeferred_) {
-                typeText(speaker_ != 0 ? speaker_ : pendingSpeaker_, text_);
-            }
             showNextArrow(nextShown_);
             break;
         case kCloseRequested:
@@ -487,7 +500,7 @@ void CutsceneMenu::update(tesk::GUI::Container*) {
             state_ = kClosing;
             break;
         case kOpenRequested:
-            show(label, true);
+            show(label, false);
             showNextArrow(false);
             direction_ = 0;
             time_ = 0.0f;
@@ -569,11 +582,11 @@ void CutsceneMenu::animate() {
     }
     if (windowAnimated_ && panel != nullptr) {
         const float s = lerp(kScaleCurve[frame], kScaleCurve[next], f);
-        panel->set_width(kPanelWidth * s);
-        panel->set_height(kPanelHeight * s);
-        panel->set_x((778.0f - 778.0f * s) / 1280.0f * 0.5f + panelLeft_);
-        panel->set_y((196.0f - 196.0f * s) / 720.0f * 0.5f + panelTop_);
+        placePanel(*panel, s, panelLeft_, panelTop_);
         panel->set_opacity(lerp(kOpacityCurve[frame], kOpacityCurve[next], f));
+        if (tesk::GUI::Label* label = textLabel(); label != nullptr && state_ == kOpening && s >= kTextScale) {
+            label->set_visible(true);
+        }
     }
 }
 

@@ -158,7 +158,6 @@ private:
     int32_t mode_ = kModeNone;
     int32_t state_ = kIdle;
     float fade_ = 0.0f;
-    tesk::WString text_;
     float shownCharacters_ = 0.0f;
     int32_t pageLength_ = 0;
     bool nextClicked_ = false;
@@ -188,7 +187,6 @@ private:
     tesk::WString fullText_;
     int32_t totalLength_ = 0;
     int32_t pageEnd_ = 0;
-    bool textDeferred_ = false;
     GameController* scene_;
     tesk::DeviceManager* device_;
     ProfileManager* profile_;

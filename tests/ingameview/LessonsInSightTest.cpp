@@ -586,6 +586,30 @@ protected:
             }
         }
     }
+    // The lesson's box shows its words with itself: once it stands near its full size with the
+    // speaker's name and its button, its text is there, and no text shows in a box still small.
+    void checkTextWithBox(const char* level) {
+        tesk::GUI::Control* panel = dialog("cutscene-windows");
+        auto* words = dynamic_cast<tesk::GUI::Label*>(dialog("cutscene-text"));
+        if (panel == nullptr || words == nullptr || !panel->isVisible() || panel->get_opacity() <= 0.0f ||
+            !scene->getMenu()->isTutorialDialogShown()) {
+            return;
+        }
+        const tesk::Rect box = panel->GetAbsoluteRect();
+        const float full = CutsceneMenu::kPanelWidth * float(kWidth);
+        const bool textShown = words->isVisible() && !scene->getMenu()->shownText().empty() && words->get_count() != 0;
+        const std::string where = std::string(level) + " step " + std::to_string(scene->getTutorial()->getStep()) +
+                                  " state " + std::to_string(scene->getMenu()->getState());
+        if (box.right - box.left >= 0.91f * full && panel->get_opacity() >= 0.25f && !textShown &&
+            textlessChecked.insert(where).second) {
+            savePicture(std::string("lesson_textless_") + level + ".ppm");
+            ADD_FAILURE() << where << ": the box " << text(box) << " at opacity " << panel->get_opacity()
+                          << " shows no text";
+        }
+        if (textShown && box.right - box.left < 0.8f * full && textlessChecked.insert(where + " early").second) {
+            ADD_FAILURE() << where << ": the text shows in a box still growing, " << text(box);
+        }
+    }
     // The level's lessons, followed at the pace of a player who acts every `pace` frames.
     void follow(const char* level, int pace) {
         LessonFollower player(*scene, *GlEnvironment::get().renderer, [this] { frame(); });
@@ -609,6 +633,7 @@ protected:
             checkBubbles(level);
             checkSpeaker(level);
             checkSpeakerClear(level);
+            checkTextWithBox(level);
             // The player waits while the dim layer closes in on what it shows, and while the
             // lesson's box slides in with its words.
             const int32_t effect = scene->getScreenEffectState();
@@ -631,6 +656,7 @@ protected:
     std::set<std::string> dimChecked;
     std::set<std::string> speakerChecked;
     std::set<std::string> speakerClearChecked;
+    std::set<std::string> textlessChecked;
     std::set<std::string> subjectsChecked;
     std::set<std::string> wordless;
     std::set<std::string> twoMessages;
