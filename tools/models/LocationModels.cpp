@@ -136,8 +136,9 @@ ModelDescription location(Place place) {
     model.tags.push_back({"tag_vane", vane});
     // Trees around the field: the tag names the season and the env-tree model (1..4). The two
     // on the left of the field stand aside of the line from the view to the plane's place, so
-    // that no crown hides the plane at any window size.
-    const Vector3f trees[12] = {{-650, -500, 0}, {-800, -180, 0}, {-960, 80, 0}, {-560, 500, 0},
+    // that no crown hides the plane at any window size, and out of the player's farm's pond.
+    // A tree's place also decides where its fruit hangs, and so the level's run of chances.
+    const Vector3f trees[12] = {{-650, -500, 0}, {-745, -150, 0}, {-1000, -20, 0}, {-560, 500, 0},
                                 {650, 420, 0},   {-900, 650, 0},  {900, 650, 0},  {-1100, -200, 0},
                                 {1100, -50, 0},  {0, 560, 0},     {-380, 520, 0}, {460, 560, 0}};
     for (int i = 0; i < 12; ++i) {
