@@ -268,7 +268,10 @@ std::vector<PictureRecipe> achievementPictures() {
             out.push_back({"store/textures/ui/icons/achievements/" + n + (disabled ? "_disabled" : "") + ".png", 128,
                            128, [n, disabled](Canvas& canvas) {
                                IconPen pen(canvas);
-                               paintTrophy(pen, n);
+                               // A margin round the cup: its handles reach its picture's sides, and
+                               // the book's cells and the results' row fit the picture to them.
+                               IconPen cup = pen.sub(7, 7, 86);
+                               paintTrophy(cup, n);
                                // Grey first, so that the outline stays as dark as on every other picture.
                                if (disabled) {
                                    canvas.greyscale();
