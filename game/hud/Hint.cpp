@@ -1,7 +1,9 @@
 #include "hud/Hint.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 
 #include "core/TimeFormat.h"
 #include "core/Timer.h"
@@ -539,20 +541,20 @@ void Hint::layoutProductionCard() {
     const float top = margin + line + gap;
     const float right = w - margin - ring;
     const float outputTop = top + (rings - ring) / 2.0f;
-    for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(backs_[0].get())}) {
-        put(c, margin, top, ring, ring);
+    // A good and its ring stand together.
+    const auto putRing = [&](size_t i, float left, float ringTop, float side) {
+        put(icons_[i].get(), left, ringTop, side, side);
+        put(backs_[i].get(), left, ringTop, side, side);
+    };
+    putRing(0, margin, top, ring);
+    putRing(2, right, outputTop, ring);
+    if (two) {
+        putRing(1, margin, top + ring + gap, ring);
+    } else {
+        putRing(1, 0.0f, 0.0f, 0.0f);
     }
-    for (Control* c : {static_cast<Control*>(icons_[2].get()), static_cast<Control*>(backs_[2].get())}) {
-        put(c, right, outputTop, ring, ring);
-    }
-    for (Control* c : {static_cast<Control*>(icons_[1].get()), static_cast<Control*>(backs_[1].get())}) {
-        if (two) {
-            put(c, margin, top + ring + gap, ring, ring);
-        } else {
-            put(c, 0, 0, 0, 0);
-        }
-        c->set_visible(two);
-    }
+    icons_[1]->set_visible(two);
+    backs_[1]->set_visible(two);
     const float arrow = kProductionArrow * ring;
     put(arrows_[0].get(), margin + ring + gap, outputTop + (ring - arrow) / 2.0f, arrow, arrow);
     const float timerWidth = timer * kTimerAspect;
@@ -561,10 +563,9 @@ void Hint::layoutProductionCard() {
     put(timers_[0].get(), timerLeft, timerTop, timerWidth, timer);
     // The time on the timer's face, right of its clock.
     put(text1_.get(), timerLeft + kTimerFace * timerWidth, timerTop, (1.0f - kTimerFace - 0.04f) * timerWidth, timer);
-    for (Control* c : {static_cast<Control*>(icons_[0].get()), static_cast<Control*>(icons_[2].get()),
-                       static_cast<Control*>(backs_[0].get()), static_cast<Control*>(backs_[2].get()),
-                       static_cast<Control*>(arrows_[0].get()), static_cast<Control*>(timers_[0].get()),
-                       static_cast<Control*>(title_.get()), static_cast<Control*>(text1_.get())}) {
+    for (Control* c : std::initializer_list<Control*>{icons_[0].get(), icons_[2].get(), backs_[0].get(),
+                                                       backs_[2].get(), arrows_[0].get(), timers_[0].get(),
+                                                       title_.get(), text1_.get()}) {
         c->set_visible(true);
     }
 }

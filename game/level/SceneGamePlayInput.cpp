@@ -136,7 +136,7 @@ void SceneGamePlay::handleProduction(Building& building, int32_t result, bool pr
     case Building::kFeeRefused:
         playSound("sfx_nothing");
         // The dry well's notice asked for this click: the money's answer takes its place.
-        if (building.getType() - building.getType() % 5 == 100) {
+        if (building.getType() - building.getType() % 5 == kUidWellSite) {
             withdrawWellNotice(true);
         }
         notifyRefusal(kRefusalMoney);

@@ -67,6 +67,17 @@ void expectGoodsDrawnLarge(const std::vector<Card>& cards, const std::string& pi
 
 class CardsFitTest : public InGameAtSizesTest {
 protected:
+    // The pointer come to rest on the shop's row of a good, and a frame drawn; null for no row.
+    tesk::GUI::Window* hoverRow(ShopUI& shop, int32_t uid) {
+        tesk::GUI::Window* row = shop.row(uid);
+        if (row != nullptr) {
+            int32_t x = 0, y = 0;
+            centreOf(row, x, y);
+            shop.onControlEvent(row, tesk::GUI::kEventEnter, x, y, 0);
+            frame();
+        }
+        return row;
+    }
     Popup* popup(const char* window, const char* name) {
         return dynamic_cast<Popup*>(menu->find(window, name));
     }
@@ -260,12 +271,8 @@ TEST_F(CardsFitTest, TheShopsRowsKeepTheirPartsApartAndItsTooltipOffTheOtherRows
         }
         expectShapesKept(*window, "the shop" + at, false);
         for (const int32_t uid : {301, 302, 306, 312}) {
-            tesk::GUI::Window* row = shop->row(uid);
+            tesk::GUI::Window* row = hoverRow(*shop, uid);
             ASSERT_NE(row, nullptr);
-            int32_t x = 0, y = 0;
-            centreOf(row, x, y);
-            shop->onControlEvent(row, tesk::GUI::kEventEnter, x, y, 0);
-            frame();
             const std::string where = "the shop's selected row " + std::to_string(uid) + at;
             // The tooltip is a card of its own, checked below against the rows.
             std::vector<Card> cards = cardsOf(*window, false);
@@ -293,12 +300,8 @@ TEST_F(CardsFitTest, TheShopsRowsKeepTheirPartsApartAndItsTooltipOffTheOtherRows
         frame();
         // With empty rows round it, a good's tooltip stands by its row, not far off beside the list.
         {
-            tesk::GUI::Window* row = shop->row(302);
+            tesk::GUI::Window* row = hoverRow(*shop, 302);
             ASSERT_NE(row, nullptr);
-            int32_t x = 0, y = 0;
-            centreOf(row, x, y);
-            shop->onControlEvent(row, tesk::GUI::kEventEnter, x, y, 0);
-            frame();
             const tesk::Rect bubble = shop->find("shop_hint")->GetContainer()->findControl("panel_back")->GetAbsoluteRect();
             const tesk::Rect by = row->GetAbsoluteRect();
             EXPECT_TRUE(bubble.left < by.right && by.left < bubble.right)
@@ -371,12 +374,8 @@ TEST_F(CardsFitTest, TheShopsCellsHoldTheirPartsInsideTheirBorders) {
         frame();
         ShopUI* shop = menu->getShop();
         for (const int32_t uid : {301, 302}) {
-            tesk::GUI::Window* row = shop->row(uid);
+            tesk::GUI::Window* row = hoverRow(*shop, uid);
             ASSERT_NE(row, nullptr);
-            int32_t x = 0, y = 0;
-            centreOf(row, x, y);
-            shop->onControlEvent(row, tesk::GUI::kEventEnter, x, y, 0);
-            frame();
             const std::string where = "the shop's row " + std::to_string(uid) + at;
             expectInsideCell(*row, "panel_select", where);
             auto* dec = dynamic_cast<tesk::GUI::Button*>(row->findControl("button_dec"));
