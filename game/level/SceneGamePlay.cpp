@@ -363,7 +363,8 @@ void SceneGamePlay::load() {
     placeCamera();
     loadSkyEffects();
     achieve_->registerTriggers();
-    achievementsThisLevel_ = 0;
+    trophiesThisLevel_.clear();
+    piecesThisLevel_.clear();
     cameraLockOwner_ = 0;
     tutorialShopCounter_ = 0;
     setStatus(GAME_STATUS_TO_OPEN);

@@ -428,7 +428,7 @@ public:
     void runFireworks(bool afterHud);
     Fireworks& fireworks() { return fireworks_; }
 
-    int32_t getAchievementsThisLevel() const { return achievementsThisLevel_; }
+    int32_t getAchievementsThisLevel() const { return static_cast<int32_t>(trophiesThisLevel_.size()); }
     bool isTripRunning() const { return tripRunning_; }
 
     // Entity kind of a type code: 3 creature, 1 building, 2 transport, 4 item, 0 none.
@@ -639,7 +639,9 @@ private:
     bool pointerOverMole_ = false;
     uint32_t lastMoleTime_ = 0;
     uint32_t lastTargetTime_ = 0;
-    int32_t achievementsThisLevel_ = 0;
+    // What the results show of this level: its trophies and the collection pieces of its win.
+    std::vector<int32_t> trophiesThisLevel_;
+    std::vector<int32_t> piecesThisLevel_;
     int32_t cameraLockOwner_ = 0;
     int32_t tutorialShopCounter_ = 0;
     std::unique_ptr<GameTutorial> tutorial_;

@@ -91,12 +91,13 @@ void SceneGamePlay::onItemCountChanged(int uid, int count) {
 
 void SceneGamePlay::onCollectionPiece(int piece) {
     menu_->addCollectionReward(piece);
+    piecesThisLevel_.push_back(piece);
     triggers_.fireEvent(16, 0, tesk::Variable(0));
 }
 
 void SceneGamePlay::onAchievement(int id) {
     menu_->addAchievementResult(id);
-    ++achievementsThisLevel_;
+    trophiesThisLevel_.push_back(id);
     notifyAchievement(id);
 }
 

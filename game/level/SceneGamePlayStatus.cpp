@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/Timer.h"
+#include "core/Variable.h"
 #include "hud/GameMenu.h"
 #include "level/GameTutorial.h"
 #include "level/PlayRules.h"
@@ -16,12 +19,9 @@
 #include "model/Mole.h"
 #include "model/ProfileManager.h"
 #include "model/Shooting.h"
-#include "core/Variable.h"
-#include <string>
-
 #include "sound/Sound.h"
-#include "sound/SoundManager.h"
 #include "sound/SoundBank.h"
+#include "sound/SoundManager.h"
 
 namespace vek {
 
@@ -32,6 +32,18 @@ constexpr int32_t kMoneyReasonBonus = 6;
 
 uint32_t clockNow(int clock) {
     return tesk::Timer::getInstance()->clock(clock).total;
+}
+
+// " none" or " 3 7 12": the ids as the log line lists them.
+std::string idList(const std::vector<int32_t>& ids) {
+    if (ids.empty()) {
+        return " none";
+    }
+    std::string list;
+    for (const int32_t id : ids) {
+        list += ' ' + std::to_string(id);
+    }
+    return list;
 }
 
 }  // namespace
@@ -271,7 +283,7 @@ void SceneGamePlay::processStatus() {
         hud.confirmTutorialRestart(true);
         break;
     case GAME_STATUS_ACHIEVES_SCREEN:
-        if (achievementsThisLevel_ > 0) {
+        if (!trophiesThisLevel_.empty()) {
             hud.showAchievementsResult();
         } else {
             leaveLevel();
@@ -531,13 +543,16 @@ void SceneGamePlay::finishLevel() {
     const uint32_t time = clockNow(tesk::Timer::kLevelClock) - static_cast<uint32_t>(getLevelStartTime());
     const int32_t medal = PlayRules::medalFor(time, getGoldTime(), getSilverTime());
     profile().levelCompleted(time, medal);
-    // The win is kept at once: the game ends without a word when its window closes, and the
-    // results may stand open until then.
-    profile().save();
     setLevelFinished(true);
     showDefaultCursor();
     triggers_.fireEvent(11, 2, tesk::Variable(static_cast<int32_t>(levelIndex_ + 1)));
     triggers_.fireEvent(16, 0, tesk::Variable(0));
+    // The game ends without a word when its window closes, and the results may stand open until
+    // then: the win is kept at once, with the trophies its finish just earned.
+    profile().save();
+    tesk::Log::info("SceneGamePlay::finishLevel() Level %d won in %u ms with medal %d; trophies%s; pieces%s\n",
+                    levelIndex_ + 1, time, medal, idList(trophiesThisLevel_).c_str(),
+                    idList(piecesThisLevel_).c_str());
 }
 
 void SceneGamePlay::onKeyUp(uint32_t keyWord, uint32_t modifiers, uint32_t character) {

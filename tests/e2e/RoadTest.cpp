@@ -33,6 +33,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -66,6 +67,38 @@ std::string complaints(const std::string& log) {
 }
 
 void settle(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// What the results of the last level won showed, as the game logs it at the win: the trophies
+// and the collection pieces ("...; trophies 1 28; pieces none").
+struct WinShown {
+    bool found = false;
+    std::vector<int> trophies;
+    std::vector<int> pieces;
+};
+WinShown lastWinShown(const std::string& log) {
+    WinShown shown;
+    const size_t line = log.rfind("SceneGamePlay::finishLevel() Level ");
+    if (line == std::string::npos) {
+        return shown;
+    }
+    const std::string text = log.substr(line, log.find('\n', line) - line);
+    const auto idsAfter = [&text](const std::string& word) {
+        std::vector<int> ids;
+        const size_t at = text.find("; " + word + " ");
+        if (at == std::string::npos) {
+            return ids;
+        }
+        std::istringstream list(text.substr(at + word.size() + 3, text.find(';', at + 2) - at - word.size() - 3));
+        for (int id = 0; list >> id;) {
+            ids.push_back(id);
+        }
+        return ids;
+    };
+    shown.found = true;
+    shown.trophies = idsAfter("trophies");
+    shown.pieces = idsAfter("pieces");
+    return shown;
+}
 
 // A point of the window (fractions) and the kind of colour it shows: the dialogue's cream
 // panel, a pop-up's warmer page or a green button, told apart by their hues so that a darkened
@@ -520,35 +553,59 @@ TEST_F(RoadTest, AReturningPlayerFinishesTheGiversLevelAndStartsTheNextFromTheMa
     game.setProgram(program.program());
     const std::unique_ptr<PictureDriver> window = continueIntoHub();
     ASSERT_NE(nullptr, window);
-    PictureDriver& driver = *window;
 
     // The quest giver starts the current level: its goals first, then play.
-    driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
-    ASSERT_TRUE(passGoals(driver, 1, "screenshots/road_goals.png")) << "the quest giver's level did not start\n"
-                                                                     << game.logTail();
+    window->click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
+    ASSERT_TRUE(passGoals(*window, 1, "screenshots/road_goals.png")) << "the quest giver's level did not start\n"
+                                                                      << game.logTail();
     // This player meets cows for the first time: their help note comes first; its next closes it.
-    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the cows' note did not come\n" << game.logTail();
-    EXPECT_TRUE(driver.savePng("screenshots/road_note.png"));
-    clickNext(driver, kDialogueNext);  // the note's "cutscene-next"
-    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs, false)) << "the cows' note stayed\n" << game.logTail();
+    ASSERT_TRUE(waitForPicture(*window, kDialogueNext, kStepMs)) << "the cows' note did not come\n" << game.logTail();
+    EXPECT_TRUE(window->savePng("screenshots/road_note.png"));
+    clickNext(*window, kDialogueNext);  // the note's "cutscene-next"
+    ASSERT_TRUE(waitForPicture(*window, kDialogueNext, kStepMs, false)) << "the cows' note stayed\n" << game.logTail();
     settle(2000);
-    EXPECT_TRUE(driver.savePng("screenshots/road_level.png"));
+    EXPECT_TRUE(window->savePng("screenshots/road_level.png"));
     // The developer panel's "skip level" reaches every goal: fireworks, then the results. The
     // marker comes only now, so the level's menus show no developer overlay in the pictures.
     program.allowDeveloperPanel();
-    skipLevel(driver, "screenshots/road_results.png", "screenshots/road_cheats.png");
-    // The skipped level earns this player its first achievements.
-    ASSERT_TRUE(leaveResults(driver, 2, "screenshots/road_achievements.png"))
-        << "the finished level did not return to the hub\n" << game.logTail();
-    settle(1000);
+    skipLevel(*window, "screenshots/road_results.png", "screenshots/road_cheats.png");
 
-    // The map starts the next level from its giver's panel, newly open.
+    // The player closes the game while the results still show: it ends at once, with no word to
+    // save anything in, and the level just won is kept all the same, with the trophies and
+    // collection pieces its results showed.
+    ASSERT_TRUE(game.signal(SIGTERM));
+    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.logTail();
+    const WinShown shown = lastWinShown(game.log());
+    ASSERT_TRUE(shown.found) << "the win is not in the log\n" << game.logTail();
+    EXPECT_FALSE(shown.trophies.empty()) << "the skipped level earns this player its first trophies";
+    {
+        vek::ProfileManager kept;
+        kept.initialize(game.profileFolder());
+        ASSERT_NE(nullptr, kept.getCurrentProfile()) << "the profile loads again";
+        const vek::LevelInfo* level = kept.getLevelByLid(3);
+        ASSERT_NE(nullptr, level);
+        EXPECT_TRUE(level->isCompleted()) << "the level won before the window closed";
+        for (const int trophy : shown.trophies) {
+            EXPECT_TRUE(kept.isAchievementUnlocked(trophy)) << "trophy " << trophy << " shown on the results";
+        }
+        for (const int piece : shown.pieces) {
+            EXPECT_GT(kept.getCollectionPieceCount(piece), 0) << "collection piece " << piece << " shown on the results";
+        }
+    }
+
+    // The next start continues from the level won: the map starts the next level from its
+    // giver's panel, newly open.
+    std::filesystem::remove(std::filesystem::path(game.profileFolder()) / "game.html");
+    const std::unique_ptr<PictureDriver> nextWindow = continueIntoHub();
+    ASSERT_NE(nullptr, nextWindow) << "at the next start";
+    PictureDriver& driver = *nextWindow;
     driver.click(0.03f + 0.075f, 0.8f + 0.05f);  // "map"
-    ASSERT_TRUE(game.waitForLogCount(screen(13), 2, kStepMs)) << "the map did not open after the level\n" << game.logTail();
+    ASSERT_TRUE(game.waitForLogCount(screen(13), 1, kStepMs)) << "the map did not open after the level\n"
+                                                               << game.logTail();
     settle(1500);
     EXPECT_TRUE(driver.savePng("screenshots/road_map_next.png"));
     driver.click(916.0f / 1024.0f, 113.0f / 768.0f);  // the market day's button, the helper's fourth
-    ASSERT_TRUE(passGoals(driver, 3, "screenshots/road_map_goals.png")) << "the map's level did not start\n"
+    ASSERT_TRUE(passGoals(driver, 2, "screenshots/road_map_goals.png")) << "the map's level did not start\n"
                                                                          << game.logTail();
     // The town's buildings are new to this player: their notes come first, one "next" each.
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the market's first note did not come\n"
@@ -558,13 +615,8 @@ TEST_F(RoadTest, AReturningPlayerFinishesTheGiversLevelAndStartsTheNextFromTheMa
     settle(1000);
     EXPECT_TRUE(driver.savePng("screenshots/road_map_level.png"));
     skipLevel(driver, "screenshots/road_map_results.png");
-    // The player closes the game while the results still show: it ends at once, with no word to
-    // save anything in, and the level just won is kept all the same, also by the next start.
-    ASSERT_TRUE(game.signal(SIGTERM));
-    EXPECT_EQ(0, game.waitExit(kStepMs)) << game.logTail();
-    std::filesystem::remove(std::filesystem::path(game.profileFolder()) / "game.html");
-    ASSERT_TRUE(game.start({}, onX11));
-    ASSERT_TRUE(game.waitForLog(screen(8), kMainMenuMs)) << "no main menu at the next start\n" << game.logTail();
+    ASSERT_TRUE(leaveResults(driver, 2, "screenshots/road_achievements.png"))
+        << "the finished level did not return to the hub\n" << game.logTail();
     endGame();
 
     vek::ProfileManager again;
