@@ -2,8 +2,12 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include "core/Log.h"
 
@@ -20,20 +24,13 @@ int ThreadControl::priority() {
 }
 
 bool ThreadControl::setPriority(int priority) {
-    sched_param param{};
-    int policy = SCHED_OTHER;
-    if (priority >= kPriorityTimeCritical) {
-        policy = SCHED_FIFO;
-        param.sched_priority = sched_get_priority_max(SCHED_FIFO);
-    } else if (priority > kPriorityNormal) {
-        policy = SCHED_RR;
-        param.sched_priority = sched_get_priority_min(SCHED_RR);
-    }
-    const int result = pthread_setschedparam(pthread_self(), policy, &param);
-    if (result != 0 && !refusalLogged.exchange(true)) {
-        tesk::Log::warning(
-            "ThreadControl::setPriority() Priority %i refused by the system (%i); running unchanged\n",
-            priority, result);
+    const int nice = priority >= kPriorityTimeCritical ? kNiceTimeCritical
+                     : priority > kPriorityNormal      ? kNiceHighest
+                                                       : 0;
+    // On this system a thread id names one thread to setpriority, not the whole process.
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice) != 0 && !refusalLogged.exchange(true)) {
+        tesk::Log::info("ThreadControl::setPriority() Priority %i refused by the system (%s); running unchanged\n",
+                        priority, std::strerror(errno));
     }
     currentPriority = priority;
     return true;

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "platform/Bitmap.h"
 #include "platform/SystemClock.h"
@@ -48,11 +51,19 @@ TEST(BitmapTest, WrittenPictureReadsBackWithoutAlpha) {
 
 TEST(ThreadControlTest, PriorityAndAffinityChangeAndComeBack) {
     tesk::test::CapturedLog log;
+    const auto nice = [] { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); };
     EXPECT_EQ(ThreadControl::kPriorityNormal, ThreadControl::priority());
     EXPECT_TRUE(ThreadControl::setPriority(ThreadControl::kPriorityTimeCritical));
     EXPECT_EQ(ThreadControl::kPriorityTimeCritical, ThreadControl::priority());
+    // Time critical stays in the ordinary scheduler, raised as far as this user may.
+    EXPECT_EQ(SCHED_OTHER, sched_getscheduler(0)) << "a real-time thread starves the rest of the machine";
+    const bool refused = log.count("refused by the system") > 0;
+    EXPECT_EQ(refused ? 0 : ThreadControl::kNiceTimeCritical, nice());
+    EXPECT_EQ(0u, log.count("class=\"warning\"")) << "an ordinary user's refusal is no fault";
     EXPECT_TRUE(ThreadControl::setPriority(ThreadControl::kPriorityNormal));
     EXPECT_EQ(ThreadControl::kPriorityNormal, ThreadControl::priority());
+    EXPECT_EQ(SCHED_OTHER, sched_getscheduler(0));
+    EXPECT_EQ(0, nice());
 
     const uint64_t previous = ThreadControl::setAffinity(1);
     ASSERT_NE(0u, previous);
