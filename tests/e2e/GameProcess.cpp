@@ -20,6 +20,10 @@ namespace quorlund::test {
 namespace {
 
 constexpr int kPollMs = 20;
+// The game's log line of its first frame.
+constexpr const char* kFirstFrame = "First frame drawn";
+// Process start to first frame: a second or two on an idle machine, many more on a busy one.
+constexpr auto kStartUp = std::chrono::minutes(3);
 
 struct LogEntry {
     std::string kind;  // "info", "warning" or "error"
@@ -69,6 +73,11 @@ bool GameProcess::start(const std::vector<std::string>& args, const std::map<std
     for (const auto& [name, value] : env) {
         variables[name] = value;
     }
+    framesBefore_ = countInLog(kFirstFrame);
+    firstFrame_.reset();
+    ended_ = false;
+    signalled_ = false;
+    started_ = Clock::now();
     pid_ = ::fork();
     if (pid_ < 0) {
         return false;
@@ -88,41 +97,62 @@ bool GameProcess::start(const std::vector<std::string>& args, const std::map<std
     return true;
 }
 
-int GameProcess::waitExit(int timeoutMs) {
-    for (int waited = 0; pid_ > 0; waited += kPollMs) {
-        const pid_t done = ::waitpid(pid_, &status_, WNOHANG);
-        if (done == pid_) {
-            pid_ = -1;
-            return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-        }
-        if (waited >= timeoutMs) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status_, 0);
-            pid_ = -1;
-            return -1;
+bool GameProcess::drewFirstFrame() {
+    if (!firstFrame_ && countInLog(kFirstFrame) > framesBefore_) {
+        firstFrame_ = Clock::now();
+    }
+    return firstFrame_.has_value();
+}
+
+bool GameProcess::waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    const Clock::time_point called = Clock::now();
+    while (!done()) {
+        const Clock::time_point now = Clock::now();
+        // A signal starts the work waited for at once, whether the start is over or not.
+        if (!signalled_ && !drewFirstFrame()) {
+            if (now - started_ > kStartUp) {
+                return false;
+            }
+        } else if (now - std::max(called, firstFrame_.value_or(called)) > std::chrono::milliseconds(timeoutMs)) {
+            return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     }
-    return -1;
+    return true;
 }
 
-bool GameProcess::isRunning() { return pid_ > 0 && ::waitpid(pid_, &status_, WNOHANG) == 0; }
+int GameProcess::waitExit(int timeoutMs) {
+    if (pid_ > 0 && !waitUntil([this] { return !isRunning(); }, timeoutMs)) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status_, 0);
+        pid_ = -1;
+        return -1;
+    }
+    if (!ended_) {
+        return -1;
+    }
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
 
-bool GameProcess::signal(int number) { return pid_ > 0 && ::kill(pid_, number) == 0; }
+bool GameProcess::isRunning() {
+    if (pid_ > 0 && ::waitpid(pid_, &status_, WNOHANG) == pid_) {
+        pid_ = -1;
+        ended_ = true;
+    }
+    return pid_ > 0;
+}
+
+bool GameProcess::signal(int number) {
+    signalled_ = true;
+    return pid_ > 0 && ::kill(pid_, number) == 0;
+}
 
 bool GameProcess::waitForLog(const std::string& text, int timeoutMs) { return waitForLogCount(text, 1, timeoutMs); }
 
 bool GameProcess::waitForLogCount(const std::string& text, int count, int timeoutMs) {
-    for (int waited = 0; waited <= timeoutMs; waited += kPollMs) {
-        if (countInLog(text) >= count) {
-            return true;
-        }
-        if (!isRunning()) {
-            return countInLog(text) >= count;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-    }
-    return false;
+    // A game that has ended writes no more: its log is final.
+    return waitUntil([&] { return countInLog(text) >= count || !isRunning(); }, timeoutMs) &&
+           countInLog(text) >= count;
 }
 
 int GameProcess::countInLog(const std::string& text) const {

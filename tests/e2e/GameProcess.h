@@ -1,9 +1,15 @@
 #pragma once
 // The real game started headless as a child process from the build folder, with its own
-// profile folder and lock folder, and its log read back.
+// profile folder and lock folder, and its log read back. A wait that begins before this start's
+// first frame counts its time from that frame (or from a signal sent before it): the start-up
+// has a patience of its own, since a busy machine may take long to load the libraries and open
+// the window, and what the test waits for comes only after it.
 #include <sys/types.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +31,7 @@ public:
     void setProgram(const std::string& program) { program_ = program; }
     // The exit code, or -1 when it did not end in time (it is then killed) or ended by a signal.
     int waitExit(int timeoutMs);
+    // False once the game has ended; its exit is kept for waitExit.
     bool isRunning();
     bool signal(int number);
     // Waits until the log holds the text; false after the timeout.
@@ -43,11 +50,24 @@ public:
     std::string appData() const { return appData_.path(); }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    // Polls until done() holds (true) or the wait's time has passed (false).
+    bool waitUntil(const std::function<bool()>& done, int timeoutMs);
+    // Whether this start has drawn its first frame; notes the moment it was first seen.
+    bool drewFirstFrame();
+
     tesk::test::TempDir appData_{"appdata"};
     std::string runtime_;
     std::string program_;
     pid_t pid_ = -1;
     int status_ = 0;
+    // The game ended and was reaped while running was asked: status_ holds its end.
+    bool ended_ = false;
+    bool signalled_ = false;
+    Clock::time_point started_;
+    // The first-frame lines the log held before this start (a shared or kept log page).
+    int framesBefore_ = 0;
+    std::optional<Clock::time_point> firstFrame_;
 };
 
 // The entries of one kind ("warning", "error") of a log page, one a line, without the ones the
