@@ -20,10 +20,19 @@ namespace quorlund::test {
 namespace {
 
 constexpr int kPollMs = 20;
-// The game's log line of its first frame.
-constexpr const char* kFirstFrame = "First frame drawn";
-// Process start to first frame: a second or two on an idle machine, many more on a busy one.
-constexpr auto kStartUp = std::chrono::minutes(3);
+
+// The long steps of a start, told by the game's log lines (no opening line: the process start),
+// each with the patience of its own. The hardware test of a first start draws 1,500 frames in
+// software: half a minute on an idle machine, over six minutes on a crowded one.
+struct LongStep {
+    const char* opens;
+    const char* closes;
+    std::chrono::milliseconds patience;
+};
+constexpr LongStep kLongSteps[] = {
+    {nullptr, "First frame drawn", std::chrono::minutes(3)},
+    {"Before the hardware test", "After the hardware test", std::chrono::minutes(12)},
+};
 
 struct LogEntry {
     std::string kind;  // "info", "warning" or "error"
@@ -73,8 +82,10 @@ bool GameProcess::start(const std::vector<std::string>& args, const std::map<std
     for (const auto& [name, value] : env) {
         variables[name] = value;
     }
-    framesBefore_ = countInLog(kFirstFrame);
-    firstFrame_.reset();
+    steps_.clear();
+    for (const LongStep& step : kLongSteps) {
+        steps_.push_back({step.opens != nullptr ? countInLog(step.opens) : 0, countInLog(step.closes), {}, {}});
+    }
     ended_ = false;
     signalled_ = false;
     started_ = Clock::now();
@@ -97,23 +108,48 @@ bool GameProcess::start(const std::vector<std::string>& args, const std::map<std
     return true;
 }
 
-bool GameProcess::drewFirstFrame() {
-    if (!firstFrame_ && countInLog(kFirstFrame) > framesBefore_) {
-        firstFrame_ = Clock::now();
+void GameProcess::observeSteps(Clock::time_point now) {
+    const std::string page = log();
+    const auto count = [&page](const char* text) {
+        int found = 0;
+        for (size_t at = page.find(text); at != std::string::npos; at = page.find(text, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        StepSeen& seen = steps_[i];
+        const LongStep& step = kLongSteps[i];
+        if (!seen.opened && (step.opens == nullptr || count(step.opens) > seen.opensBefore)) {
+            seen.opened = step.opens == nullptr ? started_ : now;
+        }
+        if (seen.opened && !seen.closed && count(step.closes) > seen.closesBefore) {
+            seen.closed = now;
+        }
     }
-    return firstFrame_.has_value();
 }
 
 bool GameProcess::waitUntil(const std::function<bool()>& done, int timeoutMs) {
     const Clock::time_point called = Clock::now();
     while (!done()) {
         const Clock::time_point now = Clock::now();
-        // A signal starts the work waited for at once, whether the start is over or not.
-        if (!signalled_ && !drewFirstFrame()) {
-            if (now - started_ > kStartUp) {
-                return false;
+        Clock::time_point from = called;
+        bool inLongStep = false;
+        // A signal starts the work waited for at once, whatever step the start is in.
+        if (!signalled_) {
+            observeSteps(now);
+            for (size_t i = 0; i < steps_.size(); ++i) {
+                if (steps_[i].opened && !steps_[i].closed) {
+                    inLongStep = true;
+                    if (now - *steps_[i].opened > kLongSteps[i].patience) {
+                        return false;
+                    }
+                } else if (steps_[i].closed) {
+                    from = std::max(from, *steps_[i].closed);
+                }
             }
-        } else if (now - std::max(called, firstFrame_.value_or(called)) > std::chrono::milliseconds(timeoutMs)) {
+        }
+        if (!inLongStep && now - from > std::chrono::milliseconds(timeoutMs)) {
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));

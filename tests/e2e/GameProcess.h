@@ -1,9 +1,9 @@
 #pragma once
 // The real game started headless as a child process from the build folder, with its own
-// profile folder and lock folder, and its log read back. A wait that begins before this start's
-// first frame counts its time from that frame (or from a signal sent before it): the start-up
-// has a patience of its own, since a busy machine may take long to load the libraries and open
-// the window, and what the test waits for comes only after it.
+// profile folder and lock folder, and its log read back. A start has long steps whose length
+// depends on the machine: the start-up to its first frame, and a first start's hardware test.
+// A wait that begins before such a step ends counts its time from the step's end (or from a
+// signal, which asks for what is waited for at once), and the step has a patience of its own.
 #include <sys/types.h>
 
 #include <chrono>
@@ -53,8 +53,8 @@ private:
     using Clock = std::chrono::steady_clock;
     // Polls until done() holds (true) or the wait's time has passed (false).
     bool waitUntil(const std::function<bool()>& done, int timeoutMs);
-    // Whether this start has drawn its first frame; notes the moment it was first seen.
-    bool drewFirstFrame();
+    // Notes the moments the log first shows each long step of this start open and close.
+    void observeSteps(Clock::time_point now);
 
     tesk::test::TempDir appData_{"appdata"};
     std::string runtime_;
@@ -65,9 +65,15 @@ private:
     bool ended_ = false;
     bool signalled_ = false;
     Clock::time_point started_;
-    // The first-frame lines the log held before this start (a shared or kept log page).
-    int framesBefore_ = 0;
-    std::optional<Clock::time_point> firstFrame_;
+    // A long step as this start has shown it; the counts are of its lines the log held before
+    // this start (a shared or kept log page).
+    struct StepSeen {
+        int opensBefore = 0;
+        int closesBefore = 0;
+        std::optional<Clock::time_point> opened;
+        std::optional<Clock::time_point> closed;
+    };
+    std::vector<StepSeen> steps_;
 };
 
 // The entries of one kind ("warning", "error") of a log page, one a line, without the ones the

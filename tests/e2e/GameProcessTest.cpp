@@ -17,11 +17,16 @@
 namespace quorlund::test {
 namespace {
 
-// A stand-in game: after `startSeconds` it logs its first frame, 0.2 s later the main menu's
-// screen, then idles until a termination request ends it with code 0; a non-zero `code` ends
-// it with that code before its first frame.
-std::string standInGame(const tesk::test::TempDir& folder, const std::string& startSeconds, int code = 0) {
+// A stand-in game: after `startSeconds` it logs its first frame, then (when `hardwareSeconds` is
+// not empty) a hardware test of that length, 0.2 s later the main menu's screen, then idles until
+// a termination request ends it with code 0; a non-zero `code` ends it with that code before its
+// first frame.
+std::string standInGame(const tesk::test::TempDir& folder, const std::string& startSeconds,
+                        const std::string& hardwareSeconds = "", int code = 0) {
     const std::string path = folder / "game.sh";
+    const auto line = [](const std::string& text) {
+        return "printf '<li class=\"info\">" + text + "\\n</li>\\n' >> \"$log\"\n";
+    };
     std::ofstream script(path);
     script << "#!/bin/sh\n"
            << "log=\"$APPDATA/" << tesk::AppData::kProductPath << "/game.html\"\n"
@@ -29,9 +34,14 @@ std::string standInGame(const tesk::test::TempDir& folder, const std::string& st
            << "trap 'kill $idle 2>/dev/null; exit 0' TERM\n"
            << "sleep " << startSeconds << "\n"
            << "[ " << code << " -ne 0 ] && exit " << code << "\n"
-           << "printf '<li class=\"info\">StartGame::startGame() First frame drawn\\n</li>\\n' >> \"$log\"\n"
-           << "sleep 0.2\n"
-           << "printf '<li class=\"info\">Screen state 8\\n</li>\\n' >> \"$log\"\n"
+           << line("StartGame::startGame() First frame drawn");
+    if (!hardwareSeconds.empty()) {
+        script << line("Renderer::logDeviceObjects() Before the hardware test") << "sleep " << hardwareSeconds
+               << "\n"
+               << line("Renderer::logDeviceObjects() After the hardware test");
+    }
+    script << "sleep 0.2\n"
+           << line("UserMenuManager::update() Screen state 8")
            << "sleep 60 </dev/null >/dev/null 2>&1 & idle=$!\n"
            << "wait\n";
     script.close();
@@ -39,20 +49,30 @@ std::string standInGame(const tesk::test::TempDir& folder, const std::string& st
     return path;
 }
 
-// A start slower than a wait's time does not use that time up: it counts from the first frame.
-TEST(GameProcessTest, AWaitBegunBeforeTheFirstFrameCountsFromIt) {
-    tesk::test::TempDir folder("standin");
-    tesk::test::TempDir runtime("runtime");
-    GameProcess game(runtime.path());
-    game.setProgram(standInGame(folder, "1.5"));
-    ASSERT_TRUE(game.start({}));
-    EXPECT_TRUE(game.waitForLog("Screen state 8", 1000)) << game.log();
-
-    // Once the game draws, a wait counts from its call.
-    EXPECT_FALSE(game.waitForLog("Screen state 9", 300));
-
-    ASSERT_TRUE(game.signal(SIGTERM));
-    EXPECT_EQ(0, game.waitExit(5000));
+// A start slower than a wait's time does not use that time up: it counts from the end of the
+// start's long steps, the start-up to the first frame and a first start's hardware test.
+TEST(GameProcessTest, AWaitBegunBeforeALongStepOfTheStartEndsCountsFromItsEnd) {
+    struct Case {
+        const char* what;
+        const char* startSeconds;
+        const char* hardwareSeconds;
+    };
+    const Case cases[] = {
+        {"a slow start-up", "1.5", ""},
+        {"a slow hardware test", "0", "1.5"},
+    };
+    for (const Case& c : cases) {
+        tesk::test::TempDir folder("standin");
+        tesk::test::TempDir runtime("runtime");
+        GameProcess game(runtime.path());
+        game.setProgram(standInGame(folder, c.startSeconds, c.hardwareSeconds));
+        ASSERT_TRUE(game.start({}));
+        EXPECT_TRUE(game.waitForLog("Screen state 8", 1000)) << c.what << "\n" << game.log();
+        // Once the steps are over, a wait counts from its call.
+        EXPECT_FALSE(game.waitForLog("Screen state 9", 300)) << c.what;
+        ASSERT_TRUE(game.signal(SIGTERM));
+        EXPECT_EQ(0, game.waitExit(5000)) << c.what;
+    }
 }
 
 // A game that ends in its start, seen by a running check first, keeps its exit code for the wait.
@@ -60,7 +80,7 @@ TEST(GameProcessTest, AnEndSeenWhileAskingWhetherItRunsKeepsItsExitCode) {
     tesk::test::TempDir folder("standin");
     tesk::test::TempDir runtime("runtime");
     GameProcess game(runtime.path());
-    game.setProgram(standInGame(folder, "0", 3));
+    game.setProgram(standInGame(folder, "0", "", 3));
     ASSERT_TRUE(game.start({}));
     while (game.isRunning()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
