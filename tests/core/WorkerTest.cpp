@@ -1,9 +1,14 @@
 #include "core/Worker.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "core/ScopedLock.h"
@@ -55,23 +60,40 @@ TEST(ScopedLock, ReleaseLeavesOnceAndTheSectionIsRecursive) {
     EXPECT_TRUE(entered.load());
 }
 
+// Whether a thread of this process sleeps in the kernel (its state in /proc is "S").
+bool sleepsInTheKernel(pid_t thread) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The state follows the command name, which is in brackets and may hold anything.
+    const size_t name = text.rfind(')');
+    return name != std::string::npos && name + 2 < text.size() && text[name + 2] == 'S';
+}
+
 // The sound thread waits on the lock while the main thread leaves and enters it again at once:
 // the waiting thread goes first, or music runs dry on a busy machine.
 TEST(ScopedLock, AThreadThatLeavesAndEntersAgainWaitsBehindOneAlreadyWaiting) {
     CriticalSection section;
-    std::atomic<bool> asked{false};
+    std::atomic<pid_t> waiterThread{0};
     std::atomic<bool> waiterHadIt{false};
     section.enter();
     std::thread waiter([&] {
-        asked = true;
+        waiterThread = static_cast<pid_t>(::syscall(SYS_gettid));
         ScopedLock lock(section);
         waiterHadIt = true;
     });
-    while (!asked.load()) {
+    while (waiterThread.load() == 0) {
         std::this_thread::yield();
     }
-    // Long enough for the waiter to be asleep in enter() even on a loaded machine.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The waiter's only sleep is in enter(), waiting for its turn: from then on it is in line,
+    // however long a loaded machine took it to get there.
+    bool inLine = false;
+    for (int poll = 0; poll < 60000 && !inLine; ++poll) {
+        inLine = sleepsInTheKernel(waiterThread.load());
+        if (!inLine) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ASSERT_TRUE(inLine) << "the waiter never went to sleep in enter()";
     section.leave();
     section.enter();
     EXPECT_TRUE(waiterHadIt.load());

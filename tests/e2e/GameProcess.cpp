@@ -21,6 +21,19 @@ namespace {
 
 constexpr int kPollMs = 20;
 
+// The long steps of a start, told by the game's log lines (no opening line: the process start),
+// each with the patience of its own. The hardware test of a first start draws 1,500 frames in
+// software: half a minute on an idle machine, over six minutes on a crowded one.
+struct LongStep {
+    const char* opens;
+    const char* closes;
+    std::chrono::milliseconds patience;
+};
+constexpr LongStep kLongSteps[] = {
+    {nullptr, "First frame drawn", std::chrono::minutes(3)},
+    {"Before the hardware test", "After the hardware test", std::chrono::minutes(12)},
+};
+
 struct LogEntry {
     std::string kind;  // "info", "warning" or "error"
     std::string text;  // without its closing line break
@@ -69,6 +82,13 @@ bool GameProcess::start(const std::vector<std::string>& args, const std::map<std
     for (const auto& [name, value] : env) {
         variables[name] = value;
     }
+    steps_.clear();
+    for (const LongStep& step : kLongSteps) {
+        steps_.push_back({step.opens != nullptr ? countInLog(step.opens) : 0, countInLog(step.closes), {}, {}});
+    }
+    ended_ = false;
+    signalled_ = false;
+    started_ = Clock::now();
     pid_ = ::fork();
     if (pid_ < 0) {
         return false;
@@ -88,41 +108,87 @@ bool GameProcess::start(const std::vector<std::string>& args, const std::map<std
     return true;
 }
 
-int GameProcess::waitExit(int timeoutMs) {
-    for (int waited = 0; pid_ > 0; waited += kPollMs) {
-        const pid_t done = ::waitpid(pid_, &status_, WNOHANG);
-        if (done == pid_) {
-            pid_ = -1;
-            return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+void GameProcess::observeSteps(Clock::time_point now) {
+    const std::string page = log();
+    const auto count = [&page](const char* text) {
+        int found = 0;
+        for (size_t at = page.find(text); at != std::string::npos; at = page.find(text, at + 1)) {
+            ++found;
         }
-        if (waited >= timeoutMs) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status_, 0);
-            pid_ = -1;
-            return -1;
+        return found;
+    };
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        StepSeen& seen = steps_[i];
+        const LongStep& step = kLongSteps[i];
+        if (!seen.opened && (step.opens == nullptr || count(step.opens) > seen.opensBefore)) {
+            seen.opened = step.opens == nullptr ? started_ : now;
+        }
+        if (seen.opened && !seen.closed && count(step.closes) > seen.closesBefore) {
+            seen.closed = now;
+        }
+    }
+}
+
+bool GameProcess::waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    const Clock::time_point called = Clock::now();
+    while (!done()) {
+        const Clock::time_point now = Clock::now();
+        Clock::time_point from = called;
+        bool inLongStep = false;
+        // A signal starts the work waited for at once, whatever step the start is in.
+        if (!signalled_) {
+            observeSteps(now);
+            for (size_t i = 0; i < steps_.size(); ++i) {
+                if (steps_[i].opened && !steps_[i].closed) {
+                    inLongStep = true;
+                    if (now - *steps_[i].opened > kLongSteps[i].patience) {
+                        return false;
+                    }
+                } else if (steps_[i].closed) {
+                    from = std::max(from, *steps_[i].closed);
+                }
+            }
+        }
+        if (!inLongStep && now - from > std::chrono::milliseconds(timeoutMs)) {
+            return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     }
-    return -1;
+    return true;
 }
 
-bool GameProcess::isRunning() { return pid_ > 0 && ::waitpid(pid_, &status_, WNOHANG) == 0; }
+int GameProcess::waitExit(int timeoutMs) {
+    if (pid_ > 0 && !waitUntil([this] { return !isRunning(); }, timeoutMs)) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status_, 0);
+        pid_ = -1;
+        return -1;
+    }
+    if (!ended_) {
+        return -1;
+    }
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
 
-bool GameProcess::signal(int number) { return pid_ > 0 && ::kill(pid_, number) == 0; }
+bool GameProcess::isRunning() {
+    if (pid_ > 0 && ::waitpid(pid_, &status_, WNOHANG) == pid_) {
+        pid_ = -1;
+        ended_ = true;
+    }
+    return pid_ > 0;
+}
+
+bool GameProcess::signal(int number) {
+    signalled_ = true;
+    return pid_ > 0 && ::kill(pid_, number) == 0;
+}
 
 bool GameProcess::waitForLog(const std::string& text, int timeoutMs) { return waitForLogCount(text, 1, timeoutMs); }
 
 bool GameProcess::waitForLogCount(const std::string& text, int count, int timeoutMs) {
-    for (int waited = 0; waited <= timeoutMs; waited += kPollMs) {
-        if (countInLog(text) >= count) {
-            return true;
-        }
-        if (!isRunning()) {
-            return countInLog(text) >= count;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-    }
-    return false;
+    // A game that has ended writes no more: its log is final.
+    return waitUntil([&] { return countInLog(text) >= count || !isRunning(); }, timeoutMs) &&
+           countInLog(text) >= count;
 }
 
 int GameProcess::countInLog(const std::string& text) const {

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "GameProcess.h"
 #include "PictureDriver.h"
@@ -29,17 +30,37 @@ constexpr int kRestartStepMs = 60000;
 
 std::string screenLine(int state) { return "Screen state " + std::to_string(state) + "\n"; }
 
-void settle(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void pauseFor(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+bool pollUntil(const std::function<bool()>& condition, int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) {
             return true;
         }
-        settle(250);
+        pauseFor(250);
     }
     return false;
+}
+
+// The goals pop-up at the window: its page at both sides and its green "OK" (hues, so that a
+// darkened window still shows them).
+bool goalsShown(const PictureDriver& driver) {
+    const std::vector<uint8_t> pixels = driver.rgba();
+    if (pixels.empty()) {
+        return false;
+    }
+    const auto at = [&](float fx, float fy) {
+        return pixelOffset(driver.width(), static_cast<int>(fx * static_cast<float>(driver.width())),
+                           static_cast<int>(fy * static_cast<float>(driver.height())));
+    };
+    const auto page = [&](size_t i) {
+        const int r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+        return r > 180 && r >= g && g >= b && r - b >= 20 && r - b <= 90;
+    };
+    const size_t ok = at(0.5f, 0.79f);
+    const bool green = pixels[ok + 1] > pixels[ok] + 25 && pixels[ok + 1] > pixels[ok + 2] + 40;
+    return page(at(0.25f, 0.6f)) && page(at(0.75f, 0.6f)) && green;
 }
 
 class RestartLevelTest : public ::testing::Test {
@@ -69,12 +90,15 @@ protected:
     // The level's screen has come for the count-th time: its goals pop-up shows, and its "OK"
     // starts play.
     bool passGoals(PictureDriver& driver, int count) {
-        waitUntil([&] { return game.countInLog(screenLine(13)) >= count || !game.isRunning(); }, kRestartStepMs);
+        pollUntil([&] { return game.countInLog(screenLine(13)) >= count || !game.isRunning(); }, kRestartStepMs);
         if (game.countInLog(screenLine(13)) < count || !game.isRunning()) {
             return false;
         }
-        settle(4000);
-        driver.click(0.5f, 0.79f);  // "goals-button-ok"
+        // The pop-up grows in over the level's first frames, which a busy machine draws slowly.
+        if (!pollUntil([&] { return goalsShown(driver); }, kRestartStepMs)) {
+            return false;
+        }
+        driver.clickAfterRest(0.5f, 0.79f);  // "goals-button-ok"
         return true;
     }
 
@@ -83,7 +107,7 @@ protected:
         std::vector<uint8_t> last = driver.rgba();
         int changes = 0;
         for (int i = 0; i < 12; ++i) {
-            settle(500);
+            pauseFor(500);
             std::vector<uint8_t> now = driver.rgba();
             changes += now != last ? 1 : 0;
             last = std::move(now);
@@ -104,21 +128,21 @@ TEST_F(RestartLevelTest, ALevelStartsAgainFromThePauseMenuAndFromPlayAgain) {
     game.setProgram(program.program());
     ASSERT_TRUE(game.start({"--resolution", "800x600"}, {{"SDL_VIDEODRIVER", "x11"}}));
     ASSERT_TRUE(game.waitForLog(screenLine(8), kRestartMainMenuMs)) << "no main menu\n" << game.logTail();
-    settle(1500);
+    pauseFor(1500);
     PictureDriver driver(server, server.findWindow("TeskWnd"));
     driver.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
     ASSERT_TRUE(game.waitForLog(screenLine(9), kRestartStepMs)) << "continue did not reach the hub\n" << game.logTail();
-    settle(1500);
+    pauseFor(1500);
     driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
     ASSERT_TRUE(passGoals(driver, 1)) << "the level did not start\n" << game.logTail();
-    settle(2000);
+    pauseFor(2000);
 
     // Esc, the pause menu's "Restart", the question's "OK".
     driver.key("Escape");
-    settle(1500);
+    pauseFor(1500);
     EXPECT_TRUE(driver.savePng("screenshots/restart_pause.png"));
     driver.click(0.5f, 0.12f + 0.76f * 0.4025f);  // "button-menu-restart"
-    settle(1500);
+    pauseFor(1500);
     EXPECT_TRUE(driver.savePng("screenshots/restart_question.png"));
     driver.click(0.18f + 0.64f * 0.3f, 0.28f + 0.44f * 0.785f);  // "button-ok-confirmation"
     ASSERT_TRUE(passGoals(driver, 2)) << "the restart from the pause menu did not show the level again ("
@@ -130,10 +154,10 @@ TEST_F(RestartLevelTest, ALevelStartsAgainFromThePauseMenuAndFromPlayAgain) {
     // marker comes only now, so that the pictures before show no developer overlay.
     program.allowDeveloperPanel();
     driver.key("F1");
-    settle(1000);
+    pauseFor(1000);
     driver.click(0.8f + 0.18f * 0.5f, 0.12f + 0.6f * 0.08f);  // "cheats-skip-level"
     driver.key("F1");
-    settle(6000);
+    pauseFor(6000);
     EXPECT_TRUE(driver.savePng("screenshots/restart_results.png"));
     driver.click(0.18f + 0.64f * 0.3f, 0.12f + 0.76f * 0.905f);  // "results-button-restart"
     ASSERT_TRUE(passGoals(driver, 3)) << "\"Play again\" did not show the level again ("

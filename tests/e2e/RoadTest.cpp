@@ -524,7 +524,9 @@ TEST_F(RoadTest, AReturningPlayerTurnsThePlanetAndVisitsTheMapAndTheirFarm) {
     driver.key("space");
     ASSERT_TRUE(game.waitForLogCount(screen(13), 3, kStepMs)) << "the farm did not show\n" << game.logTail();
     // The first note comes after two seconds of the farm's clock, which a slow machine runs slow.
-    settle(6000);
+    ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the farm's first note did not come\n"
+                                                                << game.logTail();
+    settle(1000);
     clickNext(driver, kDialogueNext);  // the first note's "cutscene-next"
     settle(1000);
     const float gallery[2] = {320.0f / 1024.0f, 290.0f / 768.0f};  // the purple-roofed building

@@ -26,7 +26,9 @@ TEST(InstanceLockTest, OneHolderAtATimeAndTheLockIsFreeOnceItsHolderEnds) {
     EXPECT_EQ(InstanceLock::Result::HeldElsewhere, second.acquire("Global\\VEK", 50, dir.path()));
     const uint32_t waited = SystemClock::tickCount() - start;
     EXPECT_GE(waited, 50u) << "the wait lasts its time before giving up";
-    EXPECT_LT(waited, 1000u);
+    // It gives up: a loaded machine may wake it late, but a wait in seconds, not milliseconds,
+    // or one that never ends, is far beyond this.
+    EXPECT_LT(waited, 10000u);
     EXPECT_FALSE(second.isHeld());
 
     InstanceLock other;

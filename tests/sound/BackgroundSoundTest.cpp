@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "SoundFiles.h"
@@ -35,12 +36,18 @@ TEST(BackgroundSoundTest, FocusAwayFadesTheSoundThreadsGainsToSilenceAndFocusBac
     enum class Phase { Start, Away, Back, Done } phase = Phase::Start;
     float lowest = 1.0f;
     float restored = 0.0f;
-    const auto started = steady_clock::now();
+    // The patience runs from the first frame: the start before it (the window, the OpenAL
+    // device, the sound thread) may take long on a busy machine, and none of it is the fade.
+    std::optional<steady_clock::time_point> firstFrame;
     device.registerCallback(
         [&](const DeviceEventArgs&) {
             SoundManager* manager = device.getSoundManager();
             platform::SyntheticInput input(device.getWindow());
-            if (steady_clock::now() - started > seconds(10) || manager == nullptr) {
+            const auto now = steady_clock::now();
+            if (!firstFrame) {
+                firstFrame = now;
+            }
+            if (now - *firstFrame > seconds(10) || manager == nullptr) {
                 device.setQuit(true);
                 return;
             }
