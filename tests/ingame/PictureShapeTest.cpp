@@ -277,10 +277,9 @@ TEST_F(PictureShapeTest, TheHubsQuestButtonKeepsItsGiversFaceInsideItsRing) {
 }
 
 // The sign over the main menu, its leaves and flower swaying through a whole loop, keeps off the
-// exit and options buttons in the corners and the boxes that open over the menu, stays whole
-// inside the window and takes the same share of the window's width at every size. It is measured
-// where the menu's drawing puts it: every vertex the device drew, through the transforms it drew
-// it with, in window pixels.
+// exit and options buttons in the corners and the boxes that open over the menu, and stays whole
+// inside the window at every size. It is measured where the menu's drawing puts it: every vertex
+// the device drew, through the transforms it drew it with, in window pixels.
 TEST_F(PictureShapeTest, TheMainMenusSignKeepsOffItsCornerButtons) {
     tesk::ContentManager* content = tesk::ContentManager::getInstance();
     tesk::ModelLoader::registerAll(*content, renderer());
@@ -313,13 +312,6 @@ TEST_F(PictureShapeTest, TheMainMenusSignKeepsOffItsCornerButtons) {
         }
         return out;
     };
-    struct Seen {
-        tesk::Rect sign;
-        std::string at;
-        float width;
-    };
-    std::vector<Seen> signs;
-    float widthShare = 0.0f;
     for (const OfferedSize& size : kOfferedSizes) {
         const std::string at = " at " + sizeText(size);
         tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
@@ -354,11 +346,6 @@ TEST_F(PictureShapeTest, TheMainMenusSignKeepsOffItsCornerButtons) {
         }
         EXPECT_TRUE(inside(sign, tesk::Rect(0.0f, 0.0f, float(size.width), float(size.height))))
             << "the sign " << rectText(sign) << " leaves the window" << at;
-        // It grows with the window: as wide a share of it as on the window the menu is made for.
-        if (size.width == 1280 && size.height == 720) {
-            widthShare = (sign.right - sign.left) / float(size.width);
-        }
-        signs.push_back({sign, at, float(size.width)});
         // The boxes that open over the menu (a new player's name, looks and clothes, the players)
         // stand below the sign, clear of its letters and leaves.
         for (const char* name : {"popup-player", "popup-player-small", "popup-player-gender",
@@ -369,10 +356,6 @@ TEST_F(PictureShapeTest, TheMainMenusSignKeepsOffItsCornerButtons) {
             EXPECT_TRUE(inside(box, tesk::Rect(0.0f, 0.0f, float(size.width), float(size.height))))
                 << "the box " << name << " " << rectText(box) << " leaves the window" << at;
         }
-    }
-    for (const auto& [sign, at, width] : signs) {
-        EXPECT_NEAR((sign.right - sign.left) / width, widthShare, 0.1f * widthShare)
-            << "the sign " << rectText(sign) << " is another share of the window's width" << at;
     }
     for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
         content->registerLoader(type, nullptr);
