@@ -262,9 +262,9 @@ void PlanetMenuScreen::runGuideStep() {
 }
 
 // The hub's buttons stand in columns at the window's sides: a name shown below and right of the
-// pointer lay over the button under the hovered one (the trophies under the animal book) and over
-// the hovered button's own caption. It stands beside its button instead, level with it, on the
-// side of the window's middle, where no button is.
+// pointer would lie over the button under the hovered one (the trophies under the animal book) and
+// over the hovered button's own caption. Beside its button, level with it, on the side of the
+// window's middle, it lies where no button is.
 void PlanetMenuScreen::placeHintBeside(Control& button) {
     tesk::GUI::Window* window = menu();
     if (window == nullptr) {

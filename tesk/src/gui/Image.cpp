@@ -192,7 +192,7 @@ void Image::Draw() {
     look.colour = toMaterialColour((uint32_t(opacity_ * 255.0f) << 24) | 0x00FFFFFFu);
     look.texture = texture_->getHandle();
     look.address = gfx::Address::Clamp;
-    look.depth = true;  // images keep the depth test they always had
+    look.depth = true;  // an image keeps the draw record's depth switches
     chunk->getDefaultMaterial().setScreenLook(look);
     chunk->draw(2);
     renderer->flush();
