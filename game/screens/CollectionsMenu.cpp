@@ -396,6 +396,9 @@ void CollectionsMenu::buildList(int32_t mode) {
             auto* round = place(new tesk::GUI::Image(("collection_round_" + suffix).c_str(), row), row,
                                 kCountX[k - 1], 0.4054f, 0.0573f, 0.1324f);
             round->set_image("store/textures/ui/round");
+            // The row takes the list's shape, which the window's gives it: stretched over its room
+            // the badge would be an oval, kept whole it is round on every window.
+            round->set_fit(tesk::GUI::Image::kFitWhole);
             round->set_focusable(false);
             auto* count = place(new tesk::GUI::Label(("collection_count_" + suffix).c_str(), row), row,
                                 kCountX[k - 1], 0.4054f, 0.0573f, 0.1324f);

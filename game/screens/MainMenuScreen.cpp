@@ -305,14 +305,6 @@ void MainMenuScreen::update(tesk::GUI::Container*) {
     runSlide(now);
 }
 
-// The sign hangs from the window's top edge at every size: lowered on a tall window, it hung on long
-// ropes into the boxes that open over the menu.
-tesk::Vector2f MainMenuScreen::signOrigin(int width, int) { return tesk::Vector2f(float(width) * 0.5f, 0.0f); }
-
-float MainMenuScreen::signScale(int width, int height) {
-    return std::min(float(width) / kSignWindowWidth, float(height) / kSignWindowHeight);
-}
-
 void MainMenuScreen::draw() {
     tesk::DeviceManager* device = tesk::DeviceManager::getInstance();
     tesk::Renderer* renderer = device->getRenderer();
@@ -324,10 +316,11 @@ void MainMenuScreen::draw() {
     renderer->setOrthoPixel(w, h, -100.0f, 700.0f);
     renderer->pushMatrix();
     renderer->loadIdentity();
-    const tesk::Vector2f origin = signOrigin(w, h);
-    renderer->translateBy(origin.x, origin.y, 0.0f);
-    const float k = signScale(w, h);
-    renderer->scale(k, k, 1.0f);
+    renderer->translateBy(float(w) * 0.5f, 0.0f, 0.0f);
+    // On the two tallest windows the sign hangs lower, on posts long enough to reach the top edge.
+    if ((w == 1280 && h == 1024) || (w == 1920 && h == 1080)) {
+        renderer->translateBy(0.0f, kSignLowering, 0.0f);
+    }
     if (logo_ != nullptr && logoSound_ != nullptr && !logoSound_->queryPlaying() && logo_->getFrame() > 15 &&
         !logoSoundPlayed_) {
         logoSound_->play();

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/Vector2f.h"
 #include "core/WString.h"
 #include "gui/MenuHandler.h"
 
@@ -52,13 +51,9 @@ public:
                    std::function<void()> endProcess = nullptr);
     ~MainMenuScreen() override;
 
-    // The window pixel the title sign is drawn from at a window size: the middle of its top edge.
-    static tesk::Vector2f signOrigin(int width, int height);
-    // The scale the sign is drawn at: made in the pixels of a 1280 x 720 window, it grows and
-    // shrinks with the window as far as both its sides allow.
-    static float signScale(int width, int height);
-    static constexpr float kSignWindowWidth = 1280.0f;
-    static constexpr float kSignWindowHeight = 720.0f;
+    // Pixels the title sign hangs lower on 1280 x 1024 and 1920 x 1080 windows; the sign's model
+    // gives its posts that much more length.
+    static constexpr float kSignLowering = 150.0f;
 
     void onShow() override;
     void onHide() override;

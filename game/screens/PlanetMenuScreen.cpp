@@ -261,6 +261,26 @@ void PlanetMenuScreen::runGuideStep() {
     }
 }
 
+// The hub's buttons stand in columns at the window's sides: a name shown below and right of the
+// pointer would lie over the button under the hovered one (the trophies under the animal book) and
+// over the hovered button's own caption. Beside its button, level with it, on the side of the
+// window's middle, it lies where no button is.
+void PlanetMenuScreen::placeHintBeside(Control& button) {
+    tesk::GUI::Window* window = menu();
+    if (window == nullptr) {
+        return;
+    }
+    const tesk::Rect b = button.GetAbsoluteRect();
+    const tesk::Rect area = window->GetAbsoluteRect();
+    const tesk::Rect shown = hoverHint_->getContentRect();
+    const float gap = 0.01f * (area.right - area.left);
+    const bool rightSide = b.left + b.right > area.left + area.right;
+    const float dx = rightSide ? b.left - gap - shown.right : b.right + gap - shown.left;
+    const float dy = (b.top + b.bottom - shown.top - shown.bottom) / 2.0f;
+    hoverHint_->set_x(hoverHint_->get_x() + dx);
+    hoverHint_->set_y(hoverHint_->get_y() + dy);
+}
+
 void PlanetMenuScreen::onControlEvent(Control* control, int32_t event, int32_t a, int32_t b, int32_t /*c*/) {
     if (control == nullptr) {
         return;
@@ -286,10 +306,12 @@ void PlanetMenuScreen::onControlEvent(Control* control, int32_t event, int32_t a
                 text = u"$player_farm_hints_achievements";
             }
             hoverHint_->showAt(static_cast<float>(a), static_cast<float>(b), text.c_str());
+            placeHintBeside(*control);
         } else if (event == tesk::GUI::kEventLeave) {
             hoverHint_->show(false);
         } else if (event == tesk::GUI::kEventMove && hoverHint_->isVisible()) {
             hoverHint_->placeAt(static_cast<float>(a), static_cast<float>(b));
+            placeHintBeside(*control);
         }
         return;
     }

@@ -63,6 +63,8 @@ private:
     bool hintsOn() const;
     void runGuideStep();
     const char16_t* helpText() const;
+    // Moves the shown hover hint beside the button it names.
+    void placeHintBeside(tesk::GUI::Control& button);
 
     IMainMenu& owner_;
     ProfileManager& profile_;

@@ -70,6 +70,7 @@ TEST(ControlTest, RectanglesByPositioning) {
     EXPECT_EQ(c.GetAbsoluteRect(), Rect());
     c.set_anchored(true);
     EXPECT_EQ(c.get_positioning(), kAbsolute);
+    EXPECT_EQ(c.GetAbsoluteRect(), Rect()) << "the rectangle keeps to the stored positioning while anchored";
     CapturedLog log;
     Control orphan(kKindLabel, "o", nullptr);
     EXPECT_EQ(orphan.GetAbsoluteRect(), Rect());

@@ -137,6 +137,70 @@ TEST(ImageTest, FitCropCutsThePictureToTheQuadsShapeAboutItsMiddle) {
     }
 }
 
+// "fit" = "whole" shows all of the picture undistorted: the quad shrinks to the picture's shape
+// inside the control's rectangle, about its middle, and the texture is shown whole. The control's
+// rectangle stays what the pointer meets.
+TEST(ImageTest, FitWholeDrawsThePictureAtItsShapeInsideItsRectangle) {
+    setGuiWindow(1280, 720);
+    const struct {
+        const char* what;
+        float roomWidth, roomHeight;
+        int textureWidth, textureHeight;
+        int turns;
+        bool region;  // the left half of the picture
+        Rect drawn;   // the room is (10, 20) and its size
+    } cases[] = {
+        {"a wide picture in a square room", 400, 400, 512, 320, 0, false, Rect(10, 95, 410, 345)},
+        {"a square picture in a wide room", 400, 100, 128, 128, 0, false, Rect(160, 20, 260, 120)},
+        {"a square picture in a tall room", 100, 400, 128, 128, 0, false, Rect(10, 170, 110, 270)},
+        {"the same shape", 200, 100, 512, 256, 0, false, Rect(10, 20, 210, 120)},
+        {"a quarter turn stands a wide picture up", 200, 200, 512, 256, 1, false, Rect(60, 20, 160, 220)},
+        {"a region, half of a square picture", 300, 300, 256, 256, 0, true, Rect(85, 20, 235, 320)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SizedTexture texture(c.textureWidth, c.textureHeight);
+        Window parent("p", nullptr);
+        parent.set_positioning(kAbsolute);
+        parent.set_rect(0, 0, 1280, 720);
+        Image image("i", &parent);
+        image.set_positioning(kAbsolute);
+        image.set_rect(10, 20, 10 + c.roomWidth, 20 + c.roomHeight);
+        image.set_rotation(c.turns);
+        if (c.region) {
+            ASSERT_TRUE(image.set_textureRegion(&texture, 0, 0, float(c.textureWidth) / 2, float(c.textureHeight)));
+        } else {
+            ASSERT_TRUE(image.set_texture(&texture));
+        }
+        image.SetProperty("fit", "whole");
+        EXPECT_EQ(image.get_fit(), Image::kFitWhole);
+        const Rect r = image.get_drawRect();
+        EXPECT_NEAR(r.left, c.drawn.left, 1e-3f);
+        EXPECT_NEAR(r.top, c.drawn.top, 1e-3f);
+        EXPECT_NEAR(r.right, c.drawn.right, 1e-3f);
+        EXPECT_NEAR(r.bottom, c.drawn.bottom, 1e-3f);
+        EXPECT_EQ(image.GetAbsoluteRect(), Rect(10, 20, 10 + c.roomWidth, 20 + c.roomHeight));
+        if (!c.region) {
+            const auto whole = image.get_textureCoords();
+            const auto drawn = image.get_drawCoords();
+            for (size_t i = 0; i < 4; ++i) {
+                EXPECT_EQ(drawn[i].x, whole[i].x) << "the whole picture is shown";
+                EXPECT_EQ(drawn[i].y, whole[i].y) << "the whole picture is shown";
+            }
+        }
+    }
+    // Any other word stretches the picture over the whole rectangle again.
+    SizedTexture texture(512, 320);
+    Image image("i", nullptr);
+    image.set_positioning(kAbsolute);
+    image.set_rect(0, 0, 400, 400);
+    ASSERT_TRUE(image.set_texture(&texture));
+    image.SetProperty("fit", "whole");
+    image.SetProperty("fit", "fill");
+    EXPECT_EQ(image.get_fit(), Image::kFitStretch);
+    EXPECT_EQ(image.get_drawRect(), Rect(0, 0, 400, 400));
+}
+
 TEST_F(LayoutTest, LabelAreaIsItsTextAndAlignKeepsUnknownWords) {
     Window parent("p", nullptr);
     Label label("l", &parent);

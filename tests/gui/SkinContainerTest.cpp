@@ -220,7 +220,7 @@ TEST_F(GameSkinTest, CompiledSkinsRoundTripThroughTheLoader) {
 }
 
 // The skin's default font is shared, and a pop-up paints its caption with it in black: a button
-// caption that fell back on it took whatever colour the last user had left (green on the green
+// caption that fell back on it would take whatever colour its last user left (green on the green
 // buttons of the story places). The game skin's buttons name their own dark font in every state.
 TEST_F(GameSkinTest, TheGameSkinsButtonsNameTheirOwnDarkCaptionFont) {
     auto* skin = content.LoadSkin("store/gui/vek.moss");

@@ -102,7 +102,7 @@ Control* findInBook(tesk::GUI::Container* container, const std::string& name) {
 }
 
 // The trophies book scrolled to its end as a player does, by the wheel and by one drag of its bar
-// (the slider taken by its middle and pulled to the bar's end, or on past the list), shows its
+// (the slider taken by its middle and pulled to the bar's end, or a little past it), shows its
 // last row whole inside the list at every window size.
 TEST_F(LayoutFitTest, TheTrophiesBooksLastRowIsReachableWhole) {
     ProfileManager profile;
@@ -148,7 +148,7 @@ TEST_F(LayoutFitTest, TheTrophiesBooksLastRowIsReachableWhole) {
         };
         wheel(5);
         expectLastRowWhole("scrolled by the wheel");
-        // Dragged from the top: the slider pulled to the bar's end, then on past the list.
+        // Dragged from the top: the slider pulled to the bar's end, then 40 pixels past it.
         const tesk::GUI::ScrollBar& bar = list->scrollBar();
         for (const bool past : {false, true}) {
             wheel(4);
@@ -157,7 +157,7 @@ TEST_F(LayoutFitTest, TheTrophiesBooksLastRowIsReachableWhole) {
             const tesk::Rect track = const_cast<tesk::GUI::ScrollBar&>(bar).GetAbsoluteRect();
             const int32_t grabX = int32_t((slider.left + slider.right) / 2.0f);
             const int32_t grabY = int32_t((slider.top + slider.bottom) / 2.0f);
-            const int32_t endY = past ? size.height - 1 : grabY + int32_t(std::lround(track.bottom - slider.bottom));
+            const int32_t endY = int32_t(std::ceil(track.bottom)) + (past ? 40 : 0);
             device->dispatchPointerButton(grabX, grabY, 1, 0);
             gui.onPointerMove(grabX, grabY);
             gui.onPointerDown(grabX, grabY, 1);
@@ -170,7 +170,7 @@ TEST_F(LayoutFitTest, TheTrophiesBooksLastRowIsReachableWhole) {
             device->dispatchPointerButton(grabX, endY, 1, 1);
             gui.onPointerUp(grabX, endY, 1);
             gui.draw();
-            expectLastRowWhole(past ? "dragged past the list" : "dragged to the bar's end");
+            expectLastRowWhole(past ? "dragged past the bar's end" : "dragged to the bar's end");
         }
     }
 }

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "gui/Button.h"
 #include "gui/Label.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
 #include "hud/Hint.h"
 #include "hud/HudFixture.h"
+#include "hud/LayoutFit.h"
 #include "model/ProfileManager.h"
 #include "resource/LocaleManager.h"
 #include "resource/ResourceData.h"
@@ -342,6 +344,69 @@ TEST_F(PlanetMenuScreenTest, HoveringAButtonNamesItInPlainWords) {
     }
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(std::u16string(hint->getTitle()->get_text()), localized("map_button"));
+}
+
+// The name a hovered button shows stands clear of every button of the hub, the hovered one
+// included, and inside the window, wherever the pointer enters the button and moves on it, at
+// every window size the options offer.
+TEST_F(PlanetMenuScreenTest, TheHoverHintCoversNoButtonAtEveryOfferedSize) {
+    progress(3, {3});
+    openCollections();
+    profile.setHintShown(PlanetMenuScreen::kFlagGuideDone);
+    for (const test::OfferedSize& size : test::kOfferedSizes) {
+        const std::string at = " at " + test::sizeText(size);
+        gui.reset();
+        tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
+        reloadSkinWithAtlasSizes();
+        gui = std::make_unique<tesk::GUI::MenuManager>(tesk::DeviceManager::getInstance(), size.width, size.height);
+        gui->setSkin(skin);
+        screen = new PlanetMenuScreen(owner, profile, *gui);
+        ASSERT_TRUE(gui->loadMenu(PlanetMenuScreen::kLayout, screen)) << at;
+        ASSERT_TRUE(gui->loadMenu("store/gui/confirmation.ui", nullptr)) << at;
+        show();
+        std::vector<Control*> buttons;
+        for (Control* child : gui->findMenu(PlanetMenuScreen::kMenu)->children()) {
+            if (dynamic_cast<tesk::GUI::Button*>(child) != nullptr && child->isVisible()) {
+                buttons.push_back(child);
+            }
+        }
+        const tesk::Rect window(0.0f, 0.0f, float(size.width), float(size.height));
+        for (const char* name : {"map", "farm", "help-animals", "help-achieve", "quest_1"}) {
+            Control* hovered = find(name);
+            ASSERT_TRUE(hovered != nullptr && hovered->isVisible()) << name << at;
+            const tesk::Rect r = hovered->GetAbsoluteRect();
+            // Its middle, and a little inside each of its corners.
+            const float inset = 3.0f;
+            const float points[][2] = {{(r.left + r.right) / 2, (r.top + r.bottom) / 2},
+                                       {r.left + inset, r.top + inset},
+                                       {r.right - inset, r.top + inset},
+                                       {r.left + inset, r.bottom - inset},
+                                       {r.right - inset, r.bottom - inset}};
+            for (const auto& point : points) {
+                const int32_t x = int32_t(point[0]), y = int32_t(point[1]);
+                for (const int32_t event : {tesk::GUI::kEventEnter, tesk::GUI::kEventMove}) {
+                    screen->onControlEvent(hovered, event, x, y, 0);
+                    Hint* hint = screen->getHoverHint();
+                    ASSERT_TRUE(hint != nullptr && hint->isVisible()) << name << at;
+                    const tesk::Rect shown = hint->getContentRect();
+                    const std::string where = std::string("the name of ") + name + " with the pointer at (" +
+                                              std::to_string(x) + ", " + std::to_string(y) + ")" + at;
+                    EXPECT_TRUE(test::inside(shown, window)) << where << ": " << test::rectText(shown)
+                                                            << " leaves the window";
+                    for (Control* button : buttons) {
+                        EXPECT_FALSE(test::overlapping(shown, button->GetAbsoluteRect()))
+                            << where << ": " << test::rectText(shown) << " lies over the button "
+                            << button->get_name() << " " << test::rectText(button->GetAbsoluteRect());
+                    }
+                }
+                screen->onControlEvent(hovered, tesk::GUI::kEventLeave, x, y, 0);
+            }
+        }
+    }
+    gui.reset();
+    tesk::DeviceManager::getInstance()->setWindowSize(1280, 720);
+    // Later tests find the skin of the fixture's window in the cache.
+    reloadSkinWithAtlasSizes();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "hud/LayoutFit.h"
 #include "hud/PictureShape.h"
 #include "hud/ShopUI.h"
+#include "platform/gfx/RecordingDevice.h"
 #include "resource/MOMesh.h"
 #include "resource/MOModel.h"
 #include "resource/ModelLoader.h"
@@ -275,19 +277,41 @@ TEST_F(PictureShapeTest, TheHubsQuestButtonKeepsItsGiversFaceInsideItsRing) {
 }
 
 // The sign over the main menu, its leaves and flower swaying through a whole loop, keeps off the
-// exit and options buttons in the corners and the boxes that open over the menu, and takes the same
-// share of the window's width at every size.
+// exit and options buttons in the corners and the boxes that open over the menu, and stays whole
+// inside the window at every size. It is measured where the menu's drawing puts it: every vertex
+// the device drew, through the transforms it drew it with, in window pixels.
 TEST_F(PictureShapeTest, TheMainMenusSignKeepsOffItsCornerButtons) {
     tesk::ContentManager* content = tesk::ContentManager::getInstance();
     tesk::ModelLoader::registerAll(*content, renderer());
     HubMainMenu owner;
-    struct Seen {
-        tesk::Rect sign;
-        std::string at;
-        float width;
+    // The window pixels of what the device drew since its records were cleared, on a window of
+    // the size the game's device then has.
+    const auto drawnOnWindow = [this](float width, float height) {
+        tesk::Rect out(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                       std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest());
+        for (const tesk::gfx::RecordingDevice::DrawRecord& draw : device->getDraws()) {
+            tesk::Matrix4f world, view, projection;
+            std::memcpy(world.m, draw.world, sizeof world.m);
+            std::memcpy(view.m, draw.view, sizeof view.m);
+            std::memcpy(projection.m, draw.projection, sizeof projection.m);
+            const tesk::Matrix4f m = world * view * projection;
+            for (size_t at = 0; at + draw.stride <= draw.vertices.size() && draw.stride >= 12; at += draw.stride) {
+                float p[3];
+                std::memcpy(p, draw.vertices.data() + at, sizeof p);
+                float clip[4];
+                for (int c = 0; c < 4; ++c) {
+                    clip[c] = p[0] * m.m[c] + p[1] * m.m[4 + c] + p[2] * m.m[8 + c] + m.m[12 + c];
+                }
+                // The device's pixel centres stand at whole coordinates: half a pixel back to the
+                // edges the window's pixels are measured from.
+                const float x = (clip[0] / clip[3] + 1.0f) * 0.5f * width + 0.5f;
+                const float y = (1.0f - clip[1] / clip[3]) * 0.5f * height + 0.5f;
+                out = tesk::Rect(std::min(out.left, x), std::min(out.top, y), std::max(out.right, x),
+                                 std::max(out.bottom, y));
+            }
+        }
+        return out;
     };
-    std::vector<Seen> signs;
-    float widthShare = 0.0f;
     for (const OfferedSize& size : kOfferedSizes) {
         const std::string at = " at " + sizeText(size);
         tesk::DeviceManager::getInstance()->setWindowSize(size.width, size.height);
@@ -298,27 +322,19 @@ TEST_F(PictureShapeTest, TheMainMenusSignKeepsOffItsCornerButtons) {
         ASSERT_TRUE(gui.loadMenu("store/gui/main_menu.ui", screen)) << at;
         tesk::Rect sign(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                         std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest());
-        for (const char* name : {"store/models/logo", "store/models/logo_effects"}) {
-            tesk::MOModel* model = content->LoadModel(name);
-            ASSERT_NE(model, nullptr) << name;
-            // Through the sway's whole loop, a frame at a time.
-            for (int step = 0; step < 70; ++step) {
-                tick(40);
-                screen->draw();
-                for (int m = 0; m < model->getMeshCount(); ++m) {
-                    for (const tesk::MODrawVertex& v : model->getWrappedMeshAt(m)->getMesh()->drawVertices) {
-                        sign.left = std::min(sign.left, v.position.x);
-                        sign.right = std::max(sign.right, v.position.x);
-                        sign.top = std::min(sign.top, v.position.y);
-                        sign.bottom = std::max(sign.bottom, v.position.y);
-                    }
-                }
-            }
+        // Through the sway's whole loop, a frame at a time.
+        for (int step = 0; step < 70; ++step) {
+            tick(40);
+            device->clearRecords();
+            screen->draw();
+            renderer()->flush();
+            const tesk::Rect drawn = drawnOnWindow(float(size.width), float(size.height));
+            ASSERT_LT(drawn.left, drawn.right) << "the menu drew no sign" << at;
+            sign = tesk::Rect(std::min(sign.left, drawn.left), std::min(sign.top, drawn.top),
+                              std::max(sign.right, drawn.right), std::max(sign.bottom, drawn.bottom));
         }
-        const tesk::Vector2f origin = MainMenuScreen::signOrigin(size.width, size.height);
-        const float k = MainMenuScreen::signScale(size.width, size.height);
-        sign = tesk::Rect(origin.x + k * sign.left, std::max(origin.y + k * sign.top, 0.0f), origin.x + k * sign.right,
-                          origin.y + k * sign.bottom);
+        // The posts it hangs from reach up past the window's top edge.
+        sign.top = std::max(sign.top, 0.0f);
         // A gap a player sees: a leaf a few pixels from a button reads as touching it.
         const float gap = 0.02f * float(size.width);
         for (const char* name : {"exit", "option"}) {
@@ -330,11 +346,6 @@ TEST_F(PictureShapeTest, TheMainMenusSignKeepsOffItsCornerButtons) {
         }
         EXPECT_TRUE(inside(sign, tesk::Rect(0.0f, 0.0f, float(size.width), float(size.height))))
             << "the sign " << rectText(sign) << " leaves the window" << at;
-        // It grows with the window: as wide a share of it as on the window the menu is made for.
-        if (size.width == 1280 && size.height == 720) {
-            widthShare = (sign.right - sign.left) / float(size.width);
-        }
-        signs.push_back({sign, at, float(size.width)});
         // The boxes that open over the menu (a new player's name, looks and clothes, the players)
         // stand below the sign, clear of its letters and leaves.
         for (const char* name : {"popup-player", "popup-player-small", "popup-player-gender",
@@ -342,11 +353,9 @@ TEST_F(PictureShapeTest, TheMainMenusSignKeepsOffItsCornerButtons) {
             const tesk::Rect box = gui.findMenu("main_menu")->findControl(name)->GetAbsoluteRect();
             EXPECT_GE(box.top, sign.bottom) << "the box " << name << " " << rectText(box) << " covers the sign "
                                             << rectText(sign) << at;
+            EXPECT_TRUE(inside(box, tesk::Rect(0.0f, 0.0f, float(size.width), float(size.height))))
+                << "the box " << name << " " << rectText(box) << " leaves the window" << at;
         }
-    }
-    for (const auto& [sign, at, width] : signs) {
-        EXPECT_NEAR((sign.right - sign.left) / width, widthShare, 0.1f * widthShare)
-            << "the sign " << rectText(sign) << " is another share of the window's width" << at;
     }
     for (tesk::ContentType type : {tesk::ContentType::Model, tesk::ContentType::Animation, tesk::ContentType::Material}) {
         content->registerLoader(type, nullptr);

@@ -11,6 +11,7 @@
 #include "core/Utf.h"
 #include "gui/Button.h"
 #include "gui/Container.h"
+#include "gui/DirectXWidget.h"
 #include "gui/Label.h"
 #include "gui/List.h"
 #include "gui/MenuManager.h"
@@ -237,7 +238,11 @@ TEST_F(MapMenuTest, TheLevelHintShowsItsPartsWholeOnOneStyleOfCardAtEverySize) {
             // Drawn before the skin is loaded anew for the next size.
             tesk::DeviceManager::getInstance()->getRenderer()->flush();
             ASSERT_TRUE(hint->isVisible()) << where;
-            Card card{"the card", hint->getSmallWood()->GetAbsoluteRect(), {}, {}};
+            // The card where it is drawn: the corners of its wood's mesh.
+            const auto* wood = dynamic_cast<const tesk::GUI::DirectXWidget*>(hint->getSmallWood().widget());
+            ASSERT_NE(wood, nullptr) << where;
+            const auto& mesh = wood->vertices();
+            Card card{"the card", tesk::Rect(mesh[0].x, mesh[0].y, mesh[15].x, mesh[15].y), {}, {}};
             for (tesk::GUI::Image* picture : {hint->getCup(), hint->getClock()}) {
                 seeImage(*picture, card);
                 expectShapesKept(*picture, where, false);

@@ -35,7 +35,8 @@ constexpr float kBlock = 11.0f;          // pixels a block
 constexpr float kLetterStep = 6 * kBlock;  // a letter and its gap
 constexpr float kBoardTop = 40.0f;
 constexpr float kBoardHeight = 130.0f;
-// How much lower the main menu draws the board on some windows.
+// How much lower the main menu draws the board on 1280 x 1024 and 1920 x 1080 windows: the
+// menu's MainMenuScreen::kSignLowering.
 constexpr float kLowerOnTallWindows = 150.0f;
 constexpr float kBoardWidth = 600.0f;
 // Window pixels: x right, y down, z toward the viewer of the main menu's orthographic pass.

@@ -125,8 +125,7 @@ void Control::project() {
 }
 
 Rect Control::GetAbsoluteRect() {
-    // A control that follows another is placed in pixels, as it is drawn.
-    switch (anchored_ ? kAbsolute : positioning_) {
+    switch (positioning_) {
         case kPercents: {
             const Rect p = GetControlAbsoluteRect();
             const float pw = p.right - p.left;

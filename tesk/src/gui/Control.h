@@ -96,6 +96,8 @@ public:
     virtual float get_opacity() const { return opacity_; }
     virtual void set_opacity(float opacity);
     virtual Rect GetRect() const { return Rect(x_, y_, x_ + width_, y_ + height_); }
+    // By the stored positioning, also while anchored: the widgets draw an anchored control in
+    // pixels from its x, y, width and height (get_positioning answers absolute).
     virtual Rect GetAbsoluteRect();
     virtual Rect GetImpactRect();
     virtual void set_impactRect(float left, float top, float right, float bottom) {

@@ -62,11 +62,41 @@ void Image::SetProperty(const char* name, const char* value) {
     if (std::strcmp(name, "image") == 0) {
         set_image(value);
     } else if (std::strcmp(name, "fit") == 0) {
-        set_cropToFit(std::strcmp(value, "crop") == 0);
+        set_fit(std::strcmp(value, "crop") == 0    ? kFitCrop
+                : std::strcmp(value, "whole") == 0 ? kFitWhole
+                                                   : kFitStretch);
     }
 }
 
 Rect Image::get_drawRect() {
+    const Rect room = roomRect();
+    float pictureWidth = 0.0f, pictureHeight = 0.0f;
+    const float width = room.right - room.left;
+    const float height = room.bottom - room.top;
+    if (fit_ != kFitWhole || width <= 0.0f || height <= 0.0f || !shownSize(pictureWidth, pictureHeight)) {
+        return room;
+    }
+    const float scale = std::min(width / pictureWidth, height / pictureHeight);
+    const float x = room.left + (width - pictureWidth * scale) * 0.5f;
+    const float y = room.top + (height - pictureHeight * scale) * 0.5f;
+    return Rect(x, y, x + pictureWidth * scale, y + pictureHeight * scale);
+}
+
+bool Image::shownSize(float& width, float& height) const {
+    if (texture_ == nullptr) {
+        return false;
+    }
+    // Spans of the picture along the quad's width (bottom-left to bottom-right) and height
+    // (bottom-left to top-left), in texels, so that regions and quarter turns are measured alike.
+    const std::array<Vector2f, 4> uv = get_textureCoords();
+    const float tw = float(texture_->getWidth());
+    const float th = float(texture_->getHeight());
+    width = std::hypot((uv[3].x - uv[0].x) * tw, (uv[3].y - uv[0].y) * th);
+    height = std::hypot((uv[1].x - uv[0].x) * tw, (uv[1].y - uv[0].y) * th);
+    return width > 0.0f && height > 0.0f;
+}
+
+Rect Image::roomRect() {
     if (positioning_ == kPercents) {
         Rect p;
         if (parent_ != nullptr) {
@@ -116,20 +146,12 @@ std::array<Vector2f, 4> Image::cropped() {
     const Rect r = get_drawRect();
     const float quadWidth = r.right - r.left;
     const float quadHeight = r.bottom - r.top;
-    if (!cropToFit_ || texture_ == nullptr || quadWidth <= 0.0f || quadHeight <= 0.0f) {
+    float pictureWidth = 0.0f, pictureHeight = 0.0f;
+    if (fit_ != kFitCrop || quadWidth <= 0.0f || quadHeight <= 0.0f || !shownSize(pictureWidth, pictureHeight)) {
         return uv;
     }
-    // Spans of the picture along the quad's width (bottom-left to bottom-right) and height
-    // (bottom-left to top-left), in texels, so that regions and quarter turns are measured alike.
-    const float tw = float(texture_->getWidth());
-    const float th = float(texture_->getHeight());
     const Vector2f across(uv[3].x - uv[0].x, uv[3].y - uv[0].y);
     const Vector2f up(uv[1].x - uv[0].x, uv[1].y - uv[0].y);
-    const float pictureWidth = std::hypot(across.x * tw, across.y * th);
-    const float pictureHeight = std::hypot(up.x * tw, up.y * th);
-    if (pictureWidth <= 0.0f || pictureHeight <= 0.0f) {
-        return uv;
-    }
     const float ratio = (quadWidth / quadHeight) / (pictureWidth / pictureHeight);
     const float keepAcross = std::min(1.0f, ratio);
     const float keepUp = std::min(1.0f, 1.0f / ratio);
@@ -170,7 +192,7 @@ void Image::Draw() {
     look.colour = toMaterialColour((uint32_t(opacity_ * 255.0f) << 24) | 0x00FFFFFFu);
     look.texture = texture_->getHandle();
     look.address = gfx::Address::Clamp;
-    look.depth = true;  // images keep the depth test they always had
+    look.depth = true;  // an image keeps the draw record's depth switches
     chunk->getDefaultMaterial().setScreenLook(look);
     chunk->draw(2);
     renderer->flush();

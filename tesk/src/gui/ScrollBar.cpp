@@ -50,13 +50,8 @@ void ScrollBar::reset() {
     position_ = content_ = view_ = 0.0f;
 }
 
-void ScrollBar::OnPointerDown(int32_t, int32_t, int32_t y) {
+void ScrollBar::OnPointerDown(int32_t, int32_t, int32_t) {
     dragging_ = true;
-    // The slider keeps the point it was taken at under the pointer; a press beside it takes it
-    // by its middle.
-    const Rect slider = slider_->GetAbsoluteRect();
-    const float at = float(y);
-    grab_ = at >= slider.top && at <= slider.bottom ? at - slider.top : (slider.bottom - slider.top) / 2.0f;
 }
 
 void ScrollBar::OnPointerUp(int32_t, int32_t, int32_t) {
@@ -75,14 +70,9 @@ void ScrollBar::Draw() {
         }
         const Rect r = GetAbsoluteRect();
         const float y = float(device->getPointerY());
-        // The pointer may stray a little above or below the bar and still drag. The slider's top
-        // follows the pointer over the track's free length: read as a point of the whole bar,
-        // a slider pulled to the bar's end stopped short of the content's end.
-        const float travel = (r.bottom - r.top) * (1.0f - f);
-        if (f < 1.0f && y > r.top - 50.0f && y < r.bottom + 50.0f && travel > 0.0f) {
-            // The pointer moves by whole pixels: within half of one of an end, the slider is there.
-            const float along = std::clamp(y - grab_ - r.top, 0.0f, travel);
-            moveTo(along < 0.5f ? 0.0f : along > travel - 0.5f ? 1.0f : along / travel);
+        // The pointer may stray a little above or below the bar and still drag.
+        if (f < 1.0f && y > r.top - 50.0f && y < r.bottom + 50.0f && r.bottom > r.top) {
+            moveTo((y - r.top) / (r.bottom - r.top));
         }
     }
     slider_->set_height(f);

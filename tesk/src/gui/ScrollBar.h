@@ -1,8 +1,8 @@
 #pragma once
 // The slider of a list: a position from 0 (top) to 1 (bottom) over a content taller than the
-// view, moved by the wheel, by steps and by dragging its slider (which keeps the point it was
-// taken at under the pointer). Only lists make them; the
-// list owns it, and it owns its two pieces (the body piece is never drawn).
+// view, moved by the wheel, by steps and by dragging (the pointer's height along the bar is the
+// position). Only lists make them; the list owns it, and it owns its two pieces (the body piece
+// is never drawn).
 #include <cstdint>
 
 #include "gui/CompositePart.h"
@@ -53,8 +53,6 @@ private:
     void moveTo(float position);
 
     bool dragging_ = false;
-    // Where the pointer took the slider, in pixels below the slider's top.
-    float grab_ = 0.0f;
     float content_ = 0.0f;
     float view_ = 0.0f;
     float position_ = 0.0f;
