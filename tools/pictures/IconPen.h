@@ -71,8 +71,10 @@ void paintPlayerLook(IconPen& pen, bool female, int outfit);
 
 // A building by its picture name ("well", "storage", "mixer" ...) at a level (1 to 4).
 void paintBuilding(IconPen& pen, const std::string& name, int level);
-// A collection piece on its card (set 0 to 16, piece 0 to 4, in the sets' order), and a set's sign.
+// A collection piece on its card (set 0 to 16, piece 0 to 4, in the sets' order), the piece
+// alone, and a set's sign.
 void paintCollectionPiece(IconPen& pen, int set, int piece);
+void paintCollectionPieceAlone(IconPen& pen, int set, int piece);
 void paintCollectionSet(IconPen& pen, int set);
 // The green arrow that leads from a thing to what it becomes, pointing right (the colour given).
 void paintArrow(IconPen& pen, uint32_t colour);
