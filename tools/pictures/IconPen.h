@@ -61,6 +61,8 @@ IconPen itemIconPen(Canvas& canvas);
 
 // Shared painters, each filling the design square with one thing (no outline).
 void paintGood(IconPen& pen, int uid);
+// An animal or mole by its picture name ("chicken" ... "mole_helmet"), or "bear_caged": the bear
+// in the box of planks it is caught in.
 void paintCreature(IconPen& pen, const std::string& name);
 void paintCharacter(IconPen& pen, const std::string& name);
 // The player in one of the six looks (outfit 0 farmer, 1 Hawaiian, 2 cowboy), drawn as every
