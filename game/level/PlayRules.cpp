@@ -130,7 +130,7 @@ int32_t PlayRules::productOfBuilding(int32_t code) {
     case 115: return 314;
     case 120: return 307;
     case 125: return 312;
-    case 130: return 309;
+    case 130: return 310;
     case 135: return 304;
     case 140: return 315;
     case 145: return 311;

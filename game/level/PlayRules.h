@@ -50,7 +50,8 @@ public:
     static int32_t targetEventCode(int32_t subKind);
     // The money and the fly message of a mole of kind 0..2 driven off; 0 outside.
     static int32_t moleReward(int32_t kind);
-    // The product of a building block (its code rounded down to five); 0 for none.
+    // The product of a building block (its code rounded down to five), shown on its boards; 0 for
+    // none.
     static int32_t productOfBuilding(int32_t code);
     // Whether a lesson's arrow target id names a product on the field (the eggs, the beaten eggs,
     // the brown egg, the sugar the plane brings).

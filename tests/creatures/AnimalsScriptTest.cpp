@@ -56,6 +56,54 @@ TEST_F(AnimalsScript, HenCowAndPigEatGrassLayAndStayForFiveMinutes) {
     }
 }
 
+// A cow rests after her milk and now and then naps: she lies down on her belly and later gets up
+// from lying. She never stands through a rest and then drops to the ground in one frame to get
+// up, which shows her flat with her legs out, as if dead.
+TEST_F(AnimalsScript, ACowLiesDownToRestAndGetsUpFromLying) {
+    field.regrowGrass = true;
+    for (int tuft = 0; tuft < 6; ++tuft) {
+        field.addGrass(field.getRandomPoint());
+    }
+    Creature* cow = field.place(Creature::kCow, 0, 0);
+    const auto lowered = [cow] {
+        const tesk::MOModel* model = cow->getModel();
+        return model->getAnimatedSkeleton()->joints[0].position.z - model->getSkeleton()->joints[0].position.z;
+    };
+    const auto playing = [cow] {
+        const tesk::MOAnimation* animation = cow->getModel()->getCurrentAnimation();
+        return animation != nullptr ? animation->GetName() : std::string();
+    };
+    int rests = 0;
+    int getUps = 0;
+    float lowest = 0.0f;  // since the last milk, up to the frame before this one
+    float last = 0.0f;    // in the frame before this one
+    bool resting = false;
+    std::string before;
+    for (int frame = 0; frame < 3 * 60 * 1000 / 33; ++frame) {
+        field.frame(clock, 33);
+        const std::string now = playing();
+        if (now == "drop" && before != "drop") {
+            resting = true;
+            lowest = 0.0f;
+        }
+        if (now == "stand_up" && before != "stand_up") {
+            ++getUps;
+            EXPECT_LT(last, -10.0f) << "she gets up at " << frame * 33 << " ms without lying";
+            if (resting) {
+                ++rests;
+                EXPECT_LT(lowest, -10.0f) << "she stood through her rest before " << frame * 33 << " ms";
+                resting = false;
+            }
+        }
+        last = lowered();
+        lowest = std::min(lowest, last);
+        before = now;
+    }
+    EXPECT_GE(rests, 2) << "she milked and rested fewer than twice in three minutes";
+    EXPECT_GE(getUps, rests);
+    EXPECT_FALSE(scriptFailed()) << log.entries();
+}
+
 TEST_F(AnimalsScript, AHungryHenWithoutGrassCallsThenDiesInItsWindow) {
     Creature* hen = field.place(Creature::kChicken, 0, 0);
     const double window = scriptNumber(hen, "HUNGRY_AFTER_MS[CHICKEN] + STARVE_MS");

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/Random.h"
+#include "hud/GameMenu.h"
 #include "level/GameStatus.h"
 #include "level/PlayRules.h"
 
@@ -136,6 +137,17 @@ TEST(PlayRules, CodesAndRewards) {
     EXPECT_EQ(PlayRules::productOfBuilding(104), 401);
     EXPECT_EQ(PlayRules::productOfBuilding(106), 0);
     EXPECT_EQ(PlayRules::productOfBuilding(183), 325);
+}
+
+// A site's and a building's boards show what the building makes, the good its hint names as its
+// product: the butchery's boards show its minced meat, not the pork it takes.
+TEST(PlayRules, EveryBoardShowsItsBuildingsProduct) {
+    for (int32_t block = 110; block <= 180; block += 5) {
+        for (int32_t code = block; code < block + 5; ++code) {
+            EXPECT_EQ(PlayRules::productOfBuilding(code), GameMenu::buildingProduct(block + 1)) << code;
+        }
+    }
+    EXPECT_EQ(PlayRules::productOfBuilding(131), 310);
 }
 
 TEST(PlayRules, RandomPointInRect) {

@@ -15,6 +15,7 @@
 #include "HudPictures.h"
 #include "IconPen.h"
 #include "IngamePictures.h"
+#include "Palette.h"
 #include "PngWriter.h"
 
 namespace quorlund::pictures {
@@ -100,6 +101,29 @@ TEST(HudPicturesTest, ALevelsMedalIsOnePictureEverywhereAndNoTrophyLooksLikeIt) 
             const std::vector<bool> shape = contact::inkShape(paintedAt(trophy.path, kSide), 0, 0, kSide);
             EXPECT_GE(contact::shapeDifference(map, shape), kOnePicture)
                 << trophy.path << " looks like the " << medal << " medal of a level";
+        }
+    }
+}
+
+// The farm keeps, counts and sells a bear only once it is caught: its item picture (the shop, the
+// storage's chart, the goals) shows it in its box of planks, while the animal book's large
+// picture shows the bear free.
+TEST(HudPicturesTest, TheCaughtBearIsPicturedInItsBox) {
+    const uint32_t plank = ink::palette(quorlund::models::Palette::kPlank);
+    const auto plankShare = [plank](const Canvas& picture, int left, int top, int side) {
+        int planks = 0;
+        for (int y = top; y < top + side; ++y) {
+            for (int x = left; x < left + side; ++x) {
+                planks += picture.pixel(x, y) == plank ? 1 : 0;
+            }
+        }
+        return double(planks) / double(side * side);
+    };
+    EXPECT_GT(plankShare(paintedAt("store/textures/ui/icons/creatures/bear.png", 128), 0, 0, 128), 0.05);
+    EXPECT_EQ(plankShare(paintedAt("store/textures/ui/icons/creatures_big/bear.png", 128), 0, 0, 128), 0.0);
+    for (const PictureRecipe& recipe : goodsPictures()) {
+        if (recipe.path == "store/textures/ui/icons/items_storage.png") {
+            EXPECT_GT(plankShare(contact::painted(recipe), 0, 4 * 48, 48), 0.1) << "the storage chart's bear";
         }
     }
 }

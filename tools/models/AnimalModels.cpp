@@ -167,22 +167,23 @@ struct Gait {
         return a;
     }
 
-    // Legs folded under a lowered body; the head rests.
-    static std::vector<Key> lying(float fold, float from, float to, bool down) {
-        const Key up = key(from, {0, 0, 0});
-        const Key flat = key(to, {fold, 0, 0});
-        return down ? std::vector<Key>{up, flat} : std::vector<Key>{key(from, {fold, 0, 0}), key(to, {0, 0, 0})};
+    // Resting as a farm animal rests: the body lowered onto the ground, the front legs folded back
+    // and the hind legs forward under the belly, the head held up, a little lowered. Never legs
+    // stretched out before and behind, which reads as an animal fallen over dead.
+    static std::vector<Key> folding(Vector3f fold, float from, float to, bool down) {
+        return down ? std::vector<Key>{key(from, {0, 0, 0}), key(to, fold)}
+                    : std::vector<Key>{key(from, fold), key(to, {0, 0, 0})};
     }
     SkeletalAnimation lie(const std::string& name, bool down) const {
         SkeletalAnimation a = make(name, 1.2f, false);
         const float drop = legLength * 0.7f;
         track(a, body, down ? std::vector<Key>{key(0, {}), key(1.0f, {0, 0, 0}, {0, 0, -drop})}
                             : std::vector<Key>{key(0, {}, {0, 0, -drop}), key(1.0f, {0, 0, 0})});
-        track(a, fl, lying(-75, 0, 1.0f, down));
-        track(a, fr, lying(-75, 0, 1.0f, down));
-        track(a, bl, lying(75, 0, 1.0f, down));
-        track(a, br, lying(75, 0, 1.0f, down));
-        track(a, head, lying(20, 0.2f, 1.2f, down));
+        track(a, fl, folding({80, 0, -12}, 0, 1.0f, down));
+        track(a, fr, folding({80, 0, 12}, 0, 1.0f, down));
+        track(a, bl, folding({-80, 0, 12}, 0, 1.0f, down));
+        track(a, br, folding({-80, 0, -12}, 0, 1.0f, down));
+        track(a, head, folding({8, 0, 0}, 0.2f, 1.2f, down));
         return a;
     }
     SkeletalAnimation sleep() const { return lie("sleep", true); }

@@ -4,6 +4,7 @@
 
 #include "ModelCatalogue.h"
 #include "Palette.h"
+#include "PersonLook.h"
 
 namespace quorlund::models {
 
@@ -134,7 +135,7 @@ ModelDescription character(const Outfit& who) {
     model.joints = {{"hips", -1, {0, 0, 38 * k}},     {"chest", kHips, {0, 0, 52 * k}}, {"head", kChest, {0, 0, neck}},
                     {"leg_l", kHips, {-5, 0, 36 * k}}, {"leg_r", kHips, {5, 0, 36 * k}}, {"arm_l", kChest, {-11, 0, 66 * k}},
                     {"arm_r", kChest, {11, 0, 66 * k}}};
-    const int skin = Palette::kPink;
+    const int skin = Palette::kSkin;
     const int legs = who.top == Top::Dungarees ? who.trousers : who.female && who.top != Top::Vest ? skin : who.trousers;
     const float headZ = neck + head / 2;
     model.parts = {
@@ -187,20 +188,13 @@ ModelDescription character(const Outfit& who) {
         case Top::Plain:
             break;
     }
-    switch (who.hat) {
-        case Hat::Straw:
-            model.parts.push_back(part(Shape::Cylinder, {head * 2.1f, head * 2.1f, 1.5f}, {0, 0, crown - 2}, Palette::kButter, kHead, {}, 14));
-            model.parts.push_back(part(Shape::Cylinder, {head * 0.95f, head * 0.95f, 6}, {0, 0, crown + 1}, Palette::kButter, kHead, {}, 12));
-            model.parts.push_back(part(Shape::Cylinder, {head, head, 2}, {0, 0, crown - 0.5f}, Palette::kRed, kHead, {}, 12));
-            break;
-        case Hat::Cowboy:
-            model.parts.push_back(part(Shape::Box, {head * 2.2f, head * 1.5f, 1.5f}, {0, 0, crown - 2}, Palette::kBrown, kHead, {12, 0, 0}));
-            model.parts.push_back(part(Shape::Cylinder, {head, head * 0.85f, 9}, {0, 0, crown + 2}, Palette::kBrown, kHead, {}, 10));
-            model.parts.push_back(part(Shape::Cylinder, {head * 1.02f, head * 0.87f, 2}, {0, 0, crown - 0.5f}, Palette::kDarkBrown, kHead, {}, 10));
-            break;
-        case Hat::None:
-            break;
-    }
+    const Headwear headwear = who.hat == Hat::Straw    ? Headwear::Brimmed
+                              : who.hat == Hat::Cowboy ? Headwear::Cowboy
+                                                       : Headwear::None;
+    const int hatColour = who.hat == Hat::Straw ? Palette::kButter : Palette::kBrown;
+    const int hatBand = who.hat == Hat::Straw ? Palette::kRed : Palette::kDarkBrown;
+    const std::vector<Part> hat = headwearParts(headwear, hatColour, hatBand, head, crown, kHead);
+    model.parts.insert(model.parts.end(), hat.begin(), hat.end());
     // Tags: the soles (they rise above 1.5 only while the foot swings) and the hand holding a photo.
     model.tags = {{"tag_foot_l", {-5, -2, 0.2f}, kLegL}, {"tag_foot_r", {5, -2, 0.2f}, kLegR}};
     if (!who.child) {
@@ -264,16 +258,22 @@ Outfit adult(const std::string& stem, bool female, int look) {
     return {stem, false, female, top, hat, outfit.shirt, outfit.trousers, outfit.hair, kAdultClips};
 }
 
+// The player as a child, dressed as the child's portraits are (PersonLook.h): a skirt makes the
+// girl's model, a bib dungarees.
+Outfit child(const std::string& stem, const std::vector<std::string>& clips) {
+    const PersonLook& look = *personLook(stem);
+    return {stem, true, look.skirt, look.dungarees ? Top::Dungarees : Top::Plain, Hat::None, look.top, look.bottom,
+            look.hair, clips};
+}
+
 }  // namespace
 
 std::vector<ModelDescription> characterModels() {
     const std::vector<Outfit> outfits = {
         adult("male", false, 0),   adult("male_hawaii", false, 1),   adult("male_cowboy", false, 2),
         adult("female", true, 0),  adult("female_hawaii", true, 1), adult("female_cowgirl", true, 2),
-        {"boy", true, false, Top::Dungarees, Hat::None, Palette::kGreen, Palette::kBlue, Palette::kDarkBrown,
-         {"wait", "talk_4", "talk_3", "talk_2", "talk_1", "stone", "still", "run", "round", "hug"}},
-        {"girl", true, true, Top::Plain, Hat::None, Palette::kLilac, Palette::kRed, Palette::kGinger,
-         {"wait", "talk_4", "talk_3", "talk_2", "talk_1", "still", "run", "round", "hug", "hair"}},
+        child("boy", {"wait", "talk_4", "talk_3", "talk_2", "talk_1", "stone", "still", "run", "round", "hug"}),
+        child("girl", {"wait", "talk_4", "talk_3", "talk_2", "talk_1", "still", "run", "round", "hug", "hair"}),
     };
     std::vector<ModelDescription> all;
     for (const Outfit& outfit : outfits) {

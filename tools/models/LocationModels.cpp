@@ -4,6 +4,7 @@
 
 #include "ModelCatalogue.h"
 #include "Palette.h"
+#include "PersonLook.h"
 #include "RobotFigure.h"
 
 namespace quorlund::models {
@@ -274,16 +275,11 @@ ModelDescription npcClick() {
     return model;
 }
 
-// A walking character of the field: a simple rigged figure in its own colours and hat, with
-// "idle", "walk" and its own gestures. A robot wears the robot helpers' tin figure instead.
+// A walking character of the field: a simple rigged figure dressed as its look says, with
+// "idle", "walk" and its own gestures. A robot wears the robot helpers' orange tin figure instead.
 struct Person {
-    std::string name;     // after "npc_"
-    int clothes;          // dress or coat; a robot's tin
-    int skin;
-    int hair;
-    int hat;              // -1: none
-    bool skirt;           // a dress instead of trousers
-    float height;         // scale of the figure
+    std::string name;  // after "npc_"
+    float height;      // scale of the figure
     std::vector<std::string> gestures;
     bool robot = false;
 };
@@ -322,28 +318,68 @@ SkeletalAnimation gesture(const std::string& person, const std::string& name) {
     return a;
 }
 
-// A person's body, clothes and hat on the people's skeleton.
-std::vector<Part> dressed(const Person& who) {
-    const float k = who.height;
+// A person's body, clothes, hair and hat on the people's skeleton, as the person's look says.
+std::vector<Part> dressed(const PersonLook& look, float k) {
+    const float head = 15;
+    const float headZ = 78 * k;
+    const float crown = headZ + 8;
     std::vector<Part> parts = {
-        who.skirt ? part(Shape::Cone, {26, 20, 34 * k}, {0, 0, 46 * k}, who.clothes, {}, 10, kHips)
-                  : part(Shape::Cylinder, {20, 14, 16 * k}, {0, 0, 42 * k}, who.clothes, {}, 8, kHips),
-        part(Shape::Cylinder, {15, 12, 20 * k}, {0, 0, 60 * k}, who.clothes, {}, 8, kChest),
-        part(Shape::Sphere, {15, 15, 16}, {0, 0, 78 * k}, who.skin, {}, 10, kHead),
-        part(Shape::Sphere, {16, 16, 8}, {0, 3, 82 * k}, who.hair, {}, 8, kHead),
+        look.skirt ? part(Shape::Cone, {26, 20, 34 * k}, {0, 0, 46 * k}, look.bottom, {}, 10, kHips)
+                   : part(Shape::Cylinder, {20, 14, 16 * k}, {0, 0, 42 * k}, look.bottom, {}, 8, kHips),
+        part(Shape::Cylinder, {15, 12, 20 * k}, {0, 0, 60 * k}, look.top, {}, 8, kChest),
+        part(Shape::Sphere, {head, head, 16}, {0, 0, headZ}, look.skin, {}, 10, kHead),
         part(Shape::Sphere, {2, 2, 2}, {-3.5f, -7, 79 * k}, Palette::kBlack, {}, 6, kHead),
         part(Shape::Sphere, {2, 2, 2}, {3.5f, -7, 79 * k}, Palette::kBlack, {}, 6, kHead),
-        part(Shape::Cylinder, {5, 5, 30 * k}, {-5, 0, 20 * k}, who.skirt ? who.skin : who.clothes, {}, 6, kLegL),
-        part(Shape::Cylinder, {5, 5, 30 * k}, {5, 0, 20 * k}, who.skirt ? who.skin : who.clothes, {}, 6, kLegR),
+        part(Shape::Cylinder, {5, 5, 30 * k}, {-5, 0, 20 * k}, look.skirt ? look.skin : look.bottom, {}, 6, kLegL),
+        part(Shape::Cylinder, {5, 5, 30 * k}, {5, 0, 20 * k}, look.skirt ? look.skin : look.bottom, {}, 6, kLegR),
         part(Shape::Box, {6, 9, 4}, {-5, -2, 2}, Palette::kDarkBrown, {}, 8, kLegL),
         part(Shape::Box, {6, 9, 4}, {5, -2, 2}, Palette::kDarkBrown, {}, 8, kLegR),
-        part(Shape::Cylinder, {4, 4, 22 * k}, {-13, 0, 56 * k}, who.skin, {}, 6, kArmL),
-        part(Shape::Cylinder, {4, 4, 22 * k}, {13, 0, 56 * k}, who.skin, {}, 6, kArmR),
+        // Sleeves of the top, and the hands.
+        part(Shape::Cylinder, {4.5f, 4.5f, 20 * k}, {-13, 0, 57 * k}, look.top, {}, 6, kArmL),
+        part(Shape::Cylinder, {4.5f, 4.5f, 20 * k}, {13, 0, 57 * k}, look.top, {}, 6, kArmR),
+        part(Shape::Sphere, {5, 5, 5}, {-13, 0, 46 * k}, look.skin, {}, 6, kArmL),
+        part(Shape::Sphere, {5, 5, 5}, {13, 0, 46 * k}, look.skin, {}, 6, kArmR),
     };
-    if (who.hat >= 0) {
-        parts.push_back(part(Shape::Cylinder, {28, 28, 2}, {0, 0, 86 * k}, who.hat, {}, 12, kHead));
-        parts.push_back(part(Shape::Cylinder, {15, 15, 8}, {0, 0, 90 * k}, who.hat, {}, 10, kHead));
+    switch (look.hairdo) {
+        case Hairdo::Bald:
+            // A fringe of hair round the back of the head, below a bare crown.
+            parts.push_back(part(Shape::Sphere, {head + 1, head + 1, 7}, {0, 3, headZ - 1}, look.hair, {}, 8, kHead));
+            break;
+        case Hairdo::Bun:
+            parts.push_back(part(Shape::Sphere, {16, 16, 8}, {0, 3, 82 * k}, look.hair, {}, 8, kHead));
+            parts.push_back(part(Shape::Sphere, {8, 8, 8}, {0, 5, crown + 1}, look.hair, {}, 8, kHead));
+            break;
+        case Hairdo::Long:
+            parts.push_back(part(Shape::Sphere, {16, 16, 8}, {0, 3, 82 * k}, look.hair, {}, 8, kHead));
+            parts.push_back(part(Shape::Box, {head, 5, head * 1.1f}, {0, 5, headZ - head * 0.3f}, look.hair, {}, 8, kHead));
+            break;
+        case Hairdo::Short:
+        case Hairdo::Spiky:
+            parts.push_back(part(Shape::Sphere, {16, 16, 8}, {0, 3, 82 * k}, look.hair, {}, 8, kHead));
+            break;
     }
+    if (look.beard) {
+        parts.push_back(part(Shape::Sphere, {11, 6, 9}, {0, -5.5f, headZ - 5}, look.hair, {}, 8, kHead));
+    }
+    if (look.moustache) {
+        parts.push_back(part(Shape::Box, {8, 2, 2}, {0, -7.6f, headZ - 2}, look.hair, {}, 8, kHead));
+    }
+    if (look.dungarees) {
+        parts.push_back(part(Shape::Box, {11, 2, 11 * k}, {0, -6.5f, 58 * k}, look.bottom, {}, 8, kChest));
+        parts.push_back(part(Shape::Box, {2, 13, 2}, {-4.5f, 0, 66 * k}, look.bottom, {}, 8, kChest));
+        parts.push_back(part(Shape::Box, {2, 13, 2}, {4.5f, 0, 66 * k}, look.bottom, {}, 8, kChest));
+        parts.push_back(part(Shape::Sphere, {2, 2, 2}, {-4, -7.6f, 62 * k}, Palette::kYellow, {}, 6, kChest));
+        parts.push_back(part(Shape::Sphere, {2, 2, 2}, {4, -7.6f, 62 * k}, Palette::kYellow, {}, 6, kChest));
+    }
+    if (look.antennae) {
+        for (const float side : {-1.0f, 1.0f}) {
+            parts.push_back(part(Shape::Cylinder, {1.5f, 1.5f, 10}, {side * 4, 0, crown + 3}, look.skin, {0, side * 20, 0},
+                                 6, kHead));
+            parts.push_back(part(Shape::Sphere, {3.5f, 3.5f, 3.5f}, {side * 5.8f, 0, crown + 8}, Palette::kRed, {}, 6, kHead));
+        }
+    }
+    const std::vector<Part> hat = headwearParts(look.hat, look.hatColour, look.hatBand, head, crown, kHead);
+    parts.insert(parts.end(), hat.begin(), hat.end());
     return parts;
 }
 
@@ -353,7 +389,7 @@ std::vector<Part> robotParts(const Person& who) {
     const float k = who.height;
     return robotFigure({.legTop = 36 * k, .neck = 72 * k, .shoulder = 66 * k, .legX = 5,
                         .bodyWidth = 24, .armLength = 24 * k, .headHeight = 15, .antenna = 6,
-                        .tin = who.clothes, .limbs = Palette::kDarkGrey, .trim = Palette::kCharcoal,
+                        .tin = Palette::kOrange, .limbs = Palette::kDarkGrey, .trim = Palette::kCharcoal,
                         .lamps = Palette::kCyan, .hands = Palette::kGrey, .bulb = Palette::kGreen});
 }
 
@@ -366,7 +402,7 @@ ModelDescription person(const Person& who) {
     model.joints = {{"hips", -1, {0, 0, 38 * k}},     {"chest", kHips, {0, 0, 52 * k}}, {"head", kChest, {0, 0, 72 * k}},
                     {"leg_l", kHips, {-5, 0, 36 * k}}, {"leg_r", kHips, {5, 0, 36 * k}}, {"arm_l", kChest, {-11, 0, 66 * k}},
                     {"arm_r", kChest, {11, 0, 66 * k}}};
-    model.parts = who.robot ? robotParts(who) : dressed(who);
+    model.parts = who.robot ? robotParts(who) : dressed(*personLook(who.name), k);
     // The trader digs with a shovel held at the right hand.
     if (who.name == "trader") {
         model.tags.push_back({"tag_shovel", {13, -2, 45 * k}, kArmR});
@@ -398,15 +434,15 @@ ModelDescription person(const Person& who) {
 // The walkers of the level bands: the farm helper (robot 2) first, then the story's characters.
 std::vector<Person> walkers() {
     return {
-        {"helper_2", Palette::kOrange, -1, -1, -1, false, 1.0f, {"happy"}, true},
-        {"grandma", Palette::kLilac, Palette::kPink, Palette::kWhite, -1, true, 0.95f, {"glasses", "talk_1"}},
-        {"grandpa", Palette::kNavy, Palette::kPink, Palette::kGrey, Palette::kBrown, false, 1.0f, {"scratch", "talk_2"}},
-        {"trader", Palette::kPurple, Palette::kSand, Palette::kBlack, Palette::kRed, false, 1.0f, {"pocket", "gape"}},
-        {"cook", Palette::kWhite, Palette::kPink, Palette::kBrown, Palette::kWhite, false, 1.05f, {"scarf", "stomp"}},
-        {"mayor", Palette::kCharcoal, Palette::kPink, Palette::kGrey, Palette::kBlack, false, 1.1f, {"look"}},
-        {"confect", Palette::kPink, Palette::kSand, Palette::kDarkBrown, -1, true, 1.0f, {"talk_1", "stomp"}},
-        {"elder", Palette::kDarkBrown, Palette::kSand, Palette::kWhite, Palette::kDarkGreen, false, 0.95f, {"smoke", "pipe"}},
-        {"alien", Palette::kTeal, Palette::kLightGreen, Palette::kLightGreen, -1, false, 0.9f, {"fly", "tilt"}},
+        {"helper_2", 1.0f, {"happy"}, true},
+        {"grandma", 0.95f, {"glasses", "talk_1"}},
+        {"grandpa", 1.0f, {"scratch", "talk_2"}},
+        {"trader", 1.0f, {"pocket", "gape"}},
+        {"cook", 1.05f, {"scarf", "stomp"}},
+        {"mayor", 1.1f, {"look"}},
+        {"confect", 1.0f, {"talk_1", "stomp"}},
+        {"elder", 0.95f, {"smoke", "pipe"}},
+        {"alien", 0.9f, {"fly", "tilt"}},
     };
 }
 

@@ -80,6 +80,14 @@ constexpr uint32_t kCreatureColours[] = {
 };
 constexpr int kCreatureCount = static_cast<int>(sizeof(kCreatureColours) / sizeof(kCreatureColours[0]));
 
+// People: cells 50-51, the skins their portraits are painted in.
+constexpr int kPeopleFirst = Palette::kSkin;
+constexpr uint32_t kPeopleColours[] = {
+    0xF4C9A0,  // skin
+    0xE2B48A,  // tanned skin
+};
+constexpr int kPeopleCount = static_cast<int>(sizeof(kPeopleColours) / sizeof(kPeopleColours[0]));
+
 }  // namespace
 
 void Palette::uvOf(int colour, float& u, float& v) {
@@ -97,6 +105,9 @@ uint32_t Palette::rgbOf(int colour) {
     }
     if (colour >= kCreatureFirst && colour < kCreatureFirst + kCreatureCount) {
         return kCreatureColours[colour - kCreatureFirst];
+    }
+    if (colour >= kPeopleFirst && colour < kPeopleFirst + kPeopleCount) {
+        return kPeopleColours[colour - kPeopleFirst];
     }
     return colour >= 0 && colour < kNamedColours ? kColours[colour] : kUnused;
 }

@@ -74,6 +74,9 @@ public:
         kWall = 47,
         kWater = 48,
         kBark = 49,
+        // People (cells 50-51): skin, fair and tanned.
+        kSkin = 50,
+        kTanned = 51,
     };
 
     // Texture coordinates of the cell's centre.

@@ -1,7 +1,7 @@
-// The characters, each drawn once as a head and shoulders and used for the dialogue portraits,
-// the hint pictures, the helper's icon and the 4 x 4 atlas of faces. The two robot helpers get a
-// tin face in their models' colours: robot 1 grey, robot 2 (the farm helper who speaks the
-// tutorial, also the helper's icon) orange.
+// The characters, each drawn once as a head and shoulders in the clothes, hair and hat their
+// models wear, and used for the dialogue portraits, the hint pictures, the helper's icon and the
+// 4 x 4 atlas of faces. The two robot helpers get a tin face in their models' colours: robot 1
+// grey, robot 2 (the farm helper who speaks the tutorial, also the helper's icon) orange.
 #include "HudPictures.h"
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <map>
 
 #include "CharacterModels.h"
+#include "PersonLook.h"
 #include "IconPen.h"
 #include "Palette.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 using P = quorlund::models::Palette;
 
-enum class Hat { None, Chef, Cowboy, Straw, Top, Cap, Crown };
+enum class Hat { None, Chef, Cowboy, Straw, Top };
 enum class Hair { Short, Long, Bun, Bald, Spiky };
 // What is worn over the shirt: dungarees' bib and straps, a vest, or blossoms on the shirt.
 enum class Over { Nothing, Dungarees, Vest, Blossoms };
@@ -39,35 +40,42 @@ struct Look {
     uint32_t hatBand = 0xFFD63A2F;
 };
 
+// A person's portrait look from the look the person's model is dressed in.
+Look lookOf(const quorlund::models::PersonLook& worn) {
+    using quorlund::models::Hairdo;
+    using quorlund::models::Headwear;
+    Look l;
+    l.skin = ink::palette(worn.skin);
+    l.hair = ink::palette(worn.hair);
+    l.style = worn.hairdo == Hairdo::Long    ? Hair::Long
+              : worn.hairdo == Hairdo::Bun   ? Hair::Bun
+              : worn.hairdo == Hairdo::Bald  ? Hair::Bald
+              : worn.hairdo == Hairdo::Spiky ? Hair::Spiky
+                                             : Hair::Short;
+    l.hat = worn.hat == Headwear::Brimmed  ? Hat::Straw
+            : worn.hat == Headwear::Cowboy ? Hat::Cowboy
+            : worn.hat == Headwear::Chef   ? Hat::Chef
+            : worn.hat == Headwear::Top    ? Hat::Top
+                                           : Hat::None;
+    l.hatColour = ink::palette(worn.hatColour);
+    l.hatBand = ink::palette(worn.hatBand);
+    l.shirt = ink::palette(worn.top);
+    l.beard = worn.beard;
+    l.moustache = worn.moustache;
+    l.glasses = worn.glasses;
+    l.alien = worn.antennae;
+    l.over = worn.dungarees ? Over::Dungarees : Over::Nothing;
+    l.overColour = ink::palette(worn.bottom);
+    return l;
+}
+
+// The people by their portraits' names ("major" is the mayor's dialogue portrait).
 const std::map<std::string, Look>& looks() {
     static const std::map<std::string, Look> table = [] {
         std::map<std::string, Look> t;
-        const uint32_t grey = 0xFFD8D8D8;
-        // Grandpa as his walker model dresses him: a brown hat and navy dungarees.
-        Look grandpa{ink::kSkin, grey, Hair::Bald, Hat::Straw, ink::palette(P::kBrown), ink::palette(P::kBlue), true,
-                     false, true};
-        grandpa.over = Over::Dungarees;
-        grandpa.overColour = ink::palette(P::kNavy);
-        grandpa.hatBand = ink::palette(P::kDarkBrown);
-        t["grandpa"] = grandpa;
-        t["grandma"] = {ink::kSkin, grey, Hair::Bun, Hat::None, 0, 0xFFB03A8A, false, false, true};
-        t["elder"] = {0xFFE2B48A, 0xFFFFFFFF, Hair::Bald, Hat::None, 0, 0xFF7A4E9A, true, true};
-        t["confect"] = {ink::kSkin, 0xFF5B3A1E, Hair::Bun, Hat::Chef, 0xFFFFFFFF, 0xFFF2A0B4};
-        t["mayor"] = {ink::kSkin, 0xFF4E4E4E, Hair::Short, Hat::Top, 0xFF1A1A1A, 0xFF1A1A1A, false, true};
-        t["cook"] = {0xFFE2B48A, 0xFF1A1A1A, Hair::Short, Hat::Chef, 0xFFFFFFFF, 0xFFFFFFFF, false, true};
-        Look trader{ink::kSkin, 0xFF9A6336, Hair::Short, Hat::Cowboy, 0xFF5B3A1E, 0xFF2F6B25, true};
-        trader.hatBand = 0xFF3A2410;
-        t["trader"] = trader;
-        Look alien;
-        alien.skin = 0xFF9BD46A;
-        alien.style = Hair::Bald;
-        alien.shirt = 0xFF9A9A9A;
-        alien.alien = true;
-        t["alien"] = alien;
-        // The children as the story's models show them: his dark brown hair over green
-        // dungarees, her ginger hair over a lilac top.
-        t["boy"] = {ink::kSkin, ink::palette(P::kDarkBrown), Hair::Spiky, Hat::None, 0, ink::palette(P::kGreen)};
-        t["girl"] = {ink::kSkin, ink::palette(P::kGinger), Hair::Long, Hat::None, 0, ink::palette(P::kLilac)};
+        for (const quorlund::models::PersonLook& worn : quorlund::models::peopleLooks()) {
+            t[worn.name] = lookOf(worn);
+        }
         t["major"] = t["mayor"];
         return t;
     }();
@@ -245,14 +253,8 @@ void face(IconPen& p, const Look& l) {
         case Hat::Top:
             p.ellipse(50, 24, 28, 4, l.hatColour);
             p.rect(36, 0, 64, 24, l.hatColour);
-            p.rect(36, 18, 64, 21, ink::palette(P::kRed));
+            p.rect(36, 18, 64, 21, l.hatBand);
             break;
-        case Hat::Cap:
-            p.ellipse(50, 24, 25, 12, l.hatColour);
-            p.rect(24, 22, 76, 28, l.hatColour);
-            p.ellipse(28, 27, 14, 4, l.hatColour);
-            break;
-        case Hat::Crown:
         case Hat::None:
             break;
     }
@@ -297,6 +299,7 @@ void paintPlayerLook(IconPen& pen, bool female, int outfit) {
     using quorlund::models::PlayerTop;
     const quorlund::models::PlayerOutfit worn = quorlund::models::playerOutfit(female, outfit);
     Look look;
+    look.skin = ink::palette(P::kSkin);
     look.hair = ink::palette(worn.hair);
     look.style = female ? Hair::Long : Hair::Short;
     look.shirt = ink::palette(worn.shirt);

@@ -1,8 +1,10 @@
 // The animals and moles: white hen with a red comb, spotted cow, brown dog, pink pig, brown
 // bear, ginger cat, woolly sheep and three moles (bare, with a bucket, with a helmet); as item
-// icons (128 px, with the item icons' margin) and as large pictures (256 px).
+// icons (128 px, with the item icons' margin; the bear in its box) and as large pictures
+// (256 px, the bear free).
 #include "HudPictures.h"
 
+#include <array>
 #include <cmath>
 
 #include "IconPen.h"
@@ -98,22 +100,44 @@ void pig(IconPen& p) {
     eye(p, 24, 38);
 }
 
+// A wild brown bear on all fours, seen from the side like the farm's other animals: the hump over
+// its shoulders, a long muzzle, small ears, heavy legs with claws.
 void bear(IconPen& p) {
-    const uint32_t brown = ink::palette(P::kBrown), dark = ink::palette(P::kDarkBrown), cream = ink::palette(P::kSand);
-    p.ellipse(50, 72, 34, 24, brown);
-    p.ellipse(30, 92, 10, 6, dark);
-    p.ellipse(70, 92, 10, 6, dark);
-    p.ellipse(50, 74, 16, 14, cream);
-    p.circle(26, 20, 11, brown);
-    p.circle(74, 20, 11, brown);
-    p.circle(26, 20, 5, cream);
-    p.circle(74, 20, 5, cream);
-    p.circle(50, 40, 27, brown);
-    p.ellipse(50, 50, 13, 10, cream);
-    p.ellipse(50, 45, 6, 4, ink::palette(P::kBlack));
-    p.line(50, 48, 50, 54, 1.6f, ink::palette(P::kBlack));
-    eye(p, 39, 34);
-    eye(p, 61, 34);
+    const uint32_t fur = ink::palette(P::kBearFur), dark = 0xFF2E1A0C, muzzle = ink::palette(P::kMuzzle);
+    for (const auto& leg : {std::array<float, 2>{30, 0}, {44, 1}, {72, 0}, {84, 1}}) {
+        const uint32_t colour = leg[1] == 0 ? fur : dark;
+        p.rounded(leg[0] - 7, 58, leg[0] + 7, 90, 5, colour);
+        for (const float dx : {-4.0f, 0.0f, 4.0f}) {
+            p.line(leg[0] + dx - 2, 90, leg[0] + dx - 4, 93, 1.6f, ink::palette(P::kCream));
+        }
+    }
+    p.ellipse(60, 56, 34, 20, fur);
+    p.ellipse(40, 44, 18, 15, fur);  // the hump
+    p.circle(92, 50, 5, fur);        // the stub of a tail
+    p.ellipse(20, 48, 15, 12, fur);
+    p.polygon({{14, 44}, {2, 52}, {4, 58}, {16, 60}}, muzzle);
+    p.ellipse(3, 53, 3, 2.6f, ink::palette(P::kBlack));
+    p.circle(24, 36, 5, fur);
+    p.circle(24, 36, 2.4f, muzzle);
+    eye(p, 16, 45, 2.4f);
+    p.line(6, 60, 14, 60, 1.2f, dark);
+}
+
+// The bear as the farm keeps it once caught: in its box of planks, the bear seen between them
+// against the straw inside.
+void bearInItsBox(IconPen& p) {
+    const uint32_t plank = ink::palette(P::kPlank), seam = 0xFF8E5E2E;
+    p.rect(2, 14, 98, 94, 0xFFF0DDA8);
+    IconPen inside = p.sub(6, 16, 88);
+    bear(inside);
+    p.rect(0, 6, 100, 16, plank);
+    p.rect(0, 88, 100, 98, plank);
+    for (const float x : {5.0f, 60.0f, 95.0f}) {
+        p.rect(x - 4, 6, x + 4, 98, plank);
+        p.line(x - 1, 8, x - 1, 96, 1, seam);
+    }
+    p.line(0, 11, 100, 11, 1, seam);
+    p.line(0, 93, 100, 93, 1, seam);
 }
 
 void cat(IconPen& p) {
@@ -204,6 +228,8 @@ void paintCreature(IconPen& pen, const std::string& name) {
         pig(pen);
     } else if (name == "bear") {
         bear(pen);
+    } else if (name == "bear_caged") {
+        bearInItsBox(pen);
     } else if (name == "cat") {
         cat(pen);
     } else if (name == "sheep") {
@@ -220,9 +246,12 @@ void paintCreature(IconPen& pen, const std::string& name) {
 std::vector<PictureRecipe> creaturePictures() {
     std::vector<PictureRecipe> out;
     for (const std::string& name : kCreatureNames) {
-        out.push_back({"store/textures/ui/icons/creatures/" + name + ".png", 128, 128, [name](Canvas& c) {
+        // As an item (in the shop, the storage and the goals) the bear is the one in its box: the
+        // farm only ever keeps, counts and sells a caught bear.
+        const std::string item = name == "bear" ? "bear_caged" : name;
+        out.push_back({"store/textures/ui/icons/creatures/" + name + ".png", 128, 128, [item](Canvas& c) {
                            IconPen pen = itemIconPen(c);
-                           paintCreature(pen, name);
+                           paintCreature(pen, item);
                            pen.outline();
                        }});
         out.push_back({"store/textures/ui/icons/creatures_big/" + name + ".png", 256, 256, [name](Canvas& c) {

@@ -1,9 +1,10 @@
 // The goods: egg, a bowl of beaten eggs, milk bottle, cream jug, a fleece, bread, sugar, pork,
 // minced meat on a tray, a spool of yarn, cake, a bottle of rennet, a packet of egg powder,
 // butter, sausages, frankfurters hung to smoke, coal, undyed cloth, dyes, a stack of dyed cloth,
-// chalk, shirt, cheese, grilled sausages and coins; as drop icons (128 px) and as the storage chart's atlas of 48-px
-// cells (the bear in its own cell). Each good has a shape of its own, so that a good and what a
-// building makes of it never differ by colour alone.
+// chalk, shirt, cheese, grilled sausages and coins; as drop icons (128 px) and as the storage
+// chart's atlas of 48-px cells (the caught bear, in its box, in a cell of its own). Each good has
+// a shape of its own, so that a good and what a building makes of it never differ by colour
+// alone.
 #include "HudPictures.h"
 
 #include <array>
@@ -358,7 +359,7 @@ std::vector<PictureRecipe> goodsPictures() {
                            paintCell(atlas, cell.column * 48, cell.row * 48, 48,
                                      [uid](IconPen& pen) { paintGood(pen, uid); });
                        }
-                       paintCell(atlas, 0, 4 * 48, 48, [](IconPen& pen) { paintCreature(pen, "bear"); });
+                       paintCell(atlas, 0, 4 * 48, 48, [](IconPen& pen) { paintCreature(pen, "bear_caged"); });
                    }});
     return out;
 }

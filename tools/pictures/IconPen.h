@@ -61,6 +61,8 @@ IconPen itemIconPen(Canvas& canvas);
 
 // Shared painters, each filling the design square with one thing (no outline).
 void paintGood(IconPen& pen, int uid);
+// An animal or mole by its picture name ("chicken" ... "mole_helmet"), or "bear_caged": the bear
+// in the box of planks it is caught in.
 void paintCreature(IconPen& pen, const std::string& name);
 void paintCharacter(IconPen& pen, const std::string& name);
 // The player in one of the six looks (outfit 0 farmer, 1 Hawaiian, 2 cowboy), drawn as every
@@ -71,8 +73,10 @@ void paintPlayerLook(IconPen& pen, bool female, int outfit);
 
 // A building by its picture name ("well", "storage", "mixer" ...) at a level (1 to 4).
 void paintBuilding(IconPen& pen, const std::string& name, int level);
-// A collection piece on its card (set 0 to 16, piece 0 to 4, in the sets' order), and a set's sign.
+// A collection piece on its card (set 0 to 16, piece 0 to 4, in the sets' order), the piece
+// alone, and a set's sign.
 void paintCollectionPiece(IconPen& pen, int set, int piece);
+void paintCollectionPieceAlone(IconPen& pen, int set, int piece);
 void paintCollectionSet(IconPen& pen, int set);
 // The green arrow that leads from a thing to what it becomes, pointing right (the colour given).
 void paintArrow(IconPen& pen, uint32_t colour);

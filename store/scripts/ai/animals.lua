@@ -129,11 +129,29 @@ local function wander(self)
     idleMood(self)
 end
 
+-- A rest lies down once, on the belly, and only an animal that lies gets up: a rest that began
+-- standing would drop it to the ground in one frame.
+local function lieDown(self)
+    if not lying then
+        self:playAnim("sleep", true, 1)
+        lying = true
+    end
+    self:setAction(3)
+end
+
+local function getUp(self)
+    self:setSleep(false)
+    if lying then
+        self:playAnim("stand_up", true, 1)
+        lying = false
+    end
+    self:setAction(4)
+end
+
 local function startNap(self, ms)
     restMs = ms
-    self:playAnim("sleep", true, 1)
     self:setSleep(true)
-    self:setAction(3)
+    lieDown(self)
 end
 
 ---------------------------------------------------------------------------------------------
@@ -182,7 +200,7 @@ end
 
 local function farmProcess(self)
     if restMs > 0 then
-        self:setAction(3)
+        lieDown(self)
         return
     end
     if takeFirstProduct(self) then return end
@@ -204,9 +222,7 @@ local function farmTick(self, elapsed)
     if restMs > 0 then
         restMs = restMs - elapsed
         if restMs <= 0 and self:getAction() == 3 then
-            self:setSleep(false)
-            self:playAnim("stand_up", true, 1)
-            self:setAction(4)
+            getUp(self)
         end
     end
     if self:getAction() == 5 or atGrass(self) then
@@ -429,7 +445,7 @@ function init(self)
     self:loadSound3D(VOICES[kind][2], "s2")
     self:setSpeed(SPEED[kind])
     self:setItemType(PRODUCT[kind] or 8)
-    hunger, meals, starveMs, callMs, restMs = 0, 0, 0, 0, 0
+    hunger, meals, starveMs, callMs, restMs, lying = 0, 0, 0, 0, 0, false
     eatMs, tripMs, foodAt = 0, 0, nil
     mood, prey, exitAt, quietMs, scared = "prowling", nil, nil, 0, false
     dogMood = "free"
