@@ -29,15 +29,17 @@ constexpr int kRestartStepMs = 60000;
 
 std::string screenLine(int state) { return "Screen state " + std::to_string(state) + "\n"; }
 
-void settle(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void pauseFor(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+bool waitForRestart(const std::function<bool()>& condition, int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) {
             return true;
         }
-        settle(250);
+        pauseFor(250);
     }
     return false;
 }
@@ -69,11 +71,12 @@ protected:
     // The level's screen has come for the count-th time: its goals pop-up shows, and its "OK"
     // starts play.
     bool passGoals(PictureDriver& driver, int count) {
-        waitUntil([&] { return game.countInLog(screenLine(13)) >= count || !game.isRunning(); }, kRestartStepMs);
+        waitForRestart([&] { return game.countInLog(screenLine(13)) >= count || !game.isRunning(); },
+                       kRestartStepMs);
         if (game.countInLog(screenLine(13)) < count || !game.isRunning()) {
             return false;
         }
-        settle(4000);
+        pauseFor(4000);
         driver.click(0.5f, 0.79f);  // "goals-button-ok"
         return true;
     }
@@ -83,7 +86,7 @@ protected:
         std::vector<uint8_t> last = driver.rgba();
         int changes = 0;
         for (int i = 0; i < 12; ++i) {
-            settle(500);
+            pauseFor(500);
             std::vector<uint8_t> now = driver.rgba();
             changes += now != last ? 1 : 0;
             last = std::move(now);
@@ -104,21 +107,21 @@ TEST_F(RestartLevelTest, ALevelStartsAgainFromThePauseMenuAndFromPlayAgain) {
     game.setProgram(program.program());
     ASSERT_TRUE(game.start({"--resolution", "800x600"}, {{"SDL_VIDEODRIVER", "x11"}}));
     ASSERT_TRUE(game.waitForLog(screenLine(8), kRestartMainMenuMs)) << "no main menu\n" << game.logTail();
-    settle(1500);
+    pauseFor(1500);
     PictureDriver driver(server, server.findWindow("TeskWnd"));
     driver.click(0.40625f + 0.09f, 0.6875f + 0.066f);  // "continue_game"
     ASSERT_TRUE(game.waitForLog(screenLine(9), kRestartStepMs)) << "continue did not reach the hub\n" << game.logTail();
-    settle(1500);
+    pauseFor(1500);
     driver.click(0.03f + 0.047f, 0.36f + 0.083f);  // "quest_1"
     ASSERT_TRUE(passGoals(driver, 1)) << "the level did not start\n" << game.logTail();
-    settle(2000);
+    pauseFor(2000);
 
     // Esc, the pause menu's "Restart", the question's "OK".
     driver.key("Escape");
-    settle(1500);
+    pauseFor(1500);
     EXPECT_TRUE(driver.savePng("screenshots/restart_pause.png"));
     driver.click(0.5f, 0.12f + 0.76f * 0.4025f);  // "button-menu-restart"
-    settle(1500);
+    pauseFor(1500);
     EXPECT_TRUE(driver.savePng("screenshots/restart_question.png"));
     driver.click(0.18f + 0.64f * 0.3f, 0.28f + 0.44f * 0.785f);  // "button-ok-confirmation"
     ASSERT_TRUE(passGoals(driver, 2)) << "the restart from the pause menu did not show the level again ("
@@ -130,10 +133,10 @@ TEST_F(RestartLevelTest, ALevelStartsAgainFromThePauseMenuAndFromPlayAgain) {
     // marker comes only now, so that the pictures before show no developer overlay.
     program.allowDeveloperPanel();
     driver.key("F1");
-    settle(1000);
+    pauseFor(1000);
     driver.click(0.8f + 0.18f * 0.5f, 0.12f + 0.6f * 0.08f);  // "cheats-skip-level"
     driver.key("F1");
-    settle(6000);
+    pauseFor(6000);
     EXPECT_TRUE(driver.savePng("screenshots/restart_results.png"));
     driver.click(0.18f + 0.64f * 0.3f, 0.12f + 0.76f * 0.905f);  // "results-button-restart"
     ASSERT_TRUE(passGoals(driver, 3)) << "\"Play again\" did not show the level again ("

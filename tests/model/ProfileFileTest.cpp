@@ -21,12 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> readFile(const std::string& path) {
+std::vector<uint8_t> fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+void writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
@@ -211,10 +211,10 @@ TEST_F(ProfileFileTest, DamagedFilesAreSetAsideAndTheBackupTakesOver) {
          "is incorrect"},
     };
     for (const Damage& damage : damages) {
-        std::vector<uint8_t> bytes = readFile(annPath);
-        const std::vector<uint8_t> backup = readFile(SafeFileWriter::backupPath(annPath));
+        std::vector<uint8_t> bytes = fileBytes(annPath);
+        const std::vector<uint8_t> backup = fileBytes(SafeFileWriter::backupPath(annPath));
         damage.apply(bytes);
-        writeFile(annPath, bytes);
+        writeFileBytes(annPath, bytes);
         tesk::test::CapturedLog log;
         auto profile = open();
         EXPECT_TRUE(profile->isDamaged()) << damage.what;
@@ -223,16 +223,16 @@ TEST_F(ProfileFileTest, DamagedFilesAreSetAsideAndTheBackupTakesOver) {
         ASSERT_EQ(profile->getProfileCount(), 1u) << damage.what;
         EXPECT_EQ(profile->getPlayerName(), u"Ann");
         EXPECT_EQ(profile->getCharacter(), 4) << "the backup holds the first save";
-        EXPECT_EQ(readFile(annPath), backup) << damage.what;
+        EXPECT_EQ(fileBytes(annPath), backup) << damage.what;
     }
     EXPECT_EQ(filesIn(folder + "/damaged"), 3u) << "every damaged file is kept";
 }
 
 TEST_F(ProfileFileTest, DamagedFileWithoutBackupLeavesTheList) {
     saveAnn();
-    std::vector<uint8_t> bytes = readFile(annPath);
+    std::vector<uint8_t> bytes = fileBytes(annPath);
     bytes[bytes.size() - 1] ^= 1;
-    writeFile(annPath, bytes);
+    writeFileBytes(annPath, bytes);
     fs::remove(SafeFileWriter::backupPath(annPath));
     tesk::test::CapturedLog log;
     auto profile = open();
@@ -242,7 +242,7 @@ TEST_F(ProfileFileTest, DamagedFileWithoutBackupLeavesTheList) {
     EXPECT_FALSE(profile->save()) << "nothing to overwrite the player's file with";
     EXPECT_FALSE(fs::exists(annPath));
     ASSERT_EQ(filesIn(folder + "/damaged"), 1u);
-    EXPECT_EQ(readFile(fs::directory_iterator(folder + "/damaged")->path().string()), bytes);
+    EXPECT_EQ(fileBytes(fs::directory_iterator(folder + "/damaged")->path().string()), bytes);
     EXPECT_NE(log.entries().find("loading failed"), std::string::npos);
 }
 
@@ -257,7 +257,7 @@ TEST_F(ProfileFileTest, WrongLevelRecordSizeAppliesNothing) {
     ASSERT_EQ(payload[fixed], 56);
     payload[fixed] = 57;
     archive.buffer.assign(payload.data(), payload.size());
-    writeFile(annPath, buildProfileBytes(archive));
+    writeFileBytes(annPath, buildProfileBytes(archive));
     fs::remove(SafeFileWriter::backupPath(annPath));
 
     tesk::test::CapturedLog log;
@@ -271,7 +271,7 @@ TEST_F(ProfileFileTest, WrongLevelRecordSizeAppliesNothing) {
 
 TEST_F(ProfileFileTest, InterruptedSaveKeepsThePreviousProfile) {
     saveAnn();
-    const std::vector<uint8_t> before = readFile(annPath);
+    const std::vector<uint8_t> before = fileBytes(annPath);
     auto profile = open();
     profile->setCharacter(0);
     // The file system refuses to let the temporary file grow past 64 bytes.
@@ -285,7 +285,7 @@ TEST_F(ProfileFileTest, InterruptedSaveKeepsThePreviousProfile) {
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(saved);
-    EXPECT_EQ(readFile(annPath), before);
+    EXPECT_EQ(fileBytes(annPath), before);
     EXPECT_FALSE(fs::exists(SafeFileWriter::tempPath(annPath)));
     EXPECT_EQ(open()->getCharacter(), 4);
 }
@@ -306,7 +306,7 @@ TEST_F(ProfileFileTest, LevelsOutsideTheLevelFileAreKeptButNotOffered) {
             text.replace(at, from.size(), evil);
         }
         archive.buffer.assign(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-        writeFile(annPath, buildProfileBytes(archive));
+        writeFileBytes(annPath, buildProfileBytes(archive));
     }
     auto profile = open();
     ASSERT_TRUE(profile->isProfileLoaded());
