@@ -290,6 +290,65 @@ TEST_F(ProfileFileTest, InterruptedSaveKeepsThePreviousProfile) {
     EXPECT_EQ(open()->getCharacter(), 4);
 }
 
+// The lids of every giver's levels, giver 0 to 8, in lid order: the grids the level map builds.
+std::vector<std::vector<int>> lidsByGiver(const ProfileManager& profile) {
+    std::vector<std::vector<int>> grids;
+    for (int giver = 0; giver < 9; ++giver) {
+        std::vector<int>& lids = grids.emplace_back();
+        for (const LevelInfo* level : profile.getLevelsByGiver(giver)) {
+            lids.push_back(level->lid);
+        }
+    }
+    return grids;
+}
+
+TEST_F(ProfileFileTest, AReturningPlayersLevelsStandUnderTheGiversOfTheLevelFile) {
+    // A profile as a game whose level file gave levels 6 and 7 to grandma saved it, with the
+    // first five levels won and the sixth open.
+    constexpr int kGrandma = 1;
+    constexpr int kRobot = 2;
+    {
+        auto profile = open();
+        ASSERT_TRUE(profile->createProfile(u"Ann"));
+        for (int lid = 1; lid <= 5; ++lid) {
+            profile->setCurrentLevel(profile->getLevelByLid(lid)->name);
+            profile->levelCompleted(100000 + static_cast<uint32_t>(lid), 1);
+        }
+        for (int lid : {6, 7}) {
+            ASSERT_EQ(profile->getLevelByLid(lid)->giver, kRobot) << "the shipped level file's giver";
+            profile->getLevelByLid(lid)->giver = kGrandma;
+        }
+        ASSERT_TRUE(profile->getLevelByLid(6)->isUnlocked());
+        ASSERT_TRUE(profile->save());
+    }
+
+    // The next start.
+    auto returning = open();
+    ASSERT_TRUE(returning->isProfileLoaded());
+    ProfileManager fresh;
+    fresh.initialize(dir / "nobody");
+    EXPECT_EQ(lidsByGiver(*returning), lidsByGiver(fresh))
+        << "every grid of the map as the level file gives it";
+    std::vector<int> robots;
+    for (const LevelInfo* level : returning->getLevelsByGiver(kRobot)) {
+        robots.push_back(level->lid);
+    }
+    EXPECT_EQ(robots, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    for (const LevelInfo* level : returning->getLevelsByGiver(kGrandma)) {
+        EXPECT_GT(level->lid, 7) << "no teaching level under grandma";
+    }
+    // The progress is the profile's.
+    for (int lid = 1; lid <= 5; ++lid) {
+        const LevelInfo* level = returning->getLevelByLid(lid);
+        EXPECT_TRUE(level->isCompleted()) << lid;
+        EXPECT_EQ(level->bestTime, 100000u + static_cast<uint32_t>(lid)) << lid;
+        EXPECT_EQ(level->playCount, 1u) << lid;
+    }
+    EXPECT_TRUE(returning->getLevelByLid(6)->isUnlocked());
+    EXPECT_FALSE(returning->getLevelByLid(6)->isCompleted());
+    EXPECT_FALSE(returning->getLevelByLid(7)->isUnlocked());
+}
+
 TEST_F(ProfileFileTest, LevelsOutsideTheLevelFileAreKeptButNotOffered) {
     saveAnn();
     ProfileArchive archive;
