@@ -11,6 +11,7 @@
 #include "core/MurmurHash3.h"
 #include "model/ProfileContainer.h"
 #include "model/SafeFileWriter.h"
+#include "model/WholeFile.h"
 
 namespace vek {
 namespace {
@@ -21,15 +22,6 @@ namespace fs = std::filesystem;
 bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() &&
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 }  // namespace
@@ -163,7 +155,7 @@ bool MultiProfile::readProfileFile(const std::string& path,
     }
     const std::string backup = SafeFileWriter::backupPath(path);
     std::vector<uint8_t> bytes;
-    if (!fs::exists(backup, error) || !readWhole(backup, bytes)) {
+    if (!fs::exists(backup, error) || !WholeFile::read(backup, bytes)) {
         return false;
     }
     ProfileArchive archive;
@@ -195,7 +187,7 @@ void MultiProfile::separateBackup(const std::string& path) {
         return;
     }
     std::vector<uint8_t> bytes;
-    if (!readWhole(path, bytes)) {
+    if (!WholeFile::read(path, bytes)) {
         Log::warning("MultiProfile::readProfileFile() Can't read '%s' to copy it as its backup\n", path);
         return;
     }

@@ -20,8 +20,9 @@ public:
     static constexpr const char* kTempSuffix = ".tmp";
     static constexpr const char* kBackupSuffix = ".bak";
 
-    // The points a write passes, in order (the backup's two only when a backup is kept).
-    enum class Step { TempCreated, TempWritten, BackupWritten, BackupReplaced, Replaced };
+    // The points a write passes, in order (the backup's three only when a backup is kept): each
+    // is passed once what it names is done (BackupWritten: the copy's bytes are on the disk).
+    enum class Step { TempCreated, TempWritten, BackupCreated, BackupWritten, BackupReplaced, Replaced };
     // Test seam: called at every step; false stops the write there as a kill would, leaving
     // every file as it is at that point. Main thread only; empty: none.
     using StepHook = std::function<bool(Step)>;

@@ -126,6 +126,11 @@ TEST_F(ProfileSaveStopTest, ASaveStoppedAtAnyStepLeavesTheProfileAndItsBackup) {
             const std::string path = annPath(folder);
             stopSaveOfAnn(folder, withBackup, stop);
             // The moment of the kill: the files as the next start finds them.
+            if (steps[stop] == SafeFileWriter::Step::BackupWritten) {
+                ProfileArchive copy;
+                EXPECT_TRUE(loadProfileFile(copy, SafeFileWriter::backupTempPath(path)))
+                    << what << ": the backup's copy is whole once it is said to be written";
+            }
             const bool backedUp = fs::exists(SafeFileWriter::backupPath(path));
             EXPECT_TRUE(backedUp || !withBackup) << what;
             if (backedUp) {
