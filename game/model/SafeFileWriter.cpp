@@ -117,13 +117,23 @@ void SafeFileWriter::setStepHook(StepHook hook) {
 }
 
 bool SafeFileWriter::write(const std::string& path, const void* bytes, size_t size, bool keepBackup) {
-    const std::string temp = tempPath(path);
     std::string failure;
+    if (write(path, bytes, size, keepBackup, failure)) {
+        return true;
+    }
+    if (!failure.empty()) {
+        Log::error("SafeFileWriter::write() %s\n", failure);
+    }
+    return false;
+}
+
+bool SafeFileWriter::write(const std::string& path, const void* bytes, size_t size, bool keepBackup,
+                           std::string& failure) {
+    failure.clear();
+    const std::string temp = tempPath(path);
     switch (writeFlushed(temp, bytes, size, Step::TempCreated, failure)) {
         case Outcome::Stopped:
-            return false;
         case Outcome::Failed:
-            Log::error("SafeFileWriter::write() %s\n", failure);
             return false;
         case Outcome::Done:
             break;
@@ -132,7 +142,7 @@ bool SafeFileWriter::write(const std::string& path, const void* bytes, size_t si
         return false;
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        Log::error("SafeFileWriter::write() Can't replace '%s': %s\n", path, std::strerror(errno));
+        failure = "Can't replace '" + path + "': " + std::strerror(errno);
         ::unlink(temp.c_str());
         return false;
     }

@@ -29,6 +29,11 @@ public:
     static void setStepHook(StepHook hook);
 
     static bool write(const std::string& path, const void* bytes, size_t size, bool keepBackup);
+    // The same for a caller that says what the write was for: a failure of the file's own write
+    // is not logged but described in `failure` ("Can't create '<path>.tmp': ..."), which is
+    // empty when the write succeeded or the test hook stopped it.
+    static bool write(const std::string& path, const void* bytes, size_t size, bool keepBackup,
+                      std::string& failure);
 
     static std::string tempPath(const std::string& path) { return path + kTempSuffix; }
     static std::string backupPath(const std::string& path) { return path + kBackupSuffix; }
