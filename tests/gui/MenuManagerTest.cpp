@@ -282,9 +282,9 @@ TEST_F(MenuManagerTest, LayoutsForTheWindowSizeWinWhenPresent) {
     fs::remove(general);
     CapturedLog log;
     EXPECT_FALSE(manager.loadMenu(general.string(), nullptr));
-    EXPECT_NE(log.entries().find("MenuManager::loadMenu() Scheme file not found 'store/gui/"),
-              std::string::npos)
-        << log.entries();
+    // Named once, as missing, by its lookup (the folder's listing may still show the sized copy).
+    EXPECT_EQ(log.count("size_probe_test.ui"), 1u) << log.entries();
+    EXPECT_EQ(log.count("Can't locate resource") + log.count("Can't open file"), 1u) << log.entries();
 }
 
 TEST_F(MenuManagerTest, MarkerFileTurnsOnTheFiveOverlayLinesInTheTopRightCorner) {
