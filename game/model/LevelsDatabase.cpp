@@ -75,13 +75,18 @@ bool LevelsDatabase::updateFromElement(const tinyxml2::XMLElement* root, const s
             continue;
         }
         knownNames_.insert(name);
-        if (levels_.count(name)) {
+        // A level the profile knows keeps its saved record, but stands under the giver the file
+        // names: the map must offer it where its boards, lessons and results say who gives it,
+        // also in a profile saved while the file named another giver.
+        if (const auto known = levels_.find(name); known != levels_.end()) {
+            known->second->giver = giverCode(element->Attribute("giver"));
             continue;
         }
         const auto kept =
             std::find_if(retained_.begin(), retained_.end(),
                          [name](const std::unique_ptr<LevelInfo>& level) { return level->name == name; });
         if (kept != retained_.end()) {
+            (*kept)->giver = giverCode(element->Attribute("giver"));
             levels_[name] = std::move(*kept);
             retained_.erase(kept);
             continue;

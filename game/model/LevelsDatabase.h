@@ -1,8 +1,9 @@
 #pragma once
 // The game's levels ("store/levels.xml") with the player's progress on each. The profile
 // replaces the records with its saved ones and the file is merged in after every load, so
-// levels added to the file appear in old profiles. Owns its records; pointers handed out stay
-// valid until the records are replaced or the database is destroyed.
+// levels added to the file appear in old profiles; a saved record keeps every field but its
+// giver, which the file names. Owns its records; pointers handed out stay valid until the
+// records are replaced or the database is destroyed.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,7 +39,8 @@ public:
     LevelsDatabase(const LevelsDatabase&) = delete;
     LevelsDatabase& operator=(const LevelsDatabase&) = delete;
 
-    // Merges a level file: levels not known yet are added with fresh progress.
+    // Merges a level file: levels not known yet are added with fresh progress; a known level
+    // takes the file's giver and keeps the rest of its record.
     bool updateData(tesk::ResourceData& resource);
     // The same from the file's root element; `source` names the file in the log.
     bool updateFromElement(const tinyxml2::XMLElement* root, const std::string& source);

@@ -1,6 +1,8 @@
 #include "model/MultiProfile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "core/MurmurHash3.h"
 #include "model/ProfileContainer.h"
 #include "model/SafeFileWriter.h"
+#include "model/WholeFile.h"
 
 namespace vek {
 namespace {
@@ -21,15 +24,6 @@ namespace fs = std::filesystem;
 bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() &&
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 }  // namespace
@@ -163,7 +157,7 @@ bool MultiProfile::readProfileFile(const std::string& path,
     }
     const std::string backup = SafeFileWriter::backupPath(path);
     std::vector<uint8_t> bytes;
-    if (!fs::exists(backup, error) || !readWhole(backup, bytes)) {
+    if (!fs::exists(backup, error) || !WholeFile::read(backup, bytes)) {
         return false;
     }
     ProfileArchive archive;
@@ -191,19 +185,27 @@ bool MultiProfile::readProfileFile(const std::string& path,
 void MultiProfile::separateBackup(const std::string& path) {
     const std::string backup = SafeFileWriter::backupPath(path);
     std::error_code error;
-    if (!fs::equivalent(path, backup, error)) {
+    if (unseparated_.count(path) != 0 || !fs::equivalent(path, backup, error)) {
         return;
     }
     std::vector<uint8_t> bytes;
-    if (!readWhole(path, bytes)) {
-        Log::warning("MultiProfile::readProfileFile() Can't read '%s' to copy it as its backup\n", path);
-        return;
-    }
-    // A failed write is logged by the writer; the backup then stays as it was.
-    if (SafeFileWriter::write(backup, bytes.data(), bytes.size(), false)) {
+    std::string failure;
+    if (!WholeFile::read(path, bytes)) {
+        failure = "Can't read '" + path + "': " + std::strerror(errno);
+    } else if (SafeFileWriter::write(backup, bytes.data(), bytes.size(), false, failure)) {
         Log::info("MultiProfile::readProfileFile() Profile '%s' and its backup were one file: the backup is a copy of "
                   "its own now\n",
                   path);
+        return;
+    }
+    // The scan and the load both read the profile: one line says it, not one a read.
+    unseparated_.insert(path);
+    if (!failure.empty()) {
+        Log::warning(
+            "MultiProfile::readProfileFile() Profile '%s' and its backup are one file, and making the backup "
+            "a file of its own failed (%s): the profile loads anyway, with a backup that shares any "
+            "damage to the file\n",
+            path, failure);
     }
 }
 

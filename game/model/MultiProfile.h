@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,9 +80,11 @@ private:
     };
     // Whether path is a damaged file found before and left unchanged since.
     bool isKnownDamaged(const std::string& path) const;
-    // A backup that is the profile's own file under a second name (a save of an earlier version
-    // cut off while it kept its backup) shares every change made to the file in place, damage
-    // included: it is replaced by a copy. Two separate files are left as they are.
+    // A backup that is the profile's own file under a second name (a hard link, as a tool or a
+    // save that linked its backup leaves it) shares every change made to the file in place,
+    // damage included: it is replaced by a copy. Two separate files are left as they are. A
+    // copy that can't be made (a read-only folder) is reported once and not tried again while
+    // this list lives.
     void separateBackup(const std::string& path);
 
     bool damaged_ = false;
@@ -89,6 +92,8 @@ private:
     // The current profile's path as the scan chose it ("" for none).
     std::string scannedChoice_;
     std::map<std::string, Unmoved> unmoved_;
+    // Profiles whose backup is their own file under a second name and could not be copied.
+    std::set<std::string> unseparated_;
     ProfileEntry* current_ = nullptr;
     std::vector<std::unique_ptr<ProfileEntry>> entries_;
 };

@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/Log.h"
+#include "model/WholeFile.h"
 
 namespace vek {
 namespace {
@@ -74,38 +74,13 @@ Outcome writeFlushed(const std::string& temp, const void* bytes, size_t size, Sa
     return Outcome::Done;
 }
 
-// The whole content of the file at path; false when it can't be read (errno says why).
-bool readCurrent(const std::string& path, std::vector<char>& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    bytes.clear();
-    char block[4096];
-    ssize_t got = 0;
-    while ((got = ::read(fd, block, sizeof block)) != 0) {
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return false;
-        }
-        bytes.insert(bytes.end(), block, block + got);
-    }
-    ::close(fd);
-    return true;
-}
-
 // Keeps a copy of the current file under the backup name, replacing the old backup in one
 // rename so that the backup name never goes missing; the current name stays valid throughout.
 // A copy, not a second link: damage written into the file in place must not reach its backup.
 // A failure is logged and the save goes on. False only when the test hook stops the write.
 bool keepBackupOf(const std::string& path) {
-    std::vector<char> current;
-    if (!readCurrent(path, current)) {
+    std::vector<uint8_t> current;
+    if (!WholeFile::read(path, current)) {
         if (errno != ENOENT) {
             Log::warning("SafeFileWriter::write() Can't keep backup of '%s': %s\n", path, std::strerror(errno));
         }
@@ -114,7 +89,8 @@ bool keepBackupOf(const std::string& path) {
     const std::string backup = SafeFileWriter::backupPath(path);
     const std::string temp = SafeFileWriter::backupTempPath(path);
     std::string failure;
-    switch (writeFlushed(temp, current.data(), current.size(), SafeFileWriter::Step::BackupWritten, failure)) {
+    switch (
+        writeFlushed(temp, current.data(), current.size(), SafeFileWriter::Step::BackupCreated, failure)) {
         case Outcome::Stopped:
             return false;
         case Outcome::Failed:
@@ -122,6 +98,9 @@ bool keepBackupOf(const std::string& path) {
             return true;
         case Outcome::Done:
             break;
+    }
+    if (!goOn(SafeFileWriter::Step::BackupWritten)) {
+        return false;
     }
     if (::rename(temp.c_str(), backup.c_str()) != 0) {
         Log::warning("SafeFileWriter::write() Can't keep backup '%s': %s\n", backup, std::strerror(errno));
@@ -138,13 +117,23 @@ void SafeFileWriter::setStepHook(StepHook hook) {
 }
 
 bool SafeFileWriter::write(const std::string& path, const void* bytes, size_t size, bool keepBackup) {
-    const std::string temp = tempPath(path);
     std::string failure;
+    if (write(path, bytes, size, keepBackup, failure)) {
+        return true;
+    }
+    if (!failure.empty()) {
+        Log::error("SafeFileWriter::write() %s\n", failure);
+    }
+    return false;
+}
+
+bool SafeFileWriter::write(const std::string& path, const void* bytes, size_t size, bool keepBackup,
+                           std::string& failure) {
+    failure.clear();
+    const std::string temp = tempPath(path);
     switch (writeFlushed(temp, bytes, size, Step::TempCreated, failure)) {
         case Outcome::Stopped:
-            return false;
         case Outcome::Failed:
-            Log::error("SafeFileWriter::write() %s\n", failure);
             return false;
         case Outcome::Done:
             break;
@@ -153,7 +142,7 @@ bool SafeFileWriter::write(const std::string& path, const void* bytes, size_t si
         return false;
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        Log::error("SafeFileWriter::write() Can't replace '%s': %s\n", path, std::strerror(errno));
+        failure = "Can't replace '" + path + "': " + std::strerror(errno);
         ::unlink(temp.c_str());
         return false;
     }

@@ -20,14 +20,20 @@ public:
     static constexpr const char* kTempSuffix = ".tmp";
     static constexpr const char* kBackupSuffix = ".bak";
 
-    // The points a write passes, in order (the backup's two only when a backup is kept).
-    enum class Step { TempCreated, TempWritten, BackupWritten, BackupReplaced, Replaced };
+    // The points a write passes, in order (the backup's three only when a backup is kept): each
+    // is passed once what it names is done (BackupWritten: the copy's bytes are on the disk).
+    enum class Step { TempCreated, TempWritten, BackupCreated, BackupWritten, BackupReplaced, Replaced };
     // Test seam: called at every step; false stops the write there as a kill would, leaving
     // every file as it is at that point. Main thread only; empty: none.
     using StepHook = std::function<bool(Step)>;
     static void setStepHook(StepHook hook);
 
     static bool write(const std::string& path, const void* bytes, size_t size, bool keepBackup);
+    // The same for a caller that says what the write was for: a failure of the file's own write
+    // is not logged but described in `failure` ("Can't create '<path>.tmp': ..."), which is
+    // empty when the write succeeded or the test hook stopped it.
+    static bool write(const std::string& path, const void* bytes, size_t size, bool keepBackup,
+                      std::string& failure);
 
     static std::string tempPath(const std::string& path) { return path + kTempSuffix; }
     static std::string backupPath(const std::string& path) { return path + kBackupSuffix; }

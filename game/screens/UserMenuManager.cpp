@@ -883,7 +883,7 @@ void UserMenuManager::drawLogos() {
         showLoadingWindow();
         return;
     }
-    // A picture refused once is not loaded again: the content cache keeps no refusal.
+    // A logo found unshowable draws nothing from then on.
     auto texture = [this](const LogoEntry& logo) -> tesk::Texture* {
         return logo.refused || logo.texture.empty() ? nullptr : content_->LoadTexture2D(logo.texture, false);
     };

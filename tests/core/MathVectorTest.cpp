@@ -14,7 +14,7 @@
 namespace tesk {
 namespace {
 
-void expectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-6f) {
+void expectNearVector(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-6f) {
     EXPECT_NEAR(expected.x, actual.x, tolerance) << "x";
     EXPECT_NEAR(expected.y, actual.y, tolerance) << "y";
     EXPECT_NEAR(expected.z, actual.z, tolerance) << "z";
@@ -42,7 +42,7 @@ TEST(MathVectorTest, LengthDistanceAndNormalize) {
     EXPECT_FLOAT_EQ(5.0f, Vector2f::distance({1, 1}, {4, 5}));
     EXPECT_FLOAT_EQ(3.0f, Vector3f::distance({1, 1, 1}, {2, 3, 3}));
 
-    expectNear({0.6f, 0.8f, 0.0f}, Vector3f(3, 4, 0).normalize());
+    expectNearVector({0.6f, 0.8f, 0.0f}, Vector3f(3, 4, 0).normalize());
     EXPECT_EQ(Vector3f(), Vector3f().normalize());
     EXPECT_EQ(Vector2f(), Vector2f().normalized());
     const Vector2f unit = Vector2f(-3, 4).normalized();
@@ -67,7 +67,7 @@ TEST(MathVectorTest, LerpHitsTheEndsExactly) {
     const Vector3f to(3.3f, 1e-3f, -2.5f);
     EXPECT_EQ(from, Vector3f::lerp(from, to, 0.0f));
     EXPECT_EQ(to, Vector3f::lerp(from, to, 1.0f));
-    expectNear({1, 2, 3}, Vector3f::lerp({0, 0, 0}, {4, 8, 12}, 0.25f));
+    expectNearVector({1, 2, 3}, Vector3f::lerp({0, 0, 0}, {4, 8, 12}, 0.25f));
 
     const Vector2f a(0.1f, 0.7f);
     const Vector2f b(-1e6f, 0.3f);

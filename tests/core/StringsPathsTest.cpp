@@ -56,15 +56,15 @@ TEST(Paths, FileExistsAndDeleteFileAcceptBothSlashes) {
 }
 
 // Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
+class ScopedVariable {
 public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
+    ScopedVariable(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) {
             old_ = old;
         }
         value ? setenv(name, value, 1) : unsetenv(name);
     }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+    ~ScopedVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
 
 private:
     const char* name_;
@@ -73,15 +73,15 @@ private:
 
 TEST(Paths, TempPathEndsWithASlash) {
     {
-        ScopedEnv env("TMPDIR", "/var/tmp/quorlund");
+        ScopedVariable env("TMPDIR", "/var/tmp/quorlund");
         EXPECT_EQ("/var/tmp/quorlund/", getTempPath());
     }
     {
-        ScopedEnv env("TMPDIR", "/var/tmp/");
+        ScopedVariable env("TMPDIR", "/var/tmp/");
         EXPECT_EQ("/var/tmp/", getTempPath());
     }
     {
-        ScopedEnv env("TMPDIR", nullptr);
+        ScopedVariable env("TMPDIR", nullptr);
         EXPECT_EQ("/tmp/", getTempPath());
     }
 }

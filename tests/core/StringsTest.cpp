@@ -11,7 +11,7 @@
 namespace tesk {
 namespace {
 
-std::string errorEntry(const std::string& text) {
+std::string errorLine(const std::string& text) {
     return "\t\t<li class=\"error\">" + text + "</li>\n";
 }
 
@@ -41,7 +41,7 @@ TEST(Strprintf, LongResultIsCutTo259AndLogged) {
 
     const std::string result = strprintf("%s", std::string(300, 'b'));
     EXPECT_EQ(std::string(259, 'b'), result);
-    EXPECT_EQ(errorEntry("strprintf(const char* format, ...) -> len == 260\n"), log.entries());
+    EXPECT_EQ(errorLine("strprintf(const char* format, ...) -> len == 260\n"), log.entries());
 }
 
 TEST(Strprintf, CutNeverSplitsAUtf8Character) {

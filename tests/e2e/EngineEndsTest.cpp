@@ -12,13 +12,13 @@
 namespace quorlund::test {
 namespace {
 
-constexpr int kStartMs = 20000;
+constexpr int kEndingStartMs = 20000;
 
 TEST(EngineEndsTest, WithoutAVideoDriverTheGameSaysSoAndEndsWithAnErrorCode) {
     tesk::test::TempDir runtime("runtime");
     GameProcess game(runtime.path());
     ASSERT_TRUE(game.start({}, {{"SDL_VIDEODRIVER", "no-such-driver"}}));
-    EXPECT_EQ(1, game.waitExit(kStartMs));
+    EXPECT_EQ(1, game.waitExit(kEndingStartMs));
     const std::string log = game.log();
     EXPECT_NE(std::string::npos, log.find("No usable video driver")) << log;
     EXPECT_EQ(std::string::npos, log.find("DeviceManager window:")) << "no window is tried:\n" << log;
@@ -33,7 +33,7 @@ TEST(EngineEndsTest, APricesScriptThatNeverReturnsStillEndsOnATerminationRequest
         GameProcess game(runtime.path());
         game.setProgram(program.program());
         ASSERT_TRUE(game.start({}));
-        ASSERT_TRUE(game.waitForLog("prices: counting for ever", kStartMs)) << game.log();
+        ASSERT_TRUE(game.waitForLog("prices: counting for ever", kEndingStartMs)) << game.log();
         ASSERT_TRUE(game.signal(number));
         // The watch's grace is under 3 s; more here only for a busy machine.
         EXPECT_EQ(0, game.waitExit(10000)) << "signal " << number << "\n" << game.logTail();

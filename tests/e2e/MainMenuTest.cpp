@@ -23,13 +23,15 @@ namespace quorlund::test {
 namespace {
 
 // The first start runs the hardware test, which takes long under a software renderer.
-constexpr int kMainMenuMs = 120000;
-constexpr int kStepMs = 20000;
+constexpr int kMenuPatienceMs = 120000;
+constexpr int kMenuStepMs = 20000;
 constexpr const char* kMainMenuState = "Screen state 8";
 
 using Driver = PictureDriver;
 
-bool hasErrors(const std::string& log) { return log.find("class=\"error\"") != std::string::npos; }
+bool logHasErrors(const std::string& log) {
+    return log.find("class=\"error\"") != std::string::npos;
+}
 
 TEST(MainMenuTest, ANewPlayerIsMadeInTheMainMenuAndTheNextStartOffersToContinue) {
     tesk::test::PrivateXServer server;
@@ -41,13 +43,13 @@ TEST(MainMenuTest, ANewPlayerIsMadeInTheMainMenuAndTheNextStartOffersToContinue)
     GameProcess game(runtime.path());
     ASSERT_TRUE(game.start({}, onX11));
     // The loading window while the start-up load runs (the hardware test keeps it up).
-    ASSERT_TRUE(game.waitForLog("Screen state 7", kMainMenuMs)) << game.log();
+    ASSERT_TRUE(game.waitForLog("Screen state 7", kMenuPatienceMs)) << game.log();
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     const platform::PrivateXServer::WindowId window = server.findWindow("TeskWnd");
     ASSERT_NE(0u, window);
     std::filesystem::create_directories("screenshots");
     EXPECT_TRUE(Driver(server, window).savePng("screenshots/loading.png"));
-    ASSERT_TRUE(game.waitForLog(kMainMenuState, kMainMenuMs)) << game.log();
+    ASSERT_TRUE(game.waitForLog(kMainMenuState, kMenuPatienceMs)) << game.log();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     Driver driver(server, window);
     std::filesystem::create_directories("screenshots");
@@ -70,11 +72,11 @@ TEST(MainMenuTest, ANewPlayerIsMadeInTheMainMenuAndTheNextStartOffersToContinue)
     EXPECT_TRUE(driver.savePng("screenshots/outfit.png"));
     driver.click(0.22f + 0.56f * 0.5f, 0.27f + 0.52f * 0.885f);  // "button-player-custom-ok"
     // The new game's first story loads behind the loading window, which waits for a key.
-    ASSERT_TRUE(game.waitForLog("Screen state 5", kStepMs)) << game.log();
+    ASSERT_TRUE(game.waitForLog("Screen state 5", kMenuStepMs)) << game.log();
     ASSERT_TRUE(game.signal(SIGTERM));
-    EXPECT_EQ(0, game.waitExit(kStepMs));
+    EXPECT_EQ(0, game.waitExit(kMenuStepMs));
     const std::string log = game.log();
-    EXPECT_FALSE(hasErrors(log)) << log;
+    EXPECT_FALSE(logHasErrors(log)) << log;
 
     {
         vek::ProfileManager profile;
@@ -87,7 +89,7 @@ TEST(MainMenuTest, ANewPlayerIsMadeInTheMainMenuAndTheNextStartOffersToContinue)
     std::filesystem::remove(game.profileFolder() + "/game.html");
     // The second start goes through the logos quickly (no hardware test) and offers to continue.
     ASSERT_TRUE(game.start({}, onX11));
-    ASSERT_TRUE(game.waitForLog(kMainMenuState, kMainMenuMs)) << game.log();
+    ASSERT_TRUE(game.waitForLog(kMainMenuState, kMenuPatienceMs)) << game.log();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const platform::PrivateXServer::WindowId again = server.findWindow("TeskWnd");
     Driver second(server, again);
@@ -98,8 +100,8 @@ TEST(MainMenuTest, ANewPlayerIsMadeInTheMainMenuAndTheNextStartOffersToContinue)
     second.key("Escape");
     EXPECT_TRUE(second.savePng("screenshots/exit_question.png"));
     second.click(0.3f + 0.4f * 0.275f, 0.3f + 0.4f * 0.79f);  // "button-ok-confirmation"
-    EXPECT_EQ(0, game.waitExit(kStepMs));
-    EXPECT_FALSE(hasErrors(game.log())) << game.log();
+    EXPECT_EQ(0, game.waitExit(kMenuStepMs));
+    EXPECT_FALSE(logHasErrors(game.log())) << game.log();
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ namespace {
 // Generous: a busy two-core machine runs the start-up load and the level's in software.
 constexpr int kRunMs = 120000;
 
-std::string screen(int state) { return "Screen state " + std::to_string(state) + "\n"; }
+std::string stateLine(int state) {
+    return "Screen state " + std::to_string(state) + "\n";
+}
 
 // A returning player: the hardware test, which takes long under a software renderer, runs only
 // at a first start.
@@ -46,8 +48,8 @@ TEST(PlaySceneTest, TheFirstLevelPlaysAtTheGrandFarmWithACleanLog) {
     EXPECT_NE(log.find("First frame drawn"), std::string::npos) << log;
     // The start-up load ran, and the level took the main menu's place.
     EXPECT_NE(log.find("After the start-up load"), std::string::npos) << log;
-    EXPECT_EQ(log.find(screen(8)), std::string::npos) << log;
-    EXPECT_NE(log.find(screen(13), log.find("Level '1_warm_welcome' loads")), std::string::npos) << log;
+    EXPECT_EQ(log.find(stateLine(8)), std::string::npos) << log;
+    EXPECT_NE(log.find(stateLine(13), log.find("Level '1_warm_welcome' loads")), std::string::npos) << log;
     // The engine's start-up diagnostics are warnings; the level's load must add none.
     const size_t loads = log.find("Level '1_warm_welcome' loads");
     ASSERT_NE(loads, std::string::npos) << log;
@@ -115,7 +117,7 @@ TEST(PlaySceneTest, TheLevelSeamShowsItsLevelAtTheWindowAndTakesItsClicks) {
     EXPECT_TRUE(closed) << "the click reached the level (screenshots/level_seam_field.png)";
     ASSERT_TRUE(game.signal(SIGTERM));
     EXPECT_EQ(0, game.waitExit(kRunMs));
-    EXPECT_EQ(game.log().find(screen(8)), std::string::npos) << "no main menu";
+    EXPECT_EQ(game.log().find(stateLine(8)), std::string::npos) << "no main menu";
 }
 
 TEST(PlaySceneTest, ALevelNameOutsideTheDatabaseStartsNoLevel) {

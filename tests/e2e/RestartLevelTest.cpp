@@ -32,7 +32,7 @@ std::string screenLine(int state) { return "Screen state " + std::to_string(stat
 
 void pauseFor(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-bool pollUntil(const std::function<bool()>& condition, int timeoutMs) {
+bool waitForRestart(const std::function<bool()>& condition, int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) {
@@ -90,12 +90,12 @@ protected:
     // The level's screen has come for the count-th time: its goals pop-up shows, and its "OK"
     // starts play.
     bool passGoals(PictureDriver& driver, int count) {
-        pollUntil([&] { return game.countInLog(screenLine(13)) >= count || !game.isRunning(); }, kRestartStepMs);
+        waitForRestart([&] { return game.countInLog(screenLine(13)) >= count || !game.isRunning(); }, kRestartStepMs);
         if (game.countInLog(screenLine(13)) < count || !game.isRunning()) {
             return false;
         }
         // The pop-up grows in over the level's first frames, which a busy machine draws slowly.
-        if (!pollUntil([&] { return goalsShown(driver); }, kRestartStepMs)) {
+        if (!waitForRestart([&] { return goalsShown(driver); }, kRestartStepMs)) {
             return false;
         }
         driver.clickAfterRest(0.5f, 0.79f);  // "goals-button-ok"

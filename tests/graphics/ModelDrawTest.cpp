@@ -22,14 +22,14 @@
 namespace tesk::test {
 namespace {
 
-constexpr int kWidth = 128;
-constexpr int kHeight = 96;
-constexpr uint32_t kClear = 0xff203040u;
+constexpr int kDrawWidth = 128;
+constexpr int kDrawHeight = 96;
+constexpr uint32_t kDrawClear = 0xff203040u;
 constexpr Rgb kClearRgb = {0x20, 0x30, 0x40};
 
 class ModelDrawTest : public GlRendererFixture {
 protected:
-    ModelDrawTest() : GlRendererFixture(kWidth, kHeight, true) {}
+    ModelDrawTest() : GlRendererFixture(kDrawWidth, kDrawHeight, true) {}
 };
 
 TEST_F(ModelDrawTest, ChickenAppearsWhereTheCameraSaysAndNowhereElse) {
@@ -41,13 +41,13 @@ TEST_F(ModelDrawTest, ChickenAppearsWhereTheCameraSaysAndNowhereElse) {
     chicken->setLoop(true);
     chicken->update(0.1f);
 
-    Camera camera(kWidth, kHeight);
+    Camera camera(kDrawWidth, kDrawHeight);
     camera.setPosition(Vector3f(0, -90, 45));
     camera.setTarget(Vector3f(0, 0, 14));
     camera.setUp(Vector3f(0, 0, 1));
     renderer->setUpDirection(0, 0, 1);
     renderer->setCamera(&camera);
-    renderer->setClearColour(kClear);
+    renderer->setClearColour(kDrawClear);
     host->onDraw = [&] { chicken->draw(); };
     ASSERT_EQ(renderer->renderFrame(), gfx::Err::Ok);
 
@@ -66,7 +66,7 @@ TEST_F(ModelDrawTest, ChickenAppearsWhereTheCameraSaysAndNowhereElse) {
         bottom = std::max(bottom, screen.y);
     }
     ASSERT_GT(right - left, 10.0f);
-    ASSERT_LT(right - left, static_cast<float>(kWidth));
+    ASSERT_LT(right - left, static_cast<float>(kDrawWidth));
     Vector3f centre;
     renderer->project(Vector3f(0, 0, 14), centre, &identity, nullptr, nullptr);
     const Rgb body = pixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
@@ -77,8 +77,8 @@ TEST_F(ModelDrawTest, ChickenAppearsWhereTheCameraSaysAndNowhereElse) {
     EXPECT_NEAR(body[2], 0xEA, 8);
     // Nothing lands a few pixels outside the projected box.
     const int margin = 3;
-    for (int y = 0; y < kHeight; y += 2) {
-        for (int x = 0; x < kWidth; x += 2) {
+    for (int y = 0; y < kDrawHeight; y += 2) {
+        for (int x = 0; x < kDrawWidth; x += 2) {
             const bool outside = x < left - margin || x > right + margin || y < top - margin || y > bottom + margin;
             if (outside) {
                 ASSERT_EQ(pixel(x, y), kClearRgb) << x << "," << y;

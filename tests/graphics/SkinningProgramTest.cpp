@@ -29,9 +29,9 @@
 namespace tesk::test {
 namespace {
 
-constexpr int kWidth = 128;
-constexpr int kHeight = 96;
-constexpr uint32_t kClear = 0xff203040u;
+constexpr int kSkinWidth = 128;
+constexpr int kSkinHeight = 96;
+constexpr uint32_t kSkinClear = 0xff203040u;
 
 // The picture as read back, one B, G, R, X quadruple a pixel.
 struct Picture {
@@ -42,7 +42,7 @@ struct Picture {
     }
     int coverage() const {
         int count = 0;
-        for (int i = 0; i < kWidth * kHeight; ++i) {
+        for (int i = 0; i < kSkinWidth * kSkinHeight; ++i) {
             count += covered(i) ? 1 : 0;
         }
         return count;
@@ -54,8 +54,8 @@ struct Picture {
 class Scene {
 public:
     explicit Scene(bool shaders) {
-        window = std::make_unique<gfx::OffscreenWindow>(kWidth, kHeight);
-        host = std::make_unique<RenderTestHost>(kWidth, kHeight, window->getNativeWindow());
+        window = std::make_unique<gfx::OffscreenWindow>(kSkinWidth, kSkinHeight);
+        host = std::make_unique<RenderTestHost>(kSkinWidth, kSkinHeight, window->getNativeWindow());
         host->shaderFeature = shaders;
         renderer = std::make_unique<DirectX9SceneManager>(host.get(), new gfx::GlInterface(true));
         ready =
@@ -70,13 +70,13 @@ public:
     }
 
     Picture draw(MOModel& model, float distance, float height) {
-        Camera camera(kWidth, kHeight);
+        Camera camera(kSkinWidth, kSkinHeight);
         camera.setPosition(Vector3f(0, -distance, height));
         camera.setTarget(Vector3f(0, 0, height));
         camera.setUp(Vector3f(0, 0, 1));
         renderer->setUpDirection(0, 0, 1);
         renderer->setCamera(&camera);
-        renderer->setClearColour(kClear);
+        renderer->setClearColour(kSkinClear);
         host->onDraw = [&] { model.draw(); };
         EXPECT_EQ(renderer->renderFrame(), gfx::Err::Ok);
         renderer->setCamera(nullptr);
@@ -89,18 +89,18 @@ public:
         gfx::Surface* target = nullptr;
         gfx::Surface* copy = nullptr;
         if (gfx::failed(device->getRenderTarget(0, &target)) ||
-            gfx::failed(device->createOffscreenPlainSurface(kWidth, kHeight, gfx::Format::X8R8G8B8,
+            gfx::failed(device->createOffscreenPlainSurface(kSkinWidth, kSkinHeight, gfx::Format::X8R8G8B8,
                                                             gfx::Pool::SystemMem, &copy)) ||
             gfx::failed(device->getRenderTargetData(target, copy))) {
             ADD_FAILURE() << "no read-back";
         } else {
             gfx::LockedRect locked;
             EXPECT_FALSE(gfx::failed(copy->lockRect(&locked, nullptr, gfx::Lock::ReadOnly)));
-            picture.bytes.resize(size_t(kWidth) * kHeight * 4);
-            for (int y = 0; y < kHeight; ++y) {
-                std::memcpy(&picture.bytes[size_t(y) * kWidth * 4],
+            picture.bytes.resize(size_t(kSkinWidth) * kSkinHeight * 4);
+            for (int y = 0; y < kSkinHeight; ++y) {
+                std::memcpy(&picture.bytes[size_t(y) * kSkinWidth * 4],
                             static_cast<const uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch),
-                            kWidth * 4);
+                            kSkinWidth * 4);
             }
             copy->unlockRect();
         }
@@ -130,7 +130,7 @@ struct Difference {
 
 Difference compare(const Picture& a, const Picture& b) {
     Difference difference;
-    for (int i = 0; i < kWidth * kHeight; ++i) {
+    for (int i = 0; i < kSkinWidth * kSkinHeight; ++i) {
         if (a.covered(i) != b.covered(i)) {
             ++difference.coverage;
         } else if (a.covered(i)) {

@@ -120,10 +120,10 @@ TEST(ControlTest, DisabledControlKeepsStateFourAndIgnoresPointer) {
     EXPECT_EQ(c.get_state(), kStateHover);
 }
 
-class CountingHandler : public MenuHandler {
+class CountingControlHandler : public MenuHandler {
 public:
-    explicit CountingHandler(int* alive) : MenuHandler(1), alive_(alive) { ++*alive_; }
-    ~CountingHandler() override { --*alive_; }
+    explicit CountingControlHandler(int* alive) : MenuHandler(1), alive_(alive) { ++*alive_; }
+    ~CountingControlHandler() override { --*alive_; }
     void update(Container*) override {}
     void onControlEvent(Control*, int32_t, int32_t, int32_t, int32_t) override {}
 
@@ -135,7 +135,7 @@ TEST(MenuHandlerTest, ContainerDeletesOnlyAnOwnedHandlerThatAgrees) {
     int alive = 0;
     {
         Container menu(nullptr);
-        menu.setHandler(new CountingHandler(&alive));
+        menu.setHandler(new CountingControlHandler(&alive));
         menu.setOwnsHandler(true);
         menu.setHandlerMode(3);
         EXPECT_EQ(menu.getHandlerIntValue("mode"), 0) << "the default accessors ignore sets";

@@ -20,7 +20,7 @@ namespace {
 using GUI::Font;
 using GUI::Glyphs;
 
-struct QuadVertex {
+struct GlyphVertex {
     float x, y, z, u, v;
 };
 
@@ -65,11 +65,11 @@ TEST(GlyphDrawTest, EffectsQueueShadowOutlineAndMainPassesAtTheirOffsets) {
     // Each pass is two quads as two triangles each; the four outline passes share one look and
     // reach the device as one draw.
     ASSERT_EQ(draws.size(), 3u);
-    std::vector<QuadVertex> passFirsts;
+    std::vector<GlyphVertex> passFirsts;
     for (const auto& draw : draws) {
-        ASSERT_EQ(draw.vertices.size() % (12u * sizeof(QuadVertex)), 0u);
-        for (size_t at = 0; at < draw.vertices.size(); at += 12u * sizeof(QuadVertex)) {
-            QuadVertex first;
+        ASSERT_EQ(draw.vertices.size() % (12u * sizeof(GlyphVertex)), 0u);
+        for (size_t at = 0; at < draw.vertices.size(); at += 12u * sizeof(GlyphVertex)) {
+            GlyphVertex first;
             std::memcpy(&first, draw.vertices.data() + at, sizeof first);
             passFirsts.push_back(first);
         }

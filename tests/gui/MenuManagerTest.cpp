@@ -20,14 +20,14 @@ namespace {
 
 using namespace tesk::GUI;
 
-struct Event {
+struct MenuEvent {
     std::string control;
     int32_t event;
 };
 
-class RecordingHandler : public MenuHandler {
+class RecordingMenuHandler : public MenuHandler {
 public:
-    RecordingHandler() : MenuHandler(0) {}
+    RecordingMenuHandler() : MenuHandler(0) {}
     void onShow() override { ++shows; }
     void onHide() override { ++hides; }
     void update(Container*) override { ++updates; }
@@ -36,7 +36,7 @@ public:
         events.push_back({name != nullptr ? name : "", event});
     }
     int shows = 0, hides = 0, updates = 0;
-    std::vector<Event> events;
+    std::vector<MenuEvent> events;
 };
 
 const char* kMenuA = R"(<ui version="0.1"><widget class="TESKWindow" name="a"><item>
@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(MenuManagerTest, SwitchTakesEffectAtTheNextDrawOnce) {
-    RecordingHandler a, b;  // outlive the menus that report to them
+    RecordingMenuHandler a, b;  // outlive the menus that report to them
     MenuManager manager(DeviceManager::getInstance(), 1280, 720);
     load(manager, kMenuA, &a);
     load(manager, kMenuB, &b);
@@ -89,7 +89,7 @@ TEST_F(MenuManagerTest, SwitchTakesEffectAtTheNextDrawOnce) {
 }
 
 TEST_F(MenuManagerTest, ClickReachesTheHandlerOfTheControlUnderThePointer) {
-    RecordingHandler handler;
+    RecordingMenuHandler handler;
     MenuManager manager(DeviceManager::getInstance(), 1280, 720);
     load(manager, kMenuA, &handler);
     // Without an active menu the pointer is never over the GUI and keys go nowhere, not even to
@@ -107,7 +107,7 @@ TEST_F(MenuManagerTest, ClickReachesTheHandlerOfTheControlUnderThePointer) {
     manager.onPointerUp(700, 100, 1);
     EXPECT_TRUE(manager.isPointerOverGui());
     bool clicked = false;
-    for (const Event& e : handler.events) {
+    for (const MenuEvent& e : handler.events) {
         EXPECT_NE(e.control, "play");
         clicked = clicked || (e.control == "quit" && e.event == 1);
     }
@@ -125,7 +125,7 @@ TEST_F(MenuManagerTest, ClicksGoToTheHandlerOfTheActiveMenuOnly) {
     const char* kSecond = R"(<ui version="0.1"><widget class="TESKWindow" name="second"><item>
       <widget class="TESKCheckButton" name="ok-second"><property><rect><x>0.1</x><y>0.1</y><width>0.2</width>
       <height>0.1</height></rect><skin>default</skin></property></widget></item></widget></ui>)";
-    RecordingHandler first, second;
+    RecordingMenuHandler first, second;
     MenuManager manager(DeviceManager::getInstance(), 1280, 720);
     load(manager, kFirst, &first);
     load(manager, kSecond, &second);
@@ -134,9 +134,9 @@ TEST_F(MenuManagerTest, ClicksGoToTheHandlerOfTheActiveMenuOnly) {
         manager.onPointerDown(200, 100, 1);
         manager.onPointerUp(200, 100, 1);
     };
-    auto clicks = [](const RecordingHandler& handler, const std::string& name) {
+    auto clicks = [](const RecordingMenuHandler& handler, const std::string& name) {
         return std::count_if(handler.events.begin(), handler.events.end(),
-                             [&](const Event& e) { return e.control == name && e.event == kEventClick; });
+                             [&](const MenuEvent& e) { return e.control == name && e.event == kEventClick; });
     };
     for (const char* menu : {"second", "first"}) {
         manager.switchMenu(menu);
@@ -160,7 +160,7 @@ TEST_F(MenuManagerTest, KeysReachTheActiveMenuAndTheFieldFocusedInANestedWindow)
         <widget class="TESKEdit" name="name"><property><rect><x>0</x><y>0</y><width>1</width><height>1</height>
         </rect><skin>default</skin></property></widget></item></widget>
     </item></widget></ui>)";
-    RecordingHandler form, other;
+    RecordingMenuHandler form, other;
     MenuManager manager(DeviceManager::getInstance(), 1280, 720);
     load(manager, kForm, &form);
     load(manager, kMenuB, &other);
@@ -182,9 +182,9 @@ TEST_F(MenuManagerTest, KeysReachTheActiveMenuAndTheFieldFocusedInANestedWindow)
     type(u'i');
     manager.draw();  // the field shows what it was typed at its next draw
     EXPECT_EQ(field->get_text(), u"Hi");
-    const auto keys = [](const RecordingHandler& handler, int32_t event) {
+    const auto keys = [](const RecordingMenuHandler& handler, int32_t event) {
         return std::count_if(handler.events.begin(), handler.events.end(),
-                             [&](const Event& e) { return e.event == event && e.control == "inner"; });
+                             [&](const MenuEvent& e) { return e.event == event && e.control == "inner"; });
     };
     EXPECT_EQ(keys(form, kEventKeyDown), 2);
     EXPECT_EQ(keys(form, kEventKeyUp), 2);
@@ -197,14 +197,15 @@ TEST_F(MenuManagerTest, KeysReachTheActiveMenuAndTheFieldFocusedInANestedWindow)
     manager.draw();
     EXPECT_EQ(field->get_text(), u"Hi");
     EXPECT_TRUE(form.events.empty());
-    EXPECT_EQ(std::count_if(other.events.begin(), other.events.end(),
-                            [](const Event& e) { return e.event == kEventKeyDown || e.event == kEventKeyUp; }),
-              2);
+    EXPECT_EQ(
+        std::count_if(other.events.begin(), other.events.end(),
+                      [](const MenuEvent& e) { return e.event == kEventKeyDown || e.event == kEventKeyUp; }),
+        2);
 }
 
 // A box over a screen: the screen's menu is drawn first, as it stands, and only the box listens.
 TEST_F(MenuManagerTest, ABackdropIsDrawnUnderTheActiveMenuAndHearsNothing) {
-    struct Drawing : RecordingHandler {
+    struct Drawing : RecordingMenuHandler {
         Drawing(std::vector<std::string>& order, const char* name) : order(order), name(name) {}
         void draw() override { order.push_back(name); }
         std::vector<std::string>& order;
@@ -267,7 +268,7 @@ TEST_F(MenuManagerTest, LayoutsForTheWindowSizeWinWhenPresent) {
     const fs::path sized = "store/gui/1280x720/size_probe_test.ui";
     fs::create_directories(sized.parent_path());
     std::ofstream(general) << R"(<ui version="0.1"><widget class="TESKWindow" name="general"/></ui>)";
-    RecordingHandler handler;
+    RecordingMenuHandler handler;
     MenuManager manager(DeviceManager::getInstance(), 1280, 720);
     EXPECT_EQ(manager.resolveLayoutPath("store\\gui\\size_probe_test.ui"), "store\\gui\\size_probe_test.ui");
     EXPECT_TRUE(manager.loadMenu(general.string(), &handler));
@@ -281,9 +282,9 @@ TEST_F(MenuManagerTest, LayoutsForTheWindowSizeWinWhenPresent) {
     fs::remove(general);
     CapturedLog log;
     EXPECT_FALSE(manager.loadMenu(general.string(), nullptr));
-    EXPECT_NE(log.entries().find("MenuManager::loadMenu() Scheme file not found 'store/gui/"),
-              std::string::npos)
-        << log.entries();
+    // Named once, as missing, by its lookup (the folder's listing may still show the sized copy).
+    EXPECT_EQ(log.count("size_probe_test.ui"), 1u) << log.entries();
+    EXPECT_EQ(log.count("Can't locate resource") + log.count("Can't open file"), 1u) << log.entries();
 }
 
 TEST_F(MenuManagerTest, MarkerFileTurnsOnTheFiveOverlayLinesInTheTopRightCorner) {
@@ -295,7 +296,7 @@ TEST_F(MenuManagerTest, MarkerFileTurnsOnTheFiveOverlayLinesInTheTopRightCorner)
         if (marker) {
             std::ofstream("plumtoffeeko.mads") << "";
         }
-        RecordingHandler handler;
+        RecordingMenuHandler handler;
         MenuManager manager(DeviceManager::getInstance(), 1280, 720);
         fs::remove("plumtoffeeko.mads");
         load(manager, kMenuB, &handler);

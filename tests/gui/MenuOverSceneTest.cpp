@@ -34,9 +34,9 @@ struct ColourVertex {
     float u, v;
 };
 
-class NullHandler : public GUI::MenuHandler {
+class SilentHandler : public GUI::MenuHandler {
 public:
-    NullHandler() : MenuHandler(0) {}
+    SilentHandler() : MenuHandler(0) {}
     void update(GUI::Container*) override {}
     void onControlEvent(GUI::Control*, int32_t, int32_t, int32_t, int32_t) override {}
 };
@@ -82,7 +82,7 @@ TEST(MenuOverSceneTest, MenuPixelsLandOverTheLitScene) {
     GUI::SkinLoader::registerWith(*content);
     TextureLoader::registerWith(*content, renderer, [] { return -1; });
     {
-        NullHandler handler;
+        SilentHandler handler;
         GUI::MenuManager manager(dm, kWidth, kHeight);
         manager.setSkin(content->LoadSkin("store/gui/vek.moss"));
         ResourceData layout("over.ui", kMenu);

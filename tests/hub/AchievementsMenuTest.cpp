@@ -32,8 +32,7 @@
 namespace vek::test {
 namespace {
 
-
-tesk::GUI::Control* findIn(tesk::GUI::Container* container, const char* name) {
+tesk::GUI::Control* findInAchievements(tesk::GUI::Container* container, const char* name) {
     if (container == nullptr) {
         return nullptr;
     }
@@ -41,7 +40,7 @@ tesk::GUI::Control* findIn(tesk::GUI::Container* container, const char* name) {
         return found;
     }
     for (tesk::GUI::Control* child : container->children()) {
-        if (tesk::GUI::Control* found = findIn(child->GetContainer(), name)) {
+        if (tesk::GUI::Control* found = findInAchievements(child->GetContainer(), name)) {
             return found;
         }
     }
@@ -68,7 +67,7 @@ protected:
         menu->draw();
     }
     tesk::GUI::Control* farm(const char* window, const char* name) {
-        return findIn(menu->farmMenus().findMenu(window), name);
+        return findInAchievements(menu->farmMenus().findMenu(window), name);
     }
     bool exitVisible() {
         tesk::GUI::Control* exit = farm(AchievementsMenu::kMenu, "exit");
@@ -175,8 +174,8 @@ TEST_F(AchievementsMenuTest, EscOrTheRedXTakesTheCollectionsBoardAwayFrameAndAll
         if (byEscape) {
             EXPECT_FALSE(menu->closeSubScreen()) << "the first Esc is the board's";
         } else {
-            clickAt(
-                findIn(menu->collections().menus().findMenu("collections-list"), "collections-list-close"));
+            clickAt(findInAchievements(menu->collections().menus().findMenu("collections-list"),
+                                       "collections-list-close"));
         }
         menu->draw();
         EXPECT_EQ(0u, boardDraws()) << "nothing of the board stays on the farm";
@@ -193,8 +192,8 @@ TEST_F(AchievementsMenuTest, EscStepsBackOneBoxAtATime) {
     load();
     menu->showCollectionExchange(true);
     menu->draw();
-    clickAt(
-        findIn(menu->collections().menus().findMenu("collections-exchange"), "collections-exchange-slot1"));
+    clickAt(findInAchievements(menu->collections().menus().findMenu("collections-exchange"),
+                               "collections-exchange-slot1"));
     menu->draw();
     ASSERT_EQ(CollectionsMenu::kListForExchange, menu->collections().getState());
     EXPECT_FALSE(menu->closeSubScreen());
@@ -479,7 +478,7 @@ TEST_P(FarmNoteTest, TheNotesNextIsTheNotesOwn) {
     load();
     showHouseNote();
     tesk::GUI::Control* next = menu->menus().findMenu("cutscene") != nullptr
-                                   ? findIn(menu->menus().findMenu("cutscene"), "cutscene-next")
+                                   ? findInAchievements(menu->menus().findMenu("cutscene"), "cutscene-next")
                                    : nullptr;
     clickAt(next);
     EXPECT_TRUE(menu->consumeNextClick());

@@ -37,7 +37,7 @@ struct RecordingOwner : IMainMenu {
     std::vector<int32_t> actions;
 };
 
-Control* findIn(tesk::GUI::Container* container, const char* name) {
+Control* findInHub(tesk::GUI::Container* container, const char* name) {
     if (container == nullptr) {
         return nullptr;
     }
@@ -45,7 +45,8 @@ Control* findIn(tesk::GUI::Container* container, const char* name) {
         return found;
     }
     for (Control* child : container->children()) {
-        if (Control* found = child->GetContainer() != nullptr ? findIn(child->GetContainer(), name) : nullptr) {
+        if (Control* found =
+                child->GetContainer() != nullptr ? findInHub(child->GetContainer(), name) : nullptr) {
             return found;
         }
     }
@@ -112,7 +113,7 @@ protected:
         gui->switchMenu(PlanetMenuScreen::kMenu);
         gui->draw();
     }
-    Control* find(const char* name) { return findIn(gui->findMenu(PlanetMenuScreen::kMenu), name); }
+    Control* find(const char* name) { return findInHub(gui->findMenu(PlanetMenuScreen::kMenu), name); }
     bool visible(const char* name) {
         Control* control = find(name);
         return control != nullptr && control->isVisible();

@@ -13,7 +13,7 @@ namespace {
 using tesk::Variable;
 using Calls = std::vector<std::string>;
 
-Variable integer(int value) {
+Variable intValue(int value) {
     return Variable(static_cast<int32_t>(value));
 }
 
@@ -23,7 +23,7 @@ protected:
         profile.setHandler(&handler);
         achieve.registerTriggers();
     }
-    void finishLevel(int number) { triggers.fireEvent(11, 2, integer(number)); }
+    void finishLevel(int number) { triggers.fireEvent(11, 2, intValue(number)); }
 
     ProfileManager profile;
     GameTriggers triggers;
@@ -46,7 +46,7 @@ TEST_F(AchieveTest, EntrepreneurOnceAndNeverRegisteredAgain) {
 }
 
 TEST_F(AchieveTest, CollectingByHandBreaksCatManiac) {
-    triggers.fireEvent(18, 0, integer(0));
+    triggers.fireEvent(18, 0, intValue(0));
     finishLevel(3);
     EXPECT_FALSE(profile.isAchievementUnlocked(4));
 
@@ -57,15 +57,15 @@ TEST_F(AchieveTest, CollectingByHandBreaksCatManiac) {
 }
 
 TEST_F(AchieveTest, PlayingTimeCountsWhenALevelIsLeft) {
-    triggers.fireEvent(11, 2, integer(3600000));
+    triggers.fireEvent(11, 2, intValue(3600000));
     EXPECT_FALSE(profile.isAchievementUnlocked(19)) << "a finish carries the level number, not time";
-    triggers.fireEvent(11, 3, integer(3600000));
+    triggers.fireEvent(11, 3, intValue(3600000));
     EXPECT_TRUE(profile.isAchievementUnlocked(19));
     EXPECT_FALSE(profile.isAchievementUnlocked(7));
     for (int level = 0; level < 11; ++level) {
         triggers.clear();
         achieve.registerTriggers();
-        triggers.fireEvent(11, 3, integer(3600000));
+        triggers.fireEvent(11, 3, intValue(3600000));
     }
     EXPECT_EQ(profile.getAchievementCounter(ProfileManager::kCounterTimePlayed), 43200000);
     EXPECT_TRUE(profile.isAchievementUnlocked(7));
@@ -73,20 +73,20 @@ TEST_F(AchieveTest, PlayingTimeCountsWhenALevelIsLeft) {
 
 TEST_F(AchieveTest, BothHecticTriggersRunTheSameCheck) {
     profile.setStorageLevel(1);
-    triggers.fireEvent(14, 0, integer(0));
+    triggers.fireEvent(14, 0, intValue(0));
     EXPECT_FALSE(profile.isAchievementUnlocked(13)) << "no cat yet";
     profile.addItem(kUidCat);
-    triggers.fireEvent(14, 1, integer(0));
+    triggers.fireEvent(14, 1, intValue(0));
     EXPECT_TRUE(profile.isAchievementUnlocked(13));
 }
 
 TEST_F(AchieveTest, BabyBoomCountsEachAnimalSeparately) {
     for (int n = 0; n < 9; ++n) {
-        triggers.fireEvent(21, 1, integer(1));
-        triggers.fireEvent(21, 2, integer(1));
+        triggers.fireEvent(21, 1, intValue(1));
+        triggers.fireEvent(21, 2, intValue(1));
     }
     EXPECT_FALSE(profile.isAchievementUnlocked(5));
-    triggers.fireEvent(21, 2, integer(1));
+    triggers.fireEvent(21, 2, intValue(1));
     EXPECT_TRUE(profile.isAchievementUnlocked(5));
 }
 
@@ -96,40 +96,40 @@ TEST_F(AchieveTest, IronCurtainUsesTheLifetimeTotalOfDogs) {
     for (int n = 1; n <= 5; ++n) {
         profile.addItem(kUidDog);
         profile.removeItem(kUidDog);
-        triggers.fireEvent(1, kUidDog, integer(1));
+        triggers.fireEvent(1, kUidDog, intValue(1));
         EXPECT_EQ(profile.isAchievementUnlocked(18), n == 5) << n << " dogs";
     }
 }
 
 TEST_F(AchieveTest, SuperShooterNeedsNineTargetKinds) {
     for (int target : {13, 14, 15, 16, 17, 18, 22, 23}) {
-        triggers.fireEvent(5, target, integer(0));
+        triggers.fireEvent(5, target, intValue(0));
     }
     EXPECT_FALSE(profile.isAchievementUnlocked(30));
-    triggers.fireEvent(5, 25, integer(0));
+    triggers.fireEvent(5, 25, intValue(0));
     EXPECT_FALSE(profile.isAchievementUnlocked(30));
-    triggers.fireEvent(5, 24, integer(0));
+    triggers.fireEvent(5, 24, intValue(0));
     EXPECT_TRUE(profile.isAchievementUnlocked(30));
 }
 
 TEST_F(AchieveTest, IndustriousNeedsFiveLevelFourRunsOfOneType) {
     for (int n = 0; n < 4; ++n) {
-        triggers.fireEvent(20, 114, integer(4));
+        triggers.fireEvent(20, 114, intValue(4));
     }
-    triggers.fireEvent(20, 124, integer(4));  // another building breaks the first one's streak
+    triggers.fireEvent(20, 124, intValue(4));  // another building breaks the first one's streak
     for (int n = 0; n < 4; ++n) {
-        triggers.fireEvent(20, 114, integer(4));
+        triggers.fireEvent(20, 114, intValue(4));
     }
     EXPECT_FALSE(profile.isAchievementUnlocked(17));
-    triggers.fireEvent(20, 114, integer(4));
+    triggers.fireEvent(20, 114, intValue(4));
     EXPECT_TRUE(profile.isAchievementUnlocked(17));
 }
 
 TEST_F(AchieveTest, GoldenPotAddsBonuses) {
-    triggers.fireEvent(3, 1, integer(300));
-    triggers.fireEvent(3, 0, integer(300));
+    triggers.fireEvent(3, 1, intValue(300));
+    triggers.fireEvent(3, 0, intValue(300));
     EXPECT_FALSE(profile.isAchievementUnlocked(11)) << "combo points are no bonus";
-    triggers.fireEvent(3, 1, integer(200));
+    triggers.fireEvent(3, 1, intValue(200));
     EXPECT_TRUE(profile.isAchievementUnlocked(11));
 }
 

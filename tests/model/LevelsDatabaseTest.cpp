@@ -94,12 +94,31 @@ TEST(LevelsDatabaseTest, MergingKeepsProgressAndAddsNewLevels) {
     LevelsDatabase database;
     ASSERT_TRUE(merge(database, kLevels));
     database.getLevelByLid(1)->bestTime = 5000;
-    ASSERT_TRUE(merge(database, R"(<levels><level lid="7" name="a_first" time="9.00"/>
+    ASSERT_TRUE(merge(database, R"(<levels><level lid="7" name="a_first" giver="pet" time="9.00"/>
         <level lid="5" name="e_fifth"/></levels>)"));
-    EXPECT_EQ(database.getLevelByName("a_first")->bestTime, 5000u);
-    EXPECT_EQ(database.getLevelByName("a_first")->lid, 1) << "saved fields stay";
+    const LevelInfo* first = database.getLevelByName("a_first");
+    EXPECT_EQ(first->bestTime, 5000u);
+    EXPECT_TRUE(first->isUnlocked());
+    EXPECT_EQ(first->lid, 1) << "saved fields stay";
+    EXPECT_EQ(first->time, 149999u) << "saved fields stay";
+    EXPECT_EQ(first->localizedName, "$a") << "saved fields stay";
+    EXPECT_EQ(first->giver, 2) << "the giver is the file's: the map offers the level where its boards say";
     EXPECT_EQ(database.getLevelByName("e_fifth")->index, 4);
     EXPECT_FALSE(database.getLevelByName("e_fifth")->isUnlocked());
+
+    // A saved level that no merged file named is kept aside; a later file that names it again
+    // gives it back with its progress, under the file's giver.
+    std::vector<std::unique_ptr<LevelInfo>> saved;
+    saved.push_back(
+        std::make_unique<LevelInfo>(LevelInfo{.index = 9, .lid = 9, .name = "z_later", .giver = 0}));
+    saved.back()->bestTime = 7000;
+    database.replaceLevels(std::move(saved), 10);
+    ASSERT_EQ(database.getLevelByName("z_later"), nullptr);
+    ASSERT_TRUE(merge(database, R"(<levels><level lid="9" name="z_later" giver="alien"/></levels>)"));
+    const LevelInfo* later = database.getLevelByName("z_later");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->bestTime, 7000u);
+    EXPECT_EQ(later->giver, 8);
 }
 
 TEST(LevelsDatabaseTest, UnreadableFilesAreRefused) {

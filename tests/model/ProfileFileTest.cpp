@@ -21,12 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> readFile(const std::string& path) {
+std::vector<uint8_t> fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+void writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
@@ -211,10 +211,10 @@ TEST_F(ProfileFileTest, DamagedFilesAreSetAsideAndTheBackupTakesOver) {
          "is incorrect"},
     };
     for (const Damage& damage : damages) {
-        std::vector<uint8_t> bytes = readFile(annPath);
-        const std::vector<uint8_t> backup = readFile(SafeFileWriter::backupPath(annPath));
+        std::vector<uint8_t> bytes = fileBytes(annPath);
+        const std::vector<uint8_t> backup = fileBytes(SafeFileWriter::backupPath(annPath));
         damage.apply(bytes);
-        writeFile(annPath, bytes);
+        writeFileBytes(annPath, bytes);
         tesk::test::CapturedLog log;
         auto profile = open();
         EXPECT_TRUE(profile->isDamaged()) << damage.what;
@@ -223,16 +223,16 @@ TEST_F(ProfileFileTest, DamagedFilesAreSetAsideAndTheBackupTakesOver) {
         ASSERT_EQ(profile->getProfileCount(), 1u) << damage.what;
         EXPECT_EQ(profile->getPlayerName(), u"Ann");
         EXPECT_EQ(profile->getCharacter(), 4) << "the backup holds the first save";
-        EXPECT_EQ(readFile(annPath), backup) << damage.what;
+        EXPECT_EQ(fileBytes(annPath), backup) << damage.what;
     }
     EXPECT_EQ(filesIn(folder + "/damaged"), 3u) << "every damaged file is kept";
 }
 
 TEST_F(ProfileFileTest, DamagedFileWithoutBackupLeavesTheList) {
     saveAnn();
-    std::vector<uint8_t> bytes = readFile(annPath);
+    std::vector<uint8_t> bytes = fileBytes(annPath);
     bytes[bytes.size() - 1] ^= 1;
-    writeFile(annPath, bytes);
+    writeFileBytes(annPath, bytes);
     fs::remove(SafeFileWriter::backupPath(annPath));
     tesk::test::CapturedLog log;
     auto profile = open();
@@ -242,7 +242,7 @@ TEST_F(ProfileFileTest, DamagedFileWithoutBackupLeavesTheList) {
     EXPECT_FALSE(profile->save()) << "nothing to overwrite the player's file with";
     EXPECT_FALSE(fs::exists(annPath));
     ASSERT_EQ(filesIn(folder + "/damaged"), 1u);
-    EXPECT_EQ(readFile(fs::directory_iterator(folder + "/damaged")->path().string()), bytes);
+    EXPECT_EQ(fileBytes(fs::directory_iterator(folder + "/damaged")->path().string()), bytes);
     EXPECT_NE(log.entries().find("loading failed"), std::string::npos);
 }
 
@@ -257,7 +257,7 @@ TEST_F(ProfileFileTest, WrongLevelRecordSizeAppliesNothing) {
     ASSERT_EQ(payload[fixed], 56);
     payload[fixed] = 57;
     archive.buffer.assign(payload.data(), payload.size());
-    writeFile(annPath, buildProfileBytes(archive));
+    writeFileBytes(annPath, buildProfileBytes(archive));
     fs::remove(SafeFileWriter::backupPath(annPath));
 
     tesk::test::CapturedLog log;
@@ -271,7 +271,7 @@ TEST_F(ProfileFileTest, WrongLevelRecordSizeAppliesNothing) {
 
 TEST_F(ProfileFileTest, InterruptedSaveKeepsThePreviousProfile) {
     saveAnn();
-    const std::vector<uint8_t> before = readFile(annPath);
+    const std::vector<uint8_t> before = fileBytes(annPath);
     auto profile = open();
     profile->setCharacter(0);
     // The file system refuses to let the temporary file grow past 64 bytes.
@@ -285,9 +285,68 @@ TEST_F(ProfileFileTest, InterruptedSaveKeepsThePreviousProfile) {
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(saved);
-    EXPECT_EQ(readFile(annPath), before);
+    EXPECT_EQ(fileBytes(annPath), before);
     EXPECT_FALSE(fs::exists(SafeFileWriter::tempPath(annPath)));
     EXPECT_EQ(open()->getCharacter(), 4);
+}
+
+// The lids of every giver's levels, giver 0 to 8, in lid order: the grids the level map builds.
+std::vector<std::vector<int>> lidsByGiver(const ProfileManager& profile) {
+    std::vector<std::vector<int>> grids;
+    for (int giver = 0; giver < 9; ++giver) {
+        std::vector<int>& lids = grids.emplace_back();
+        for (const LevelInfo* level : profile.getLevelsByGiver(giver)) {
+            lids.push_back(level->lid);
+        }
+    }
+    return grids;
+}
+
+TEST_F(ProfileFileTest, AReturningPlayersLevelsStandUnderTheGiversOfTheLevelFile) {
+    // A profile as a game whose level file gave levels 6 and 7 to grandma saved it, with the
+    // first five levels won and the sixth open.
+    constexpr int kGrandma = 1;
+    constexpr int kRobot = 2;
+    {
+        auto profile = open();
+        ASSERT_TRUE(profile->createProfile(u"Ann"));
+        for (int lid = 1; lid <= 5; ++lid) {
+            profile->setCurrentLevel(profile->getLevelByLid(lid)->name);
+            profile->levelCompleted(100000 + static_cast<uint32_t>(lid), 1);
+        }
+        for (int lid : {6, 7}) {
+            ASSERT_EQ(profile->getLevelByLid(lid)->giver, kRobot) << "the shipped level file's giver";
+            profile->getLevelByLid(lid)->giver = kGrandma;
+        }
+        ASSERT_TRUE(profile->getLevelByLid(6)->isUnlocked());
+        ASSERT_TRUE(profile->save());
+    }
+
+    // The next start.
+    auto returning = open();
+    ASSERT_TRUE(returning->isProfileLoaded());
+    ProfileManager fresh;
+    fresh.initialize(dir / "nobody");
+    EXPECT_EQ(lidsByGiver(*returning), lidsByGiver(fresh))
+        << "every grid of the map as the level file gives it";
+    std::vector<int> robots;
+    for (const LevelInfo* level : returning->getLevelsByGiver(kRobot)) {
+        robots.push_back(level->lid);
+    }
+    EXPECT_EQ(robots, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    for (const LevelInfo* level : returning->getLevelsByGiver(kGrandma)) {
+        EXPECT_GT(level->lid, 7) << "no teaching level under grandma";
+    }
+    // The progress is the profile's.
+    for (int lid = 1; lid <= 5; ++lid) {
+        const LevelInfo* level = returning->getLevelByLid(lid);
+        EXPECT_TRUE(level->isCompleted()) << lid;
+        EXPECT_EQ(level->bestTime, 100000u + static_cast<uint32_t>(lid)) << lid;
+        EXPECT_EQ(level->playCount, 1u) << lid;
+    }
+    EXPECT_TRUE(returning->getLevelByLid(6)->isUnlocked());
+    EXPECT_FALSE(returning->getLevelByLid(6)->isCompleted());
+    EXPECT_FALSE(returning->getLevelByLid(7)->isUnlocked());
 }
 
 TEST_F(ProfileFileTest, LevelsOutsideTheLevelFileAreKeptButNotOffered) {
@@ -306,7 +365,7 @@ TEST_F(ProfileFileTest, LevelsOutsideTheLevelFileAreKeptButNotOffered) {
             text.replace(at, from.size(), evil);
         }
         archive.buffer.assign(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-        writeFile(annPath, buildProfileBytes(archive));
+        writeFileBytes(annPath, buildProfileBytes(archive));
     }
     auto profile = open();
     ASSERT_TRUE(profile->isProfileLoaded());

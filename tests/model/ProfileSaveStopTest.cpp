@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/ProfileArchive.h"
@@ -126,6 +127,11 @@ TEST_F(ProfileSaveStopTest, ASaveStoppedAtAnyStepLeavesTheProfileAndItsBackup) {
             const std::string path = annPath(folder);
             stopSaveOfAnn(folder, withBackup, stop);
             // The moment of the kill: the files as the next start finds them.
+            if (steps[stop] == SafeFileWriter::Step::BackupWritten) {
+                ProfileArchive copy;
+                EXPECT_TRUE(loadProfileFile(copy, SafeFileWriter::backupTempPath(path)))
+                    << what << ": the backup's copy is whole once it is said to be written";
+            }
             const bool backedUp = fs::exists(SafeFileWriter::backupPath(path));
             EXPECT_TRUE(backedUp || !withBackup) << what;
             if (backedUp) {
@@ -172,8 +178,8 @@ TEST_F(ProfileSaveStopTest, ABackupThatIsTheProfileUnderASecondNameBecomesAFileO
     const std::string path = annPath(folder);
     const std::string backup = SafeFileWriter::backupPath(path);
     saveAnn(folder, true);
-    // The two names on one file, as a save of an earlier version of the game left them when it
-    // was killed between keeping the backup and replacing the file.
+    // The two names on one file, as a save that kept its backup as a link leaves them when it is
+    // killed between keeping the backup and replacing the file (and as `ln -f` does).
     fs::remove(backup);
     fs::create_hard_link(path, backup);
     {
@@ -200,6 +206,59 @@ TEST_F(ProfileSaveStopTest, ABackupThatIsTheProfileUnderASecondNameBecomesAFileO
     EXPECT_EQ(profile->getCharacter(), 1) << "restored from the backup";
     EXPECT_EQ(log.count("was restored from its backup"), 1u) << log.entries();
     EXPECT_FALSE(fs::equivalent(path, backup));
+}
+
+// Makes a folder read-only for one scope.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::string folder) : folder_(std::move(folder)) {
+        fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
+    ~ReadOnlyFolder() { fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add); }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    // False when a file can be made in it all the same (a user whom permissions do not bind).
+    bool holds() const {
+        const std::string probe = folder_ + "/probe";
+        std::ofstream out(probe);
+        if (!out) {
+            return true;
+        }
+        out.close();
+        fs::remove(probe);
+        return false;
+    }
+
+private:
+    std::string folder_;
+};
+
+TEST_F(ProfileSaveStopTest, ABackupThatCannotBeMadeAFileOfItsOwnIsReportedOnceAndTheProfileLoads) {
+    const std::string folder = dir / "readonly";
+    const std::string path = annPath(folder);
+    const std::string backup = SafeFileWriter::backupPath(path);
+    saveAnn(folder, true);
+    fs::remove(backup);
+    fs::create_hard_link(path, backup);
+    const ReadOnlyFolder readOnly(folder + "/users");
+    if (!readOnly.holds()) {
+        GTEST_SKIP() << "this user may write into a read-only folder";
+    }
+    // Each start: the scan and the load both read the profile.
+    for (int start = 1; start <= 2; ++start) {
+        tesk::test::CapturedLog log;
+        auto profile = open(folder);
+        EXPECT_TRUE(profile->isProfileLoaded()) << start;
+        EXPECT_EQ(profile->getCharacter(), 1) << start;
+        EXPECT_EQ(log.count("class=\"warning\"") + log.count("class=\"error\""), 1u) << start << "\n"
+                                                                                     << log.entries();
+        EXPECT_EQ(log.count(SafeFileWriter::backupTempPath(path)), 1u) << start << "\n" << log.entries();
+        EXPECT_EQ(log.count("making the backup a file of its own failed"), 1u) << start << "\n"
+                                                                               << log.entries();
+        EXPECT_EQ(log.count("the profile loads anyway"), 1u) << start << "\n" << log.entries();
+        EXPECT_TRUE(fs::equivalent(path, backup)) << start;
+    }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-constexpr const char* kLevels = R"(<levels>
+constexpr const char* kSettingsLevels = R"(<levels>
   <level lid="1" name="l1"/><level lid="6" name="l6"/><level lid="7" name="l7"/>
   <level lid="12" name="l12"/><level lid="2" name="l2"><require><level lid="1"/></require></level>
 </levels>)";
@@ -21,7 +21,7 @@ constexpr const char* kLevels = R"(<levels>
 class ProfileSettingsTest : public testing::Test {
 protected:
     void SetUp() override {
-        tesk::ResourceData resource("store/levels.xml", std::string(kLevels));
+        tesk::ResourceData resource("store/levels.xml", std::string(kSettingsLevels));
         ASSERT_TRUE(profile.updateData(resource));
         profile.setHandler(&handler);
         // Draws come from a queue: g first, then the piece.

@@ -56,6 +56,7 @@ public:
     bool serves(IContent& cached, const LoadOptions& options) override {
         return static_cast<FakeContent&>(cached).size >= options.pixelSize;
     }
+    bool refusedTheBytes() const override { return failing && refusingBytes; }
     bool rebuild(IContent& cached, ResourceData& record, const LoadOptions& options) override {
         static_cast<FakeContent&>(cached).size = options.pixelSize;
         ++rebuilds;
@@ -67,6 +68,7 @@ public:
     std::atomic<int> deletions{0};
     std::chrono::milliseconds delay{0};
     bool failing = false;
+    bool refusingBytes = false;  // a failing load blames the record's bytes, not the loader
 };
 
 inline void writeFile(const TempDir& dir, const std::string& name, const std::string& content) {

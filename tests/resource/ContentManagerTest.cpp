@@ -141,22 +141,35 @@ TEST_F(ContentManagerTest, ObjectsAreCachedUnderTheRequestedKey) {
     EXPECT_FALSE(manager.hasObject(ContentType::Sound, "store/sounds/click"));
 }
 
-// A button asks for its click sound, and a step of a lesson for its picture every frame: a file
-// that is not there is looked for and named once. A file that is there but refused is asked for
-// again (a texture may load once the renderer is up).
-TEST_F(ContentManagerTest, AMissingSoundOrPictureIsLookedForOnce) {
-    loader->failing = true;
-    test::CapturedLog log;
-    for (int ask = 0; ask < 3; ++ask) {
-        EXPECT_EQ(nullptr, manager.load(ContentType::Sound, "store/sounds/none"));
-        EXPECT_EQ(nullptr, manager.load(ContentType::Texture2D, "store/gui/none"));
-        EXPECT_EQ(nullptr, manager.load(ContentType::Texture2D, "store/gui/panel"));
+// A button asks for its click sound, and a step of a lesson (or every layout that shows it) for
+// its picture, again and again: a file that is not there, or a picture whose bytes the loader
+// refused, is read and named once. A picture refused for the loader's own reasons (no renderer
+// yet) is asked for again, and loads once the loader can.
+TEST_F(ContentManagerTest, AMissingOrRefusedFileIsReadOnce) {
+    for (const bool refusingBytes : {true, false}) {
+        ContentManager fresh{ContentManager::Settings{tree.path(), &locale, false}};
+        auto refusing = std::make_shared<FakeLoader>();
+        refusing->failing = true;
+        refusing->refusingBytes = refusingBytes;
+        fresh.registerLoader(ContentType::Sound, refusing);
+        fresh.registerLoader(ContentType::Texture2D, refusing);
+        test::CapturedLog log;
+        for (int ask = 0; ask < 3; ++ask) {
+            EXPECT_EQ(nullptr, fresh.load(ContentType::Sound, "store/sounds/none"));
+            EXPECT_EQ(nullptr, fresh.load(ContentType::Texture2D, "store/gui/none"));
+            EXPECT_EQ(nullptr, fresh.load(ContentType::Texture2D, "store/gui/panel"));
+        }
+        EXPECT_EQ(log.count("store/sounds/none"), 1u) << log.entries();
+        EXPECT_EQ(log.count("store/gui/none"), 1u) << log.entries();
+        EXPECT_EQ(refusing->loads.load(), refusingBytes ? 2 : 4)
+            << "the missing picture once, the refused one " << (refusingBytes ? "once" : "each time");
+        EXPECT_TRUE(fresh.isMissing(ContentType::Sound, "store/sounds/none.wav"));
+        EXPECT_TRUE(fresh.isMissing(ContentType::Texture2D, "store/gui/none"));
+        EXPECT_FALSE(fresh.isMissing(ContentType::Texture2D, "store/gui/panel")) << "there, but refused";
+        EXPECT_FALSE(fresh.isMissing(ContentType::Sound, "store/sounds/click")) << "never asked for";
+        refusing->failing = false;
+        EXPECT_EQ(refusingBytes, fresh.load(ContentType::Texture2D, "store/gui/panel") == nullptr);
     }
-    EXPECT_EQ(log.count("store/sounds/none"), 1u) << log.entries();
-    EXPECT_EQ(log.count("store/gui/none"), 1u) << log.entries();
-    EXPECT_EQ(4, loader->loads.load()) << "the missing picture once, the refused one each time";
-    loader->failing = false;
-    EXPECT_NE(nullptr, manager.load(ContentType::Texture2D, "store/gui/panel"));
 }
 
 TEST_F(ContentManagerTest, SetObjectRefusesATakenKey) {

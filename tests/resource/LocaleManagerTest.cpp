@@ -187,7 +187,8 @@ TEST_F(LocaleManagerTest, MissingTableLeavesNoLanguages) {
     test::CapturedLog log;
     EXPECT_FALSE(locale.loadTable(content));
     EXPECT_TRUE(locale.getLanguageNames().empty());
-    EXPECT_NE(std::string::npos, log.entries().find("LocaleManager::loadTable() Can't read string table"));
+    EXPECT_EQ(log.count("store/MTF_1.0"), 1u) << "named once, as missing, by its lookup\n" << log.entries();
+    EXPECT_EQ(log.count("Can't locate resource 'store/MTF_1.0'"), 1u) << log.entries();
 }
 
 }  // namespace

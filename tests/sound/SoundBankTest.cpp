@@ -91,16 +91,25 @@ TEST_F(SoundBankTest, BanksShareCachedSoundsAndStopThemForEachOther) {
     EXPECT_FALSE(two.getSound("tick")->queryPlaying());
 }
 
+// No sound from either; each is named by one line a load: the bank's for the MP3 it was refused,
+// the lookup's for the missing file (which the bank does not name again).
 TEST_F(SoundBankTest, NoSoundFromAnMp3OrAMissingFile) {
-    for (const char* path : {"store/sounds/theme.mp3", "store/sounds/none.wav"}) {
+    const struct {
+        const char* path;
+        const char* line;
+    } cases[] = {
+        {"store/sounds/theme.mp3",
+         "SoundBank::LoadSound() Loading sound from 'store/sounds/theme.mp3' failed"},
+        {"store/sounds/none.wav",
+         "ContentManager::FindResource() Can't locate resource 'store/sounds/none.wav'"},
+    };
+    for (const auto& c : cases) {
         CapturedLog log;
         SoundBank bank(content.get());
-        EXPECT_FALSE(bank.LoadSound(path, "x")) << path;
+        EXPECT_FALSE(bank.LoadSound(c.path, "x")) << c.path;
         EXPECT_FALSE(bank.hasSound("x"));
-        EXPECT_NE(log.entries().find(std::string("SoundBank::LoadSound() Loading sound from '") + path +
-                                     "' failed"),
-                  std::string::npos)
-            << log.entries();
+        EXPECT_EQ(log.count(c.path), 1u) << log.entries();
+        EXPECT_EQ(log.count(c.line), 1u) << log.entries();
     }
     EXPECT_EQ(0u, sounds.soundCount());
 }

@@ -17,6 +17,7 @@
 #include "core/FeatureConfig.h"
 #include "core/Timer.h"
 #include "graphics/MP_Manager.h"
+#include "graphics/Renderer.h"
 #include "graphics/win32/directx9/TextureLoader.h"
 #include "gui/LayoutFixture.h"
 #include "gui/MenuManager.h"
@@ -36,6 +37,7 @@
 #include "screens/LogoFile.h"
 #include "screens/ScreenCodes.h"
 #include "screens/UserMenuManager.h"
+#include "sound/SoundBank.h"
 #include "sound/SoundLoader.h"
 #include "sound/al/OpenALSoundManager.h"
 #include "startup/LanguageFile.h"
@@ -167,6 +169,17 @@ void showLogos(tesk::ContentManager&, const std::string&) {
     EXPECT_EQ(screens.getLogoIndex(), 1u) << "the built-in logo shows";
 }
 
+// Every start-up logo as the screen manager shows it, to the loading window after the last.
+void showAllLogos(tesk::ContentManager&, const std::string&) {
+    ProfileManager profile;
+    UserMenuManager screens(tesk::DeviceManager::getInstance(), nullptr, &profile,
+                            std::make_unique<test::FrameDevice>());
+    for (int frame = 0; frame < 400 && screens.getScreenState() == kStateLogos; ++frame) {
+        screenFrame(screens);
+    }
+    EXPECT_NE(screens.getScreenState(), kStateLogos) << "the logos end";
+}
+
 // The loading window as start-up shows it: loaded with the game's skin, faded in before the
 // start-up load and shown again for the fade-out after it.
 void showLoadingWindow(tesk::ContentManager&, const std::string&) {
@@ -178,6 +191,31 @@ void showLoadingWindow(tesk::ContentManager&, const std::string&) {
     screens.showLoadingWindow();
     screens.postCommand(kCommandStartupFadeOut);
     screenFrame(screens);
+}
+
+// The windows start-up shows over the loading picture: the loading window faded in (its layout
+// and the fade's background both name the picture), then the main menu's layout.
+void showStartupWindows(tesk::ContentManager& content, const std::string&) {
+    ProfileManager profile;
+    auto device = std::make_unique<test::FrameDevice>();
+    test::FrameDevice& frames = *device;
+    UserMenuManager screens(tesk::DeviceManager::getInstance(), nullptr, &profile, std::move(device));
+    frames.screens = &screens;
+    screens.showLoadingWindow();
+    screenFrame(screens);
+    EXPECT_EQ(screens.getScreenState(), kStateStartupFadeIn);
+    tesk::GUI::MenuManager gui(tesk::DeviceManager::getInstance(), 1280, 720);
+    gui.setSkin(content.LoadSkin("store/gui/vek.moss"));
+    EXPECT_TRUE(gui.loadMenu("store/gui/main_menu.ui", new LoadingScreen()));
+}
+
+// The menu music as start-up's load takes it into the screen manager's sound bank; a scene
+// that plays it takes it into a bank of its own.
+void loadMenuMusic(tesk::ContentManager& content, const std::string&) {
+    tesk::SoundBank menu(&content);
+    EXPECT_FALSE(menu.LoadSound("store/music/music_planet", "menu_theme"));
+    tesk::SoundBank scene(&content);
+    EXPECT_FALSE(scene.LoadSound("store/music/music_planet", "theme1"));
 }
 
 void readLoadingPicture(tesk::ContentManager&, const std::string& root) {
@@ -292,6 +330,16 @@ TEST_F(DamagedContentTest, EveryDamagedFileIsNamedByOneLogLine) {
         {"store/loading_picture.bmp", "random bytes", randomBytes, readLoadingPicture},
         {"store/loading_picture.bmp", "removed", removed, readLoadingPicture},
         {"store/sounds/sfx_menu_click.wav", "removed", removed, readSkins, "store/sounds/sfx_menu_click"},
+        {"store/textures/ui/loadings/loading_picture.png", "cut in half", firstHalf, showStartupWindows,
+         "store/textures/ui/loadings/loading_picture"},
+        {"store/textures/ui/loadings/loading_picture.png", "random bytes", randomBytes, showStartupWindows,
+         "store/textures/ui/loadings/loading_picture"},
+        {"store/textures/ui/uilogo/logo_kestrin.png", "cut in half", firstHalf, showAllLogos},
+        {"store/textures/ui/uilogo/logo_kestrin.png", "random bytes", randomBytes, showAllLogos},
+        {"store/config.csv", "removed", removed, readFeatureTable},
+        {"store/gui/loading.ui", "removed", removed, showLoadingWindow},
+        {"store/MTF_1.0", "removed", removed, readTexts},
+        {"store/music/music_planet.ogg", "removed", removed, loadMenuMusic, "store/music/music_planet"},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.file) + ", " + c.damage;
@@ -312,6 +360,8 @@ TEST_F(DamagedContentTest, EveryDamagedFileIsNamedByOneLogLine) {
         tesk::test::CapturedLog log;
 
         c.read(content, store.root());
+        // What the case queued for drawing is drawn while its pictures live, as a frame would.
+        tesk::DeviceManager::getInstance()->getRenderer()->flush();
 
         std::vector<std::string> naming;
         std::vector<std::string> unnamed;

@@ -2,9 +2,9 @@
 // game's own buildings set it, the goods' names in the shipped string table through the game's
 // text keys, their pictures from the picture tool through the game's icon table. Every good has a
 // name and a picture of its own, every sentence that names a building or an animal names only
-// what it takes and makes, every building is described by its note or its lesson, no text keeps a
-// retired name, and a contact sheet of every chain ("hud_sheet_chains.png") is written into the
-// build folder for a person to look at.
+// what it takes and makes, every building is described by its note or its lesson, no text uses a
+// word for a good the game has not got, and a contact sheet of every chain ("hud_sheet_chains.png") is
+// written into the build folder for a person to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -340,9 +340,10 @@ TEST(ProductionChains, EveryBuildingIsDescribedByItsNoteOrItsLesson) {
     }
 }
 
-// Names the goods, a building and the trophies had before. A text may still use the words where
-// they name something else: the maintenance collection's paint pot, and the minced meat that the
-// butchery makes now.
+// Words close to the names of goods, a building and the trophies that name none of them: a
+// player who met them would look for a thing the game has not got. A text may use the words
+// where they name something else: the maintenance collection's paint pot, and the minced meat
+// that the butchery makes.
 TEST(ProductionChains, NoTextKeepsARetiredName) {
     const char* const retired[] = {"mixed feed", "feed",  "dried fruit", "smoked ham",  "ham", "grilled meat",
                                    "paint shop", "paint", "ferment",     "achievement", "meat"};

@@ -82,7 +82,10 @@ bool FeatureConfig::load(ContentManager& content) {
     if (bytes == nullptr) {
         rows_.clear();
         qualityGraphic_ = 0;
-        Log::error("FeatureConfig::load() No feature table '%s'\n", kPath);
+        // A table that is not there was named by its lookup.
+        if (record->isOpen()) {
+            Log::error("FeatureConfig::load() No feature table '%s'\n", kPath);
+        }
         return false;
     }
     return loadText(std::string(bytes, static_cast<size_t>(record->getSize())));

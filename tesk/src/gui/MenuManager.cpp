@@ -108,8 +108,8 @@ std::string MenuManager::resolveLayoutPath(const std::string& path) const {
 bool MenuManager::loadMenu(const std::string& path, MenuHandler* handler) {
     const std::string resolved = resolveLayoutPath(path);
     std::unique_ptr<ResourceData> resource = ContentManager::getInstance()->FindResource(resolved);
+    // A layout that is not there was named by its lookup.
     if (!resource || !resource->isOpen()) {
-        Log::error("MenuManager::loadMenu() Scheme file not found '%s'\n", resolved);
         return false;
     }
     return loadScheme(*resource, handler, this);
@@ -118,8 +118,8 @@ bool MenuManager::loadMenu(const std::string& path, MenuHandler* handler) {
 Window* MenuManager::loadTemplateWindow(const std::string& path, const char* newName, MenuHandler* handler) {
     const std::string resolved = resolveLayoutPath(path);
     std::unique_ptr<ResourceData> resource = ContentManager::getInstance()->FindResource(resolved);
+    // A layout that is not there was named by its lookup.
     if (!resource || !resource->isOpen()) {
-        Log::error("MenuManager::loadTemplateWindow() Scheme file not found '%s'\n", resolved);
         return nullptr;
     }
     Window* root = loadSchemeTemplate(*resource);

@@ -27,33 +27,35 @@ struct TypeRule {
     bool needsOpen;         // no object from a missing file
     bool preloadAware;      // the loader thread's results are looked at first
     bool remembersMissing;  // a missing file is kept as an empty entry: looked for and reported once
+    bool remembersRefused;  // so is a file whose bytes the loader refused
 };
 
 TypeRule ruleOf(ContentType type) {
     switch (type) {
-        // Pictures and sounds are asked for again and again (each frame, each button): a missing
-        // one must not be looked for, and reported, each time.
+        // Pictures and sounds are asked for again and again (each frame, each button, each
+        // layout that shows the same picture): a missing or damaged one must not be read, and
+        // reported, each time.
         case ContentType::Texture2D:
-            return {KeyRule::KeyOfName, true, false, false, true};
+            return {KeyRule::KeyOfName, true, false, false, true, true};
         case ContentType::Material:
         case ContentType::Skin:
-            return {KeyRule::KeyOfName, true, false, false, false};
+            return {KeyRule::KeyOfName, true, false, false, false, false};
         case ContentType::Texture:
         case ContentType::TextureCubemap:
-            return {KeyRule::ResolvedName, false, false, false, false};
+            return {KeyRule::ResolvedName, false, false, false, false, false};
         case ContentType::Model:
-            return {KeyRule::KeyOfName, true, false, true, false};
+            return {KeyRule::KeyOfName, true, false, true, false, false};
         case ContentType::Animation:
-            return {KeyRule::KeyOfName, true, true, true, false};
+            return {KeyRule::KeyOfName, true, true, true, false, false};
         case ContentType::Sound:
-            return {KeyRule::KeyOfName, false, true, false, true};
+            return {KeyRule::KeyOfName, false, true, false, true, false};
         case ContentType::SoundByPath:
-            return {KeyRule::ResolvedName, false, true, false, false};
+            return {KeyRule::ResolvedName, false, true, false, false, false};
         case ContentType::Font:
             // Every skin state with a font of its own asks for its file at its own size.
-            return {KeyRule::NameAsGiven, true, true, false, true};
+            return {KeyRule::NameAsGiven, true, true, false, true, false};
     }
-    return {KeyRule::KeyOfName, false, false, false, false};
+    return {KeyRule::KeyOfName, false, false, false, false, false};
 }
 
 std::string withoutPrefix(const std::string& name) {
@@ -222,6 +224,17 @@ bool ContentManager::hasObject(ContentType type, const std::string& key) {
     return maps_[static_cast<size_t>(type)].count(key) != 0;
 }
 
+bool ContentManager::isMissing(ContentType type, const std::string& name) {
+    if (!validType(type) || ruleOf(type).key == KeyRule::ResolvedName) {
+        return false;
+    }
+    const std::string key = ruleOf(type).key == KeyRule::KeyOfName ? keyOf(name) : name;
+    ScopedLock lock(lock_);
+    const auto& map = maps_[static_cast<size_t>(type)];
+    const auto found = map.find(key);
+    return found != map.end() && found->second.object == nullptr && found->second.missing;
+}
+
 bool ContentManager::setObject(const std::string& key, const ContentEntry& entry) {
     if (!validType(entry.type)) {
         Log::error("ContentManager::setObject() Unknown content type %d\n", entry.type);
@@ -383,7 +396,7 @@ IContent* ContentManager::loadLocked(ContentType type, const std::string& name, 
     }
     if (rule.needsOpen && !record->isOpen()) {
         if (rule.remembersMissing) {
-            setObject(key, ContentEntry{type, nullptr, std::string()});
+            setObject(key, ContentEntry{type, nullptr, std::string(), true});
         }
         return nullptr;
     }
@@ -396,6 +409,9 @@ IContent* ContentManager::loadLocked(ContentType type, const std::string& name, 
     IContent* object = loader->load(*record, options);
     if (!object) {
         if (rule.remembersMissing && !record->isOpen()) {
+            setObject(key, ContentEntry{type, nullptr, std::string(), true});
+        } else if (rule.remembersRefused && record->isOpen() && loader->refusedTheBytes()) {
+            // The refusal was reported with the file's name; the same bytes fare no better later.
             setObject(key, ContentEntry{type, nullptr, std::string()});
         }
         if (type == ContentType::Animation) {

@@ -39,11 +39,14 @@ class SkinContainer;
 class Glyphs;
 }  // namespace GUI
 
-// One cached object: its map, the object and the content group that registered it.
+// One cached object: its map, the object and the content group that registered it. An entry
+// without an object stands for a file that is missing or was refused: asked for again, it
+// gives null at once.
 struct ContentEntry {
     ContentType type = ContentType::Texture2D;
     IContent* object = nullptr;
     std::string group;
+    bool missing = false;  // no file was found under the name (its lookup said so)
 };
 
 class ContentManager final : public Worker {
@@ -89,6 +92,10 @@ public:
 
     IContent* getObject(ContentType type, const std::string& key);
     bool hasObject(ContentType type, const std::string& key);
+    // Whether a load of this name as this type found no file: its lookup named the file as
+    // missing, so a caller given null need not report it again. False for the types cached by
+    // their resolved file name, which keep no trace of a miss.
+    bool isMissing(ContentType type, const std::string& name);
     // Registers under the current group; false (logged) when the key is taken.
     bool setObject(const std::string& key, const ContentEntry& entry);
     // Removes the entry that holds this object and releases the object through its loader.
@@ -101,6 +108,9 @@ public:
 
     // The typed loads. The template parameter only lets the caller's complete type take the
     // cast; each returns the cached object or builds one through the registered loader.
+    // A 2-D picture that is missing or whose bytes its loader refuses is read and reported once
+    // (until its group goes) and null from then on; one refused for want of a renderer, or by
+    // the device, is read again at the next request.
     template <class T = Texture>
     T* LoadTexture2D(const std::string& name, bool reducible) {
         return static_cast<T*>(load(ContentType::Texture2D, name, LoadOptions{.reducible = reducible}));

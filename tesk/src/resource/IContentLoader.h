@@ -23,6 +23,11 @@ public:
     // owns the result, except for CreateModel and LoadScript, whose caller owns it.
     virtual IContent* load(ResourceData& record, const LoadOptions& options) = 0;
 
+    // Right after load gave null for an open record: whether the record's bytes were refused
+    // (they fare no better at a later load), not the loader's circumstances (no renderer yet,
+    // a device that failed). The refusal has been reported with the record's name.
+    virtual bool refusedTheBytes() const { return false; }
+
     // An empty object made without a file (ContentManager::CreateTexture); null by default.
     virtual IContent* create(const std::string& /*name*/, const LoadOptions& /*options*/) { return nullptr; }
 

@@ -136,11 +136,12 @@ bool LocaleManager::loadTable(ResourceData& record) {
     std::lock_guard<std::mutex> guard(mutex_);
     languageIndex_ = 0;
     languageName_.clear();
+    // A table that is not there was named by its lookup.
     if (!good) {
         if (bytes) {
             Log::error("LocaleManager::loadTable() String table '%s' is damaged at byte %d\n",
                        record.getName(), int(reader.offset()));
-        } else {
+        } else if (record.isOpen()) {
             Log::error("LocaleManager::loadTable() Can't read string table '%s'\n", record.getName());
         }
     }

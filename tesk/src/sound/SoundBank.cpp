@@ -19,7 +19,10 @@ bool SoundBank::add(const std::string& path, const std::string& name, bool byPat
     ContentManager* content = content_ != nullptr ? content_ : ContentManager::getInstance();
     Sound* sound = byPath ? content->LoadSoundByPath(path) : content->LoadSound(path);
     if (sound == nullptr) {
-        Log::warning("SoundBank::LoadSound() Loading sound from '%s' failed\n", path);
+        // A file that is not there was named by its lookup.
+        if (!content->isMissing(byPath ? ContentType::SoundByPath : ContentType::Sound, path)) {
+            Log::warning("SoundBank::LoadSound() Loading sound from '%s' failed\n", path);
+        }
         return false;
     }
     sounds_[key] = sound;

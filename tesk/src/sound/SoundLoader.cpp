@@ -19,7 +19,8 @@ IContent* SoundLoader::load(ResourceData& record, const LoadOptions&) {
     if (!record.isOpen() || record.getKind() == ResourceKind::Mp3) {
         return nullptr;
     }
-    // Type 1 is an implementation this engine no longer has; both numbers stay accepted.
+    // Type 1 names a sound back end this engine does not build; a manager of either number
+    // makes the sounds.
     if (manager_.getType() != 1 && manager_.getType() != SoundManager::kTypeOpenAL) {
         return nullptr;
     }

@@ -171,6 +171,7 @@ bool DirectX9Texture::LoadTexture2D(ResourceData& record) {
     const bool exempt = getName().find("npcs") != std::string::npos;
     std::unique_ptr<ImageData> image = loadImage(record);
     if (image == nullptr || !image->loaded) {
+        imageRefused_ = true;
         return false;
     }
     const int32_t imageWidth = int32_t(image->width);
@@ -181,6 +182,7 @@ bool DirectX9Texture::LoadTexture2D(ResourceData& record) {
     if (image->pixelFormat != PixelFormat::RGB && image->pixelFormat != PixelFormat::RGBA) {
         Log::warning("DirectX9Texture::LoadTexture2D() Image format '%d' of '%s' not supported\n",
                      uint32_t(image->pixelFormat), record.getName());
+        imageRefused_ = true;
         return false;
     }
     int32_t mips = mipLevelsFor(width, height, reducible_);

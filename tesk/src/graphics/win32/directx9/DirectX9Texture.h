@@ -43,6 +43,9 @@ public:
 
     // The device configuration's texture quality for the next picture load (-1: none).
     void setTextureQuality(int32_t quality) { textureQuality_ = quality; }
+    // After a picture load failed: whether the file's bytes were refused (they do not decode, or
+    // hold a format the device can't take), rather than the device.
+    bool imageRefused() const { return imageRefused_; }
 
     // The device format for a DDS internal format; 0 when the layer cannot hold it.
     static uint32_t deviceFormatOf(int32_t ddsFormat);
@@ -70,6 +73,7 @@ private:
     gfx::VolumeTexture* volume_ = nullptr;
     gfx::CubeTexture* cube_ = nullptr;
     int32_t textureQuality_ = -1;
+    bool imageRefused_ = false;
     bool live_ = false;
 };
 

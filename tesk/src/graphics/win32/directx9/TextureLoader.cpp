@@ -40,6 +40,7 @@ bool TextureLoader::rendererReady(const char* operation) const {
 }
 
 IContent* TextureLoader::load(ResourceData& record, const LoadOptions& options) {
+    refusedTheBytes_ = false;
     if (!rendererReady("load")) {
         return nullptr;
     }
@@ -58,7 +59,11 @@ IContent* TextureLoader::load(ResourceData& record, const LoadOptions& options) 
             loaded = texture->LoadCubeMap(record);
             break;
     }
-    return loaded ? texture.release() : nullptr;
+    if (!loaded) {
+        refusedTheBytes_ = type_ == ContentType::Texture2D && texture->imageRefused();
+        return nullptr;
+    }
+    return texture.release();
 }
 
 IContent* TextureLoader::create(const std::string& /*name*/, const LoadOptions& /*options*/) {

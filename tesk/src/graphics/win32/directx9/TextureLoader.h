@@ -19,6 +19,7 @@ public:
     // Registers a loader for each of the three texture maps.
     static void registerWith(ContentManager& manager, Renderer* renderer, std::function<int32_t()> quality);
 
+    bool refusedTheBytes() const override { return refusedTheBytes_; }
     IContent* load(ResourceData& record, const LoadOptions& options) override;
     IContent* create(const std::string& name, const LoadOptions& options) override;
 
@@ -28,6 +29,7 @@ private:
     ContentType type_;
     Renderer* renderer_;
     std::function<int32_t()> quality_;
+    bool refusedTheBytes_ = false;
 };
 
 }  // namespace tesk
