@@ -64,13 +64,13 @@ TEST(MainMenuTest, ANewPlayerIsMadeInTheMainMenuAndTheNextStartOffersToContinue)
         driver.key(letter);
     }
     EXPECT_TRUE(driver.savePng("screenshots/new_player.png"));
-    driver.click(0.3f + 0.4f * 0.5f, 0.3f + 0.32f * 0.8f);   // "button-player-small-create"
-    driver.click(0.3f + 0.4f * 0.28f, 0.27f + 0.52f * 0.47f);  // "button-player-male"
+    driver.click(0.3f + 0.4f * 0.5f, 0.34f + 0.32f * 0.8f);   // "button-player-small-create"
+    driver.click(0.3f + 0.4f * 0.28f, 0.34f + 0.52f * 0.47f);  // "button-player-male"
     EXPECT_TRUE(driver.savePng("screenshots/gender.png"));
-    driver.click(0.3f + 0.4f * 0.5f, 0.27f + 0.52f * 0.885f);  // "button-player-gender-ok"
-    driver.click(0.22f + 0.56f * 0.5f, 0.27f + 0.52f * 0.47f);  // "button-custom-2"
+    driver.click(0.3f + 0.4f * 0.5f, 0.34f + 0.52f * 0.885f);  // "button-player-gender-ok"
+    driver.click(0.22f + 0.56f * 0.5f, 0.34f + 0.52f * 0.47f);  // "button-custom-2"
     EXPECT_TRUE(driver.savePng("screenshots/outfit.png"));
-    driver.click(0.22f + 0.56f * 0.5f, 0.27f + 0.52f * 0.885f);  // "button-player-custom-ok"
+    driver.click(0.22f + 0.56f * 0.5f, 0.34f + 0.52f * 0.885f);  // "button-player-custom-ok"
     // The new game's first story loads behind the loading window, which waits for a key.
     ASSERT_TRUE(game.waitForLog("Screen state 5", kMenuStepMs)) << game.log();
     ASSERT_TRUE(game.signal(SIGTERM));
@@ -96,7 +96,7 @@ TEST(MainMenuTest, ANewPlayerIsMadeInTheMainMenuAndTheNextStartOffersToContinue)
     EXPECT_TRUE(second.savePng("screenshots/main_menu_continue.png"));
     second.click(0.515625f + 0.14f, 0.7013889f + 0.052f);  // "profile"
     EXPECT_TRUE(second.savePng("screenshots/players.png"));
-    second.click(0.3f + 0.4f * 0.74f, 0.27f + 0.68f * 0.91f);  // "button-player-cancel"
+    second.click(0.3f + 0.4f * 0.74f, 0.34f + 0.62f * 0.91f);  // "button-player-cancel"
     second.key("Escape");
     EXPECT_TRUE(second.savePng("screenshots/exit_question.png"));
     second.click(0.3f + 0.4f * 0.275f, 0.3f + 0.4f * 0.79f);  // "button-ok-confirmation"

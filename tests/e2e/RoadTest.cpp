@@ -695,11 +695,11 @@ TEST_F(RoadTest, ANewPlayerMakesAProfileAndWatchesTheFirstCutSceneIntoTheFirstLe
     for (const char* letter : {"C", "a", "t"}) {
         driver.key(letter);
     }
-    driver.click(0.3f + 0.4f * 0.5f, 0.3f + 0.32f * 0.8f);      // "button-player-small-create"
-    driver.click(0.3f + 0.4f * 0.72f, 0.27f + 0.52f * 0.47f);   // "button-player-female"
-    driver.click(0.3f + 0.4f * 0.5f, 0.27f + 0.52f * 0.885f);   // "button-player-gender-ok"
-    driver.click(0.22f + 0.56f * 0.5f, 0.27f + 0.52f * 0.47f);  // "button-custom-2"
-    driver.click(0.22f + 0.56f * 0.5f, 0.27f + 0.52f * 0.885f); // "button-player-custom-ok"
+    driver.click(0.3f + 0.4f * 0.5f, 0.34f + 0.32f * 0.8f);      // "button-player-small-create"
+    driver.click(0.3f + 0.4f * 0.72f, 0.34f + 0.52f * 0.47f);   // "button-player-female"
+    driver.click(0.3f + 0.4f * 0.5f, 0.34f + 0.52f * 0.885f);   // "button-player-gender-ok"
+    driver.click(0.22f + 0.56f * 0.5f, 0.34f + 0.52f * 0.47f);  // "button-custom-2"
+    driver.click(0.22f + 0.56f * 0.5f, 0.34f + 0.52f * 0.885f); // "button-player-custom-ok"
     ASSERT_TRUE(game.waitForLog(screen(5), kStepMs)) << "the first cut scene did not load\n" << game.logTail();
     driver.key("space");
     ASSERT_TRUE(game.waitForLog(screen(13), kStepMs)) << "the first cut scene did not show\n" << game.logTail();
