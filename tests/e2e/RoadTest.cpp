@@ -1101,8 +1101,18 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndFollowsIts
     settle(1000);
     driver.savePng("screenshots/road_second_load.png");
     driver.click(beatenX, beatenY);
-    settle(1000);
-    driver.click(773.0f / 1024.0f, 637.0f / 768.0f);  // "button_shop_buy"
+    // "button_shop_buy" takes its click once the lesson has come to it, which a busy machine may
+    // take longer than a second to draw: clicked again until the truck leaves and the shop closes.
+    const bool sent = waitUntil(
+        [&] {
+            if (!player.showsShop()) {
+                return true;
+            }
+            driver.clickAfterRest(773.0f / 1024.0f, 637.0f / 768.0f);
+            return waitUntil([&] { return !player.showsShop(); }, 5000);
+        },
+        kStepMs);
+    ASSERT_TRUE(sent) << "the truck was not sent\n" << game.logTail();
     // A mole thief comes for an egg: its text, then the arrow at it until it runs.
     const bool moleText = waitForPicture(driver, kDialogueNext, kStepMs);
     driver.savePng("screenshots/road_second_mole.png");
