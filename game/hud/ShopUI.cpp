@@ -210,15 +210,24 @@ void ShopUI::onShow() {
         icon->set_image(picture);
     }
     if (auto* send = dynamic_cast<tesk::GUI::Button*>(find("button_shop_buy"))) {
-        send->SetProperty("glyph", sell ? "store/textures/ui/car_accept.png" : "store/textures/ui/plane_accept.png");
-        send->SetProperty("glyph-disabled",
-                          sell ? "store/textures/ui/car_accept_disabled.png" : "store/textures/ui/plane_accept_disabled.png");
+        const int32_t level = profile_->getTransportLevel(sell ? kModeSell : kModeBuy);
+        send->SetProperty("glyph", sendGlyph(sell, level, false).c_str());
+        send->SetProperty("glyph-disabled", sendGlyph(sell, level, true).c_str());
     }
     for (const char* name : {"total_price", "panel_price", "coin", "transport_list", "button_shop_buy"}) {
         setVisible(find(name), mode_ != kModeStorage);
     }
     setLabel(find("total_price"), u"%d", 0);
     fillLists();
+}
+
+std::string ShopUI::sendGlyph(bool truck, int32_t level, bool disabled) {
+    std::string name = std::string("store/textures/ui/") + (truck ? "car" : "plane") + "_accept" +
+                       (disabled ? "_disabled" : "");
+    if (level > 1) {
+        name += "_" + std::to_string(std::min(level, 4));
+    }
+    return name + ".png";
 }
 
 void ShopUI::placeMoneyLine(int32_t width, int32_t height, bool fresh) {

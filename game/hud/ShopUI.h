@@ -9,6 +9,7 @@
 // Deleted with its window; borrows the in-level menu (its HUD menu manager, callback and scene),
 // the profile and the click sound. Owns nothing outside its window. Main thread only.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/Rect.h"
@@ -71,6 +72,9 @@ public:
     void fillTransportCells();
     // The bar's value for a fill: a sliver stays visible, and only a full one reads full.
     static float barValue(float fill, bool full);
+    // The send button's picture: the truck or the plane in its paint at that transport level
+    // (levels below 2 the first paint), greyed when disabled.
+    static std::string sendGlyph(bool truck, int32_t level, bool disabled);
     // The cell record a control carries, or false.
     static bool readCell(const tesk::GUI::Control* control, CellRecord& out);
 
