@@ -43,6 +43,9 @@ std::vector<int32_t> goalUids() {
 constexpr float kGoodPictureShare = 0.6f;
 // A goal's count keeps this share of its card's width clear on either side.
 constexpr float kCountSide = 0.08f;
+// A goal card's name keeps this share of the card's width clear of the card's border: letters
+// that touch the border read as cut by it.
+constexpr float kNameSide = 0.05f;
 
 void expectGoodsDrawnLarge(const std::vector<Card>& cards, const std::string& picture, const std::string& where) {
     int seen = 0;
@@ -197,6 +200,19 @@ TEST_F(CardsFitTest, TheHudAndEveryGoalCardKeepNamePictureAndCountApart) {
                     << "the goals board" << at << ": " << nameOf(row) << "'s count "
                     << rectText(count->GetAbsoluteRect()) << " stands before its name "
                     << rectText(name->GetAbsoluteRect());
+                // Every letter of the name, on one line or two, inside the card's border.
+                auto* named = dynamic_cast<tesk::GUI::Label*>(name);
+                Control* back = row->GetContainer()->findControl("goalitem-back");
+                ASSERT_TRUE(named != nullptr && back != nullptr) << at;
+                const tesk::Rect border = back->GetAbsoluteRect();
+                const float clear = kNameSide * (border.right - border.left);
+                const tesk::Rect within(border.left + clear, border.top, border.right - clear, border.bottom);
+                for (const tesk::Rect& letter : inkedLines(*named)) {
+                    EXPECT_TRUE(inside(letter, within))
+                        << "the goals board" << at << ": a letter of " << nameOf(row) << "'s name "
+                        << rectText(letter) << " comes within " << clear << " px of its card's border "
+                        << rectText(border);
+                }
             }
             const std::vector<Card> cards = cardsOf(*hud("popup-goals"), false);
             expectCardsFit(cards, "the goals board" + at);
