@@ -158,7 +158,8 @@ TEST_F(PictureShapeTest, AReachedGoalsTickAndStarburstStayOnItsCard) {
 }
 
 // Goods of several lines on the largest truck and on the plane: each good stands upright in its
-// cell as it does in the rows above.
+// cell as it does in the rows above, and a good the plane brings is drawn as large on the plane as
+// on the truck that sells it.
 TEST_F(PictureShapeTest, TheGoodsOnTheTruckAndThePlaneKeepTheirShape) {
     for (const OfferedSize& size : kOfferedSizes) {
         rebuildAt(size.width, size.height);
@@ -168,7 +169,7 @@ TEST_F(PictureShapeTest, TheGoodsOnTheTruckAndThePlaneKeepTheirShape) {
         profile.setTransportLevel(ProfileManager::kTruck, 4);
         profile.setTransportLevel(ProfileManager::kPlane, 4);
         profile.addMoney(100000 - profile.getMoney(), 0, 0);
-        for (const int32_t uid : {301, 302, 305, 312}) {
+        for (const int32_t uid : {308, 301, 302, 305, 312}) {
             profile.setItemCount(uid, 20);
             profile.addTransportLoad(ProfileManager::kTruck, uid);
         }
@@ -176,6 +177,7 @@ TEST_F(PictureShapeTest, TheGoodsOnTheTruckAndThePlaneKeepTheirShape) {
             profile.setPurchaseUnlocked(uid, true);
             profile.addTransportLoad(ProfileManager::kPlane, uid);
         }
+        tesk::Rect sugarOnTruck;
         for (const int32_t mode : {1, 2}) {
             menu->showShop(mode);
             frame();
@@ -185,6 +187,21 @@ TEST_F(PictureShapeTest, TheGoodsOnTheTruckAndThePlaneKeepTheirShape) {
             auto* cells = dynamic_cast<tesk::GUI::List*>(menu->getShop()->find("transport_list"));
             ASSERT_NE(cells, nullptr);
             ASSERT_FALSE(cells->GetContainer()->children().empty()) << where;
+            // The sugar's cell is the first on both.
+            auto* sugar = dynamic_cast<tesk::GUI::Image*>(
+                cells->GetContainer()->children().front()->GetContainer()->findControl("transport_cell_icon"));
+            ASSERT_NE(sugar, nullptr) << where;
+            const tesk::Rect drawn = sugar->get_drawRect();
+            if (mode == 1) {
+                sugarOnTruck = drawn;
+            } else {
+                EXPECT_NEAR(drawn.right - drawn.left, sugarOnTruck.right - sugarOnTruck.left, 1.0f)
+                    << where << ": the sugar " << rectText(drawn) << " against " << rectText(sugarOnTruck)
+                    << " on the truck";
+                EXPECT_NEAR(drawn.bottom - drawn.top, sugarOnTruck.bottom - sugarOnTruck.top, 1.0f)
+                    << where << ": the sugar " << rectText(drawn) << " against " << rectText(sugarOnTruck)
+                    << " on the truck";
+            }
             // A row under the pointer shows its round buttons.
             tesk::GUI::Window* row = menu->getShop()->row(mode == 1 ? 301 : 308);
             ASSERT_NE(row, nullptr) << where;
