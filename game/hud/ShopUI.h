@@ -62,9 +62,10 @@ public:
     // Selects the row of a uid as a pointer entry would; a uid without a row selects nothing.
     void selectItem(int32_t uid);
     // The tooltip with a text for the pointer at (x, y) over a control (null: over nothing in
-    // particular): below and right of the pointer, or above or below that control, or beside its
-    // list at its height, where the spot before would cover the control, another item of its
-    // list, one of the shop's buttons or leave the window.
+    // particular): below and right of the pointer, or above or below that control, in an empty
+    // item of its list, beside its list or its list's frame, or beside the shop, where the spot
+    // before would cover the control, another item of its list, one of the shop's buttons, sit on
+    // a frame's border or leave the window.
     void showHint(float x, float y, const tesk::WString& text, tesk::GUI::Control* over = nullptr);
     void hideHint();
     void updateSelection();
@@ -102,6 +103,8 @@ private:
     tesk::WString spaceText() const;
     // The screen rectangles of the visible buttons below a container, the tooltip's excluded.
     void visibleButtons(tesk::GUI::Container& container, std::vector<tesk::Rect>& out) const;
+    // The same of the visible panels (frames, rows' and cells' backs), lists' rows included.
+    void visiblePanels(tesk::GUI::Container& container, std::vector<tesk::Rect>& out) const;
 
     GameMenu* owner_;
     ProfileManager* profile_;

@@ -339,6 +339,88 @@ TEST_F(CardsFitTest, TheShopsRowsKeepTheirPartsApartAndItsTooltipOffTheOtherRows
     }
 }
 
+// A good's tooltip in the shop is a name tag that lies clear of every border it would otherwise sit
+// on: for each frame of the shop (a list's frame, the tab line, a row's or a cell's panel) it stands
+// wholly inside or wholly outside, a few pixels off the frame's edge. Tried over every good of a
+// full list, the animals, and the goods on the truck, at every size.
+TEST_F(CardsFitTest, TheShopsNameTagsStandClearOfEveryBorder) {
+    constexpr float kOff = 3.0f;
+    // The frames of the shop the tag may sit on: its panels, the tag's own aside.
+    const auto panelsOf = [](Control& root, Control& tag) {
+        std::set<const Control*> own;
+        visitShown(tag, true, [&](Control& control) { own.insert(&control); });
+        std::vector<std::pair<std::string, tesk::Rect>> frames;
+        visitShown(root, false, [&](Control& control) {
+            if (control.get_kind() == tesk::GUI::kKindPanel && own.count(&control) == 0) {
+                frames.emplace_back(nameOf(&control), control.GetAbsoluteRect());
+            }
+        });
+        return frames;
+    };
+    const auto expectClear = [&](ShopUI& shop, Control& over, const std::string& where) {
+        Control* hint = shop.find("shop_hint");
+        ASSERT_NE(hint, nullptr) << where;
+        ASSERT_TRUE(hint->isVisible()) << where;
+        const tesk::Rect tag = hint->GetContainer()->findControl("panel_back")->GetAbsoluteRect();
+        const tesk::Rect grown(tag.left - kOff, tag.top - kOff, tag.right + kOff, tag.bottom + kOff);
+        for (const auto& [name, frame] : panelsOf(*shop.find("shop_window"), *hint)) {
+            const tesk::Rect inner(frame.left + kOff, frame.top + kOff, frame.right - kOff, frame.bottom - kOff);
+            EXPECT_TRUE(inside(tag, inner) || !overlapping(grown, frame))
+                << where << ": the tag " << rectText(tag) << " of " << nameOf(&over) << " sits on the border of "
+                << name << " " << rectText(frame);
+        }
+    };
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        const std::string at = " at " + sizeText(size);
+        profile.resetLevelState();
+        profile.setTransportLevel(ProfileManager::kTruck, 2);
+        profile.setExtraStorageCapacity(10000);
+        for (int32_t uid = 301; uid <= 316; ++uid) {
+            profile.setItemCount(uid, 5);
+        }
+        for (const int32_t uid : {1, 3, 4}) {
+            profile.setItemCount(uid, 2);
+        }
+        for (const int32_t uid : {301, 315}) {
+            profile.addTransportLoad(ProfileManager::kTruck, uid);
+        }
+        menu->showShop(1);
+        frame();
+        ShopUI* shop = menu->getShop();
+        ASSERT_NE(shop, nullptr);
+        for (int32_t uid = 301; uid <= 316; ++uid) {
+            tesk::GUI::Window* row = hoverRow(*shop, uid);
+            ASSERT_NE(row, nullptr) << uid << at;
+            expectClear(*shop, *row, "the shop's row " + std::to_string(uid) + at);
+            shop->onControlEvent(row, tesk::GUI::kEventLeave, 0, 0, 0);
+        }
+        auto* cells = dynamic_cast<tesk::GUI::List*>(shop->find("transport_list"));
+        ASSERT_NE(cells, nullptr);
+        for (Control* cell : cells->GetContainer()->children()) {
+            if (nameOf(cell) != "transport_item") {
+                continue;
+            }
+            int32_t x = 0, y = 0;
+            centreOf(cell, x, y);
+            shop->onControlEvent(cell, tesk::GUI::kEventEnter, x, y, 0);
+            frame();
+            expectClear(*shop, *cell, "the truck's cell" + at);
+            shop->onControlEvent(cell, tesk::GUI::kEventLeave, x, y, 0);
+        }
+        shop->onControlEvent(shop->find("button_animals"), tesk::GUI::kEventClick, 0, 0, 0);
+        frame();
+        for (const int32_t uid : {1, 3, 4}) {
+            tesk::GUI::Window* row = hoverRow(*shop, uid);
+            ASSERT_NE(row, nullptr) << uid << at;
+            expectClear(*shop, *row, "the shop's animal " + std::to_string(uid) + at);
+            shop->onControlEvent(row, tesk::GUI::kEventLeave, 0, 0, 0);
+        }
+        menu->showShop(0);
+        frame();
+    }
+}
+
 // Every part of a shop's row and of a load's cell, the selected row's buttons and counts
 // included, stands inside the cell's border; the "-" button's sign is as wide as the "+".
 TEST_F(CardsFitTest, TheShopsCellsHoldTheirPartsInsideTheirBorders) {
