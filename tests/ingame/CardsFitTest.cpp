@@ -614,6 +614,30 @@ TEST_F(CardsFitTest, AQueuedMessageKeepsItsTextOffItsEdgeAndItsPictures) {
     }
 }
 
+// A message comes into the top right corner whole: at every frame of its entry, as the game
+// steps it, its box lies inside the window, and by its end it is drawn at full strength.
+TEST_F(CardsFitTest, AQueuedMessageStandsWholeInTheWindowWhileItComesIn) {
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        const std::string at = " at " + sizeText(size);
+        const tesk::Rect window(0.0f, 0.0f, float(size.width), float(size.height));
+        menu->addItemHint("well_dry", "$empty_well_popup", 100);
+        NotifyControl* note = menu->findHint("well_dry");
+        ASSERT_NE(note, nullptr) << at;
+        Hint& box = *note->getHint();
+        int frames = 0;
+        for (; frames < 400 && note->getSlideState() != NotifyControl::kResting; ++frames) {
+            frame(16);
+            const tesk::Rect r = box.GetAbsoluteRect();
+            EXPECT_TRUE(inside(r, window)) << "the message" << at << ", frame " << frames << " of its entry: " << rectText(r)
+                                           << " leaves the window";
+        }
+        EXPECT_EQ(note->getSlideState(), NotifyControl::kResting) << at;
+        EXPECT_GT(frames, 10) << at << ": no entry to see";
+        EXPECT_FLOAT_EQ(box.get_opacity(), 1.0f) << at;
+    }
+}
+
 // The givers' portraits are cells of one atlas (the player's, a picture of its own, aside), each
 // filled to its edges: drawn with smooth filtering, a cell read up to its border shows a line of
 // its neighbour's last row (above the results board's portrait). Every portrait of the atlas is
