@@ -404,9 +404,7 @@ void Hint::layout() {
 
 void Hint::setMedalStyle(int32_t style) {
     medalStyle_ = style;
-    // Every style's title in the same letters: a larger caption for an unplayed level read as
-    // another kind of card and covered the faces beside it.
-    skinTitle("label-default");
+    skinTitle(style == 1 ? "label-large" : "label-default");
     switch (style) {
         case 0:
             cup_->set_visible(false);
