@@ -121,11 +121,12 @@ void Popup::layout() {
     const float length = std::max(0.0f, whole - cut);
     const float tall = length / aspect;
     const float logTop = bandTop + (tallest - tall) / 2.0f;
-    leftOrnament_->set_x(middle - whole);
+    const float past = kDecorFlatEnd * length;
+    leftOrnament_->set_x(middle - cut + past - length);
     leftOrnament_->set_y(logTop);
     leftOrnament_->set_width(length);
     leftOrnament_->set_height(tall);
-    rightOrnament_->set_x(middle + cut);
+    rightOrnament_->set_x(middle + cut - past);
     rightOrnament_->set_y(logTop);
     rightOrnament_->set_width(length);
     rightOrnament_->set_height(tall);

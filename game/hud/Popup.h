@@ -32,6 +32,9 @@ public:
     // gap the logs keep from what the body shows over them, in logs' heights; the window height
     // the banner's pixel offsets are given for.
     static constexpr float kDecorAspect = 246.0f / 72.0f;
+    // The share of a log's picture that lies clear past its flat end, as the pictures are made:
+    // the halves reach that far past the middle so that their flat ends meet.
+    static constexpr float kDecorFlatEnd = 4.0f / 246.0f;
     static constexpr float kLogGap = 0.2f;
     static constexpr float kDesignHeight = 720.0f;
 

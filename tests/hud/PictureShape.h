@@ -278,10 +278,14 @@ inline void expectBannersWhole(tesk::GUI::Control& root, float width, float heig
         const bool bodyShows = std::any_of(popup->getBody().children().begin(), popup->getBody().children().end(),
                                            [](tesk::GUI::Control* c) { return c != nullptr && c->isVisible(); });
         if (!bodyShows) {
-            const tesk::Rect left = popup->getLeftOrnament()->get_drawRect();
-            const tesk::Rect right = popup->getRightOrnament()->get_drawRect();
-            EXPECT_NEAR(left.right, right.left, 0.5f) << where << ": the log of " << nameOf(popup) << "'s banner "
-                                                      << rectText(left) << " " << rectText(right) << " is in two halves";
+            // The halves' wood meets (their pictures may overlap where they are clear).
+            const tesk::Rect left = inkOf(*popup->getLeftOrnament());
+            const tesk::Rect right = inkOf(*popup->getRightOrnament());
+            EXPECT_GE(left.right, right.left - 0.5f) << where << ": the log of " << nameOf(popup) << "'s banner "
+                                                     << rectText(left) << " " << rectText(right) << " is in two halves";
+            EXPECT_LE(left.right - right.left, 0.02f * (left.right - left.left))
+                << where << ": the halves of the log of " << nameOf(popup) << "'s banner overlap " << rectText(left)
+                << " " << rectText(right);
         }
         const tesk::Rect strip = popup->getHeader()->GetAbsoluteRect();
         const float gap = 0.05f * (strip.bottom - strip.top);

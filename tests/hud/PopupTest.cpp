@@ -59,9 +59,11 @@ TEST_F(PopupTest, OrnamentsSpreadWithTheWindowWidth) {
         EXPECT_NEAR(popup->getHeader()->get_width(), float(width) * 0.49062f, 0.01f);
         const tesk::Rect left = popup->getLeftOrnament()->GetAbsoluteRect();
         const tesk::Rect right = popup->getRightOrnament()->GetAbsoluteRect();
-        EXPECT_NEAR(left.right, middle, 0.01f) << width << ": the halves meet in the middle";
-        EXPECT_NEAR(right.left, middle, 0.01f) << width;
         const float length = std::min(0.1f * float(height) * Popup::kDecorAspect, float(b));
+        // The flat ends, short of the pictures' edges, meet in the middle.
+        const float past = Popup::kDecorFlatEnd * length;
+        EXPECT_NEAR(left.right - past, middle, 0.01f) << width << ": the halves meet in the middle";
+        EXPECT_NEAR(right.left + past, middle, 0.01f) << width;
         EXPECT_NEAR(left.right - left.left, length, 0.01f) << width;
         EXPECT_NEAR(right.right - right.left, length, 0.01f) << width;
         EXPECT_NEAR(left.bottom - left.top, length / Popup::kDecorAspect, 0.01f) << width;
@@ -88,9 +90,11 @@ TEST_F(PopupTest, TheLogPartsAroundWhatTheBodyShowsOverIt) {
     const tesk::Rect left = popup->getLeftOrnament()->GetAbsoluteRect();
     const tesk::Rect right = popup->getRightOrnament()->GetAbsoluteRect();
     const float gap = Popup::kLogGap * 0.1f * 720.0f;
-    EXPECT_NEAR(left.right, middle - 60.0f - gap, 0.01f);
-    EXPECT_NEAR(right.left, middle + 60.0f + gap, 0.01f);
-    EXPECT_NEAR(left.left, whole.left, 0.01f) << "the log's end stays where the whole log has it";
+    const float past = Popup::kDecorFlatEnd * (left.right - left.left);
+    EXPECT_NEAR(left.right - past, middle - 60.0f - gap, 0.01f);
+    EXPECT_NEAR(right.left + past, middle + 60.0f + gap, 0.01f);
+    EXPECT_NEAR(left.left, whole.left, Popup::kDecorFlatEnd * (whole.right - whole.left))
+        << "the log's end stays where the whole log has it";
     EXPECT_NEAR(right.right - right.left, left.right - left.left, 0.01f);
     EXPECT_NEAR((left.top + left.bottom) / 2.0f, (whole.top + whole.bottom) / 2.0f, 0.01f);
 }
