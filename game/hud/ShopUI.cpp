@@ -625,18 +625,23 @@ void ShopUI::showHint(float x, float y, const tesk::WString& text, Control* over
     };
     std::vector<Spot> spots = {{first.left, first.top}};
     std::vector<tesk::Rect> keepClear;
+    // The frames a tag must not sit on: the shop's own border and its panels.
     std::vector<tesk::Rect> frames;
     if (window != nullptr) {
+        frames.push_back(find("shop_window")->GetAbsoluteRect());
         visiblePanels(*window, frames);
     }
     if (over != nullptr) {
         const tesk::Rect under = over->GetAbsoluteRect();
-        const float middle = (under.top + under.bottom - h) / 2.0f;
+        float middle = (under.top + under.bottom - h) / 2.0f;
         spots.push_back({under.left, under.top - h - kHintGap});
         spots.push_back({under.left, under.bottom + kHintGap});
         keepClear.push_back(under);
         if (tesk::GUI::List* holder = listHolding(over)) {
             const tesk::Rect rows = holder->tesk::GUI::Control::GetAbsoluteRect();
+            // Beside the list, level with what of the row the list shows (a row half out of its
+            // view shows only its top).
+            middle = std::clamp(middle, rows.top, std::max(rows.top, rows.bottom - h));
             // An empty row or cell holds nothing to read: the bubble may lie on it, next to what
             // it names, rather than far off beside the list.
             std::vector<tesk::Rect> empties;

@@ -340,16 +340,17 @@ TEST_F(CardsFitTest, TheShopsRowsKeepTheirPartsApartAndItsTooltipOffTheOtherRows
 }
 
 // A good's tooltip in the shop is a name tag that lies clear of every border it would otherwise sit
-// on: for each frame of the shop (a list's frame, the tab line, a row's or a cell's panel) it stands
-// wholly inside or wholly outside, a few pixels off the frame's edge. Tried over every good of a
-// full list, the animals, and the goods on the truck, at every size.
+// on: for each frame of the shop (its own border, a list's frame, the tab line, a row's or a cell's
+// panel) it stands wholly inside or wholly outside, a few pixels off the frame's edge. Tried over
+// every good of a full list, the animals, and the goods on the truck, at every size.
 TEST_F(CardsFitTest, TheShopsNameTagsStandClearOfEveryBorder) {
     constexpr float kOff = 3.0f;
-    // The frames of the shop the tag may sit on: its panels, the tag's own aside.
+    // The frames of the shop the tag may sit on: its border and its panels, the tag's own aside.
     const auto panelsOf = [](Control& root, Control& tag) {
         std::set<const Control*> own;
         visitShown(tag, true, [&](Control& control) { own.insert(&control); });
-        std::vector<std::pair<std::string, tesk::Rect>> frames;
+        std::vector<std::pair<std::string, tesk::Rect>> frames = {
+            {nameOf(&root), root.GetAbsoluteRect()}};
         visitShown(root, false, [&](Control& control) {
             if (control.get_kind() == tesk::GUI::kKindPanel && own.count(&control) == 0) {
                 frames.emplace_back(nameOf(&control), control.GetAbsoluteRect());
