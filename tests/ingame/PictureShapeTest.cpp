@@ -116,6 +116,27 @@ TEST_F(PictureShapeTest, TheHudsRoundButtonsKeepTheirShapeAndItsGoalCardsStayInT
     }
 }
 
+// The goals board of a level the robot gives, filled as the game fills it at the level's start
+// and from the goals panel: its banner whole with one log across it, its giver's face, goals and
+// buttons at their shapes inside the window.
+TEST_F(PictureShapeTest, TheRobotsGoalsBoardShowsOneLogAcrossItsBanner) {
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        profile.resetLevelState();
+        profile.setCurrentLevel("L1");
+        for (const int32_t uid : {301, 302, int32_t(kUidMoney)}) {
+            profile.addGoal(uid, 10);
+        }
+        for (const int mode : {1, 2}) {
+            menu->showGoals(mode);
+            frame();
+            ASSERT_TRUE(hud("popup-goals")->isVisible());
+            expectWhole(*hud("popup-goals"), size,
+                        "the robot's goals board (mode " + std::to_string(mode) + ") at " + sizeText(size));
+        }
+    }
+}
+
 // A reached goal's starburst and tick, through their whole animation, stay on its card: they
 // neither run into the next card nor off the strip.
 TEST_F(PictureShapeTest, AReachedGoalsTickAndStarburstStayOnItsCard) {
