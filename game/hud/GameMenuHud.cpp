@@ -687,7 +687,7 @@ void GameMenu::addControlArrow(const std::string& name, const std::string& text,
                                                (rect.top + rect.bottom) / 2.0f);
     } else if ((target == 1030 || target == 1031) && words != nullptr) {
         // The shop's text stands apart from its arrow, left of the control, on a note no larger
-        // than its words: a wide note hid the shop's tabs, money and cells round it.
+        // than its words: a wide note would hide the shop's tabs, money and cells round it.
         arrow = UINotifications::addPointArrow(1, name, words, 0, width, height, rect.left - 514.0f,
                                                target == 1030 ? rect.top : rect.top - 30.0f);
         // Sized for a line of words at the window's text size (glyphs scale with its height).

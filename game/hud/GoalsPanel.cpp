@@ -160,7 +160,7 @@ void GoalsPanel::Draw() {
     const float sw = Screen::width();
     const float sh = Screen::height();
     // Cards of whole pixels: the last one ends on the window's edge, its border whole (a width
-    // with a fraction put it part of a pixel past the edge).
+    // with a fraction puts it part of a pixel past the edge).
     const float a = std::round(sw / 1280.0f * 131.0f);
     const float b = std::round(sw / 1280.0f * 122.0f);
     const float c = sh / 720.0f * 84.0f;
@@ -290,8 +290,8 @@ void GoalsPanel::drawModels(Slot& slot, const Rect& area, float dt) {
 }
 
 // The models are made in pixels of one card size; the cards grow and shrink with the window, and
-// a model drawn at its own size ran off a small card into the next one. A turning model (the
-// starburst turns about its middle) is fitted by the circle its points sweep.
+// a model drawn at its own size runs off a small card into the next one and above the strip. A
+// turning model (the starburst turns about its middle) is fitted by the circle its points sweep.
 void GoalsPanel::fitToArea(tesk::MOModel& model, const Rect& area, bool turning) {
     float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
     bool any = false;

@@ -404,9 +404,7 @@ void Hint::layout() {
 
 void Hint::setMedalStyle(int32_t style) {
     medalStyle_ = style;
-    // Every style's title in the same letters: a larger caption for an unplayed level read as
-    // another kind of card and covered the faces beside it.
-    skinTitle("label-default");
+    skinTitle(style == 1 ? "label-large" : "label-default");
     switch (style) {
         case 0:
             cup_->set_visible(false);
@@ -444,9 +442,9 @@ void Hint::setMedalStyle(int32_t style) {
 }
 
 // The level card is laid out in pixels from what it shows: laid out in fractions of the window,
-// the clock and the cup took the window's shape, the cup ran off the card and a time wider than
-// its box was set as two lines, above the clock's middle and into it. The card grows to hold the
-// title on one line and the row of clock, time and cup.
+// the clock and the cup would take the window's shape, the cup run off the card and a time wider
+// than its box be set as two lines, above the clock's middle and into it. The card grows to hold
+// the title on one line and the row of clock, time and cup.
 void Hint::layoutLevelCard() {
     float pw = 0.0f, ph = 0.0f;
     parentSize(pw, ph);
@@ -481,9 +479,9 @@ void Hint::layoutLevelCard() {
 }
 
 // A message's text stands at the top of its box in as many lines as it takes, its pictures square
-// in the room below it: laid out in fractions, a text of two lines ran up to the box's edge and
-// the pictures took the window's shape. A long text makes the box taller rather than the
-// pictures too small to read.
+// in the room below it: laid out in fractions, a text of two lines would run up onto the box's
+// frame and the pictures take the window's shape and reach its bottom edge. A long text makes the
+// box taller rather than the pictures too small to read.
 void Hint::layoutQueuedCard() {
     float pw = 0.0f, ph = 0.0f;
     parentSize(pw, ph);
@@ -517,8 +515,9 @@ void Hint::layoutQueuedCard() {
 // The production card in pixels, from the width the card is given: a title line, the ingredients'
 // rings on the left (two stacked for two ingredients), the product's ring on the right and the
 // arrow in the room between them, the timer with the time below. Laid out in fractions of the
-// window, the rings and the arrow took the window's shape, the arrow lay over the rings' edges and
-// two ingredients stood crowded between the title and the timer; the card is as tall as it needs.
+// window, the rings and the arrow would take the window's shape (flattened on 4:3 and 5:4
+// windows), the arrow lie over the rings' edges and two ingredients stand crowded between the
+// title and the timer; the card is as tall as it needs.
 void Hint::layoutProductionCard() {
     float pw = 0.0f, ph = 0.0f;
     parentSize(pw, ph);

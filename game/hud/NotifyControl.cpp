@@ -231,13 +231,18 @@ void NotifyControl::updateQueued() {
     }
     const float h = window_->get_height();
     switch (slideState_) {
+        // A window comes in at its place in the corner, fading in, whole in the window at every
+        // step: one sliding down from above the window's top shows its first line cut by that
+        // edge for most of the way in.
         case kEnterRequested:
             progress_ = 0.0f;
-            window_->set_y(-h);
+            window_->set_y(0.0f);
+            window_->set_opacity(0.0f);
             slideState_ = kSlidingIn;
             break;
         case kSlidingIn:
-            window_->set_y(-h * (1.0f - std::min(progress_, 1.0f)));
+            window_->set_y(0.0f);
+            window_->set_opacity(std::min(progress_, 1.0f));
             if (progress_ >= 1.0f) {
                 slideState_ = kResting;
                 if (window_->isVisible()) {

@@ -1,9 +1,9 @@
 #pragma once
 // One notification of a menu: a red arrow that points at a screen point, a control, a world
 // point or an entity (often with a text bubble), a number that flies up from the field, or a
-// message window that slides down from the top of the screen. It draws nothing itself: it
-// moves, shows, hides and finally removes controls (an arrow image, a hint or a template
-// window) that live in its owner window's container. Owned by its UINotifications; the
+// message window that fades in at the top right corner and slides up out of the screen. It draws
+// nothing itself: it moves, shows, hides and finally removes controls (an arrow image, a hint or
+// a template window) that live in its owner window's container. Owned by its UINotifications; the
 // controls belong to their container, the entity and the target control to the scene.
 // Main thread only.
 #include <cstdint>

@@ -84,35 +84,49 @@ void Popup::layout() {
     const float sw = Screen::width();
     const float sh = Screen::height();
     const int b = int(sw / 2.0f - 8.0f) / 2;
-    const float stripLeft = w / 2 - float(b) + r.left + 8;
-    const float stripRight = w / 2 + float(b) + r.left + 8;
+    // The strip's and the log's heights above the top follow the window's height as their own
+    // heights do: kept in pixels, they would bring a title centred in the taller strip of a
+    // 1080-pixel window down onto the log.
+    const float k = sh / kDesignHeight;
     header_->set_width(sw * 0.49062f);
     header_->set_height(sh * 0.10833f);
-    header_->set_x(stripLeft);
-    header_->set_y(r.top - 75);
-    // The logs keep their picture's proportions, as tall as a tenth of the window; each is as long
-    // as the room beside the title leaves it, so that the title never runs into a log's end.
+    header_->set_x(w / 2 - float(b) + r.left + 8);
+    header_->set_y(r.top - 75.0f * k);
+    // One log across the banner, of two halves that meet in its middle, each at its picture's
+    // shape and as tall as a tenth of the window, no longer than half the banner. Where the body
+    // shows something over them (the shop's money) the halves end a gap clear of it.
+    const float middle = w / 2 + r.left + 8;
     const float tallest = sh * 0.1f;
     const tesk::Texture* picture = leftOrnament_->get_texture();
     const float aspect = picture != nullptr && picture->getHeight() > 0
                              ? float(picture->getWidth()) / float(picture->getHeight())
                              : kDecorAspect;
-    float length = tallest * aspect;
-    if (caption_.get_text() != nullptr && *caption_.get_text() != 0 && captionFont_ != nullptr && header_on_) {
-        const Rect title =
-            captionFont_->GetTextRect(getCaptionBox(), caption_.get_text(), caption_.get_alignment(), caption_.get_count());
-        const Rect strip = header_->GetAbsoluteRect();
-        const float gap = kTitleGap * (strip.bottom - strip.top);
-        length = std::max(0.0f, std::min({length, title.left - gap - stripLeft, stripRight - gap - title.right}));
+    const float whole = std::min(tallest * aspect, float(b));
+    const float bandTop = r.top - 35.0f * k;
+    float cut = 0.0f;
+    if (header_on_) {
+        const Rect band(middle - whole, bandTop, middle + whole, bandTop + tallest);
+        for (tesk::GUI::Control* shown : body_->children()) {
+            if (shown == nullptr || !shown->isVisible()) {
+                continue;
+            }
+            const Rect o = shown->GetAbsoluteRect();
+            if (o.right > o.left && o.bottom > o.top && o.left < band.right && band.left < o.right &&
+                o.top < band.bottom && band.top < o.bottom) {
+                const float gap = kLogGap * tallest;
+                cut = std::max({cut, middle - (o.left - gap), (o.right + gap) - middle});
+            }
+        }
     }
+    const float length = std::max(0.0f, whole - cut);
     const float tall = length / aspect;
-    const float logTop = r.top - 35 + (tallest - tall) / 2.0f;
-    leftOrnament_->set_x(stripLeft);
+    const float logTop = bandTop + (tallest - tall) / 2.0f;
+    const float past = kDecorFlatEnd * length;
+    leftOrnament_->set_x(middle - cut + past - length);
     leftOrnament_->set_y(logTop);
     leftOrnament_->set_width(length);
     leftOrnament_->set_height(tall);
-    // The logs mirror each other about the pop-up's middle at every screen width.
-    rightOrnament_->set_x(stripRight - length);
+    rightOrnament_->set_x(middle + cut - past);
     rightOrnament_->set_y(logTop);
     rightOrnament_->set_width(length);
     rightOrnament_->set_height(tall);

@@ -1,10 +1,11 @@
 #pragma once
 // The game's decorated window, the frame of the shop, pause, options, help and confirmations:
-// a tiled body with a frame, a header strip with two ornaments and a caption, and an optional
-// close button ("<name>-close") that sticks out of the top-right corner and still takes the
-// pointer. Layouts create it under the class name "VEKPopup" (registered at start-up with
-// createPopup). Owned by its parent container; owns its parts, ornaments, close button (as a
-// child), caption and body container; the caption font is the skin's shared default font.
+// a tiled body with a frame, a header strip with a caption over a log (two ornaments, its
+// halves), and an optional close button ("<name>-close") that sticks out of the top-right corner
+// and still takes the pointer. Layouts create it under the class name "VEKPopup" (registered at
+// start-up with createPopup). Owned by its parent container; owns its parts, ornaments, close
+// button (as a child), caption and body container; the caption font is the skin's shared default
+// font.
 // Main thread only.
 #include <memory>
 
@@ -28,9 +29,14 @@ public:
     static constexpr const char* kDecorLeft = "store/textures/ui/decor_left.png";
     static constexpr const char* kDecorRight = "store/textures/ui/decor_right.png";
     // The logs' width to height, as their pictures are made, for a picture that did not load; the
-    // gap the title keeps from a log's end, in strip heights.
+    // gap the logs keep from what the body shows over them, in logs' heights; the window height
+    // the banner's pixel offsets are given for.
     static constexpr float kDecorAspect = 246.0f / 72.0f;
-    static constexpr float kTitleGap = 0.2f;
+    // The share of a log's picture that lies clear past its flat end, as the pictures are made:
+    // the halves reach that far past the middle so that their flat ends meet.
+    static constexpr float kDecorFlatEnd = 4.0f / 246.0f;
+    static constexpr float kLogGap = 0.2f;
+    static constexpr float kDesignHeight = 720.0f;
 
     Popup(const char* name, tesk::GUI::ParentControl* parent);
     ~Popup() override;

@@ -1,6 +1,7 @@
 #include "hud/ShopUI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -210,15 +211,24 @@ void ShopUI::onShow() {
         icon->set_image(picture);
     }
     if (auto* send = dynamic_cast<tesk::GUI::Button*>(find("button_shop_buy"))) {
-        send->SetProperty("glyph", sell ? "store/textures/ui/car_accept.png" : "store/textures/ui/plane_accept.png");
-        send->SetProperty("glyph-disabled",
-                          sell ? "store/textures/ui/car_accept_disabled.png" : "store/textures/ui/plane_accept_disabled.png");
+        const int32_t level = profile_->getTransportLevel(sell ? kModeSell : kModeBuy);
+        send->SetProperty("glyph", sendGlyph(sell, level, false).c_str());
+        send->SetProperty("glyph-disabled", sendGlyph(sell, level, true).c_str());
     }
     for (const char* name : {"total_price", "panel_price", "coin", "transport_list", "button_shop_buy"}) {
         setVisible(find(name), mode_ != kModeStorage);
     }
     setLabel(find("total_price"), u"%d", 0);
     fillLists();
+}
+
+std::string ShopUI::sendGlyph(bool truck, int32_t level, bool disabled) {
+    std::string name = std::string("store/textures/ui/") + (truck ? "car" : "plane") + "_accept" +
+                       (disabled ? "_disabled" : "");
+    if (level > 1) {
+        name += "_" + std::to_string(std::min(level, 4));
+    }
+    return name + ".png";
 }
 
 void ShopUI::placeMoneyLine(int32_t width, int32_t height, bool fresh) {
@@ -602,8 +612,11 @@ void ShopUI::showHint(float x, float y, const tesk::WString& text, Control* over
 
     // The bubble first stands below and right of the pointer. Where it would cover what the
     // pointer is over (a row with its "+", "-" and "all"), another full row or cell of that list, a
-    // button of the shop, or leave the window, it goes above or below what the pointer is over,
-    // else beside the list at that height. Moving the hint moves its bubble rigidly.
+    // button of the shop, or leave the window, it goes to the nearest of: above or below what the
+    // pointer is over, into an empty row or cell of that list, beside the list, beside or above or
+    // below the list's frame, beside the shop. Of those it takes one that also keeps clear of every
+    // frame's border where there is one: a name tag that sits on a row's, a cell's or a frame's
+    // edge reads as part of it. Moving the hint moves its bubble rigidly.
     const tesk::Rect first = bubble->GetAbsoluteRect();
     const float w = first.right - first.left;
     const float h = first.bottom - first.top;
@@ -612,27 +625,69 @@ void ShopUI::showHint(float x, float y, const tesk::WString& text, Control* over
     };
     std::vector<Spot> spots = {{first.left, first.top}};
     std::vector<tesk::Rect> keepClear;
+    // The frames a tag must not sit on: the shop's own border and its panels.
+    std::vector<tesk::Rect> frames;
+    if (window != nullptr) {
+        frames.push_back(find("shop_window")->GetAbsoluteRect());
+        visiblePanels(*window, frames);
+    }
     if (over != nullptr) {
         const tesk::Rect under = over->GetAbsoluteRect();
+        float middle = (under.top + under.bottom - h) / 2.0f;
         spots.push_back({under.left, under.top - h - kHintGap});
         spots.push_back({under.left, under.bottom + kHintGap});
         keepClear.push_back(under);
         if (tesk::GUI::List* holder = listHolding(over)) {
             const tesk::Rect rows = holder->tesk::GUI::Control::GetAbsoluteRect();
-            const float middle = (under.top + under.bottom - h) / 2.0f;
-            spots.push_back({rows.left - w - kHintGap, middle});
-            spots.push_back({rows.right + kHintGap, middle});
+            // Beside the list, level with what of the row the list shows (a row half out of its
+            // view shows only its top).
+            middle = std::clamp(middle, rows.top, std::max(rows.top, rows.bottom - h));
             // An empty row or cell holds nothing to read: the bubble may lie on it, next to what
             // it names, rather than far off beside the list.
+            std::vector<tesk::Rect> empties;
             for (Control* item : holder->GetContainer()->children()) {
                 const char* name = item->get_name() != nullptr ? item->get_name() : "";
                 const bool empty = std::strcmp(name, "item_0") == 0 || std::strcmp(name, "transport_item_free") == 0 ||
                                    std::strcmp(name, "transport_item_empty") == 0;
-                if (item != over && item->isVisible() && !empty) {
-                    keepClear.push_back(item->GetAbsoluteRect());
+                if (item != over && item->isVisible()) {
+                    (empty ? empties : keepClear).push_back(item->GetAbsoluteRect());
                 }
             }
+            for (const tesk::Rect& empty : empties) {
+                spots.push_back({(empty.left + empty.right - w) / 2.0f, (empty.top + empty.bottom - h) / 2.0f});
+            }
+            spots.push_back({rows.left - w - kHintGap, middle});
+            spots.push_back({rows.right + kHintGap, middle});
+            // The list's frame: the smallest frame round it.
+            const tesk::Rect* frame = nullptr;
+            for (const tesk::Rect& f : frames) {
+                const bool round = f.left <= rows.left && f.top <= rows.top && f.right >= rows.right && f.bottom >= rows.bottom;
+                if (round && (frame == nullptr || (f.right - f.left) * (f.bottom - f.top) <
+                                                      (frame->right - frame->left) * (frame->bottom - frame->top))) {
+                    frame = &f;
+                }
+            }
+            if (frame != nullptr) {
+                spots.push_back({frame->left - w - kHintGap, middle});
+                spots.push_back({frame->right + kHintGap, middle});
+                spots.push_back({under.left, frame->top - h - kHintGap});
+                spots.push_back({under.left, frame->bottom + kHintGap});
+            }
         }
+        if (window != nullptr) {
+            const tesk::Rect shopRect = find("shop_window")->GetAbsoluteRect();
+            spots.push_back({shopRect.left - w - kHintGap, middle});
+            spots.push_back({shopRect.right + kHintGap, middle});
+        }
+    }
+    if (over != nullptr) {
+        const tesk::Rect under = over->GetAbsoluteRect();
+        const auto distance = [&](const Spot& spot) {
+            return std::hypot(spot.left + w / 2.0f - (under.left + under.right) / 2.0f,
+                              spot.top + h / 2.0f - (under.top + under.bottom) / 2.0f);
+        };
+        std::stable_sort(spots.begin() + 1, spots.end(),
+                         [&](const Spot& a, const Spot& b) { return distance(a) < distance(b); });
     }
     if (window != nullptr) {
         visibleButtons(*window, keepClear);
@@ -649,11 +704,28 @@ void ShopUI::showHint(float x, float y, const tesk::WString& text, Control* over
             return spot.left < b.right && b.left < spot.left + w && spot.top < b.bottom && b.top < spot.top + h;
         });
     };
+    // Wholly inside each frame or wholly outside it, a gap off its edge.
+    auto clearOfBorders = [&](const Spot& spot) {
+        return std::all_of(frames.begin(), frames.end(), [&](const tesk::Rect& f) {
+            const bool within = spot.left >= f.left + kHintGap && spot.top >= f.top + kHintGap &&
+                                spot.left + w <= f.right - kHintGap && spot.top + h <= f.bottom - kHintGap;
+            const bool apart = spot.left >= f.right + kHintGap || spot.left + w <= f.left - kHintGap ||
+                               spot.top >= f.bottom + kHintGap || spot.top + h <= f.top - kHintGap;
+            return within || apart;
+        });
+    };
     Spot chosen = onScreen(spots.front());
-    for (const Spot& spot : spots) {
-        const Spot placed = {std::clamp(spot.left, 0.0f, std::max(screenWidth - w, 0.0f)), spot.top};
-        if (fits(placed)) {
-            chosen = placed;
+    bool found = false;
+    for (const bool borders : {true, false}) {
+        for (const Spot& spot : spots) {
+            const Spot placed = {std::clamp(spot.left, 0.0f, std::max(screenWidth - w, 0.0f)), spot.top};
+            if (fits(placed) && (!borders || clearOfBorders(placed))) {
+                chosen = placed;
+                found = true;
+                break;
+            }
+        }
+        if (found) {
             break;
         }
     }
@@ -685,6 +757,22 @@ void ShopUI::visibleButtons(tesk::GUI::Container& container, std::vector<tesk::R
         }
         if (child->IsContainer() && child->GetContainer() != nullptr) {
             visibleButtons(*child->GetContainer(), out);
+        }
+    }
+}
+
+void ShopUI::visiblePanels(tesk::GUI::Container& container, std::vector<tesk::Rect>& out) const {
+    for (Control* child : container.children()) {
+        if (child == nullptr || child == hint_ || !child->isVisible()) {
+            continue;
+        }
+        if (child->get_kind() == tesk::GUI::kKindPanel) {
+            out.push_back(child->GetAbsoluteRect());
+        }
+        if (auto* holder = dynamic_cast<tesk::GUI::List*>(child)) {
+            visiblePanels(*holder->GetContainer(), out);
+        } else if (child->IsContainer() && child->GetContainer() != nullptr) {
+            visiblePanels(*child->GetContainer(), out);
         }
     }
 }

@@ -9,6 +9,7 @@
 // Deleted with its window; borrows the in-level menu (its HUD menu manager, callback and scene),
 // the profile and the click sound. Owns nothing outside its window. Main thread only.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/Rect.h"
@@ -61,9 +62,10 @@ public:
     // Selects the row of a uid as a pointer entry would; a uid without a row selects nothing.
     void selectItem(int32_t uid);
     // The tooltip with a text for the pointer at (x, y) over a control (null: over nothing in
-    // particular): below and right of the pointer, or above or below that control, or beside its
-    // list at its height, where the spot before would cover the control, another item of its
-    // list, one of the shop's buttons or leave the window.
+    // particular): below and right of the pointer, or above or below that control, in an empty
+    // item of its list, beside its list or its list's frame, or beside the shop, where the spot
+    // before would cover the control, another item of its list, one of the shop's buttons, sit on
+    // a frame's border or leave the window.
     void showHint(float x, float y, const tesk::WString& text, tesk::GUI::Control* over = nullptr);
     void hideHint();
     void updateSelection();
@@ -71,6 +73,9 @@ public:
     void fillTransportCells();
     // The bar's value for a fill: a sliver stays visible, and only a full one reads full.
     static float barValue(float fill, bool full);
+    // The send button's picture: the truck or the plane in its paint at that transport level
+    // (levels below 2 the first paint), greyed when disabled.
+    static std::string sendGlyph(bool truck, int32_t level, bool disabled);
     // The cell record a control carries, or false.
     static bool readCell(const tesk::GUI::Control* control, CellRecord& out);
 
@@ -98,6 +103,8 @@ private:
     tesk::WString spaceText() const;
     // The screen rectangles of the visible buttons below a container, the tooltip's excluded.
     void visibleButtons(tesk::GUI::Container& container, std::vector<tesk::Rect>& out) const;
+    // The same of the visible panels (frames, rows' and cells' backs), lists' rows included.
+    void visiblePanels(tesk::GUI::Container& container, std::vector<tesk::Rect>& out) const;
 
     GameMenu* owner_;
     ProfileManager* profile_;

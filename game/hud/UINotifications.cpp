@@ -149,6 +149,8 @@ void UINotifications::queueWindow(const std::string& name, Hint* hint, bool keep
     }
     hint->set_x(right - hint->get_width());
     hint->set_y(0.0f);
+    // Unseen until its entry fades it in, whichever comes first, a draw or its first step.
+    hint->set_opacity(0.0f);
     if (first) {
         hint->show(true);
     }

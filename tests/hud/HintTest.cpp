@@ -7,6 +7,7 @@
 #include "HudFixture.h"
 #include "gui/Image.h"
 #include "gui/Label.h"
+#include "gui/skin/SkinState.h"
 #include "hud/Hint.h"
 #include "model/ProfileManager.h"
 #include "resource/LocaleManager.h"
@@ -220,6 +221,18 @@ TEST_F(HintTest, ContentRectangleByMedalStyle) {
     EXPECT_TRUE(hint->getCup()->isVisible());
     hint->setMedalStyle(0);
     EXPECT_FALSE(hint->getCup()->isVisible());
+    // The caption-only card names its level in the large letters, the others in the ordinary ones.
+    const auto titleFont = [&](const char* skinName) {
+        tesk::GUI::Label probe(nullptr, nullptr);
+        probe.SetSkin(skin, skinName);
+        return probe.get_current() != nullptr ? probe.get_current()->font : nullptr;
+    };
+    for (int style : {0, 1, 2, 3}) {
+        hint->setMedalStyle(style);
+        ASSERT_NE(hint->getTitle()->get_current(), nullptr) << style;
+        EXPECT_EQ(hint->getTitle()->get_current()->font, titleFont(style == 1 ? "label-large" : "label-default"))
+            << style;
+    }
 }
 
 TEST_F(HintTest, AMissingSkinNameIsLogged) {

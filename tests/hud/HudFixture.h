@@ -151,7 +151,7 @@ protected:
     }
 
     // The game's skin loaded anew at the device's window size (its fonts follow the window's
-    // shape), its atlases with the sizes of their pictures (the fixture's first load had no
+    // shape), its atlases with the sizes of their pictures (the fixture's first load has no
     // texture loader): skin cuts can then be measured in pixels.
     void reloadSkinWithAtlasSizes() {
         tesk::ContentManager* content = tesk::ContentManager::getInstance();

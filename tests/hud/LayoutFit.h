@@ -533,6 +533,32 @@ inline std::vector<tesk::Rect> inkedGlyphs(const tesk::GUI::Font* font, const te
     return inked;
 }
 
+// What each glyph of a centred label inks, on as many lines as the label sets its text: its box in
+// window pixels, read from the font's atlas at the place the label's layout gives the glyph.
+inline std::vector<tesk::Rect> inkedLines(tesk::GUI::Label& label) {
+    std::vector<tesk::Rect> inked;
+    const tesk::GUI::SkinState* state = label.get_current();
+    const tesk::GUI::Font* font = state != nullptr ? state->font : nullptr;
+    const char16_t* text = label.get_text();
+    if (font == nullptr || text == nullptr || label.get_alignment() != 1) {
+        return inked;
+    }
+    const tesk::Rect box = label.GetRect();
+    const std::u16string whole(text);
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (whole[i] == u' ' || whole[i] == u'\n') {
+            continue;
+        }
+        // The cell of the last glyph placed among the first i + 1.
+        const tesk::Rect cell = font->GetCharRect(box, whole, int(i + 1));
+        const std::u16string one(1, whole[i]);
+        for (const tesk::Rect& ink : inkedGlyphs(font, cell, one.c_str())) {
+            inked.push_back(ink);
+        }
+    }
+    return inked;
+}
+
 // Two one-line texts, one above the other, keep a gap where a glyph of one stands over a glyph
 // of the other of this share of the lower text's ink height.
 inline void expectInkGapBelow(const tesk::Rect& upper, const tesk::GUI::Font* upperFont, const char16_t* upperText,

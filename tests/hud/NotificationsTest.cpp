@@ -76,23 +76,40 @@ TEST_F(NotificationsTest, QueuedMessagesTakeTurns) {
     EXPECT_FLOAT_EQ(first->get_x(), 1.0f - first->get_width()) << "top right corner";
 
     const float h = first->get_height();
+    EXPECT_FLOAT_EQ(first->get_opacity(), 0.0f) << "unseen before its entry";
     frame();
-    EXPECT_FLOAT_EQ(first->get_y(), -h) << "enters from above the screen";
-    float last = first->get_y();
+    EXPECT_FLOAT_EQ(first->get_y(), 0.0f) << "comes in at its place in the corner";
+    EXPECT_FLOAT_EQ(first->get_opacity(), 0.0f) << "from nothing";
+    float lastY = first->get_y();
+    float lastOpacity = first->get_opacity();
     uint32_t firstGone = 0;
     bool rested = false;
+    bool left = false;
     for (int f = 0; f < 400 && firstGone == 0; ++f) {
         frame();
         if (notes.findHint("first") == nullptr) {
             firstGone = realTotal();
             break;
         }
-        EXPECT_LE(std::fabs(first->get_y() - last), 0.0135f * h + 1e-6f) << "frame " << f;
-        last = first->get_y();
-        rested = rested || notes.findHint("first")->getSlideState() == NotifyControl::kResting;
+        const int32_t state = notes.findHint("first")->getSlideState();
+        if (!rested && state == NotifyControl::kSlidingIn) {
+            EXPECT_FLOAT_EQ(first->get_y(), 0.0f) << "frame " << f << ": whole in the window while it comes in";
+            EXPECT_LE(first->get_opacity() - lastOpacity, 0.0135f + 1e-6f) << "frame " << f;
+            EXPECT_GE(first->get_opacity(), lastOpacity) << "frame " << f;
+        }
+        if (state == NotifyControl::kSlidingOut) {
+            // It leaves up out of the window, at most 0.0135 of its height a frame.
+            EXPECT_LE(std::fabs(first->get_y() - lastY), 0.0135f * h + 1e-6f) << "frame " << f;
+            left = true;
+        }
+        lastY = first->get_y();
+        lastOpacity = first->get_opacity();
+        rested = rested || state == NotifyControl::kResting;
         EXPECT_FALSE(second->isVisible());
     }
     EXPECT_TRUE(rested);
+    EXPECT_TRUE(left);
+    EXPECT_LT(lastY, -0.9f * h) << "gone up out of the window";
     ASSERT_NE(firstGone, 0u);
     EXPECT_TRUE(second->isVisible()) << "the next one shows when the first is gone";
     EXPECT_EQ(hud->getRemovedCount() > 0, true) << "the first window left its container";

@@ -226,8 +226,34 @@ inline void expectGlyphsOnTheirButtons(tesk::GUI::Control& root, const std::stri
     });
 }
 
-// A pop-up's banner (its header strip and the two logs at its ends) lies whole inside the window,
-// clear of its edges by a hundredth of its height: a banner on the edge reads as cut by it.
+// Whether a picture drawn in an image inks any pixel of a window rectangle (its opaque pixels, read
+// from the picture; a picture whose pixels are not known inks its whole quad).
+inline bool inksWithin(tesk::GUI::Image& image, const tesk::Rect& area) {
+    const tesk::Rect quad = image.get_drawRect();
+    if (!overlapping(quad, area) || quad.right <= quad.left || quad.bottom <= quad.top) {
+        return false;
+    }
+    const auto* sized = dynamic_cast<const SizedTexture*>(image.get_texture());
+    if (sized == nullptr) {
+        return true;
+    }
+    const float w = quad.right - quad.left, h = quad.bottom - quad.top;
+    for (float y = std::max(area.top, quad.top); y < std::min(area.bottom, quad.bottom); y += 1.0f) {
+        for (float x = std::max(area.left, quad.left); x < std::min(area.right, quad.right); x += 1.0f) {
+            const int u = int((x - quad.left) / w * float(sized->getWidth()));
+            const int v = int((y - quad.top) / h * float(sized->getHeight()));
+            if (sized->alphaAt(u, v) >= 64) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A pop-up's banner (its header strip and the log across it) lies whole inside the window, clear
+// of its edges by a hundredth of its height: a banner on the edge reads as cut by it. The logs
+// keep their picture's shape and meet as one log where the body shows nothing over it, and the
+// title's letters keep clear of the log's wood.
 inline void expectBannersWhole(tesk::GUI::Control& root, float width, float height, const std::string& where,
                                bool hiddenToo) {
     const float clear = 0.01f * height;
@@ -248,9 +274,21 @@ inline void expectBannersWhole(tesk::GUI::Control& root, float width, float heig
             EXPECT_TRUE(inside(rect, window)) << where << ": the " << part << " of " << nameOf(popup) << " "
                                               << rectText(rect) << " leaves the window or touches its edge";
         }
-        // The logs keep their picture's shape, and the title's letters keep clear of their ends.
+        // One log across the banner, its two halves meeting, where the body shows nothing over it.
+        const bool bodyShows = std::any_of(popup->getBody().children().begin(), popup->getBody().children().end(),
+                                           [](tesk::GUI::Control* c) { return c != nullptr && c->isVisible(); });
+        if (!bodyShows) {
+            // The halves' wood meets (their pictures may overlap where they are clear).
+            const tesk::Rect left = inkOf(*popup->getLeftOrnament());
+            const tesk::Rect right = inkOf(*popup->getRightOrnament());
+            EXPECT_GE(left.right, right.left - 0.5f) << where << ": the log of " << nameOf(popup) << "'s banner "
+                                                     << rectText(left) << " " << rectText(right) << " is in two halves";
+            EXPECT_LE(left.right - right.left, 0.02f * (left.right - left.left))
+                << where << ": the halves of the log of " << nameOf(popup) << "'s banner overlap " << rectText(left)
+                << " " << rectText(right);
+        }
         const tesk::Rect strip = popup->getHeader()->GetAbsoluteRect();
-        const float gap = 0.1f * (strip.bottom - strip.top);
+        const float gap = 0.05f * (strip.bottom - strip.top);
         tesk::Rect title;
         std::vector<tesk::Rect> letters;
         if (popupTitleText(*popup, title)) {
@@ -258,12 +296,11 @@ inline void expectBannersWhole(tesk::GUI::Control& root, float width, float heig
         }
         for (tesk::GUI::Image* log : {popup->getLeftOrnament(), popup->getRightOrnament()}) {
             expectShapesKept(*log, where + ", a log of " + nameOf(popup) + "'s banner", true);
-            const tesk::Rect ink = inkOf(*log);
-            const tesk::Rect around(ink.left - gap, ink.top, ink.right + gap, ink.bottom);
             for (const tesk::Rect& letter : letters) {
-                EXPECT_FALSE(overlapping(letter, around))
+                const tesk::Rect around(letter.left - gap, letter.top - gap, letter.right + gap, letter.bottom + gap);
+                EXPECT_FALSE(inksWithin(*log, around))
                     << where << ": a letter of the title of " << nameOf(popup) << " " << rectText(letter)
-                    << " comes within " << gap << " pixels of a log of its banner " << rectText(ink);
+                    << " comes within " << gap << " pixels of the log of its banner " << rectText(inkOf(*log));
             }
         }
     });

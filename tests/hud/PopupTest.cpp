@@ -3,6 +3,7 @@
 // locked control names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ std::string shopLayout(const char* header) {
 
 class PopupTest : public HudTest {};
 
+// The banner spreads with the window: its strip as wide as half the window, and one log across
+// it, two halves at their picture's shape meeting in the middle, a tenth of the window high where
+// half the strip leaves them room; strip and log stand above the top by the window's height.
 TEST_F(PopupTest, OrnamentsSpreadWithTheWindowWidth) {
     for (const auto& [width, height, b] : {std::tuple{1024, 768, 252}, std::tuple{1280, 720, 316}, std::tuple{1920, 1080, 476}}) {
         tesk::DeviceManager::getInstance()->setWindowSize(width, height);
@@ -48,18 +52,51 @@ TEST_F(PopupTest, OrnamentsSpreadWithTheWindowWidth) {
         popup->layout();
         const tesk::Rect r = popup->GetAbsoluteRect();
         const float w = r.right - r.left;
-        EXPECT_FLOAT_EQ(popup->getLeftOrnament()->get_x(), w / 2 - float(b) + r.left + 8) << width;
-        // The logs stand as mirror images about the same line at every width.
+        const float k = float(height) / 720.0f;
+        const float middle = w / 2 + r.left + 8;
+        EXPECT_FLOAT_EQ(popup->getHeader()->get_x(), w / 2 - float(b) + r.left + 8);
+        EXPECT_NEAR(popup->getHeader()->get_y(), r.top - 75 * k, 0.01f) << width;
+        EXPECT_NEAR(popup->getHeader()->get_width(), float(width) * 0.49062f, 0.01f);
         const tesk::Rect left = popup->getLeftOrnament()->GetAbsoluteRect();
         const tesk::Rect right = popup->getRightOrnament()->GetAbsoluteRect();
-        EXPECT_NEAR(right.right - (w / 2 + r.left + 8), (w / 2 + r.left + 8) - left.left, 0.01f) << width;
-        EXPECT_NEAR(right.right - right.left, left.right - left.left, 0.01f) << width;
-        // A log shortened to keep clear of the title keeps its middle where a whole one has it.
-        EXPECT_NEAR((left.top + left.bottom) / 2.0f, r.top - 35 + 0.05f * float(height), 0.01f) << width;
-        EXPECT_FLOAT_EQ(popup->getHeader()->get_x(), w / 2 - float(b) + r.left + 8);
-        EXPECT_FLOAT_EQ(popup->getHeader()->get_y(), r.top - 75);
-        EXPECT_NEAR(popup->getHeader()->get_width(), float(width) * 0.49062f, 0.01f);
+        const float length = std::min(0.1f * float(height) * Popup::kDecorAspect, float(b));
+        // The flat ends, short of the pictures' edges, meet in the middle.
+        const float past = Popup::kDecorFlatEnd * length;
+        EXPECT_NEAR(left.right - past, middle, 0.01f) << width << ": the halves meet in the middle";
+        EXPECT_NEAR(right.left + past, middle, 0.01f) << width;
+        EXPECT_NEAR(left.right - left.left, length, 0.01f) << width;
+        EXPECT_NEAR(right.right - right.left, length, 0.01f) << width;
+        EXPECT_NEAR(left.bottom - left.top, length / Popup::kDecorAspect, 0.01f) << width;
+        EXPECT_NEAR(right.top, left.top, 0.01f) << width;
+        EXPECT_NEAR((left.top + left.bottom) / 2.0f, r.top - 35 * k + 0.05f * float(height), 0.01f) << width;
     }
+}
+
+// Where the body shows something over the log (the shop's money), the halves end a gap clear of it
+// on both sides, mirror images about the middle.
+TEST_F(PopupTest, TheLogPartsAroundWhatTheBodyShowsOverIt) {
+    auto manager = loadMenu(shopLayout("true"));
+    auto* popup = dynamic_cast<Popup*>(manager->getWindow("shop")->findControl("shop_window"));
+    ASSERT_NE(popup, nullptr);
+    popup->layout();
+    const tesk::Rect r = popup->GetAbsoluteRect();
+    const float middle = (r.left + r.right) / 2 + 8;
+    const tesk::Rect whole = popup->getLeftOrnament()->GetAbsoluteRect();
+    auto* money = new tesk::GUI::Image("money", &popup->getBody());
+    money->set_positioning(tesk::GUI::kAbsolute);
+    money->set_rect(middle - 60.0f, whole.top + 5.0f, middle + 20.0f, whole.top + 30.0f);
+    popup->addToBody(money);
+    popup->layout();
+    const tesk::Rect left = popup->getLeftOrnament()->GetAbsoluteRect();
+    const tesk::Rect right = popup->getRightOrnament()->GetAbsoluteRect();
+    const float gap = Popup::kLogGap * 0.1f * 720.0f;
+    const float past = Popup::kDecorFlatEnd * (left.right - left.left);
+    EXPECT_NEAR(left.right - past, middle - 60.0f - gap, 0.01f);
+    EXPECT_NEAR(right.left + past, middle + 60.0f + gap, 0.01f);
+    EXPECT_NEAR(left.left, whole.left, Popup::kDecorFlatEnd * (whole.right - whole.left))
+        << "the log's end stays where the whole log has it";
+    EXPECT_NEAR(right.right - right.left, left.right - left.left, 0.01f);
+    EXPECT_NEAR((left.top + left.bottom) / 2.0f, (whole.top + whole.bottom) / 2.0f, 0.01f);
 }
 
 TEST_F(PopupTest, TheCloseButtonSticksOutAndTakesTheClick) {

@@ -43,6 +43,9 @@ std::vector<int32_t> goalUids() {
 constexpr float kGoodPictureShare = 0.6f;
 // A goal's count keeps this share of its card's width clear on either side.
 constexpr float kCountSide = 0.08f;
+// A goal card's name keeps this share of the card's width clear of the card's border: letters
+// that touch the border read as cut by it.
+constexpr float kNameSide = 0.05f;
 
 void expectGoodsDrawnLarge(const std::vector<Card>& cards, const std::string& picture, const std::string& where) {
     int seen = 0;
@@ -197,6 +200,19 @@ TEST_F(CardsFitTest, TheHudAndEveryGoalCardKeepNamePictureAndCountApart) {
                     << "the goals board" << at << ": " << nameOf(row) << "'s count "
                     << rectText(count->GetAbsoluteRect()) << " stands before its name "
                     << rectText(name->GetAbsoluteRect());
+                // Every letter of the name, on one line or two, inside the card's border.
+                auto* named = dynamic_cast<tesk::GUI::Label*>(name);
+                Control* back = row->GetContainer()->findControl("goalitem-back");
+                ASSERT_TRUE(named != nullptr && back != nullptr) << at;
+                const tesk::Rect border = back->GetAbsoluteRect();
+                const float clear = kNameSide * (border.right - border.left);
+                const tesk::Rect within(border.left + clear, border.top, border.right - clear, border.bottom);
+                for (const tesk::Rect& letter : inkedLines(*named)) {
+                    EXPECT_TRUE(inside(letter, within))
+                        << "the goals board" << at << ": a letter of " << nameOf(row) << "'s name "
+                        << rectText(letter) << " comes within " << clear << " px of its card's border "
+                        << rectText(border);
+                }
             }
             const std::vector<Card> cards = cardsOf(*hud("popup-goals"), false);
             expectCardsFit(cards, "the goals board" + at);
@@ -320,6 +336,89 @@ TEST_F(CardsFitTest, TheShopsRowsKeepTheirPartsApartAndItsTooltipOffTheOtherRows
         }
         EXPECT_FALSE(shop->find("shop_hint")->isVisible()) << "an empty row shows a tooltip" << at;
         expectTitled(dynamic_cast<Popup*>(window), "the shop" + at);
+    }
+}
+
+// A good's tooltip in the shop is a name tag that lies clear of every border it would otherwise sit
+// on: for each frame of the shop (its own border, a list's frame, the tab line, a row's or a cell's
+// panel) it stands wholly inside or wholly outside, a few pixels off the frame's edge. Tried over
+// every good of a full list, the animals, and the goods on the truck, at every size.
+TEST_F(CardsFitTest, TheShopsNameTagsStandClearOfEveryBorder) {
+    constexpr float kOff = 3.0f;
+    // The frames of the shop the tag may sit on: its border and its panels, the tag's own aside.
+    const auto panelsOf = [](Control& root, Control& tag) {
+        std::set<const Control*> own;
+        visitShown(tag, true, [&](Control& control) { own.insert(&control); });
+        std::vector<std::pair<std::string, tesk::Rect>> frames = {
+            {nameOf(&root), root.GetAbsoluteRect()}};
+        visitShown(root, false, [&](Control& control) {
+            if (control.get_kind() == tesk::GUI::kKindPanel && own.count(&control) == 0) {
+                frames.emplace_back(nameOf(&control), control.GetAbsoluteRect());
+            }
+        });
+        return frames;
+    };
+    const auto expectClear = [&](ShopUI& shop, Control& over, const std::string& where) {
+        Control* hint = shop.find("shop_hint");
+        ASSERT_NE(hint, nullptr) << where;
+        ASSERT_TRUE(hint->isVisible()) << where;
+        const tesk::Rect tag = hint->GetContainer()->findControl("panel_back")->GetAbsoluteRect();
+        const tesk::Rect grown(tag.left - kOff, tag.top - kOff, tag.right + kOff, tag.bottom + kOff);
+        for (const auto& [name, frame] : panelsOf(*shop.find("shop_window"), *hint)) {
+            const tesk::Rect inner(frame.left + kOff, frame.top + kOff, frame.right - kOff, frame.bottom - kOff);
+            EXPECT_TRUE(inside(tag, inner) || !overlapping(grown, frame))
+                << where << ": the tag " << rectText(tag) << " of " << nameOf(&over) << " sits on the border of "
+                << name << " " << rectText(frame);
+        }
+    };
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        const std::string at = " at " + sizeText(size);
+        profile.resetLevelState();
+        profile.setTransportLevel(ProfileManager::kTruck, 2);
+        profile.setExtraStorageCapacity(10000);
+        for (int32_t uid = 301; uid <= 316; ++uid) {
+            profile.setItemCount(uid, 5);
+        }
+        for (const int32_t uid : {1, 3, 4}) {
+            profile.setItemCount(uid, 2);
+        }
+        for (const int32_t uid : {301, 315}) {
+            profile.addTransportLoad(ProfileManager::kTruck, uid);
+        }
+        menu->showShop(1);
+        frame();
+        ShopUI* shop = menu->getShop();
+        ASSERT_NE(shop, nullptr);
+        for (int32_t uid = 301; uid <= 316; ++uid) {
+            tesk::GUI::Window* row = hoverRow(*shop, uid);
+            ASSERT_NE(row, nullptr) << uid << at;
+            expectClear(*shop, *row, "the shop's row " + std::to_string(uid) + at);
+            shop->onControlEvent(row, tesk::GUI::kEventLeave, 0, 0, 0);
+        }
+        auto* cells = dynamic_cast<tesk::GUI::List*>(shop->find("transport_list"));
+        ASSERT_NE(cells, nullptr);
+        for (Control* cell : cells->GetContainer()->children()) {
+            if (nameOf(cell) != "transport_item") {
+                continue;
+            }
+            int32_t x = 0, y = 0;
+            centreOf(cell, x, y);
+            shop->onControlEvent(cell, tesk::GUI::kEventEnter, x, y, 0);
+            frame();
+            expectClear(*shop, *cell, "the truck's cell" + at);
+            shop->onControlEvent(cell, tesk::GUI::kEventLeave, x, y, 0);
+        }
+        shop->onControlEvent(shop->find("button_animals"), tesk::GUI::kEventClick, 0, 0, 0);
+        frame();
+        for (const int32_t uid : {1, 3, 4}) {
+            tesk::GUI::Window* row = hoverRow(*shop, uid);
+            ASSERT_NE(row, nullptr) << uid << at;
+            expectClear(*shop, *row, "the shop's animal " + std::to_string(uid) + at);
+            shop->onControlEvent(row, tesk::GUI::kEventLeave, 0, 0, 0);
+        }
+        menu->showShop(0);
+        frame();
     }
 }
 
@@ -513,6 +612,30 @@ TEST_F(CardsFitTest, AQueuedMessageKeepsItsTextOffItsEdgeAndItsPictures) {
                     << rectText(card.rect);
             }
         }
+    }
+}
+
+// A message comes into the top right corner whole: at every frame of its entry, as the game
+// steps it, its box lies inside the window, and by its end it is drawn at full strength.
+TEST_F(CardsFitTest, AQueuedMessageStandsWholeInTheWindowWhileItComesIn) {
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        const std::string at = " at " + sizeText(size);
+        const tesk::Rect window(0.0f, 0.0f, float(size.width), float(size.height));
+        menu->addItemHint("well_dry", "$empty_well_popup", 100);
+        NotifyControl* note = menu->findHint("well_dry");
+        ASSERT_NE(note, nullptr) << at;
+        Hint& box = *note->getHint();
+        int frames = 0;
+        for (; frames < 400 && note->getSlideState() != NotifyControl::kResting; ++frames) {
+            frame(16);
+            const tesk::Rect r = box.GetAbsoluteRect();
+            EXPECT_TRUE(inside(r, window)) << "the message" << at << ", frame " << frames << " of its entry: " << rectText(r)
+                                           << " leaves the window";
+        }
+        EXPECT_EQ(note->getSlideState(), NotifyControl::kResting) << at;
+        EXPECT_GT(frames, 10) << at << ": no entry to see";
+        EXPECT_FLOAT_EQ(box.get_opacity(), 1.0f) << at;
     }
 }
 

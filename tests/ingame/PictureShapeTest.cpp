@@ -118,6 +118,27 @@ TEST_F(PictureShapeTest, TheHudsRoundButtonsKeepTheirShapeAndItsGoalCardsStayInT
     }
 }
 
+// The goals board of a level the robot gives, filled as the game fills it at the level's start
+// and from the goals panel: its banner whole with one log across it, its giver's face, goals and
+// buttons at their shapes inside the window.
+TEST_F(PictureShapeTest, TheRobotsGoalsBoardShowsOneLogAcrossItsBanner) {
+    for (const OfferedSize& size : kOfferedSizes) {
+        rebuildAt(size.width, size.height);
+        profile.resetLevelState();
+        profile.setCurrentLevel("L1");
+        for (const int32_t uid : {301, 302, int32_t(kUidMoney)}) {
+            profile.addGoal(uid, 10);
+        }
+        for (const int mode : {1, 2}) {
+            menu->showGoals(mode);
+            frame();
+            ASSERT_TRUE(hud("popup-goals")->isVisible());
+            expectWhole(*hud("popup-goals"), size,
+                        "the robot's goals board (mode " + std::to_string(mode) + ") at " + sizeText(size));
+        }
+    }
+}
+
 // A reached goal's starburst and tick, through their whole animation, stay on its card: they
 // neither run into the next card nor off the strip.
 TEST_F(PictureShapeTest, AReachedGoalsTickAndStarburstStayOnItsCard) {
@@ -160,7 +181,8 @@ TEST_F(PictureShapeTest, AReachedGoalsTickAndStarburstStayOnItsCard) {
 }
 
 // Goods of several lines on the largest truck and on the plane: each good stands upright in its
-// cell as it does in the rows above.
+// cell as it does in the rows above, and a good the plane brings is drawn as large on the plane as
+// on the truck that sells it.
 TEST_F(PictureShapeTest, TheGoodsOnTheTruckAndThePlaneKeepTheirShape) {
     for (const OfferedSize& size : kOfferedSizes) {
         rebuildAt(size.width, size.height);
@@ -170,7 +192,7 @@ TEST_F(PictureShapeTest, TheGoodsOnTheTruckAndThePlaneKeepTheirShape) {
         profile.setTransportLevel(ProfileManager::kTruck, 4);
         profile.setTransportLevel(ProfileManager::kPlane, 4);
         profile.addMoney(100000 - profile.getMoney(), 0, 0);
-        for (const int32_t uid : {301, 302, 305, 312}) {
+        for (const int32_t uid : {308, 301, 302, 305, 312}) {
             profile.setItemCount(uid, 20);
             profile.addTransportLoad(ProfileManager::kTruck, uid);
         }
@@ -178,6 +200,7 @@ TEST_F(PictureShapeTest, TheGoodsOnTheTruckAndThePlaneKeepTheirShape) {
             profile.setPurchaseUnlocked(uid, true);
             profile.addTransportLoad(ProfileManager::kPlane, uid);
         }
+        tesk::Rect sugarOnTruck;
         for (const int32_t mode : {1, 2}) {
             menu->showShop(mode);
             frame();
@@ -187,6 +210,21 @@ TEST_F(PictureShapeTest, TheGoodsOnTheTruckAndThePlaneKeepTheirShape) {
             auto* cells = dynamic_cast<tesk::GUI::List*>(menu->getShop()->find("transport_list"));
             ASSERT_NE(cells, nullptr);
             ASSERT_FALSE(cells->GetContainer()->children().empty()) << where;
+            // The sugar's cell is the first on both.
+            auto* sugar = dynamic_cast<tesk::GUI::Image*>(
+                cells->GetContainer()->children().front()->GetContainer()->findControl("transport_cell_icon"));
+            ASSERT_NE(sugar, nullptr) << where;
+            const tesk::Rect drawn = sugar->get_drawRect();
+            if (mode == 1) {
+                sugarOnTruck = drawn;
+            } else {
+                EXPECT_NEAR(drawn.right - drawn.left, sugarOnTruck.right - sugarOnTruck.left, 1.0f)
+                    << where << ": the sugar " << rectText(drawn) << " against " << rectText(sugarOnTruck)
+                    << " on the truck";
+                EXPECT_NEAR(drawn.bottom - drawn.top, sugarOnTruck.bottom - sugarOnTruck.top, 1.0f)
+                    << where << ": the sugar " << rectText(drawn) << " against " << rectText(sugarOnTruck)
+                    << " on the truck";
+            }
             // A row under the pointer shows its round buttons.
             tesk::GUI::Window* row = menu->getShop()->row(mode == 1 ? 301 : 308);
             ASSERT_NE(row, nullptr) << where;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "InGameFixture.h"
 #include "gui/CheckButton.h"
@@ -15,6 +18,8 @@
 #include "level/GameStatus.h"
 #include "model/IGameHandler.h"
 #include "resource/ContentManager.h"
+#include "resource/ImageData.h"
+#include "resource/ResourceData.h"
 
 namespace vek::test {
 namespace {
@@ -266,6 +271,60 @@ TEST_F(ShopTest, CloseLockedByTheTutorialDoesNothing) {
     LockedControls::getInstance()->unlockShopClose();
     send(in("shop_window-close"), tesk::GUI::kEventClick);
     EXPECT_EQ(scene.getStatus(), GAME_STATUS_SHOP_SELL_CLOSE);
+}
+
+// The send button shows the truck or the plane in the paint it has on the farm at that level: every
+// colour that makes up the shop's own picture of the vehicle at that level is in the button's
+// picture, and the greyed picture of a button that cannot send is another picture.
+TEST_F(ShopTest, TheSendButtonShowsTheVehicleInItsPaintAtThatLevel) {
+    // The opaque colours of a shipped picture and the share of its opaque pixels each takes.
+    const auto colours = [](const std::string& file) {
+        std::map<uint32_t, float> shares;
+        std::unique_ptr<tesk::ResourceData> record = tesk::ContentManager::getInstance()->FindResource(file);
+        std::unique_ptr<tesk::ImageData> image = record != nullptr ? tesk::loadImage(*record) : nullptr;
+        if (image == nullptr || !image->loaded || image->pixelFormat != tesk::PixelFormat::RGBA) {
+            ADD_FAILURE() << file << " is no picture";
+            return shares;
+        }
+        float opaque = 0.0f;
+        for (size_t i = 0; i + 3 < image->pixels.size(); i += 4) {
+            if (image->pixels[i + 3] == 255) {
+                const uint8_t* p = &image->pixels[i];
+                shares[uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]] += 1.0f;
+                opaque += 1.0f;
+            }
+        }
+        for (auto& [colour, share] : shares) {
+            share /= opaque;
+        }
+        return shares;
+    };
+    auto* send = dynamic_cast<tesk::GUI::Button*>(in("button_shop_buy"));
+    ASSERT_NE(send, nullptr);
+    for (const int32_t mode : {1, 2}) {
+        for (int32_t level = 1; level <= 4; ++level) {
+            const std::string where = (mode == 1 ? "the truck at level " : "the plane at level ") + std::to_string(level);
+            profile.setTransportLevel(mode == 1 ? ProfileManager::kTruck : ProfileManager::kPlane, level);
+            menu->showShop(0);
+            frame();
+            open(mode);
+            ASSERT_NE(send->get_glyph(), nullptr) << where;
+            ASSERT_NE(send->get_disabledGlyph(), nullptr) << where;
+            EXPECT_NE(send->get_glyph(), send->get_disabledGlyph()) << where;
+            const std::string vehicle =
+                std::string("store/textures/ui/shop/") + (mode == 1 ? "car_" : "plane_") + std::to_string(level) + ".png";
+            const std::map<uint32_t, float> shown = colours(send->get_glyph()->getName());
+            for (const auto& [colour, share] : colours(vehicle)) {
+                if (share < 0.03f) {
+                    continue;
+                }
+                const auto found = shown.find(colour);
+                EXPECT_TRUE(found != shown.end() && found->second >= 0.005f)
+                    << where << ": the colour " << std::hex << colour << std::dec << " of " << vehicle << " ("
+                    << share * 100.0f << " %) is not on the send button's " << send->get_glyph()->getName();
+            }
+        }
+    }
 }
 
 // The largest truck's two rows of cells lie whole inside the load list, with nothing to scroll.

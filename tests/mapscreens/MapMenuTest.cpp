@@ -198,10 +198,11 @@ TEST_F(MapMenuTest, TheHintStaysInsideTheWindow) {
 }
 
 // The level hint as a player sees it at every window size the options offer, for a level not yet
-// played, one finished without a medal, one with silver and one with gold: one card in one style,
-// its clock and cup whole on it at their own shape, and the time on one line beside the clock,
-// level with it and clear of it.
-TEST_F(MapMenuTest, TheLevelHintShowsItsPartsWholeOnOneStyleOfCardAtEverySize) {
+// played, one finished without a medal, one with silver and one with gold: its parts whole on the
+// card, the clock and cup at their own shape, and the time on one line beside the clock, level
+// with it and clear of it; the name of a level not yet played, all its card says, in large
+// letters, the others in the ordinary ones.
+TEST_F(MapMenuTest, TheLevelHintShowsItsPartsWholeOnItsCardAtEverySize) {
     struct Look {
         int lid;
         uint32_t flags;
@@ -230,7 +231,7 @@ TEST_F(MapMenuTest, TheLevelHintShowsItsPartsWholeOnOneStyleOfCardAtEverySize) {
         build(3);
         Hint* hint = menu->getHint();
         ASSERT_NE(hint, nullptr);
-        const tesk::GUI::Font* titleFont = nullptr;
+        const tesk::GUI::Font* titleFonts[2] = {nullptr, nullptr};
         for (const Look& look : looks) {
             const std::string where = "the hint of " + std::string(look.name) + " at " + sizeText(size);
             event(levelButton(look.lid), tesk::GUI::kEventEnter, size.width / 3, size.height / 3);
@@ -250,12 +251,16 @@ TEST_F(MapMenuTest, TheLevelHintShowsItsPartsWholeOnOneStyleOfCardAtEverySize) {
             seeLabel(*hint->getTitle(), card);
             seeLabel(*hint->getText1(), card);
             expectCardsFit({card}, where);
-            // Every card's title in the same letters.
             const tesk::GUI::Font* font = hint->getTitle()->get_current()->font;
-            if (titleFont == nullptr) {
-                titleFont = font;
+            const bool captionOnly = (look.flags & LevelInfo::kCompleted) == 0;
+            const tesk::GUI::Font*& kept = titleFonts[captionOnly ? 1 : 0];
+            if (kept == nullptr) {
+                kept = font;
             }
-            EXPECT_EQ(font, titleFont) << where << ": the title is in another style";
+            EXPECT_EQ(font, kept) << where << ": the title is in another style";
+            if (titleFonts[0] != nullptr && titleFonts[1] != nullptr) {
+                EXPECT_GT(titleFonts[1]->get_size(), titleFonts[0]->get_size()) << where;
+            }
             if (!hint->getClock()->isVisible()) {
                 continue;
             }

@@ -82,14 +82,15 @@ void barn(Canvas& c) {
     c.outline(std::max(2.0f, w / 60.0f), kOutline);
 }
 
-// The send button's picture: the vehicle with a green go arrow; greyed when it cannot go.
-void accept(Canvas& c, bool car, bool disabled) {
+// The send button's picture: the vehicle in its paint at that level with a green go arrow; greyed
+// when it cannot go.
+void accept(Canvas& c, bool car, int level, bool disabled) {
     const float w = static_cast<float>(c.width());
     const float h = static_cast<float>(c.height());
     c.polygon({{w * 0.56f, h * 0.12f}, {w * 0.96f, h * 0.12f}, {w * 0.96f, h * 0.04f}, {w * 1.0f, h * 0.2f},
                {w * 0.96f, h * 0.36f}, {w * 0.96f, h * 0.28f}, {w * 0.56f, h * 0.28f}}, 0xFF4E9A35u);
     IconPen pen(c, w * 0.1f, h * 0.5f - w * 0.4f, w * 0.8f);
-    paintTransport(pen, !car, 1);
+    paintTransport(pen, !car, level);
     pen.outline();
     if (disabled) {
         c.greyscale();
@@ -150,16 +151,20 @@ std::vector<PictureRecipe> ingamePictures() {
     }
     out.push_back({"store/textures/ui/shop/storage_4.png", 256, 160, [](Canvas& c) { barn(c); }});
     for (const bool car : {true, false}) {
-        for (const bool disabled : {false, true}) {
-            const std::string name = std::string("store/textures/ui/") + (car ? "car" : "plane") + "_accept" +
-                                     (disabled ? "_disabled" : "") + ".png";
-            // A button's glyph is drawn square: the 160 x 128 picture stands in the middle of
-            // a square.
-            out.push_back({name, 160, 160, [car, disabled](Canvas& c) {
-                               Canvas wide(160, 128);
-                               accept(wide, car, disabled);
-                               c.paste(wide, 0, 16);
-                           }});
+        for (int level = 1; level <= 4; ++level) {
+            for (const bool disabled : {false, true}) {
+                // Level 1 keeps the plain names the layouts start with.
+                const std::string name = std::string("store/textures/ui/") + (car ? "car" : "plane") + "_accept" +
+                                         (disabled ? "_disabled" : "") +
+                                         (level > 1 ? "_" + std::to_string(level) : std::string()) + ".png";
+                // A button's glyph is drawn square: the 160 x 128 picture stands in the middle of
+                // a square.
+                out.push_back({name, 160, 160, [car, level, disabled](Canvas& c) {
+                                   Canvas wide(160, 128);
+                                   accept(wide, car, level, disabled);
+                                   c.paste(wide, 0, 16);
+                               }});
+            }
         }
     }
     // A cell the transport's level does not open yet: a padlock.
