@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -1060,8 +1061,18 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndFollowsIts
                 atY += (pixelsBelow - 30.0f) / 768.0f;
             }
             driver.clickAfterRest(atX, atY);
-            float x = 0.0f, y = 0.0f;
-            if (waitForArrow(driver, false, x, y, 4000)) {
+            // The lesson went on when its arrow goes, or when it points at once at the next thing
+            // (the truck after the beaten eggs), which a slow frame shows without a gap between.
+            const bool wentOn = waitUntil(
+                [&] {
+                    float x = 0.0f, y = 0.0f;
+                    if (!arrowTip(driver, x, y)) {
+                        return true;
+                    }
+                    return std::abs(x - tipX) * 1024.0f > 60.0f || std::abs(y - tipY) * 768.0f > 60.0f;
+                },
+                4000);
+            if (wentOn) {
                 return true;
             }
         }
