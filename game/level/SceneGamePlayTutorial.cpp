@@ -393,7 +393,7 @@ void SceneGamePlay::startScreenEffect(float x, float y, float scale, int32_t dur
 
 void SceneGamePlay::stopScreenEffect() {
     // A lesson asks again every frame of its step: a fade already under way goes on to its end
-    // instead of starting over, which held the dim over the farm until the step changed.
+    // instead of starting over, which would hold the dim over the farm until the step changes.
     if (screenEffectState_ != 0 && screenEffectState_ < 6) {
         screenEffectDuration_ = 1000;
         screenEffectState_ = 6;
