@@ -155,7 +155,14 @@ std::vector<DialoguePlaces::Place> DialoguePlaces::places(const Shape& shape, co
                     stands.emplace_back(drawnRight - pw + shift, drawn.top / h - ph);
                 }
                 for (const auto& [portraitLeft, portraitTop] : stands) {
-                    found.push_back({left, top, sized.size, rank, portraitLeft, portraitTop});
+                    const Place place{left, top, sized.size, rank, portraitLeft, portraitTop};
+                    // A speaker behind its own box is not seen speaking.
+                    const tesk::Rect bust = speakerAt(place, shape);
+                    if (std::min(bust.right, drawn.right) - std::max(bust.left, drawn.left) > 1.0f &&
+                        std::min(bust.bottom, drawn.bottom) - std::max(bust.top, drawn.top) > 1.0f) {
+                        continue;
+                    }
+                    found.push_back(place);
                 }
             }
         }

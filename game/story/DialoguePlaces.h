@@ -1,10 +1,10 @@
 #pragma once
 // Where a lesson's or a note's dialogue stands so that it hides nothing it must leave in sight:
 // the box at its own size or, where no place of that size is clear, smaller or narrower; at its
-// own place, at the window's bottom, top and side edges and, for a text the player acts beside,
-// at heights between; its speaker, a bust cut flat at the chest, always standing on something:
-// the window's bottom edge (at the left, at the right, or beside a box at the bottom) or the
-// box's top edge. Places are fractions of the window; what a place covers is in window pixels:
+// own place, at the window's bottom, top and side edges and at heights between; its speaker, a
+// bust cut flat at the chest, always standing on something (the window's bottom edge at the
+// left, at the right or beside the box, or the box's top edge) and never behind its own box.
+// Places are fractions of the window; what a place covers is in window pixels:
 // the drawn box with the logs over its top edge and the arrow reaching past its right edge, and
 // the speaker. Plain functions on values.
 #include <cstddef>

@@ -85,7 +85,7 @@ inline bool dialogueSight(CutsceneMenu& dialogue, DialogueSight& out) {
 }
 
 // Empty when the speaker's cut rests on the window's bottom edge or along the drawn box's top
-// edge; else what it stands on instead.
+// edge, clear of the box; else where it stands instead.
 inline std::string speakerStandsNowhere(const DialogueSight& sight, float height) {
     if (!sight.hasSpeaker) {
         return "";
@@ -94,6 +94,11 @@ inline std::string speakerStandsNowhere(const DialogueSight& sight, float height
     const bool onWindow = std::fabs(bust.bottom - height) <= 1.0f;
     const bool onBox = std::fabs(bust.bottom - sight.box.top) <= 1.0f && bust.left >= sight.box.left - 1.0f &&
                        bust.right <= sight.box.right + 1.0f;
+    // Behind its own box, the speaker is not seen speaking.
+    if (std::min(bust.right, sight.box.right) - std::max(bust.left, sight.box.left) > 1.0f &&
+        std::min(bust.bottom, sight.box.bottom) - std::max(bust.top, sight.box.top) > 1.0f) {
+        return "the speaker " + sightText(bust) + " stands behind its box " + sightText(sight.box);
+    }
     if (onWindow || onBox) {
         return "";
     }
