@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -369,8 +368,8 @@ private:
     std::function<void()> drawnUnderDialogue_;
     TargetPlaces targetPlaces_;
     std::string lessonKey_;
-    // The place the lesson's box took for its text; none before it has one.
-    std::optional<DialoguePlaces::Place> lessonPlace_;
+    // The place the lesson's box took for its text (an index of its places).
+    size_t lessonPlace_ = 0;
     PauseUI* pause_ = nullptr;
     OptionsMenu* options_ = nullptr;
     ShopUI* shop_ = nullptr;

@@ -681,7 +681,7 @@ Control* GameMenu::findTargetControl(int32_t target) const {
 void GameMenu::showTutorialDialog(const std::string& key, bool freeze) {
     // A new text finds its box a place of its own.
     lessonKey_ = key;
-    lessonPlace_.reset();
+    lessonPlace_ = 0;
     showTutorialDialog(localisedKey(key), freeze);
 }
 

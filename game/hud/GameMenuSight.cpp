@@ -2,7 +2,9 @@
 // the boards' cards stand, and which of them speaks.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,8 +21,6 @@
 #include "hud/Hint.h"
 #include "hud/LessonSubjects.h"
 #include "hud/NotifyControl.h"
-#include "hud/Popup.h"
-#include "story/DialoguePlaces.h"
 
 namespace vek {
 
@@ -29,6 +29,9 @@ namespace {
 using tesk::GUI::Control;
 using tesk::Rect;
 
+constexpr float kEdge = 8.0f;
+// The heights the box may rest at besides its own and the top place (fractions of the window).
+constexpr float kPanelOtherTops[] = {0.37f, 0.25f, 0.45f};
 // Room between a bubble and its arrow.
 constexpr float kBubbleGap = 12.0f;
 // Controls this large are backgrounds and frames, not things a player looks for.
@@ -114,7 +117,7 @@ std::vector<Rect> GameMenu::lessonAreas() const {
             if (targetArea(subject.target, area)) {
                 areas.push_back(area);
             }
-        } else if (Control* control = subject.window != nullptr ? find(subject.window, subject.control) : nullptr;
+        } else if (Control* control = find(subject.window, subject.control);
                    control != nullptr && control->isVisible() && hudMenus_->getActive() != nullptr &&
                    hudMenus_->getActive() == hudMenus_->findMenu(subject.window)) {
             areas.push_back(control->GetAbsoluteRect());
@@ -164,50 +167,95 @@ std::vector<Rect> GameMenu::clickableAreas(bool vehicles) const {
 }
 
 void GameMenu::placeLessonPanel() {
-    const DialoguePlaces::Shape shape = placeShape();
-    // What must stay in sight: what the lesson speaks of and what its arrows point at; in the
-    // shop its buttons and its title with the money; over the farm the HUD's buttons, its money
-    // and clock, the combo meter and the goals' cards, which a player reads for the level's aim.
-    // Where a place allows it, the rest a player reads or clicks, the truck and the plane too.
-    std::vector<Rect> must = lessonAreas();
-    std::vector<Rect> lesser;
-    tesk::GUI::Window* active = hudMenus_->getActive();
-    const float backdrop = kBackdropShare * shape.width * shape.height;
-    if (isShopShown()) {
-        Control* window = find("shop", "shop_window");
-        ClickableAreas::collect(active, backdrop, lesser, &must);
-        for (Control* tab : {find("shop", "button_products"), find("shop", "button_animals")}) {
-            if (tab != nullptr && tab->isVisible()) {
-                must.push_back(tab->GetAbsoluteRect());
+    const float w = static_cast<float>(std::max(1, device_->getWindowWidth()));
+    const float h = static_cast<float>(std::max(1, device_->getWindowHeight()));
+    struct Place {
+        float left, top, portraitTop, portraitLeft;
+    };
+    // Its own place first, then the top place; then, for a text without a next button (whose
+    // player acts beside it), both pushed right and at heights between. The portrait is a bust cut
+    // flat at the chest, so its cut always rests on something: first the window's bottom at the
+    // left edge; beside a raised box, then the window's bottom just left of a box pushed right or
+    // at the right edge, last the box's top edge at its left end where the window leaves room
+    // above. A text that waits for its next button keeps the button where the panel's own place
+    // puts it across the window.
+    const bool next = isNextShown();
+    const float right = std::max(kPanelLeft, (w - kEdge - kPanelWidth * w) / w);
+    const float rest = getPortraitRestTop();
+    const float pw = getPortraitWidth();
+    std::vector<float> tops = {kPanelLowTop, kPanelHighTop};
+    if (!next) {
+        tops.insert(tops.end(), std::begin(kPanelOtherTops), std::end(kPanelOtherTops));
+    }
+    enum Stand { kAtRest, kBesideBox, kAtRight, kOnBox };
+    std::vector<Place> places;
+    for (const Stand stand : {kAtRest, kBesideBox, kAtRight, kOnBox}) {
+        for (const bool pushed : {false, true}) {
+            if ((pushed && (next || right <= kPanelLeft)) || (stand == kBesideBox && !pushed)) {
+                continue;
             }
-        }
-        if (auto* popup = dynamic_cast<Popup*>(window); popup != nullptr && popup->hasHeader()) {
-            must.push_back(popup->getCaptionBox());
-        }
-    } else {
-        lesser = clickableAreas();
-        Control* hud = find(kGameplay, "hud");
-        if (active != nullptr && active == hudMenus_->findMenu(kGameplay) && hud != nullptr) {
-            std::vector<Rect> texts;
-            ClickableAreas::collect(hud->GetContainer(), backdrop, texts, &must);
-            for (const char* name : {"panel-top", "combometer"}) {
-                if (Control* part = find(kGameplay, name); part != nullptr && part->isVisible()) {
-                    must.push_back(part->GetAbsoluteRect());
+            const float left = pushed ? right : kPanelLeft;
+            for (const float top : tops) {
+                // On the box, the bust's cut lies along the drawn box's top edge at its left end.
+                const float onBox = top + restingBoxMarginY() - getPortraitHeight();
+                const float onBoxLeft = left + restingBoxMarginX() + restingPortraitShift();
+                if ((stand != kAtRest && top == kPanelLowTop) || (stand == kOnBox && onBox < 0.0f)) {
+                    continue;
                 }
-            }
-            if (const auto* goals = dynamic_cast<const GoalsPanel*>(find(kGameplay, "panel-goals"));
-                goals != nullptr && goals->isVisible()) {
-                for (int i = 0; i < GoalsPanel::kSlots; ++i) {
-                    if (goals->getLastCardRect(i).right > goals->getLastCardRect(i).left) {
-                        must.push_back(goals->getLastCardRect(i));
-                    }
+                switch (stand) {
+                    case kAtRest: places.push_back({left, top, rest, 0.0f}); break;
+                    case kBesideBox: places.push_back({left, top, rest, std::max(0.0f, left - pw)}); break;
+                    case kAtRight: places.push_back({left, top, rest, 1.0f - pw + restingPortraitShift()}); break;
+                    case kOnBox: places.push_back({left, top, onBox, onBoxLeft}); break;
                 }
             }
         }
     }
-    lessonPlace_ = DialoguePlaces::settle(shape, getFittingSizes(), must, lesser,
-                                          lessonPlace_.has_value() ? &*lessonPlace_ : nullptr);
-    setPanelPlace(*lessonPlace_);
+    std::vector<std::vector<Rect>> rects;
+    std::vector<std::vector<Rect>> portraits;
+    for (const Place& place : places) {
+        const Rect portrait(place.portraitLeft * w, place.portraitTop * h, (place.portraitLeft + getPortraitWidth()) * w,
+                            (place.portraitTop + getPortraitHeight()) * h);
+        rects.push_back({Rect(place.left * w, place.top * h, (place.left + kPanelWidth) * w,
+                              (place.top + kPanelHeight) * h),
+                         portrait});
+        portraits.push_back({portrait});
+    }
+    // What the lesson speaks of comes first; the speaker then hides none of the HUD's money and
+    // buttons, and then none of the truck and the plane, where a place allows it.
+    const std::vector<Rect> areas = lessonAreas();
+    std::vector<Rect> hud = clickableAreas(false);
+    // The goals' cards are read rather than clicked, but a speaker over them hides the level's aim.
+    if (const auto* goals = dynamic_cast<const GoalsPanel*>(find(kGameplay, "panel-goals"));
+        goals != nullptr && goals->isVisible()) {
+        for (int i = 0; i < GoalsPanel::kSlots; ++i) {
+            if (goals->getLastCardRect(i).right > goals->getLastCardRect(i).left) {
+                hud.push_back(goals->getLastCardRect(i));
+            }
+        }
+    }
+    const std::vector<Rect> all = clickableAreas();
+    const auto cost = [&](size_t i) {
+        return std::make_tuple(ClearPlace::covered(rects[i], areas), ClearPlace::covered(portraits[i], hud),
+                               ClearPlace::covered(portraits[i], all));
+    };
+    const auto clear = std::make_tuple(0.0f, 0.0f, 0.0f);
+    // A box that stands clear stays where it is; it moves only when what it must show comes under it.
+    if (lessonPlace_ >= rects.size() || cost(lessonPlace_) != clear) {
+        size_t best = 0;
+        for (size_t i = 0; i < places.size(); ++i) {
+            if (cost(i) == clear) {
+                best = i;
+                break;
+            }
+            if (cost(i) < cost(best)) {
+                best = i;
+            }
+        }
+        lessonPlace_ = best;
+    }
+    const Place& chosen = places[lessonPlace_];
+    setPanelPlace(chosen.left, chosen.top, chosen.portraitTop, chosen.portraitLeft);
 }
 
 void GameMenu::keepBubblesClear() {
@@ -216,17 +264,6 @@ void GameMenu::keepBubblesClear() {
     const float h = static_cast<float>(std::max(1, device_->getWindowHeight()));
     std::vector<Rect> keep;
     bool kept = false;
-    // The words of the shop's lessons stand on the shop's board, where the player looks.
-    Rect bounds(0.0f, 0.0f, w, h);
-    if (Control* board = isShopShown() ? find("shop", "shop_window") : nullptr) {
-        bounds = board->GetAbsoluteRect();
-    }
-    const auto within = [&bounds](const Rect& box) {
-        const Rect in = ClearPlace::inside(Rect(box.left - bounds.left, box.top - bounds.top, box.right - bounds.left,
-                                                box.bottom - bounds.top),
-                                           bounds.right - bounds.left, bounds.bottom - bounds.top);
-        return Rect(in.left + bounds.left, in.top + bounds.top, in.right + bounds.left, in.bottom + bounds.top);
-    };
     for (NotifyControl* note : notifications()) {
         Hint* bubble = note->getHint();
         if (bubble == nullptr || !bubble->isVisible() || !isLessonNote(*note)) {
@@ -255,8 +292,8 @@ void GameMenu::keepBubblesClear() {
         const Rect own = bubble->getKind() == kHintBubble ? bubble->getContentRect() : window;
         const float bw = own.right - own.left;
         const float bh = own.bottom - own.top;
-        // Its own place first, pulled inside where it reaches past an edge.
-        std::vector<std::vector<Rect>> places = {{within(own)}};
+        // Its own place first, pulled inside the window where it reaches past an edge.
+        std::vector<std::vector<Rect>> places = {{ClearPlace::inside(own, w, h)}};
         // The arrow over its whole bob and what it points at, so that the spots stand still while
         // the arrow bobs and never lie over its target.
         Rect a;
@@ -275,7 +312,7 @@ void GameMenu::keepBubblesClear() {
                                        std::pair{leftOf, cy - bh / 2.0f}, std::pair{rightOf, cy - bh / 2.0f},
                                        std::pair{leftOf, above}, std::pair{rightOf, above}, std::pair{leftOf, below},
                                        std::pair{rightOf, below}}) {
-                places.push_back({within(Rect(x, y, x + bw, y + bh))});
+                places.push_back({ClearPlace::inside(Rect(x, y, x + bw, y + bh), w, h)});
             }
         }
         // Its own arrow stands beside it by design; what that arrow points at must stay in sight.
@@ -295,9 +332,9 @@ void GameMenu::keepBubblesClear() {
         if (arrowShown && speaksFor != note) {
             others.push_back(a);
         }
-        // Words past the window's edges are not read, nor, in the shop, past the shop's board.
-        for (const Rect& beyond : {Rect(-w, -h, bounds.left, 2.0f * h), Rect(bounds.right, -h, 2.0f * w, 2.0f * h),
-                                   Rect(-w, -h, 2.0f * w, bounds.top), Rect(-w, bounds.bottom, 2.0f * w, 2.0f * h)}) {
+        // Words past the window's edges are not read.
+        for (const Rect& beyond : {Rect(-w, -h, 0.0f, 2.0f * h), Rect(w, -h, 2.0f * w, 2.0f * h),
+                                   Rect(-w, -h, 2.0f * w, 0.0f), Rect(-w, h, 2.0f * w, 2.0f * h)}) {
             others.push_back(beyond);
         }
         const size_t chosen = ClearPlace::choose(places, others);

@@ -1,7 +1,6 @@
 // The play scene's side of the tutorial: the operations the tutorial drives it through.
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 #include "core/Log.h"
 #include "core/Matrix4f.h"
@@ -16,7 +15,6 @@
 #include "model/GameTrigger.h"
 #include "model/Item.h"
 #include "model/Mole.h"
-#include "model/PickCircle.h"
 #include "model/ProfileManager.h"
 #include "model/Shooting.h"
 #include "resource/MOModel.h"
@@ -298,19 +296,9 @@ bool SceneGamePlay::targetPlace(int32_t target, tesk::Vector3f& foot, float& hei
     }
     if (PlayRules::isLessonProduct(target)) {
         for (const auto& item : items_) {
-            if (item->getType() != target || item->isDead()) {
-                continue;
+            if (item->getType() == target && !item->isDead()) {
+                return standing(*item);
             }
-            standing(*item);
-            // A product is clicked anywhere on its pick sphere, which reaches past the product.
-            std::vector<PickCircle> circles;
-            item->collectPickCircles(circles);
-            for (const PickCircle& circle : circles) {
-                const float top = std::max(foot.z + height, circle.z + circle.radius);
-                foot = tesk::Vector3f(circle.x, circle.y, std::min(foot.z, circle.z - circle.radius));
-                height = top - foot.z;
-            }
-            return true;
         }
         return false;
     }
@@ -393,7 +381,7 @@ void SceneGamePlay::startScreenEffect(float x, float y, float scale, int32_t dur
 
 void SceneGamePlay::stopScreenEffect() {
     // A lesson asks again every frame of its step: a fade already under way goes on to its end
-    // instead of starting over, which would hold the dim over the farm until the step changes.
+    // instead of starting over, which held the dim over the farm until the step changed.
     if (screenEffectState_ != 0 && screenEffectState_ < 6) {
         screenEffectDuration_ = 1000;
         screenEffectState_ = 6;

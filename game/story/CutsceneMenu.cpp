@@ -7,7 +7,6 @@
 
 #include "core/DeviceManager.h"
 #include "core/Timer.h"
-#include "core/Utf.h"
 #include "graphics/Renderer.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
@@ -19,11 +18,9 @@
 #include "hud/Faces.h"
 #include "hud/Popup.h"
 #include "hud/IconTables.h"
-#include "hud/LessonSubjects.h"
 #include "hud/UINotifications.h"
 #include "model/ProfileManager.h"
 #include "screens/ScreenQuad.h"
-#include "story/DialoguePlaces.h"
 
 namespace vek {
 
@@ -39,9 +36,8 @@ constexpr const char* kNextButton = "cutscene-next";
 // target (screen side 2) and points left at it.
 constexpr int32_t kArrowWindow = 3;
 constexpr int32_t kArrowRightOfTarget = 2;
-// The arrow at "next" and how far it bobs out from its place, in pixels.
-constexpr float kNextArrowSize = 64.0f;
-constexpr float kNextArrowBob = 50.0f;
+// Room kept between a note's box and the window's edge, in pixels.
+constexpr float kNoteEdge = 8.0f;
 // Controls this large are a screen's backgrounds and frames, not things a player looks for.
 constexpr float kBackdropShare = 0.2f;
 
@@ -74,13 +70,12 @@ float lerp(float a, float b, float t) { return a + (b - a) * t; }
 // neither shows without the other.
 constexpr float kTextScale = 0.9f;
 
-// The box at a scale of its animation, grown about the middle of its place; `size` is the share
-// of its own size the place gives it.
-void placePanel(Control& panel, float scale, float left, float top, const DialoguePlaces::Size& size) {
-    panel.set_width(CutsceneMenu::kPanelWidth * size.width * scale);
-    panel.set_height(CutsceneMenu::kPanelHeight * size.height * scale);
-    panel.set_x((778.0f - 778.0f * scale) / 1280.0f * 0.5f * size.width + left);
-    panel.set_y((196.0f - 196.0f * scale) / 720.0f * 0.5f * size.height + top);
+// The box at a scale of its animation, grown about the middle of its place.
+void placePanel(Control& panel, float scale, float left, float top) {
+    panel.set_width(CutsceneMenu::kPanelWidth * scale);
+    panel.set_height(CutsceneMenu::kPanelHeight * scale);
+    panel.set_x((778.0f - 778.0f * scale) / 1280.0f * 0.5f + left);
+    panel.set_y((196.0f - 196.0f * scale) / 720.0f * 0.5f + top);
 }
 
 }  // namespace
@@ -159,23 +154,6 @@ void CutsceneMenu::showNextArrow(bool shown) {
     }
 }
 
-// The notification list moves the arrow only while it shows and only at its update: an arrow
-// shown again, or whose box moved in this frame, would stand a frame where its button was.
-void CutsceneMenu::keepNextArrowAtButton() {
-    Control* arrow = control(kCutscene, kNextArrow);
-    Control* next = control(kCutscene, kNextButton);
-    if (arrow == nullptr || next == nullptr || !arrow->isVisible()) {
-        return;
-    }
-    const tesk::Rect r = next->GetAbsoluteRect();
-    const tesk::Rect a = arrow->GetAbsoluteRect();
-    const float top = (r.top + r.bottom) / 2.0f - kNextArrowSize / 2.0f;
-    if (a.left < r.right - 1.0f || a.left > r.right + kNextArrowBob + 1.0f || std::fabs(a.top - top) > 1.0f) {
-        arrow->set_x(r.right);
-        arrow->set_y(top);
-    }
-}
-
 void CutsceneMenu::showDialog(bool show) {
     if (show) {
         addNextArrow();
@@ -234,7 +212,67 @@ void CutsceneMenu::showCutsceneDialog(bool show) {
 
 void CutsceneMenu::typeText(int32_t speaker, const tesk::WString& text) {
     nextClicked_ = false;
-    layOutText(text);
+    shownCharacters_ = 0.0f;
+    tesk::GUI::Label* label = textLabel();
+    if (label != nullptr) {
+        // A box about to open or still growing pages its text as it will stand at rest.
+        Control* panel = control(kCutscene, kPanel);
+        const bool growing = panel != nullptr && (state_ == kOpenRequested || state_ == kOpening);
+        const std::array<float, 4> now = growing ? std::array<float, 4>{panel->get_x(), panel->get_y(),
+                                                                       panel->get_width(), panel->get_height()}
+                                                 : std::array<float, 4>{};
+        if (growing) {
+            placePanel(*panel, kScaleCurve.back(), panelLeft_, panelTop_);
+        }
+        label->set_text(text.c_str());
+        label->set_count(-1);
+        const tesk::Rect own = label->tesk::GUI::Control::GetAbsoluteRect();
+        const tesk::Rect laid = label->GetTextRect();
+        const float area = (own.right - own.left) * (own.bottom - own.top);
+        float textArea = (laid.right - laid.left) * (laid.bottom - laid.top);
+        const tesk::WString laidOut = label->get_text() != nullptr ? tesk::WString(label->get_text()) : tesk::WString();
+        if (area > 0.0f && textArea > area) {
+            fullText_ = laidOut;
+            totalLength_ = static_cast<int32_t>(fullText_.size());
+            pageEnd_ = 0;
+            for (int32_t at = totalLength_ - 2; at > 0; --at) {
+                if (fullText_[static_cast<size_t>(at)] != u' ') {
+                    continue;
+                }
+                const tesk::WString page = fullText_.substr(0, static_cast<size_t>(at));
+                label->set_plainText(page.c_str());
+                const tesk::Rect r = label->GetTextRect();
+                textArea = (r.right - r.left) * (r.bottom - r.top);
+                pageEnd_ = at;
+                if (textArea <= area) {
+                    break;
+                }
+            }
+            if (textArea > area) {
+                pageEnd_ = 0;
+            }
+            pageLength_ = pageEnd_;
+            const tesk::WString page = fullText_.substr(0, static_cast<size_t>(pageEnd_));
+            label->set_plainText(page.c_str());
+        } else {
+            totalLength_ = 0;
+            pageEnd_ = 0;
+            pageLength_ = static_cast<int32_t>(laidOut.size());
+        }
+        if (growing) {
+            panel->set_x(now[0]);
+            panel->set_y(now[1]);
+            panel->set_width(now[2]);
+            panel->set_height(now[3]);
+        }
+    } else {
+        totalLength_ = 0;
+        pageEnd_ = 0;
+        pageLength_ = static_cast<int32_t>(text.size());
+    }
+    if (label != nullptr) {
+        label->set_count(0);
+    }
     if (mode_ == kModeHelp) {
         setSpeaker(speaker);
     } else {
@@ -242,91 +280,7 @@ void CutsceneMenu::typeText(int32_t speaker, const tesk::WString& text) {
     }
 }
 
-// The page of `text` that fits the label of a box of that size at rest; the box stands there
-// while it is measured and goes back after.
-int32_t CutsceneMenu::fitPage(tesk::GUI::Label& label, const tesk::WString& text, const DialoguePlaces::Size& size) {
-    Control* panel = control(kCutscene, kPanel);
-    const std::array<float, 4> now = panel != nullptr ? std::array<float, 4>{panel->get_x(), panel->get_y(),
-                                                                           panel->get_width(), panel->get_height()}
-                                                      : std::array<float, 4>{};
-    if (panel != nullptr) {
-        placePanel(*panel, kScaleCurve.back(), panelLeft_, panelTop_, size);
-    }
-    label.set_text(text.c_str());
-    label.set_count(-1);
-    const tesk::Rect own = label.tesk::GUI::Control::GetAbsoluteRect();
-    const tesk::Rect laid = label.GetTextRect();
-    const float area = (own.right - own.left) * (own.bottom - own.top);
-    float textArea = (laid.right - laid.left) * (laid.bottom - laid.top);
-    const tesk::WString laidOut = label.get_text() != nullptr ? tesk::WString(label.get_text()) : tesk::WString();
-    int32_t end = -1;
-    if (area > 0.0f && textArea > area) {
-        fullText_ = laidOut;
-        end = 0;
-        for (int32_t at = static_cast<int32_t>(fullText_.size()) - 2; at > 0; --at) {
-            if (fullText_[static_cast<size_t>(at)] != u' ') {
-                continue;
-            }
-            label.set_plainText(fullText_.substr(0, static_cast<size_t>(at)).c_str());
-            const tesk::Rect r = label.GetTextRect();
-            textArea = (r.right - r.left) * (r.bottom - r.top);
-            end = at;
-            if (textArea <= area) {
-                break;
-            }
-        }
-        if (textArea > area) {
-            end = 0;
-        }
-    } else {
-        fullText_ = laidOut;
-    }
-    if (panel != nullptr) {
-        panel->set_x(now[0]);
-        panel->set_y(now[1]);
-        panel->set_width(now[2]);
-        panel->set_height(now[3]);
-    }
-    return end;
-}
-
-void CutsceneMenu::layOutText(const tesk::WString& text) {
-    shownCharacters_ = 0.0f;
-    typedText_ = text;
-    firstPage_ = true;
-    tesk::GUI::Label* label = textLabel();
-    if (label == nullptr) {
-        totalLength_ = 0;
-        pageEnd_ = 0;
-        pageLength_ = static_cast<int32_t>(text.size());
-        return;
-    }
-    // The smaller sizes a lesson's box may take are those that show the whole text at once: only
-    // the first page is fitted to the box, the later ones are cut by length.
-    const std::vector<DialoguePlaces::Size> sizes =
-        DialoguePlaces::sizes(static_cast<float>(std::max(1, device_->getWindowWidth())),
-                              static_cast<float>(std::max(1, device_->getWindowHeight())));
-    fittingSizes_.assign(sizes.size(), true);
-    for (size_t i = 1; i < sizes.size(); ++i) {
-        fittingSizes_[i] = fitPage(*label, text, sizes[i]) < 0;
-    }
-    // The text is paged as it will stand at rest, also in a box still growing.
-    const int32_t end = fitPage(*label, text, panelSize_);
-    if (end >= 0) {
-        totalLength_ = static_cast<int32_t>(fullText_.size());
-        pageEnd_ = end;
-        pageLength_ = end;
-        label->set_plainText(fullText_.substr(0, static_cast<size_t>(end)).c_str());
-    } else {
-        totalLength_ = 0;
-        pageEnd_ = 0;
-        pageLength_ = static_cast<int32_t>(fullText_.size());
-    }
-    label->set_count(0);
-}
-
 void CutsceneMenu::showNextPage() {
-    firstPage_ = false;
     tesk::GUI::Label* label = textLabel();
     const int32_t start = pageEnd_;
     if (totalLength_ - start <= kPageCut) {
@@ -628,7 +582,7 @@ void CutsceneMenu::animate() {
     }
     if (windowAnimated_ && panel != nullptr) {
         const float s = lerp(kScaleCurve[frame], kScaleCurve[next], f);
-        placePanel(*panel, s, panelLeft_, panelTop_, panelSize_);
+        placePanel(*panel, s, panelLeft_, panelTop_);
         panel->set_opacity(lerp(kOpacityCurve[frame], kOpacityCurve[next], f));
         if (tesk::GUI::Label* label = textLabel(); label != nullptr && state_ == kOpening && s >= kTextScale) {
             label->set_visible(true);
@@ -648,16 +602,14 @@ float CutsceneMenu::restingPortraitShift() {
     return 0.4f - 0.4f * kPortraitCurve.back();
 }
 
-void CutsceneMenu::setPanelPlace(float left, float top, float portraitTop, float portraitLeft,
-                                 const DialoguePlaces::Size& size) {
-    const bool resized = size.width != panelSize_.width || size.height != panelSize_.height;
-    if (left == panelLeft_ && top == panelTop_ && portraitTop == portraitTop_ && portraitLeft == portraitLeft_ &&
-        !resized) {
+void CutsceneMenu::setPanelPlace(float left, float top, float portraitTop, float portraitLeft) {
+    if (left == panelLeft_ && top == panelTop_ && portraitTop == portraitTop_ && portraitLeft == portraitLeft_) {
         return;
     }
     // A panel at rest moves at once; one that grows or shrinks takes the place from its animation.
-    if (Control* panel = control(kCutscene, kPanel); panel != nullptr && !(animating_ && windowAnimated_)) {
-        placePanel(*panel, kScaleCurve.back(), left, top, size);
+    if (Control* panel = control(kCutscene, kPanel)) {
+        panel->set_x(panel->get_x() + left - panelLeft_);
+        panel->set_y(panel->get_y() + top - panelTop_);
     }
     if (Control* icon = control(kCutscene, "cutscene-icon")) {
         icon->set_y(portraitTop);
@@ -667,71 +619,49 @@ void CutsceneMenu::setPanelPlace(float left, float top, float portraitTop, float
     panelLeft_ = left;
     panelTop_ = top;
     portraitTop_ = portraitTop;
-    panelSize_ = size;
-    // A box of another size pages its text anew, unless the player has leafed on already.
-    if (resized && firstPage_ && !typedText_.empty()) {
-        layOutText(typedText_);
-    }
 }
 
-void CutsceneMenu::setPanelPlace(const DialoguePlaces::Place& place) {
-    setPanelPlace(place.left, place.top, place.portraitTop, place.portraitLeft, place.size);
-}
-
-DialoguePlaces::Shape CutsceneMenu::placeShape() const {
-    DialoguePlaces::Shape shape;
-    shape.width = static_cast<float>(std::max(1, device_->getWindowWidth()));
-    shape.height = static_cast<float>(std::max(1, device_->getWindowHeight()));
-    shape.portraitWidth = portraitWidth_;
-    shape.portraitHeight = portraitHeight_;
-    shape.portraitRestTop = portraitRestTop_;
-    // The arrow at "next" reaches out past the box's right edge by its width and its bob, the logs
-    // of its header over its top edge (placed once the box has been drawn, at its size then).
-    Control* next = control(kCutscene, kNextButton);
-    if (Control* arrow = control(kCutscene, kNextArrow); arrow != nullptr && next != nullptr && nextShown_) {
-        const tesk::Rect a = arrow->GetAbsoluteRect();
-        shape.arrowWidth = std::max(kNextArrowSize, a.right - a.left);
-        shape.arrowHeight = std::max(kNextArrowSize, a.bottom - a.top);
-        shape.arrowReach = kNextArrowBob;
-        shape.nextRight = next->get_x() + next->get_width();
-        shape.nextMiddle = next->get_y() + next->get_height() / 2.0f;
-    }
-    if (auto* box = dynamic_cast<Popup*>(control(kCutscene, kPanel));
-        box != nullptr && box->hasHeader() && box->getLeftOrnament() != nullptr && box->getRightOrnament() != nullptr) {
-        const tesk::Rect left = box->getLeftOrnament()->GetAbsoluteRect();
-        const tesk::Rect right = box->getRightOrnament()->GetAbsoluteRect();
-        const tesk::Rect drawn = box->GetAbsoluteRect();
-        if (left.bottom > left.top) {
-            shape.logsAbove = std::max(0.0f, drawn.top - std::min(left.top, right.top));
-            shape.logsBelow = std::max({0.0f, left.bottom - drawn.top, right.bottom - drawn.top});
-            shape.logsHalfSpan = (right.right - left.left) / 2.0f;
-            shape.logsShift = (left.left + right.right) / 2.0f - (drawn.left + drawn.right) / 2.0f;
-        }
-    }
-    return shape;
-}
-
-// Over another screen the note's box and its speaker keep off that screen's title, its push
-// buttons (OK, close, Exchange) and what the note speaks of, and where a place allows it off the
-// screen's other texts and choices; a smaller box is taken only where no place of its own size
-// is clear. A null screen keeps the box in its own place.
+// The note's box stays in its own place while that leaves the screen shown in sight; else it
+// goes down to the window's bottom edge, up to its top place or to the top edge, then to the same
+// heights at the window's right and left edges: the first of them clear of what the player reads
+// and clicks there. Where none is, it takes the one that hides the least of the screen's push
+// buttons (its OK, close, Exchange) and the portrait, and among those the least of its texts and
+// other choices. The portrait stays where it stands.
 void CutsceneMenu::keepNoteClearOf(tesk::GUI::Container* shown) {
-    const DialoguePlaces::Shape shape = placeShape();
-    if (shown == nullptr) {
-        setPanelPlace(DialoguePlaces::places(shape, fittingSizes_).front());
-        return;
+    const float w = static_cast<float>(std::max(1, device_->getWindowWidth()));
+    const float h = static_cast<float>(std::max(1, device_->getWindowHeight()));
+    Control* icon = control(kCutscene, "cutscene-icon");
+    std::vector<tesk::Rect> areas;
+    std::vector<tesk::Rect> buttons;
+    ClickableAreas::collect(shown, kBackdropShare * w * h, areas, &buttons);
+    if (icon != nullptr && icon->isVisible()) {
+        buttons.push_back(icon->GetAbsoluteRect());
     }
-    std::vector<tesk::Rect> lesser;
-    std::vector<tesk::Rect> must;
-    ClickableAreas::collect(shown, kBackdropShare * shape.width * shape.height, lesser, &must);
-    for (const LessonSubjects::Subject& subject : LessonSubjects::of(tesk::toNarrowString(typedText_))) {
-        Control* thing = subject.target == 0 && subject.window == nullptr ? shown->findBelow(subject.control) : nullptr;
-        if (thing != nullptr && thing->isVisible()) {
-            must.push_back(thing->GetAbsoluteRect());
+    Control* arrow = control(kCutscene, kNextArrow);
+    // The arrow at "next" reaches out past the box's right edge, the logs of its header over its
+    // top edge (they are placed once the box has been drawn).
+    const float arrowWidth = arrow != nullptr ? arrow->GetAbsoluteRect().right - arrow->GetAbsoluteRect().left : 0.0f;
+    float above = 0.0f;
+    if (auto* box = dynamic_cast<Popup*>(control(kCutscene, kPanel));
+        box != nullptr && box->hasHeader() && box->getLeftOrnament() != nullptr) {
+        const tesk::Rect log = box->getLeftOrnament()->GetAbsoluteRect();
+        if (log.bottom > log.top) {
+            above = std::max(0.0f, box->GetAbsoluteRect().top - log.top);
         }
     }
-    const DialoguePlaces::Place now{panelLeft_, panelTop_, panelSize_, 0, portraitLeft_, portraitTop_};
-    setPanelPlace(DialoguePlaces::settle(shape, fittingSizes_, must, lesser, &now));
+    const float tops[] = {kPanelLowTop, 1.0f - kPanelHeight - kNoteEdge / h, kPanelHighTop, (kNoteEdge + above) / h};
+    const float lefts[] = {kPanelLeft, std::max(kNoteEdge, w - kNoteEdge - arrowWidth - kPanelWidth * w) / w, kNoteEdge / w};
+    std::vector<std::pair<float, float>> spots;
+    std::vector<std::vector<tesk::Rect>> places;
+    for (const float left : lefts) {
+        for (const float top : tops) {
+            const tesk::Rect box(left * w, top * h - above, (left + kPanelWidth) * w, (top + kPanelHeight) * h);
+            spots.emplace_back(left, top);
+            places.push_back({box, tesk::Rect(box.right, top * h, box.right + arrowWidth, box.bottom)});
+        }
+    }
+    const auto& [left, top] = spots[ClearPlace::choose(places, buttons, areas)];
+    setPanelPlace(left, top, icon != nullptr ? icon->get_y() : getPortraitTop());
 }
 
 void CutsceneMenu::drawLetterbox() {
@@ -775,7 +705,6 @@ void CutsceneMenu::draw() {
     if (animating_) {
         animate();
     }
-    keepNextArrowAtButton();
     if (tesk::GUI::Label* label = textLabel()) {
         shownCharacters_ = static_cast<float>(pageLength_);
         label->set_count(pageLength_);

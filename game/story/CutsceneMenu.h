@@ -14,11 +14,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "core/WString.h"
 #include "gui/MenuHandler.h"
-#include "story/DialoguePlaces.h"
 
 namespace tesk {
 class DeviceManager;
@@ -104,24 +102,16 @@ public:
     static float restingBoxMarginX();
     static float restingBoxMarginY();
     static float restingPortraitShift();
-    // `portraitLeft` moves the portrait right of the window's left edge; `size` is the share of
-    // its own size the box takes there. A box of another size pages its text anew while its
-    // first page shows.
-    void setPanelPlace(float left, float top, float portraitTop, float portraitLeft = 0.0f,
-                       const DialoguePlaces::Size& size = {});
-    void setPanelPlace(const DialoguePlaces::Place& place);
-    // A note over another screen (a book, a shop, a pop-up) moves its box and speaker off that
-    // screen's title, its buttons and what the note speaks of and, where a place allows it, its
-    // texts. A null screen keeps them in their own place.
+    // `portraitLeft` moves the portrait right of the window's left edge, beside a box pushed right.
+    void setPanelPlace(float left, float top, float portraitTop, float portraitLeft = 0.0f);
+    // A note over another screen (a book, a shop, a pop-up) moves its box off that screen's
+    // buttons and, where a place allows it, its texts; the portrait stays. A null screen keeps
+    // the box in its own place.
     void keepNoteClearOf(tesk::GUI::Container* shown);
     float getPanelLeft() const { return panelLeft_; }
     float getPanelTop() const { return panelTop_; }
     float getPortraitTop() const { return portraitTop_; }
     float getPortraitLeft() const { return portraitLeft_; }
-    const DialoguePlaces::Size& getPanelSize() const { return panelSize_; }
-    // By rank of DialoguePlaces::sizes, the sizes the box may take for the text it shows: its own,
-    // and those smaller that hold the whole text on one page.
-    const std::vector<bool>& getFittingSizes() const { return fittingSizes_; }
     // The portrait's own top edge and its size, as the window's layout has them (4:3 and 5:4
     // windows take a shorter portrait than 16:9 ones).
     float getPortraitRestTop() const { return portraitRestTop_; }
@@ -156,22 +146,14 @@ public:
 protected:
     tesk::GUI::Control* control(const char* window, const char* name) const;
     GameController* scene() const { return scene_; }
-    // The window and the dialogue as the places of its box and speaker are reckoned.
-    DialoguePlaces::Shape placeShape() const;
 
 private:
     tesk::GUI::Label* textLabel() const;
-    // Pages the text against the box at rest at its size; the first page shows.
-    void layOutText(const tesk::WString& text);
-    // The end of the first page of `text` in a box of that size at rest; -1 when the whole text
-    // fits. Leaves the laid-out text in `fullText_`.
-    int32_t fitPage(tesk::GUI::Label& label, const tesk::WString& text, const DialoguePlaces::Size& size);
     void showNextPage();
     void drawLetterbox();
     void animate();
     void addNextArrow();
     void showNextArrow(bool shown);
-    void keepNextArrowAtButton();
 
     int32_t mode_ = kModeNone;
     int32_t state_ = kIdle;
@@ -202,10 +184,6 @@ private:
     float portraitHeight_ = 0.364f;
     float portraitTop_ = portraitRestTop_;
     float portraitLeft_ = 0.0f;
-    DialoguePlaces::Size panelSize_;
-    std::vector<bool> fittingSizes_;
-    tesk::WString typedText_;
-    bool firstPage_ = true;
     tesk::WString fullText_;
     int32_t totalLength_ = 0;
     int32_t pageEnd_ = 0;

@@ -36,7 +36,6 @@
 #include "model/Creature.h"
 #include "model/Entity.h"
 #include "model/Item.h"
-#include "model/Mole.h"
 #include "model/PickCircle.h"
 #include "model/Shooting.h"
 #include "model/ProfileManager.h"
@@ -45,7 +44,6 @@
 #include "resource/MOTag.h"
 #include "support/CapturedLog.h"
 #include "support/LessonFollower.h"
-#include "support/LessonSight.h"
 
 namespace vek::test {
 namespace {
@@ -83,8 +81,8 @@ public:
 // What a lesson's text speaks of, as a player reads it, which its box must leave in sight.
 struct Subject {
     const char* key;
-    enum Kind { kCreature, kBuilding, kItem, kTarget, kControl, kWellGauge, kMole } kind;
-    int32_t code;  // animal type, building block, product, shooting target sub-kind, mole variant
+    enum Kind { kCreature, kBuilding, kItem, kTarget, kControl, kWellGauge } kind;
+    int32_t code;  // animal type, building block, product, shooting target sub-kind
     const char* window = nullptr;
     const char* name = nullptr;
 };
@@ -104,15 +102,6 @@ const Subject kSubjects[] = {
     {"$tutorial_3_14", Subject::kBuilding, 110},
     {"$tutorial_4_3", Subject::kControl, 0, "gameplay", "buy-pig"},
     {"$tutorial_4_5", Subject::kItem, 326},
-    {"$tutorial_7_3", Subject::kControl, 0, "shop", "transport_list"},
-    {"$tutorial_7_3", Subject::kControl, 0, "shop", "button_shop_buy"},
-    // The first-time notes of the other levels.
-    {"$description_1", Subject::kCreature, 2},
-    {"$description_3", Subject::kCreature, 6},
-    {"$description_6", Subject::kMole, 2},
-    {"$description_7", Subject::kBuilding, 115},
-    {"$description_7", Subject::kBuilding, 110},
-    {"$description_10", Subject::kBuilding, 135},
 };
 
 bool overlaps(const tesk::Rect& a, const tesk::Rect& b) {
@@ -312,14 +301,6 @@ protected:
                 for (const auto& item : scene->getItems()) {
                     if (item->getType() == subject.code && !item->isDead()) {
                         return item.get();
-                    }
-                }
-                return nullptr;
-            case Subject::kMole:
-                for (const auto& entity : scene->getMolesAndTargets()) {
-                    if (entity->getKind() == Entity::kMole && !entity->isDead() &&
-                        static_cast<const Mole&>(*entity).getVariant() == subject.code) {
-                        return entity.get();
                     }
                 }
                 return nullptr;
@@ -527,14 +508,6 @@ protected:
                 things = clickables();
             }
             EXPECT_TRUE(inside(bubble)) << where << ": words at " << text(bubble);
-            // Words of the shop's lessons stand on the shop's board, where its player looks.
-            if (tesk::GUI::Control* shop = scene->getMenu()->find("shop", "shop_window");
-                scene->getMenu()->isShopShown() && shop != nullptr) {
-                const tesk::Rect board = shop->GetAbsoluteRect();
-                EXPECT_TRUE(bubble.left >= board.left && bubble.top >= board.top && bubble.right <= board.right &&
-                            bubble.bottom <= board.bottom)
-                    << where << ": words " << text(bubble) << " off the shop's board " << text(board);
-            }
             for (const auto& [name, thing] : things) {
                 EXPECT_FALSE(overlaps(bubble, thing))
                     << where << ": words " << text(bubble) << " over " << name << " " << text(thing);
@@ -558,95 +531,6 @@ protected:
             savePicture(std::string("lesson_dim_") + level + ".ppm");
             EXPECT_GT(std::min({spot[0], spot[1], spot[2]}), 200) << where << ": the lesson's panel is dimmed";
         }
-    }
-    // What a lesson's box and speaker must leave in sight once they stand still: what the text
-    // names, what the arrows on screen point at, and what a player reads or clicks there: in the
-    // shop its title with the money, its buttons and tabs; over the farm the HUD's money and clock
-    // panel, its buttons, the combo meter and the goals' cards.
-    std::vector<SightThing> keptInSight() {
-        std::vector<SightThing> kept;
-        for (const Subject& subject : kSubjects) {
-            tesk::Rect area;
-            if (scene->lessonKey == subject.key && subjectArea(subject, area)) {
-                kept.emplace_back("what the text names (" + std::to_string(subject.kind) + "/" +
-                                      std::to_string(subject.code) + (subject.name != nullptr ? subject.name : "") + ")",
-                                  area);
-            }
-        }
-        GameMenu& menu = *scene->getMenu();
-        for (const NotifyControl* note : menu.notifications()) {
-            tesk::Rect pointed;
-            if (note->getTargetArea(pointed)) {
-                kept.emplace_back("what " + note->getName() + " points at", pointed);
-            }
-        }
-        std::function<void(tesk::GUI::Container*)> walk = [&](tesk::GUI::Container* container) {
-            for (tesk::GUI::Control* child : container != nullptr ? container->children()
-                                                                   : std::vector<tesk::GUI::Control*>{}) {
-                if (child == nullptr || !child->isVisible() || dynamic_cast<Hint*>(child) != nullptr) {
-                    continue;
-                }
-                const int32_t kind = child->get_kind();
-                if (kind == tesk::GUI::kKindButton || kind == tesk::GUI::kKindCheckButton) {
-                    kept.emplace_back(child->get_name() != nullptr ? child->get_name() : "a button",
-                                      child->GetAbsoluteRect());
-                }
-                walk(child->GetContainer());
-            }
-        };
-        if (menu.isShopShown()) {
-            if (auto* shop = dynamic_cast<Popup*>(menu.find("shop", "shop_window")); shop != nullptr) {
-                walk(shop->GetContainer());
-                kept.emplace_back("the shop's title and money", shop->getCaptionBox());
-            }
-            return kept;
-        }
-        if (tesk::GUI::Control* hud = menu.find("gameplay", "hud"); hud != nullptr && hud->isVisible()) {
-            walk(hud->GetContainer());
-            for (const char* name : {"panel-top", "combometer"}) {
-                if (tesk::GUI::Control* part = menu.find("gameplay", name); part != nullptr && part->isVisible()) {
-                    kept.emplace_back(name, part->GetAbsoluteRect());
-                }
-            }
-            if (const auto* goals = dynamic_cast<const GoalsPanel*>(menu.find("gameplay", "panel-goals"));
-                goals != nullptr && goals->isVisible()) {
-                for (int i = 0; i < GoalsPanel::kSlots; ++i) {
-                    if (goals->getLastCardRect(i).right > goals->getLastCardRect(i).left) {
-                        kept.emplace_back("goal card " + std::to_string(i), goals->getLastCardRect(i));
-                    }
-                }
-            }
-        }
-        return kept;
-    }
-    // Once a lesson's box stands still (and again wherever it moves), neither the box with its
-    // logs and the arrow at its next button nor its speaker hides what must stay in sight, and
-    // the speaker stands on the window's bottom edge or on the box.
-    void checkSight(const char* level) {
-        GameMenu& menu = *scene->getMenu();
-        DialogueSight sight;
-        if (!menu.isTutorialDialogShown() || !dialogueSight(menu, sight)) {
-            return;
-        }
-        const std::string where = std::string(level) + " " + scene->lessonKey + " (step " +
-                                  std::to_string(scene->getTutorial()->getStep()) + ")";
-        if (!sightChecked.insert(where + sightText(sight.box) + sightText(sight.speaker)).second) {
-            return;
-        }
-        bool failed = false;
-        for (const std::string& cover : sightCovers(sight, keptInSight())) {
-            if (sightFaults.insert(where + cover).second) {
-                ADD_FAILURE() << where << ": " << cover;
-                failed = true;
-            }
-        }
-        if (const std::string nowhere = speakerStandsNowhere(sight, float(kHeight));
-            !nowhere.empty() && sightFaults.insert(where + " stands").second) {
-            ADD_FAILURE() << where << ": " << nowhere;
-            failed = true;
-        }
-        const std::string file = std::string(level) + "_" + (scene->lessonKey.empty() ? "" : scene->lessonKey.substr(1));
-        savePicture((failed ? "lesson_sight_fault_" : "lesson_sight_") + file + ".ppm");
     }
     // The lesson's speaker is a bust cut flat at the chest: the cut rests on the window's bottom
     // edge or on the box's top edge, over the box; never level with nothing beside a raised box.
@@ -712,7 +596,7 @@ protected:
             return;
         }
         const tesk::Rect box = panel->GetAbsoluteRect();
-        const float full = CutsceneMenu::kPanelWidth * scene->getMenu()->getPanelSize().width * float(kWidth);
+        const float full = CutsceneMenu::kPanelWidth * float(kWidth);
         const bool textShown = words->isVisible() && !scene->getMenu()->shownText().empty() && words->get_count() != 0;
         const std::string where = std::string(level) + " step " + std::to_string(scene->getTutorial()->getStep()) +
                                   " state " + std::to_string(scene->getMenu()->getState());
@@ -750,7 +634,6 @@ protected:
             checkSpeaker(level);
             checkSpeakerClear(level);
             checkTextWithBox(level);
-            checkSight(level);
             // The player waits while the dim layer closes in on what it shows, and while the
             // lesson's box slides in with its words.
             const int32_t effect = scene->getScreenEffectState();
@@ -774,8 +657,6 @@ protected:
     std::set<std::string> speakerChecked;
     std::set<std::string> speakerClearChecked;
     std::set<std::string> textlessChecked;
-    std::set<std::string> sightChecked;
-    std::set<std::string> sightFaults;
     std::set<std::string> subjectsChecked;
     std::set<std::string> wordless;
     std::set<std::string> twoMessages;
@@ -819,88 +700,6 @@ TEST_F(LessonsInSightTest, TheSeventhLevelsLessonsLeaveTheirTargetsInSight) {
     open("7_sugar_by_air", kLocationPlayerFarm);
     follow("7", 6);
     EXPECT_TRUE(seen.count("7 step 5 tut7_arrow6") != 0) << "the plane's lesson was followed";
-}
-
-// The first-time notes of the levels after the lessons, read as a player meets them on their
-// farms: the replacement board's on the player's farm, the cat's and the dryer's (built beside
-// the mixer) there, the cow's and the separator's, and the helmet mole's on the grand farm. Each
-// note's box and speaker leave what it speaks of and the HUD in sight, and the speaker stands on
-// something.
-TEST_F(LessonsInSightTest, TheFirstTimeNotesLeaveWhatTheySpeakOfInSight) {
-    struct NotedLevel {
-        const char* name;
-        int32_t location;
-        // What brings the level's later notes, tried each frame until it is there.
-        std::function<bool(SceneGamePlay&)> meet;
-        std::vector<std::string> notes;
-    };
-    const auto build = [](int32_t code) {
-        return [code](SceneGamePlay& s) {
-            s.buyBuildingById(code);
-            return std::any_of(s.getBuildings().begin(), s.getBuildings().end(),
-                               [code](const auto& b) { return b->getLevelCode() == code; });
-        };
-    };
-    const NotedLevel levels[] = {
-        {"8_a_farm_of_my_own", kLocationPlayerFarm, [](SceneGamePlay&) { return true; }, {"$description_43"}},
-        {"9_the_farm_cat", kLocationPlayerFarm, build(116), {"$description_3", "$description_7"}},
-        {"11_cream_on_top", kLocationPlayerFarm, build(136), {"$description_1", "$description_10"}},
-        {"17_moles_everywhere", kLocationGrandFarm,
-         [](SceneGamePlay& s) {
-             s.spawnMoleThief(1, Mole::kHelmet);
-             // The field's own spawn announces its mole; the lesson's thief does not.
-             s.triggers().fireEvent(2, 9 + Mole::kHelmet, tesk::Variable(int32_t{1}));
-             return std::any_of(s.getMolesAndTargets().begin(), s.getMolesAndTargets().end(), [](const auto& e) {
-                 return e->getKind() == Entity::kMole && static_cast<const Mole&>(*e).getVariant() == Mole::kHelmet;
-             });
-         },
-         {"$description_6"}},
-    };
-    for (const NotedLevel& level : levels) {
-        SCOPED_TRACE(level.name);
-        profile->resetProgress();
-        profile->setHintsOff(0);
-        open(level.name, level.location);
-        GameTutorial& tutorial = *scene->getTutorial();
-        ASSERT_FALSE(tutorial.isActive());
-        profile->setItemCount(400, 5000);
-        LessonFollower player(*scene, *GlEnvironment::get().renderer, [this] { frame(); });
-        std::set<std::string> read;
-        bool met = false;
-        int still = 0;
-        const auto allRead = [&] {
-            return std::all_of(level.notes.begin(), level.notes.end(),
-                               [&read](const std::string& note) { return read.count(note) != 0; });
-        };
-        for (int i = 0; i < 200 && !(allRead() && !scene->getMenu()->isTutorialDialogShown()); ++i) {
-            frame(kWaitingFrameMs);
-            if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
-                player.act();
-                continue;
-            }
-            met = met || level.meet(*scene);
-            checkArrows(level.name);
-            checkSight(level.name);
-            GameMenu& menu = *scene->getMenu();
-            DialogueSight sight;
-            still = menu.isTutorialDialogShown() && dialogueSight(menu, sight) ? still + 1 : 0;
-            // The player reads the note and clicks its next button.
-            if (still >= 2) {
-                read.insert(scene->lessonKey);
-                int x = 0;
-                int y = 0;
-                centreOf(dialog("cutscene-next"), x, y);
-                scene->onPointerMove(x, y);
-                scene->onPointerDown(x, y, 1);
-                scene->onPointerUp(x, y, 1);
-                still = 0;
-            }
-        }
-        for (const std::string& note : level.notes) {
-            EXPECT_TRUE(read.count(note) != 0) << note << " was not read";
-        }
-        scene.reset();
-    }
 }
 
 // A board's card, which opens a second after the pointer rests on the board, reads beside the

@@ -30,7 +30,6 @@
 #include "story/CutsceneMenu.h"
 #include "support/LessonFollower.h"
 #include "support/FrameDevice.h"
-#include "support/LessonSight.h"
 #include "support/TempDir.h"
 
 namespace vek {
@@ -275,33 +274,17 @@ TEST_F(EscapeBoxesTest, TheHubsBooksCloseWithEsc) {
     }
 }
 
-// A hub's book opened for the first time with hints on, at each window size the options offer:
-// its note, once it stands still, lies over none of the book's title, its buttons, the trophies'
-// first row or the animals' cards nor the text it tells the player to read, and its speaker stands
-// on the window's bottom edge or on the note's box.
-struct HubWindow {
-    int width;
-    int height;
-};
-
-class HubBookNoteTest : public EscapeBoxesTest, public ::testing::WithParamInterface<HubWindow> {
-protected:
-    void SetUp() override {
-        windowWidth = GetParam().width;
-        windowHeight = GetParam().height;
-        EscapeBoxesTest::SetUp();
-    }
-};
-
-TEST_P(HubBookNoteTest, TheBooksNotesLeaveTheBooksTitleButtonsAndTextInSight) {
+// A hub's book opened for the first time with hints on: its note, once it stands still, lies over
+// none of the book's buttons nor the description it tells the player to read.
+TEST_F(EscapeBoxesTest, TheHubsBookNotesLeaveTheBooksButtonsAndTextInSight) {
     struct Case {
         int32_t command;
         const char* menu;
-        const char* note;
+        std::vector<std::string> kept;
     };
     const Case cases[] = {
-        {kCommandAnimalBook, "help-animals", "$description_25"},
-        {kCommandAchievementsBook, "help-achieve", "$description_22"},
+        {kCommandAnimalBook, "help-animals", {"animals_ok", "animals-windows-close", "animals-label-text"}},
+        {kCommandAchievementsBook, "help-achieve", {"achieve_ok", "achieve-windows-close", "achieve_description"}},
     };
     screens->loadHelpPopup();
     profile.setHintsOff(false);
@@ -315,22 +298,37 @@ TEST_P(HubBookNoteTest, TheBooksNotesLeaveTheBooksTitleButtonsAndTextInSight) {
         CutsceneMenu* note = screens->getHelpPopup();
         ASSERT_NE(note, nullptr);
         ASSERT_TRUE(note->isDialogShown());
-        for (const std::string& fault :
-             test::noteOverScreenFaults(*note, screens->gui().findMenu(c.menu), c.note, float(GetParam().height))) {
-            ADD_FAILURE() << fault;
+        ASSERT_FALSE(note->isAnimating());
+        std::vector<tesk::Rect> parts;
+        for (const char* name : {"cutscene-windows", "cutscene-icon", CutsceneMenu::kNextArrow}) {
+            Control* part = test::findBelow(note->menus().findMenu("cutscene"), name);
+            if (part != nullptr && part->isVisible()) {
+                parts.push_back(part->GetAbsoluteRect());
+            }
+            if (auto* box = dynamic_cast<Popup*>(part); box != nullptr && box->hasHeader()) {
+                parts.push_back(box->getLeftOrnament()->GetAbsoluteRect());
+                parts.push_back(box->getRightOrnament()->GetAbsoluteRect());
+            }
+        }
+        ASSERT_EQ(parts.size(), 5u);
+        for (const std::string& name : c.kept) {
+            Control* kept = find(c.menu, name.c_str());
+            ASSERT_NE(kept, nullptr) << name;
+            ASSERT_TRUE(kept->isVisible()) << name;
+            const tesk::Rect r = kept->GetAbsoluteRect();
+            for (const tesk::Rect& box : parts) {
+                EXPECT_FALSE(std::min(r.right, box.right) > std::max(r.left, box.left) &&
+                             std::min(r.bottom, box.bottom) > std::max(r.top, box.top))
+                    << "the note (" << box.left << ", " << box.top << ", " << box.right << ", " << box.bottom
+                    << ") lies over " << name << " (" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom
+                    << ")";
+            }
         }
         note->showDialog(false);
         screens->postCommand(kCommandMainMenu);
         frames(2);
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(OfferedSizes, HubBookNoteTest,
-                         ::testing::Values(HubWindow{1024, 768}, HubWindow{1280, 720}, HubWindow{1280, 1024},
-                                           HubWindow{1366, 768}, HubWindow{1920, 1080}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
 
 }  // namespace
 }  // namespace vek
