@@ -701,9 +701,6 @@ private:
     int32_t fieldHoverX_ = -1;
     int32_t fieldHoverY_ = -1;
     std::vector<PickCircle> pickCircles_;
-    // The pick at the pointer's newest position through the camera the last frame was drawn
-    // with, the renderer's matrices left as they were.
-    void pickUnderPointer();
     // Acts on a left release over the hovered id in play; false when nothing was matched.
     void clickHovered(int32_t hovered);
     void handleProduction(Building& building, int32_t result, bool comboAndEvents);

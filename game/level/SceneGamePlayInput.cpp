@@ -63,7 +63,6 @@ void SceneGamePlay::onPointerMove(int32_t x, int32_t y) {
         return;
     }
     SceneGame::onPointerMove(x, y);
-    pickUnderPointer();
     if (isGameInputStatus()) {
         fieldHoverX_ = x;
         fieldHoverY_ = y;
@@ -383,28 +382,6 @@ int32_t SceneGamePlay::firstHit(tesk::Renderer& renderer, const std::vector<Pick
         }
     }
     return -1;
-}
-
-// A press and its release can follow a move before the next frame is drawn, more often the
-// slower the frames come: they act on what lies under the pointer now, not where it stood at
-// the last frame.
-void SceneGamePlay::pickUnderPointer() {
-    tesk::Renderer* r = renderer();
-    if (r == nullptr || getCamera() == nullptr) {
-        return;
-    }
-    tesk::Matrix4f world;
-    tesk::Matrix4f view;
-    tesk::Matrix4f projection;
-    r->getMatrix(tesk::Renderer::kWorld, world);
-    r->getMatrix(tesk::Renderer::kView, view);
-    r->getMatrix(tesk::Renderer::kProjection, projection);
-    lendCamera(*r);
-    r->applyCamera();
-    pick();
-    r->setMatrix(tesk::Renderer::kWorld, world);
-    r->setMatrix(tesk::Renderer::kView, view);
-    r->setMatrix(tesk::Renderer::kProjection, projection);
 }
 
 void SceneGamePlay::pick() {

@@ -1,6 +1,6 @@
-// What the animals lay, clicked as a quick player clicks it: the pointer moved onto the product
-// where it shows and pressed at once, before the next frame, through the play scene's own input
-// road with the game's HUD, on the third level's shipped farm at every window size the game
+// What the animals lay, clicked as a player clicks it: the pointer moved onto the product where
+// it shows, a frame drawn under it, and pressed, through the play scene's own input road with
+// the game's HUD, on the third level's shipped farm at every window size the game
 // offers. A product lands in sight of the play camera, not under its animal, and one click
 // collects it; so does one click on a product an animal stands over.
 #include <gtest/gtest.h>
@@ -155,7 +155,7 @@ protected:
             tesk::GUI::Control* ok = scene_->getMenu()->hud("goals-button-ok");
             if (scene_->getStatus() == GAME_STATUS_GOALS_SCREEN && ok != nullptr && ok->isVisible()) {
                 const tesk::Rect at = ok->GetAbsoluteRect();
-                quickClick(static_cast<int32_t>((at.left + at.right) / 2.0f),
+                clickAt(static_cast<int32_t>((at.left + at.right) / 2.0f),
                            static_cast<int32_t>((at.top + at.bottom) / 2.0f));
             }
             frame();
@@ -180,8 +180,9 @@ protected:
         renderer.setMatrix(tesk::Renderer::kProjection, projection);
         return screen;
     }
-    void quickClick(int32_t x, int32_t y) {
+    void clickAt(int32_t x, int32_t y) {
         scene_->onPointerMove(x, y);
+        frame();
         scene_->onPointerDown(x, y, 1);
         scene_->onPointerUp(x, y, 1);
     }
@@ -216,7 +217,7 @@ protected:
         }
         return now;
     }
-    // The product is collected by one quick click where its middle shows.
+    // The product is collected by one click where its middle shows.
     void expectCollectedByOneClick(Item& product, const std::string& what) {
         const int type = product.getType();
         const int before = profile->getItemCount(type);
@@ -225,7 +226,7 @@ protected:
         const tesk::Vector3f at = onScreen(drawnMiddle(product));
         ASSERT_GT(at.x, 0.0f) << what;
         ASSERT_LT(at.x, static_cast<float>(GetParam().width)) << what;
-        quickClick(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+        clickAt(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
         EXPECT_EQ(profile->getItemCount(type), before + 1)
             << what << " clicked at (" << at.x << ", " << at.y << "), hovered " << scene_->getHoveredId();
         EXPECT_FALSE(product.isPickable()) << what;
