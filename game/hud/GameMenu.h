@@ -93,10 +93,6 @@ public:
         bool asking = false;
         float askingHeight = 0.0f;
         float restingShare = 1.0f;
-        // The world box of the building a board upgrades or replaces: the board stands beside
-        // it on the screen, never over it.
-        bool hasSubject = false;
-        tesk::Vector3f subjectLow, subjectHigh;
     };
     static constexpr uint32_t kBoardConfirmMs = 5000;
     static constexpr uint32_t kBoardHintDelayMs = 1000;
@@ -205,11 +201,6 @@ public:
     virtual void clearWorldItems();
     WorldItem* findWorldItem(uint32_t nameHash);
     virtual void layoutWorldItems(float zoom);
-    // The building a board upgrades or replaces, as a world box (after addBoard).
-    void setBoardSubject(const tesk::GUI::Control* board, const tesk::Vector3f& low, const tesk::Vector3f& high);
-    // Moves each board that stands over its building aside on the screen, to the side it leans
-    // to, or to the other where the window ends; run every frame with the camera's matrices.
-    void placeBoardsBesideSubjects();
     // Back at rest: its buttons hidden, the board as short as what it sells.
     void resetBoard(WorldItem& item);
     // The rectangle a board takes on the screen while it asks for its OK, in pixels.

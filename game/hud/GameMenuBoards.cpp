@@ -30,8 +30,6 @@ namespace {
 
 // Room between a board and its card, in pixels.
 constexpr float kCardGap = 8.0f;
-// Room between a board and the building it stands beside, in pixels at the design height.
-constexpr float kBoardGap = 6.0f;
 // The window height the board templates are laid out for, in pixels.
 constexpr float kBoardDesignHeight = 768.0f;
 constexpr const char* kGameplay = "gameplay";
@@ -268,59 +266,6 @@ bool GameMenu::isOverBoard(int32_t x, int32_t y) const {
         }
     }
     return false;
-}
-
-void GameMenu::setBoardSubject(const Control* board, const tesk::Vector3f& low, const tesk::Vector3f& high) {
-    for (WorldItem& item : worldItems_) {
-        if (item.control == board) {
-            item.hasSubject = true;
-            item.subjectLow = low;
-            item.subjectHigh = high;
-        }
-    }
-}
-
-void GameMenu::placeBoardsBesideSubjects() {
-    tesk::Renderer* renderer = tesk::GUI::Screen::renderer();
-    if (renderer == nullptr) {
-        return;
-    }
-    const float width = static_cast<float>(std::max(1, device_->getWindowWidth()));
-    const float gap = kBoardGap * boardScale(device_->getWindowHeight());
-    for (WorldItem& item : worldItems_) {
-        if (!item.hasSubject || item.control == nullptr) {
-            continue;
-        }
-        Control& board = *item.control;
-        tesk::Rect subject(1e9f, 1e9f, -1e9f, -1e9f);
-        for (int corner = 0; corner < 8; ++corner) {
-            const tesk::Vector3f point(corner & 1 ? item.subjectHigh.x : item.subjectLow.x,
-                                       corner & 2 ? item.subjectHigh.y : item.subjectLow.y,
-                                       corner & 4 ? item.subjectHigh.z : item.subjectLow.z);
-            tesk::Vector3f screen;
-            renderer->project(point, screen, board.get_worldMatrix(), board.get_viewMatrix(),
-                              board.get_projectionMatrix());
-            subject = tesk::Rect(std::min(subject.left, screen.x), std::min(subject.top, screen.y),
-                                 std::max(subject.right, screen.x), std::max(subject.bottom, screen.y));
-        }
-        // Where the board stands with no push, as tall as when it asks for its OK.
-        tesk::Rect at = askingRect(item);
-        at.left -= board.get_screenOffsetX();
-        at.right -= board.get_screenOffsetX();
-        float push = 0.0f;
-        if (ClearPlace::overlaps(at, subject)) {
-            const float right = subject.right + gap - at.left;
-            const float left = subject.left - gap - at.right;
-            const bool leansRight = at.left + at.right >= subject.left + subject.right;
-            const float first = leansRight ? right : left;
-            const float second = leansRight ? left : right;
-            push = at.left + second >= 0.0f && at.right + second <= width &&
-                           !(at.left + first >= 0.0f && at.right + first <= width)
-                       ? second
-                       : first;
-        }
-        board.set_screenOffset(push, board.get_screenOffsetY());
-    }
 }
 
 tesk::Rect GameMenu::askingRect(const WorldItem& item) {

@@ -15,7 +15,6 @@
 #include "model/Building.h"
 #include "model/ProfileManager.h"
 #include "model/TextKeys.h"
-#include "resource/MOMesh.h"
 #include "resource/MOModel.h"
 
 namespace vek {
@@ -48,38 +47,6 @@ void fillBoard(tesk::GUI::Window* board, int32_t uid, int32_t price, int32_t pro
     if (auto* icon = dynamic_cast<tesk::GUI::Image*>(board->findControl("icon")); icon != nullptr) {
         icon->set_texture(picture != nullptr ? picture : getItemIcon(uid));
     }
-}
-
-// The building's box in the world: its meshes' boxes where it stands. False without a model.
-bool worldBox(const Building& building, tesk::Vector3f& low, tesk::Vector3f& high) {
-    const tesk::MOModel* model = building.getModel();
-    if (model == nullptr) {
-        return false;
-    }
-    bool found = false;
-    for (int i = 0; i < model->getMeshCount(); ++i) {
-        const tesk::MOMesh* mesh = model->getWrappedMeshAt(i)->getMesh();
-        if (mesh == nullptr) {
-            continue;
-        }
-        low = found ? tesk::Vector3f(std::min(low.x, mesh->boxMin.x), std::min(low.y, mesh->boxMin.y),
-                                     std::min(low.z, mesh->boxMin.z))
-                    : mesh->boxMin;
-        high = found ? tesk::Vector3f(std::max(high.x, mesh->boxMax.x), std::max(high.y, mesh->boxMax.y),
-                                      std::max(high.z, mesh->boxMax.z))
-                     : mesh->boxMax;
-        found = true;
-    }
-    low = low + building.getPosition();
-    high = high + building.getPosition();
-    return found;
-}
-
-// The box a transport stands in at its home: the sphere a click picks it in.
-void transportBox(const tesk::Vector3f& home, tesk::Vector3f& low, tesk::Vector3f& high) {
-    const float r = SceneGamePlay::kVehicleRadius;
-    low = tesk::Vector3f(home.x - r, home.y - r, home.z - r);
-    high = tesk::Vector3f(home.x + r, home.y + r, home.z + r);
 }
 
 // How high the history boards of a site climb, by farm slot.
@@ -151,8 +118,7 @@ void SceneGamePlay::updateBuildingLabels() {
                 hud.addProgressBar("progress", at.x - 0.45f * m * s, at.y + 0.5f * m, at.z, GameMenu::kBarProduction));
         }
 
-        // Its upgrade and replacement boards stand beside it, never over it.
-        tesk::Vector3f low, high;
+        // Its upgrade and replacement boards.
         const int32_t code = building.getLevelCode();
         if (building.getLevel() < 4 && player.isPurchaseUnlocked(code + 1)) {
             const float g = code == 111 ? 0.75f * m : m;
@@ -171,9 +137,6 @@ void SceneGamePlay::updateBuildingLabels() {
             tesk::GUI::Window* board = hud.addBoard(slot, code + 1, x, y, at.z + 75.0f, GameMenu::kBoardUpgrade,
                                                     player.getPrice(code + 1), fixed);
             fillBoard(board, code + 1, player.getPrice(code + 1), PlayRules::productOfBuilding(block));
-            if (board != nullptr && worldBox(building, low, high)) {
-                hud.setBoardSubject(board, low, high);
-            }
         }
 
         if (codes > 1) {
@@ -185,26 +148,18 @@ void SceneGamePlay::updateBuildingLabels() {
                 tesk::GUI::Window* board = hud.addBoard(slot, other, at.x + 0.65f * m * s, at.y, at.z + 150.0f,
                                                         GameMenu::kBoardReplace2, player.getPrice(other), fixed);
                 fillBoard(board, other, player.getPrice(other), PlayRules::productOfBuilding(other - other % 5));
-                if (board != nullptr && worldBox(building, low, high)) {
-                    hud.setBoardSubject(board, low, high);
-                }
                 break;
             }
         }
     }
 
-    // A transport's board stands beside the truck or the plane it upgrades, never over it.
-    tesk::Vector3f low, high;
+    // The transports' upgrade boards.
     const int32_t truck = player.getTransportLevel(ProfileManager::kTruck);
     if (truck < 4 && player.isPurchaseUnlocked(201 + truck)) {
         const int32_t code = 201 + truck;
         tesk::GUI::Window* board = hud.addBoard(ProfileManager::kTruck, code, carHome_.x + 150.0f, carHome_.y,
                                                 carHome_.z, GameMenu::kBoardTransport, player.getPrice(code), false);
         fillBoard(board, code, player.getPrice(code), 0);
-        if (board != nullptr) {
-            transportBox(carHome_, low, high);
-            hud.setBoardSubject(board, low, high);
-        }
     }
     const int32_t plane = player.getTransportLevel(ProfileManager::kPlane);
     if (plane < 4 && player.isPurchaseUnlocked(206 + plane)) {
@@ -212,10 +167,6 @@ void SceneGamePlay::updateBuildingLabels() {
         tesk::GUI::Window* board = hud.addBoard(ProfileManager::kPlane, code, planeHome_.x - 150.0f, planeHome_.y,
                                                 planeHome_.z, GameMenu::kBoardTransport, player.getPrice(code), false);
         fillBoard(board, code, player.getPrice(code), 0);
-        if (board != nullptr) {
-            transportBox(planeHome_, low, high);
-            hud.setBoardSubject(board, low, high);
-        }
     }
 }
 

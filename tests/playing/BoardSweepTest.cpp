@@ -4,8 +4,7 @@
 // before it is clicked and while it asks for the OK; the OK, pressed and released at its drawn
 // centre through the scene's pointer road, buys exactly what the board offers; a board that
 // can't be paid takes its click as well; nothing of the field behind a board, nor the card
-// that describes it, takes the pointer or hides the OK; and a board stands beside the building,
-// truck or plane it upgrades.
+// that describes it, takes the pointer or hides the OK.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,8 +30,6 @@
 #include "hud/LayoutFit.h"
 #include "level/PlaySceneFixture.h"
 #include "model/Building.h"
-#include "resource/MOMesh.h"
-#include "resource/MOModel.h"
 #include "model/Item.h"
 #include "model/LevelInfo.h"
 #include "platform/gfx/RecordingDevice.h"
@@ -242,72 +239,6 @@ protected:
             frame();
         }
     }
-    // A board that upgrades or replaces a building leaves it in sight and in reach: the point a
-    // click on the building is picked at lies off the board, and the board, asking for its OK,
-    // covers at most a fifth of the box the building is drawn in.
-    void expectBesideItsBuilding(const GameMenu::WorldItem& item, const std::string& where) {
-        for (const std::unique_ptr<Building>& building : scene->getBuildings()) {
-            if (building->getFarmSlot() != item.slot || building->getModel() == nullptr) {
-                continue;
-            }
-            tesk::DirectX9SceneManager& renderer = *PlayEnvironment::get().renderer;
-            renderer.applyCamera();
-            const auto toScreen = [&](const tesk::Vector3f& point) {
-                tesk::Vector3f screen;
-                renderer.project(point, screen, nullptr, nullptr, nullptr);
-                return screen;
-            };
-            tesk::Rect drawn(1e9f, 1e9f, -1e9f, -1e9f);
-            const tesk::MOModel& model = *building->getModel();
-            for (int i = 0; i < model.getMeshCount(); ++i) {
-                const tesk::MOMesh* mesh = model.getWrappedMeshAt(i)->getMesh();
-                for (int corner = 0; mesh != nullptr && corner < 8; ++corner) {
-                    const tesk::Vector3f p = toScreen(
-                        building->getPosition() + tesk::Vector3f(corner & 1 ? mesh->boxMax.x : mesh->boxMin.x,
-                                                                 corner & 2 ? mesh->boxMax.y : mesh->boxMin.y,
-                                                                 corner & 4 ? mesh->boxMax.z : mesh->boxMin.z));
-                    drawn = tesk::Rect(std::min(drawn.left, p.x), std::min(drawn.top, p.y), std::max(drawn.right, p.x),
-                                       std::max(drawn.bottom, p.y));
-                }
-            }
-            const tesk::Rect board = GameMenu::askingRect(item);
-            const float across = std::max(0.0f, std::min(drawn.right, board.right) - std::max(drawn.left, board.left));
-            const float down = std::max(0.0f, std::min(drawn.bottom, board.bottom) - std::max(drawn.top, board.top));
-            const float share = across * down / ((drawn.right - drawn.left) * (drawn.bottom - drawn.top));
-            EXPECT_LE(share, 0.2f) << where << ": the board " << rectText(board) << " hides the building drawn in "
-                                   << rectText(drawn);
-            std::vector<PickCircle> circles;
-            building->collectPickCircles(circles);
-            for (const PickCircle& circle : circles) {
-                if (circle.pickId != building->getPickId()) {
-                    continue;
-                }
-                const tesk::Vector3f centre = toScreen({circle.x, circle.y, circle.z});
-                EXPECT_FALSE(centre.x >= board.left && centre.x <= board.right && centre.y >= board.top &&
-                             centre.y <= board.bottom)
-                    << where << ": the board " << rectText(board) << " lies over the building's middle (" << centre.x
-                    << ", " << centre.y << ")";
-            }
-        }
-    }
-    // A transport's board leaves the truck or the plane it upgrades in sight and in reach: the point
-    // a click on the transport is picked at lies off the board as it asks for its OK.
-    void expectOffItsTransport(const GameMenu::WorldItem& item, const std::string& where) {
-        std::vector<PickCircle> circles;
-        scene->collectPickCircles(circles);
-        PlayEnvironment::get().renderer->applyCamera();
-        const tesk::Rect board = GameMenu::askingRect(item);
-        for (const PickCircle& circle : circles) {
-            if (static_cast<int32_t>(circle.pickId) != item.slot) {
-                continue;
-            }
-            tesk::Vector3f at;
-            PlayEnvironment::get().renderer->project({circle.x, circle.y, circle.z}, at, nullptr, nullptr, nullptr);
-            EXPECT_FALSE(at.x >= board.left && at.x <= board.right && at.y >= board.top && at.y <= board.bottom)
-                << where << ": the board " << rectText(board) << " lies over its transport at (" << at.x << ", "
-                << at.y << ")";
-        }
-    }
     // Nothing of the field answers a pointer that rests on a board.
     void expectFieldUntouched(const std::string& where) {
         EXPECT_EQ(scene->getHoveredId(), -1) << where << ": the field under the board is picked";
@@ -346,11 +277,6 @@ protected:
             return false;
         }
         expectTells(*item, where);
-        if (type == GameMenu::kBoardUpgrade || type == GameMenu::kBoardReplace2) {
-            expectBesideItsBuilding(*item, where);
-        } else if (type == GameMenu::kBoardTransport) {
-            expectOffItsTransport(*item, where);
-        }
         centre(item->control->GetAbsoluteRect(), x, y);
         rest(x, y, 2);
         frame(GameMenu::kBoardHintDelayMs);
