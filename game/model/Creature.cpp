@@ -1,6 +1,5 @@
 #include "model/Creature.h"
 
-#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -34,9 +33,6 @@ struct Resources {
     const char* voice;
     float drawnScale;
 };
-
-// Room between an animal's drawn body and the product it lays, enough for the largest product.
-constexpr float kProductClearance = 25.0f;
 
 // Resource names, landing voices and drawn scales by type 1..7. The hen is drawn half as large
 // again as its mesh so that it reads as a hen from the play camera; the cow, whose mesh is longer
@@ -216,7 +212,7 @@ void Creature::dropProduct() {
     if (!isProduct(itemType_) || scene_ == nullptr) {
         return;
     }
-    scene_->layProduct(itemType_, productPlace());
+    scene_->layProduct(itemType_, getPosition());
     switch (itemType_) {
         case 326:
             itemType_ = 301;
@@ -230,22 +226,6 @@ void Creature::dropProduct() {
         default:
             break;
     }
-}
-
-// Laid at the animal's own position, a product lies under its body: a hen stands over her egg and
-// a cow lies down on her milk for most of its life, where the player can neither see nor click it.
-tesk::Vector3f Creature::productPlace() const {
-    tesk::Vector3f at = getPosition();
-    const float reach = getRadius() * getDrawnScale() + kProductClearance;
-    const tesk::Rect field = scene_->getFieldRect();
-    if (at.y - reach >= field.top) {
-        at.y -= reach;
-    } else {
-        at.x += at.x > (field.left + field.right) * 0.5f ? -reach : reach;
-    }
-    at.x = std::clamp(at.x, field.left, field.right);
-    at.y = std::clamp(at.y, field.top, field.bottom);
-    return at;
 }
 
 bool Creature::isNear(float x, float y) const {

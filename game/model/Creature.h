@@ -79,7 +79,6 @@ public:
     // The shadow with the creature's own texture and size.
     using Entity::drawShadow;
     void drawShadow();
-    // Lays the creature's product at productPlace (nothing without a scene or a product).
     void dropProduct();
     bool goTo(const tesk::Vector3f& point);
     bool isNear(float x, float y) const;
@@ -209,11 +208,6 @@ private:
     void prepareScript();
     void fallStep();
     void layStep();
-    // Where a product laid now lands: at the creature's feet on the side the play camera looks
-    // from (the field's -y side), clear of its drawn body, inside the field; beside it, towards
-    // the field's middle, when the field ends in front of it. Needs the scene.
-    tesk::Vector3f productPlace() const;
-
     // Where the target entity is now; false when it left the field (or there is none).
     bool targetPosition(tesk::Vector3f& out) const;
     std::unique_ptr<tesk::MOModel> effectModel(const std::string& model, const std::string& animation);
