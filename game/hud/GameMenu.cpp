@@ -242,10 +242,8 @@ bool GameMenu::onPointerMove(int32_t x, int32_t y) {
         takesDialoguePointer(x, y)) {
         return true;
     }
-    // A board is taken whole: entering it, or resting on it while it can't be paid, is the HUD's.
-    const bool onBoard = isOverBoard(x, y);
     hudMenus_->onPointerMove(x, y);
-    return hudMenus_->isPointerOverGui() || onBoard;
+    return hudMenus_->isPointerOverGui();
 }
 
 bool GameMenu::takesDialoguePointer(int32_t x, int32_t y) {
@@ -269,11 +267,9 @@ bool GameMenu::onPointerUp(int32_t x, int32_t y, int32_t button) {
         takesDialoguePointer(x, y)) {
         return true;
     }
-    // Seen before the release acts: a board bought with it is gone once it has.
-    const bool onBoard = isOverBoard(x, y);
     followPressedBoard(x, y, button);
     hudMenus_->onPointerUp(x, y, button);
-    return hudMenus_->isPointerOverGui() || onBoard;
+    return hudMenus_->isPointerOverGui();
 }
 
 // Between a press on a board and its release the camera may move the board away from a hand
@@ -313,9 +309,8 @@ bool GameMenu::onPointerDown(int32_t x, int32_t y, int32_t button) {
         takesDialoguePointer(x, y)) {
         return true;
     }
-    const bool onBoard = isOverBoard(x, y);
     hudMenus_->onPointerDown(x, y, button);
-    return hudMenus_->isPointerOverGui() || onBoard;
+    return hudMenus_->isPointerOverGui();
 }
 
 void GameMenu::onResize(int32_t width, int32_t height) {
