@@ -74,7 +74,8 @@ public:
             return false;
         }
         int r = 0, g = 0, b = 0;
-        picture.at(917, 55, r, g, b);
+        // Above the cross, inside the button's rim wherever the 4:3 shop stands.
+        picture.at(917, 70, r, g, b);
         const bool close = r > 170 && g < 120 && b < 120;
         picture.at(220, 400, r, g, b);
         return close && r > 220 && g > 210 && b > 170 && b < r;
