@@ -43,13 +43,14 @@ cmake --build build-asan -j "$jobs"
 # contact sheets, the fireworks behind the results, the level sweeps beside the one that loads
 # every shipped level with its script, the arrow check of the tutorials beside the two runs
 # that play the same lessons, the in-sight check of the third and fourth levels' lessons beside
-# that of the first two, and the patient player's lessons and the fruit lesson at the other sizes
-# beside 1280 x 720.
+# that of the first two, and the patient player's lessons, the fruit lesson and the boards of every
+# level at the other sizes beside 1280 x 720.
 gcc_only='\.at[0-9]+x[0-9]+$|^HudPicturesTest\.ContactSheetsOfEveryFamily$|^HudOverFarmTest\.TheResultsStayInFrontOfAMedalsFireworks$'
 gcc_only+='|^ShippedLevelsTest\.EveryLevelLoadsAtItsPlaceAndEveryGoalIsReachable$|^ShippedLevelsTest\.ALevelThatSetsABearChanceGetsRandomBears$'
 gcc_only+='|^LevelTableTest\.EveryWrittenScriptSetsUpItsLevelOnTheRealScene$|^ShippedTutorials/WholeLevelsTest\.EveryArrowOfTheLessonsFindsItsTarget/'
 gcc_only+='|^LessonsInSightTest\.The(Third|Fourth)LevelsLessonsLeaveTheirTargetsInSight$|^ShippedTutorials/PatientLessonsTest\..*At1920x1080$'
 gcc_only+='|^Sizes/FruitLessonTest\..*/At(1920x1080|1024x768|1280x1024)$'
+gcc_only+='|^Sizes/BoardSweepTest\..*/At(1920x1080|1366x768|1024x768|1280x1024)$'
 (cd build-asan && ASAN_OPTIONS=intercept_tls_get_addr=0 ctest --output-on-failure -j "$jobs" --timeout 600 -L unit -E "$gcc_only")
 ./scripts/run-game-asan.sh build-asan
 ./scripts/run-fuzz.sh build-asan

@@ -242,8 +242,10 @@ bool GameMenu::onPointerMove(int32_t x, int32_t y) {
         takesDialoguePointer(x, y)) {
         return true;
     }
+    // A board is taken whole: entering it, or resting on it while it can't be paid, is the HUD's.
+    const bool onBoard = isOverBoard(x, y);
     hudMenus_->onPointerMove(x, y);
-    return hudMenus_->isPointerOverGui();
+    return hudMenus_->isPointerOverGui() || onBoard;
 }
 
 bool GameMenu::takesDialoguePointer(int32_t x, int32_t y) {
@@ -267,9 +269,11 @@ bool GameMenu::onPointerUp(int32_t x, int32_t y, int32_t button) {
         takesDialoguePointer(x, y)) {
         return true;
     }
+    // Seen before the release acts: a board bought with it is gone once it has.
+    const bool onBoard = isOverBoard(x, y);
     followPressedBoard(x, y, button);
     hudMenus_->onPointerUp(x, y, button);
-    return hudMenus_->isPointerOverGui();
+    return hudMenus_->isPointerOverGui() || onBoard;
 }
 
 // Between a press on a board and its release the camera may move the board away from a hand
@@ -309,8 +313,9 @@ bool GameMenu::onPointerDown(int32_t x, int32_t y, int32_t button) {
         takesDialoguePointer(x, y)) {
         return true;
     }
+    const bool onBoard = isOverBoard(x, y);
     hudMenus_->onPointerDown(x, y, button);
-    return hudMenus_->isPointerOverGui();
+    return hudMenus_->isPointerOverGui() || onBoard;
 }
 
 void GameMenu::onResize(int32_t width, int32_t height) {

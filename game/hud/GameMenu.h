@@ -88,6 +88,11 @@ public:
         int32_t slot = 0;
         int32_t uid = 0;
         uint32_t nameHash = 0;
+        // A board asking for its OK is its template's height in pixels; at rest it ends where its
+        // buttons begin, this share of it.
+        bool asking = false;
+        float askingHeight = 0.0f;
+        float restingShare = 1.0f;
     };
     static constexpr uint32_t kBoardConfirmMs = 5000;
     static constexpr uint32_t kBoardHintDelayMs = 1000;
@@ -196,7 +201,17 @@ public:
     virtual void clearWorldItems();
     WorldItem* findWorldItem(uint32_t nameHash);
     virtual void layoutWorldItems(float zoom);
-    void resetBoard(const WorldItem& item);
+    // Back at rest: its buttons hidden, the board as short as what it sells.
+    void resetBoard(WorldItem& item);
+    // The rectangle a board takes on the screen while it asks for its OK, in pixels.
+    static tesk::Rect askingRect(const WorldItem& item);
+    // Whether a point of the window lies on a board the HUD shows: the board takes it, whatever
+    // its state, and nothing of the field behind it does.
+    bool isOverBoard(int32_t x, int32_t y) const;
+    // Whether the pointer, where the HUD last saw it, rests on a board.
+    bool isPointerOnBoard() const { return handX_ >= 0 && handY_ >= 0 && isOverBoard(handX_, handY_); }
+    // Boards are laid out for a window 768 pixels high and grow with its height, as the fonts do.
+    static float boardScale(int32_t windowHeight);
     void showBoardHint(int32_t slot, int32_t uid, float x, float y);
     void scheduleBoardHint();
     void hideBoardHint();
@@ -314,7 +329,8 @@ private:
     void onCheatClick(const char* name, tesk::GUI::Control* control);
     bool onHudClick(const char* name);
     void onConfirmationClick(const char* name);
-    void setBoardPartsShown(const WorldItem& item, bool shown);
+    // The board grows by its buttons' row, its top kept, or goes back to rest.
+    void setBoardAsking(WorldItem& item, bool asking);
     void setBoardButtonsShown(const WorldItem& item, bool shown);
     tesk::GUI::Control* boardChild(const WorldItem& item, const char* part) const;
     bool isPointerOn(const WorldItem& item) const;
@@ -331,6 +347,9 @@ private:
     // its panel leaves the field under it to the player (the well can lie under it).
     bool takesDialoguePointer(int32_t x, int32_t y);
     void followPressedBoard(int32_t& x, int32_t& y, int32_t button);
+    // Puts the hover hint at its asked top left corner (window fractions), or at another corner
+    // round the pointer where that one hides what the player reads or clicks.
+    void placeHoverHint(float x, float y);
 
     IGameUICallback* callback_;
     GameController* scene_;

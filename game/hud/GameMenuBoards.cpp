@@ -1,4 +1,5 @@
 // The in-level menu's world-anchored boards and bars and the board hint.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,7 +12,9 @@
 #include "core/Timer.h"
 #include "gui/Container.h"
 #include "gui/MenuManager.h"
+#include "graphics/Renderer.h"
 #include "gui/ProgressBar.h"
+#include "gui/Screen.h"
 #include "gui/Window.h"
 #include "hud/ClearPlace.h"
 #include "hud/GameMenu.h"
@@ -27,6 +30,9 @@ namespace {
 
 // Room between a board and its card, in pixels.
 constexpr float kCardGap = 8.0f;
+// The window height the board templates are laid out for, in pixels.
+constexpr float kBoardDesignHeight = 768.0f;
+constexpr const char* kGameplay = "gameplay";
 
 using tesk::GUI::Control;
 
@@ -144,6 +150,9 @@ tesk::GUI::Window* GameMenu::addBoard(int32_t slot, int32_t uid, float x, float 
     }
     // Placed once it has its parent: its children measure themselves against it.
     board->set_parent(panel->GetContainer());
+    const float scale = boardScale(device_->getWindowHeight());
+    board->set_width(board->get_width() * scale);
+    board->set_height(board->get_height() * scale);
     board->set_x(x);
     board->set_y(y);
     board->set_z(z);
@@ -163,8 +172,19 @@ tesk::GUI::Window* GameMenu::addBoard(int32_t slot, int32_t uid, float x, float 
     item.slot = slot;
     item.uid = uid;
     item.nameHash = hashOf(base);
+    // The template is the board asking: at rest it ends where its buttons begin.
+    item.asking = true;
+    item.askingHeight = board->get_height();
+    if (const Control* accept = boardChild(item, "accept"); accept != nullptr && accept->get_y() > 0.0f) {
+        item.restingShare = std::min(1.0f, accept->get_y());
+    }
+    setBoardAsking(item, false);
     worldItems_.push_back(item);
     return board;
+}
+
+float GameMenu::boardScale(int32_t windowHeight) {
+    return static_cast<float>(std::max(1, windowHeight)) / kBoardDesignHeight;
 }
 
 void GameMenu::clearWorldItems() {
@@ -229,20 +249,53 @@ bool GameMenu::isPointerOn(const WorldItem& item) const {
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
 
-void GameMenu::setBoardPartsShown(const WorldItem& item, bool shown) {
-    if (item.control == nullptr || item.control->GetContainer() == nullptr) {
-        return;
+bool GameMenu::isOverBoard(int32_t x, int32_t y) const {
+    const Control* panel = hud("hud");
+    if (panel == nullptr || !panel->isVisible() || hudMenus_->getActive() != hudMenus_->findMenu(kGameplay)) {
+        return false;
     }
-    tesk::GUI::Container* board = item.control->GetContainer();
-    const bool replace = item.type == kBoardReplace || item.type == kBoardReplace2;
-    for (const char* part : {"icon_back", "icon", "coin", "price"}) {
-        if (std::strcmp(part, "icon_back") == 0 && !replace) {
+    const float px = static_cast<float>(x);
+    const float py = static_cast<float>(y);
+    for (const WorldItem& item : worldItems_) {
+        if (item.type > kBoardTransport || item.control == nullptr || !item.control->isVisible()) {
             continue;
         }
-        if (Control* child = board->findControl(part)) {
-            child->set_visible(shown);
+        const tesk::Rect r = item.control->GetAbsoluteRect();
+        if (px >= r.left && px <= r.right && py >= r.top && py <= r.bottom) {
+            return true;
         }
     }
+    return false;
+}
+
+tesk::Rect GameMenu::askingRect(const WorldItem& item) {
+    if (item.control == nullptr) {
+        return {};
+    }
+    tesk::Rect r = item.control->GetAbsoluteRect();
+    r.bottom = r.top + item.askingHeight;
+    return r;
+}
+
+// The board's texts and pictures keep their pixels from its top; its body always fills it.
+void GameMenu::setBoardAsking(WorldItem& item, bool asking) {
+    if (item.asking == asking || item.control == nullptr || item.control->GetContainer() == nullptr) {
+        return;
+    }
+    const float share = item.restingShare;
+    const float k = asking ? share : 1.0f / share;
+    const Control* body = boardChild(item, "confirm");
+    for (Control* child : item.control->GetContainer()->children()) {
+        if (child != body) {
+            child->set_y(child->get_y() * k);
+            child->set_height(child->get_height() * k);
+        }
+    }
+    const float height = asking ? item.askingHeight : item.askingHeight * share;
+    item.control->set_height(height);
+    // Anchored by its centre: the grown board keeps its top where it was.
+    item.control->set_screenOffset(item.control->get_screenOffsetX(), (height - item.askingHeight * share) / 2.0f);
+    item.asking = asking;
 }
 
 void GameMenu::setBoardButtonsShown(const WorldItem& item, bool shown) {
@@ -253,9 +306,9 @@ void GameMenu::setBoardButtonsShown(const WorldItem& item, bool shown) {
     }
 }
 
-void GameMenu::resetBoard(const WorldItem& item) {
-    setBoardPartsShown(item, true);
+void GameMenu::resetBoard(WorldItem& item) {
     setBoardButtonsShown(item, false);
+    setBoardAsking(item, false);
 }
 
 void GameMenu::onBoardClick(const char* name, bool transport) {
@@ -271,14 +324,15 @@ void GameMenu::onBoardClick(const char* name, bool transport) {
     WorldItem* item = findWorldItem(hashOf(full.substr(0, full.rfind('_'))));
     if (std::strcmp(part, "confirm") == 0) {
         if (confirmingBoard_ != 0) {
-            if (const WorldItem* other = findWorldItem(confirmingBoard_)) {
+            if (WorldItem* other = findWorldItem(confirmingBoard_)) {
                 resetBoard(*other);
             }
         }
         confirmingBoard_ = hashOf(full.substr(0, full.rfind('_')));
         confirmClickedAt_ = tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock).total;
+        // What it sells stays in sight above the OK that buys it.
         if (item != nullptr) {
-            setBoardPartsShown(*item, false);
+            setBoardAsking(*item, true);
             setBoardButtonsShown(*item, true);
         }
     } else if (std::strcmp(part, "accept") == 0) {
@@ -360,14 +414,17 @@ void GameMenu::showBoardHint(int32_t slot, int32_t uid, float x, float y) {
                                                     {x - 40.0f - cw, y + 40.0f},
                                                     {x + 40.0f, y - 40.0f - ch},
                                                     {x - 40.0f - cw, y - 40.0f - ch}};
-    // Then beside the board itself, right, left, above and below it.
+    // Then beside the board itself, right, left, above and below it, as it stands asking for its
+    // OK: the card never hides the buttons a click on the board brings.
+    std::vector<tesk::Rect> keep = clickableAreas();
     for (const WorldItem& item : worldItems_) {
         if (item.slot == slot && item.uid == uid && item.type <= kBoardTransport && item.control != nullptr) {
-            const tesk::Rect b = item.control->GetAbsoluteRect();
+            const tesk::Rect b = askingRect(item);
             corners.insert(corners.end(), {{b.right + kCardGap, b.top},
                                            {b.left - kCardGap - cw, b.top},
                                            {b.left, b.top - kCardGap - ch},
                                            {b.left, b.bottom + kCardGap}});
+            keep.push_back(b);
             break;
         }
     }
@@ -375,7 +432,6 @@ void GameMenu::showBoardHint(int32_t slot, int32_t uid, float x, float y) {
     for (const auto& [left, top] : corners) {
         places.push_back({ClearPlace::inside(tesk::Rect(left, top, left + cw, top + ch), width, height)});
     }
-    std::vector<tesk::Rect> keep = clickableAreas();
     for (const tesk::Rect& box : lessonBoxes()) {
         keep.push_back(box);
     }

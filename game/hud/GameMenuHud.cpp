@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/DeviceManager.h"
 #include "core/Log.h"
@@ -17,7 +19,9 @@
 #include "gui/MenuManager.h"
 #include "gui/Screen.h"
 #include "gui/Window.h"
+#include "hud/ClearPlace.h"
 #include "hud/GameMenu.h"
+#include "hud/GoalsPanel.h"
 #include "hud/Hint.h"
 #include "hud/NotifyControl.h"
 #include "hud/ShopUI.h"
@@ -34,6 +38,7 @@ namespace {
 
 using tesk::GUI::Control;
 
+constexpr const char* kGameplay = "gameplay";
 constexpr float kPointerEpsilon = 1.1920929e-7f;
 // A lesson note of the shop at a 1280 x 720 window, in pixels: one line of words.
 constexpr float kNoteWidth = 330.0f;
@@ -223,9 +228,51 @@ void GameMenu::showHoverHint(const HoverHintContent& content) {
     hint.setTime1(content.time1);
     hint.setTime2(content.time2);
     hint.layout();
-    hint.set_x(content.x);
-    hint.set_y(content.y);
+    placeHoverHint(content.x, content.y);
     hint.set_visible(true);
+}
+
+// The card reads beside the pointer where it is asked to stand; where that hides a goal's card,
+// a HUD button, a board, the truck or the plane, it takes another corner round the pointer.
+void GameMenu::placeHoverHint(float x, float y) {
+    Hint& hint = *hoverHint_;
+    const float w = static_cast<float>(std::max(1, device_->getWindowWidth()));
+    const float h = static_cast<float>(std::max(1, device_->getWindowHeight()));
+    const float cw = hint.get_width() * w;
+    const float ch = hint.get_height() * h;
+    // The gap the asked corner keeps from the pointer, whichever side of it the card was put.
+    const float left = x * w, top = y * h;
+    const float gapX = left >= pointerX_ ? left - pointerX_ : pointerX_ - left - cw;
+    const float gapY = top >= pointerY_ ? top - pointerY_ : pointerY_ - top - ch;
+    const float rightOf = pointerX_ + gapX, leftOf = pointerX_ - gapX - cw;
+    const float below = pointerY_ + gapY, above = pointerY_ - gapY - ch;
+    const std::pair<float, float> corners[] = {
+        {left, top}, {rightOf, below}, {leftOf, below}, {rightOf, above}, {leftOf, above}};
+    std::vector<std::vector<tesk::Rect>> places;
+    for (const auto& [cx, cy] : corners) {
+        places.push_back({ClearPlace::inside(tesk::Rect(cx, cy, cx + cw, cy + ch), w, h)});
+    }
+    // The goals' cards first, then what the player clicks.
+    std::vector<tesk::Rect> goalCards;
+    if (const auto* goals = dynamic_cast<const GoalsPanel*>(find(kGameplay, "panel-goals"));
+        goals != nullptr && goals->isVisible()) {
+        for (int i = 0; i < GoalsPanel::kSlots; ++i) {
+            if (goals->getLastCardRect(i).right > goals->getLastCardRect(i).left) {
+                goalCards.push_back(goals->getLastCardRect(i));
+            }
+        }
+    }
+    // The asked corner keeps its place to the pixel where the window holds it whole.
+    const size_t chosen = ClearPlace::choose(places, goalCards, clickableAreas());
+    if (chosen != 0 || left < 0.0f || top < 0.0f || left + cw > w || top + ch > h) {
+        hoverContent_.x = places[chosen].front().left / w;
+        hoverContent_.y = places[chosen].front().top / h;
+    } else {
+        hoverContent_.x = x;
+        hoverContent_.y = y;
+    }
+    hint.set_x(hoverContent_.x);
+    hint.set_y(hoverContent_.y);
 }
 
 float GameMenu::getHoverHintWidth() const {
@@ -261,7 +308,7 @@ void GameMenu::frameStep() {
     // 1. An unanswered board confirmation falls back. Not under a resting pointer: a player
     // reads the board, or rests on its OK, before answering; the wait counts from leaving it.
     if (confirmingBoard_ != 0) {
-        const WorldItem* item = findWorldItem(confirmingBoard_);
+        WorldItem* item = findWorldItem(confirmingBoard_);
         if (item != nullptr && isPointerOn(*item)) {
             confirmClickedAt_ = t;
         } else if (t - confirmClickedAt_ >= kBoardConfirmMs) {

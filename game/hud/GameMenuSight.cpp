@@ -34,6 +34,8 @@ constexpr float kEdge = 8.0f;
 constexpr float kPanelOtherTops[] = {0.37f, 0.25f, 0.45f};
 // Room between a bubble and its arrow.
 constexpr float kBubbleGap = 12.0f;
+// The grid a bubble searches for a clear spot on when nothing beside its arrow is clear, pixels.
+constexpr float kBubbleGridStep = 8.0f;
 // Controls this large are backgrounds and frames, not things a player looks for.
 constexpr float kBackdropShare = 0.2f;
 // The least of a thing on the farm a player looks for around its spot, in pixels.
@@ -337,7 +339,30 @@ void GameMenu::keepBubblesClear() {
                                    Rect(-w, -h, 2.0f * w, 0.0f), Rect(-w, h, 2.0f * w, 2.0f * h)}) {
             others.push_back(beyond);
         }
-        const size_t chosen = ClearPlace::choose(places, others);
+        size_t chosen = ClearPlace::choose(places, others);
+        if (ClearPlace::covered(places[chosen], others) > 0.0f) {
+            // Nothing beside the arrow is clear: the nearest clear spot in the window, on a grid
+            // fine enough to find the gaps between the HUD's buttons.
+            const float cx = arrowShown ? (a.left + a.right) / 2.0f : (own.left + own.right) / 2.0f;
+            const float cy = arrowShown ? (a.top + a.bottom) / 2.0f : (own.top + own.bottom) / 2.0f;
+            std::vector<std::pair<float, Rect>> spots;
+            for (float y = 0.0f; y + bh <= h; y += kBubbleGridStep) {
+                for (float x = 0.0f; x + bw <= w; x += kBubbleGridStep) {
+                    const float dx = x + bw / 2.0f - cx;
+                    const float dy = y + bh / 2.0f - cy;
+                    spots.emplace_back(dx * dx + dy * dy, Rect(x, y, x + bw, y + bh));
+                }
+            }
+            std::stable_sort(spots.begin(), spots.end(),
+                             [](const auto& p, const auto& q) { return p.first < q.first; });
+            for (const auto& [distance, spot] : spots) {
+                if (ClearPlace::covered({spot}, others) == 0.0f) {
+                    places.push_back({spot});
+                    chosen = places.size() - 1;
+                    break;
+                }
+            }
+        }
         if (!(places[chosen].front() == own)) {
             const Rect& spot = places[chosen].front();
             moveTo(*bubble, window.left + spot.left - own.left, window.top + spot.top - own.top);

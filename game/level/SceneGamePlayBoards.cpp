@@ -14,6 +14,7 @@
 #include "level/SceneGamePlay.h"
 #include "model/Building.h"
 #include "model/ProfileManager.h"
+#include "model/TextKeys.h"
 #include "resource/MOModel.h"
 
 namespace vek {
@@ -23,19 +24,28 @@ namespace {
 constexpr int32_t kSlotStorage = 10;
 constexpr int32_t kSlotWell = 11;
 
-// The board's price and the picture of what its building makes.
-void fillBoard(tesk::GUI::Window* board, int32_t price, int32_t product) {
+// What the board sells: its name (with the level it brings, from the second on), the picture of
+// what the building makes, or of the building or transport itself where that is no good with a
+// picture (the well's grass, the storage, the truck and the plane), and its price.
+void fillBoard(tesk::GUI::Window* board, int32_t uid, int32_t price, int32_t product) {
     if (board == nullptr) {
         return;
     }
     if (auto* label = dynamic_cast<tesk::GUI::Label*>(board->findControl("price")); label != nullptr) {
         label->set_text(u"%d", price);
     }
-    if (product == 0) {
-        return;
+    if (auto* name = dynamic_cast<tesk::GUI::Label*>(board->findControl("name")); name != nullptr) {
+        const tesk::WString key = entityTextKey(uid);
+        const int32_t level = uid % 5;
+        if (level > 1) {
+            name->set_text((key + u" %d").c_str(), level);
+        } else {
+            name->set_text(key.c_str());
+        }
     }
+    tesk::Texture* picture = product != 0 ? getItemIcon(product) : nullptr;
     if (auto* icon = dynamic_cast<tesk::GUI::Image*>(board->findControl("icon")); icon != nullptr) {
-        icon->set_texture(getItemIcon(product));
+        icon->set_texture(picture != nullptr ? picture : getItemIcon(uid));
     }
 }
 
@@ -83,7 +93,7 @@ void SceneGamePlay::updateBuildingLabels() {
                 const int32_t code = block + 1;
                 fillBoard(hud.addBoard(slot, code, at.x, at.y, at.z, GameMenu::kBoardReplace, player.getPrice(code),
                                        fixed),
-                          player.getPrice(code), PlayRules::productOfBuilding(block));
+                          code, player.getPrice(code), PlayRules::productOfBuilding(block));
             } else {
                 for (int32_t i = 0; i < codes; ++i) {
                     const int32_t code = history.codes[i];
@@ -91,7 +101,7 @@ void SceneGamePlay::updateBuildingLabels() {
                     fillBoard(hud.addBoard(slot, code, at.x, at.y - 65.0f + 130.0f * fi,
                                            at.z + historyRise(slot) * fi, GameMenu::kBoardReplace,
                                            player.getPrice(code), fixed),
-                              player.getPrice(code), PlayRules::productOfBuilding(code - code % 5));
+                              code, player.getPrice(code), PlayRules::productOfBuilding(code - code % 5));
                 }
             }
             continue;
@@ -108,6 +118,7 @@ void SceneGamePlay::updateBuildingLabels() {
                 hud.addProgressBar("progress", at.x - 0.45f * m * s, at.y + 0.5f * m, at.z, GameMenu::kBarProduction));
         }
 
+        // Its upgrade and replacement boards.
         const int32_t code = building.getLevelCode();
         if (building.getLevel() < 4 && player.isPurchaseUnlocked(code + 1)) {
             const float g = code == 111 ? 0.75f * m : m;
@@ -123,9 +134,9 @@ void SceneGamePlay::updateBuildingLabels() {
                 x = at.x + half;
                 y = at.y - half;
             }
-            fillBoard(hud.addBoard(slot, code + 1, x, y, at.z + 75.0f, GameMenu::kBoardUpgrade,
-                                   player.getPrice(code + 1), fixed),
-                      player.getPrice(code + 1), PlayRules::productOfBuilding(block));
+            tesk::GUI::Window* board = hud.addBoard(slot, code + 1, x, y, at.z + 75.0f, GameMenu::kBoardUpgrade,
+                                                    player.getPrice(code + 1), fixed);
+            fillBoard(board, code + 1, player.getPrice(code + 1), PlayRules::productOfBuilding(block));
         }
 
         if (codes > 1) {
@@ -134,27 +145,28 @@ void SceneGamePlay::updateBuildingLabels() {
                 if (other - other % 5 == block) {
                     continue;
                 }
-                fillBoard(hud.addBoard(slot, other, at.x + 0.65f * m * s, at.y, at.z + 150.0f,
-                                       GameMenu::kBoardReplace2, player.getPrice(other), fixed),
-                          player.getPrice(other), PlayRules::productOfBuilding(other - other % 5));
+                tesk::GUI::Window* board = hud.addBoard(slot, other, at.x + 0.65f * m * s, at.y, at.z + 150.0f,
+                                                        GameMenu::kBoardReplace2, player.getPrice(other), fixed);
+                fillBoard(board, other, player.getPrice(other), PlayRules::productOfBuilding(other - other % 5));
                 break;
             }
         }
     }
 
+    // The transports' upgrade boards.
     const int32_t truck = player.getTransportLevel(ProfileManager::kTruck);
     if (truck < 4 && player.isPurchaseUnlocked(201 + truck)) {
         const int32_t code = 201 + truck;
-        fillBoard(hud.addBoard(ProfileManager::kTruck, code, carHome_.x + 150.0f, carHome_.y, carHome_.z,
-                               GameMenu::kBoardTransport, player.getPrice(code), false),
-                  player.getPrice(code), 0);
+        tesk::GUI::Window* board = hud.addBoard(ProfileManager::kTruck, code, carHome_.x + 150.0f, carHome_.y,
+                                                carHome_.z, GameMenu::kBoardTransport, player.getPrice(code), false);
+        fillBoard(board, code, player.getPrice(code), 0);
     }
     const int32_t plane = player.getTransportLevel(ProfileManager::kPlane);
     if (plane < 4 && player.isPurchaseUnlocked(206 + plane)) {
         const int32_t code = 206 + plane;
-        fillBoard(hud.addBoard(ProfileManager::kPlane, code, planeHome_.x - 150.0f, planeHome_.y, planeHome_.z,
-                               GameMenu::kBoardTransport, player.getPrice(code), false),
-                  player.getPrice(code), 0);
+        tesk::GUI::Window* board = hud.addBoard(ProfileManager::kPlane, code, planeHome_.x - 150.0f, planeHome_.y,
+                                                planeHome_.z, GameMenu::kBoardTransport, player.getPrice(code), false);
+        fillBoard(board, code, player.getPrice(code), 0);
     }
 }
 
@@ -174,7 +186,17 @@ float SceneGamePlay::boardZoom() const {
 }
 
 void SceneGamePlay::updateCamera() {
+    // A board holds still under the pointer that reads it: the view drifts toward the pointer,
+    // and with the pointer on the HUD toward the window's corner, which would slide the board's
+    // OK from under a resting hand.
+    const bool held = menu_->isPointerOnBoard() && !isCameraLocked();
+    if (held) {
+        setCameraLock(true);
+    }
     SceneGame::updateCamera();
+    if (held) {
+        setCameraLock(false);
+    }
     menu_->layoutWorldItems(boardZoom());
 }
 

@@ -11,6 +11,7 @@
 #include "LayoutFixture.h"
 #include "gui/layout/ControlFactory.h"
 #include "hud/Combometer.h"
+#include "hud/GameMenu.h"
 #include "hud/GoalsPanel.h"
 #include "hud/Popup.h"
 #include "gui/Container.h"
@@ -228,6 +229,7 @@ const std::map<std::string, std::pair<const char*, std::vector<Lookup>>>& contra
         {"scene_replace_tmpl.ui",
          {"board_replace",
           {{{"body"}, kKindPanel},
+           {{"name"}, kKindLabel},
            {{"icon_back"}, kKindImage},
            {{"icon"}, kKindImage},
            {{"coin"}, kKindImage},
@@ -237,6 +239,7 @@ const std::map<std::string, std::pair<const char*, std::vector<Lookup>>>& contra
         {"scene_update_tmpl.ui",
          {"board_update",
           {{{"body"}, kKindPanel},
+           {{"name"}, kKindLabel},
            {{"icon"}, kKindImage},
            {{"coin"}, kKindImage},
            {{"price"}, kKindLabel},
@@ -396,7 +399,7 @@ TEST(ShippedLayoutTexts, EveryWordAPlayerReadsIsAKeyOfTheStringTable) {
 
 // A building or transport board keeps its price inside its frame at every window size the
 // options offer: the dearest price on the table has four digits, and the font grows with the
-// window's height while the board is sized in pixels.
+// window's height, as the in-level menu grows the board.
 TEST_F(LayoutTest, ABoardsPriceStaysInsideTheBoardAtEveryWindowSize) {
     const int sizes[][2] = {{1024, 768}, {1280, 720}, {1366, 768}, {1280, 1024}, {1920, 1080}};
     DeviceManager* dm = DeviceManager::getInstance();
@@ -411,6 +414,8 @@ TEST_F(LayoutTest, ABoardsPriceStaysInsideTheBoardAtEveryWindowSize) {
             board->set_positioning(kAbsolute);
             board->set_x(100.0f);
             board->set_y(100.0f);
+            board->set_width(board->get_width() * vek::GameMenu::boardScale(size[1]));
+            board->set_height(board->get_height() * vek::GameMenu::boardScale(size[1]));
             auto* price = dynamic_cast<Label*>(board->findControl("price"));
             Control* coin = board->findControl("coin");
             ASSERT_NE(price, nullptr);
