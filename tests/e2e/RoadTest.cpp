@@ -1022,7 +1022,7 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndFollowsIts
     // The mixer's board stands over its plot behind the field; no arrow shows there. The player
     // opens it and reads it with the hand resting on it, clicks it once more, and reads its OK
     // before answering: longer, each time, than an untouched board stays open.
-    const Spot boardOk = {547.0f / 1024.0f, 297.0f / 768.0f, Spot::kGreen};
+    const Spot boardOk = {528.0f / 1024.0f, 362.0f / 768.0f, Spot::kGreen};
     driver.clickAfterRest(592.0f / 1024.0f, 272.0f / 768.0f);  // the plot's board
     // Its green "OK" (beside the word) and "X" show while the board is open.
     ASSERT_TRUE(waitForPicture(driver, {boardOk}, kStepMs)) << "the plot's board did not open\n" << game.logTail();
@@ -1030,11 +1030,11 @@ TEST_F(RoadTest, APlayerPastTheFirstLevelTakesTheSecondFromItsGiverAndFollowsIts
     driver.clickAfterRest(592.0f / 1024.0f, 272.0f / 768.0f);  // the board once more
     ASSERT_TRUE(waitForPicture(driver, {boardOk}, kStepMs)) << "the plot's board did not show its OK\n"
                                                             << game.logTail();
-    driver.hover(563.0f / 1024.0f, 297.0f / 768.0f);  // the board's "OK", read
+    driver.hover(555.0f / 1024.0f, 362.0f / 768.0f);  // the board's "OK", read
     settle(7000);
     driver.savePng("screenshots/road_second_board.png");
     EXPECT_TRUE(shows(driver, {boardOk})) << "the board turned back to its price under the resting hand";
-    driver.clickAfterRest(563.0f / 1024.0f, 297.0f / 768.0f);  // the board's "OK"
+    driver.clickAfterRest(555.0f / 1024.0f, 362.0f / 768.0f);  // the board's "OK"
     ASSERT_TRUE(waitForPicture(driver, kDialogueNext, kStepMs)) << "the mixer's text did not come\n" << game.logTail();
     clickNext(driver, kDialogueNext);  // "cutscene-next"
     // The rest of the lessons point with the red arrow; a click just below its tip follows it.
