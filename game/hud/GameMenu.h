@@ -93,6 +93,8 @@ public:
         bool asking = false;
         float askingHeight = 0.0f;
         float restingShare = 1.0f;
+        // How far below its place the board stands to keep clear of the HUD's buttons, in pixels.
+        float drop = 0.0f;
     };
     static constexpr uint32_t kBoardConfirmMs = 5000;
     static constexpr uint32_t kBoardHintDelayMs = 1000;
@@ -205,6 +207,12 @@ public:
     void resetBoard(WorldItem& item);
     // The rectangle a board takes on the screen while it asks for its OK, in pixels.
     static tesk::Rect askingRect(const WorldItem& item);
+    // Moves each board that would stand over one of the HUD's buttons down until it clears
+    // them all; run every frame.
+    void keepBoardsOffHudButtons();
+    // Anchored by its centre, a board grown to ask for its OK is moved down by this to keep
+    // its top where it was, in pixels.
+    static float growth(const WorldItem& item);
     // Whether a point of the window lies on a board the HUD shows: the board takes it, whatever
     // its state, and nothing of the field behind it does.
     bool isOverBoard(int32_t x, int32_t y) const;

@@ -30,6 +30,11 @@ namespace {
 
 // Room between a board and its card, in pixels.
 constexpr float kCardGap = 8.0f;
+// Room between a board and a HUD button it keeps clear of, in pixels at the design height.
+constexpr float kButtonGap = 6.0f;
+// The HUD's buttons: a board over one would hide it and take its clicks.
+constexpr const char* kHudButtons[] = {"buy-chicken", "buy-cow", "buy-pig",     "buy-sheep",
+                                       "buy-dog",     "buy-cat", "button-pause"};
 // The window height the board templates are laid out for, in pixels.
 constexpr float kBoardDesignHeight = 768.0f;
 constexpr const char* kGameplay = "gameplay";
@@ -277,6 +282,44 @@ tesk::Rect GameMenu::askingRect(const WorldItem& item) {
     return r;
 }
 
+void GameMenu::keepBoardsOffHudButtons() {
+    std::vector<tesk::Rect> buttons;
+    for (const char* name : kHudButtons) {
+        Control* button = hud(name);
+        if (button != nullptr && button->isVisible()) {
+            buttons.push_back(button->GetAbsoluteRect());
+        }
+    }
+    const float gap = kButtonGap * boardScale(device_->getWindowHeight());
+    for (WorldItem& item : worldItems_) {
+        if (item.type > kBoardTransport || item.control == nullptr) {
+            continue;
+        }
+        // Where the board stands undropped, as tall as when it asks for its OK. Down, not
+        // sideways: beside the animals' buttons stand the plane and the farm.
+        tesk::Rect at = askingRect(item);
+        at.top -= item.drop;
+        at.bottom -= item.drop;
+        // Each drop clears one more button and never comes back onto one it cleared.
+        float drop = 0.0f;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const tesk::Rect& button : buttons) {
+                if (ClearPlace::overlaps(tesk::Rect(at.left, at.top + drop, at.right, at.bottom + drop), button)) {
+                    drop = button.bottom + gap - at.top;
+                    moved = true;
+                }
+            }
+        }
+        item.drop = drop;
+        item.control->set_screenOffset(item.control->get_screenOffsetX(), growth(item) + drop);
+    }
+}
+
+float GameMenu::growth(const WorldItem& item) {
+    return (item.control->get_height() - item.askingHeight * item.restingShare) / 2.0f;
+}
+
 // The board's texts and pictures keep their pixels from its top; its body always fills it.
 void GameMenu::setBoardAsking(WorldItem& item, bool asking) {
     if (item.asking == asking || item.control == nullptr || item.control->GetContainer() == nullptr) {
@@ -293,8 +336,7 @@ void GameMenu::setBoardAsking(WorldItem& item, bool asking) {
     }
     const float height = asking ? item.askingHeight : item.askingHeight * share;
     item.control->set_height(height);
-    // Anchored by its centre: the grown board keeps its top where it was.
-    item.control->set_screenOffset(item.control->get_screenOffsetX(), (height - item.askingHeight * share) / 2.0f);
+    item.control->set_screenOffset(item.control->get_screenOffsetX(), growth(item) + item.drop);
     item.asking = asking;
 }
 

@@ -223,6 +223,15 @@ protected:
         if (auto* price = dynamic_cast<tesk::GUI::Label*>(part(item, "price")); price != nullptr) {
             EXPECT_EQ(tesk::WString(price->get_text()), tesk::utf8ToWideString(std::to_string(item.price))) << where;
         }
+        // A board over a HUD button would hide it and take its clicks.
+        for (const char* name : {"buy-chicken", "buy-cow", "buy-pig", "buy-sheep", "buy-dog", "buy-cat", "button-pause"}) {
+            tesk::GUI::Control* hudButton = scene->getMenu()->hud(name);
+            if (hudButton != nullptr && hudButton->isVisible()) {
+                EXPECT_FALSE(overlapping(board, hudButton->GetAbsoluteRect()))
+                    << where << ": the board at " << rectText(board) << " covers " << name << " at "
+                    << rectText(hudButton->GetAbsoluteRect());
+            }
+        }
     }
     // A help note that a purchase or the level brings is read and its next clicked, as a
     // player does, until the level is in play again.
