@@ -30,7 +30,6 @@ namespace {
 
 using tesk::GUI::Control;
 
-constexpr const char* kGameplay = "gameplay";
 constexpr const char* kConfirmationWindow = "confirmation";
 constexpr int32_t kControlArrowLifeMs = 5000;
 

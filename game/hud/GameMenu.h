@@ -238,9 +238,11 @@ public:
     virtual void clearAchievementsResult();
     virtual void addAchievementResult(int32_t index);
 
+    // The HUD manager's window of the farm in play: the HUD, its pop-ups and the boards.
+    static constexpr const char* kGameplay = "gameplay";
     // Lookups: a control anywhere below the named window of the HUD manager (null when missing).
     tesk::GUI::Control* find(const char* window, const char* name) const;
-    tesk::GUI::Control* hud(const char* name) const { return find("gameplay", name); }
+    tesk::GUI::Control* hud(const char* name) const { return find(kGameplay, name); }
     tesk::GUI::MenuManager& hudMenus() { return *hudMenus_; }
     ProfileManager* profile() const { return profile_; }
     GameController* scene() const { return scene_; }
@@ -290,6 +292,9 @@ public:
     // HUD's or the shop's buttons and texts, the boards, the truck and the plane, and what the
     // lessons' arrows point at. Without `vehicles`, the truck and the plane are left out.
     std::vector<tesk::Rect> clickableAreas(bool vehicles = true) const;
+    // Where the goals' cards were last drawn, in window pixels; read rather than clicked, they
+    // still must not be hidden. Empty while the goals are not shown.
+    std::vector<tesk::Rect> goalCardRects() const;
 
     int32_t getTransportIcons() const { return transportDestination_; }
     bool isCombometerShown() const { return combometerShown_; }

@@ -37,7 +37,6 @@ constexpr const char* kHudButtons[] = {"buy-chicken", "buy-cow", "buy-pig",     
                                        "buy-dog",     "buy-cat", "button-pause"};
 // The window height the board templates are laid out for, in pixels.
 constexpr float kBoardDesignHeight = 768.0f;
-constexpr const char* kGameplay = "gameplay";
 
 using tesk::GUI::Control;
 

@@ -21,7 +21,6 @@
 #include "gui/Window.h"
 #include "hud/ClearPlace.h"
 #include "hud/GameMenu.h"
-#include "hud/GoalsPanel.h"
 #include "hud/Hint.h"
 #include "hud/NotifyControl.h"
 #include "hud/ShopUI.h"
@@ -38,7 +37,6 @@ namespace {
 
 using tesk::GUI::Control;
 
-constexpr const char* kGameplay = "gameplay";
 constexpr float kPointerEpsilon = 1.1920929e-7f;
 // A lesson note of the shop at a 1280 x 720 window, in pixels: one line of words.
 constexpr float kNoteWidth = 330.0f;
@@ -252,18 +250,9 @@ void GameMenu::placeHoverHint(float x, float y) {
     for (const auto& [cx, cy] : corners) {
         places.push_back({ClearPlace::inside(tesk::Rect(cx, cy, cx + cw, cy + ch), w, h)});
     }
-    // The goals' cards first, then what the player clicks.
-    std::vector<tesk::Rect> goalCards;
-    if (const auto* goals = dynamic_cast<const GoalsPanel*>(find(kGameplay, "panel-goals"));
-        goals != nullptr && goals->isVisible()) {
-        for (int i = 0; i < GoalsPanel::kSlots; ++i) {
-            if (goals->getLastCardRect(i).right > goals->getLastCardRect(i).left) {
-                goalCards.push_back(goals->getLastCardRect(i));
-            }
-        }
-    }
-    // The asked corner keeps its place to the pixel where the window holds it whole.
-    const size_t chosen = ClearPlace::choose(places, goalCards, clickableAreas());
+    // The goals' cards first, then what the player clicks; the asked corner keeps its place to
+    // the pixel where the window holds it whole.
+    const size_t chosen = ClearPlace::choose(places, goalCardRects(), clickableAreas());
     if (chosen != 0 || left < 0.0f || top < 0.0f || left + cw > w || top + ch > h) {
         hoverContent_.x = places[chosen].front().left / w;
         hoverContent_.y = places[chosen].front().top / h;

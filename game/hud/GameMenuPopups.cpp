@@ -26,7 +26,6 @@ namespace {
 
 using tesk::GUI::Control;
 
-constexpr const char* kGameplay = "gameplay";
 
 // The giver's word in the text keys of the boards.
 const char* giverWord(Person giver) {

@@ -40,7 +40,6 @@ constexpr float kBubbleGridStep = 8.0f;
 constexpr float kBackdropShare = 0.2f;
 // The least of a thing on the farm a player looks for around its spot, in pixels.
 constexpr float kSmallestSpot = 48.0f;
-constexpr const char* kGameplay = "gameplay";
 
 bool isLessonNote(const NotifyControl& note) {
     return note.getName().rfind("tut", 0) == 0;
@@ -142,6 +141,18 @@ std::vector<Rect> GameMenu::lessonBoxes() const {
     return boxes;
 }
 
+std::vector<Rect> GameMenu::goalCardRects() const {
+    std::vector<Rect> cards;
+    if (const auto* goals = dynamic_cast<const GoalsPanel*>(hud("panel-goals")); goals != nullptr && goals->isVisible()) {
+        for (int i = 0; i < GoalsPanel::kSlots; ++i) {
+            if (goals->getLastCardRect(i).right > goals->getLastCardRect(i).left) {
+                cards.push_back(goals->getLastCardRect(i));
+            }
+        }
+    }
+    return cards;
+}
+
 std::vector<Rect> GameMenu::clickableAreas(bool vehicles) const {
     std::vector<Rect> areas;
     const float w = static_cast<float>(std::max(1, device_->getWindowWidth()));
@@ -227,14 +238,9 @@ void GameMenu::placeLessonPanel() {
     // buttons, and then none of the truck and the plane, where a place allows it.
     const std::vector<Rect> areas = lessonAreas();
     std::vector<Rect> hud = clickableAreas(false);
-    // The goals' cards are read rather than clicked, but a speaker over them hides the level's aim.
-    if (const auto* goals = dynamic_cast<const GoalsPanel*>(find(kGameplay, "panel-goals"));
-        goals != nullptr && goals->isVisible()) {
-        for (int i = 0; i < GoalsPanel::kSlots; ++i) {
-            if (goals->getLastCardRect(i).right > goals->getLastCardRect(i).left) {
-                hud.push_back(goals->getLastCardRect(i));
-            }
-        }
+    // A speaker over the goals' cards hides the level's aim.
+    for (const Rect& card : goalCardRects()) {
+        hud.push_back(card);
     }
     const std::vector<Rect> all = clickableAreas();
     const auto cost = [&](size_t i) {

@@ -97,8 +97,6 @@ public:
 
     // Searches reach this far (world units, exclusive).
     static constexpr float kSearchRadius = 1000.0f;
-    // The truck and the plane are picked, and kept clear of boards, within this radius of their tags.
-    static constexpr float kVehicleRadius = 120.0f;
 
     // location: 0..3 (another value is logged and taken as the grand farm). menus: null for
     // the game's HUD with its books (animal book, achievements book, collections showcase).

@@ -26,6 +26,7 @@ constexpr int32_t kLeftButton = 1;
 constexpr int32_t kCarId = 1;
 constexpr int32_t kPlaneId = 2;
 constexpr int32_t kFirstWalkerId = 1000;
+constexpr float kVehicleRadius = 120.0f;
 constexpr float kGrassRadius = 80.0f;
 constexpr int kReasonFee = 3;
 

@@ -90,4 +90,26 @@ public:
     }
 };
 
+// Whether the window shows the level's goals pop-up, as it opens every level: its cream panel at
+// both sides and its green "OK" (hues, so that a darkened window still shows them).
+inline bool showsGoalsPopup(const PictureDriver& driver) {
+    const std::vector<uint8_t> pixels = driver.rgba();
+    if (pixels.empty()) {
+        return false;
+    }
+    const auto at = [&](float fx, float fy) {
+        return pixelOffset(driver.width(), static_cast<int>(fx * static_cast<float>(driver.width())),
+                           static_cast<int>(fy * static_cast<float>(driver.height())));
+    };
+    const auto cream = [&](size_t i) {
+        const int r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+        return r > 180 && r >= g && g >= b && r - g <= 30 && r - b >= 20 && r - b <= 90;
+    };
+    const auto green = [&](size_t i) {
+        const int r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+        return g > r + 25 && g > b + 40;
+    };
+    return cream(at(0.25f, 0.6f)) && cream(at(0.75f, 0.6f)) && green(at(0.5f, 0.79f));
+}
+
 }  // namespace quorlund::test

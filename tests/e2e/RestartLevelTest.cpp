@@ -43,26 +43,6 @@ bool waitForRestart(const std::function<bool()>& condition, int timeoutMs) {
     return false;
 }
 
-// The goals pop-up at the window: its page at both sides and its green "OK" (hues, so that a
-// darkened window still shows them).
-bool goalsShown(const PictureDriver& driver) {
-    const std::vector<uint8_t> pixels = driver.rgba();
-    if (pixels.empty()) {
-        return false;
-    }
-    const auto at = [&](float fx, float fy) {
-        return pixelOffset(driver.width(), static_cast<int>(fx * static_cast<float>(driver.width())),
-                           static_cast<int>(fy * static_cast<float>(driver.height())));
-    };
-    const auto page = [&](size_t i) {
-        const int r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
-        return r > 180 && r >= g && g >= b && r - b >= 20 && r - b <= 90;
-    };
-    const size_t ok = at(0.5f, 0.79f);
-    const bool green = pixels[ok + 1] > pixels[ok] + 25 && pixels[ok + 1] > pixels[ok + 2] + 40;
-    return page(at(0.25f, 0.6f)) && page(at(0.75f, 0.6f)) && green;
-}
-
 class RestartLevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -95,7 +75,7 @@ protected:
             return false;
         }
         // The pop-up grows in over the level's first frames, which a busy machine draws slowly.
-        if (!waitForRestart([&] { return goalsShown(driver); }, kRestartStepMs)) {
+        if (!waitForRestart([&] { return showsGoalsPopup(driver); }, kRestartStepMs)) {
             return false;
         }
         driver.clickAfterRest(0.5f, 0.79f);  // "goals-button-ok"
