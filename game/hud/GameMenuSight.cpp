@@ -30,8 +30,6 @@ using tesk::GUI::Control;
 using tesk::Rect;
 
 constexpr float kEdge = 8.0f;
-// The heights the box may rest at besides its own and the top place (fractions of the window).
-constexpr float kPanelOtherTops[] = {0.37f, 0.25f, 0.45f};
 // Room between a bubble and its arrow.
 constexpr float kBubbleGap = 12.0f;
 // The grid a bubble searches for a clear spot on when nothing beside its arrow is clear, pixels.

@@ -93,6 +93,8 @@ public:
     // that place would hide what the lesson speaks of.
     static constexpr float kPanelLowTop = 0.5972222f;
     static constexpr float kPanelHighTop = 0.11f;
+    // The heights a box without a next button may also rest at, in this order after those two.
+    static constexpr float kPanelOtherTops[] = {0.37f, 0.25f, 0.45f};
     static constexpr float kPanelLeft = 0.203125f;
     static constexpr float kPanelWidth = 0.6078125f;
     static constexpr float kPanelHeight = 0.27222222f;

@@ -46,6 +46,7 @@
 #include "ProgramFolder.h"
 #include "SideArrow.h"
 #include "model/ProfileManager.h"
+#include "story/CutsceneMenu.h"
 #include "screens/PlanetMenuScreen.h"
 #include "support/PrivateXServer.h"
 #include "support/TempDir.h"
@@ -165,44 +166,53 @@ void skipLevel(PictureDriver& driver, const std::string& results, const std::str
     settle(1000);
     EXPECT_TRUE(driver.savePng(results));
 }
-// A lesson's panel stands at the bottom, or this much higher (a fraction of the window's height)
-// while the bottom would cover what the lesson points at.
-constexpr float kDialogueRaisedBy = 0.487f;
-// The spots as they lie in the raised panel.
-std::vector<Spot> raised(std::initializer_list<Spot> spots) {
-    std::vector<Spot> moved(spots);
-    for (Spot& spot : moved) {
-        spot.y -= kDialogueRaisedBy;
+// Where a lesson's panel may stand, as offsets (fractions) from its own place at the bottom
+// middle: raised to the top, or for a text without a next button also to a height between, each
+// in the middle or pushed to the window's right edge (8 pixels inside it); its own place first.
+struct PanelPlace {
+    float dx;
+    float dy;
+};
+std::vector<PanelPlace> panelPlaces(const PictureDriver& driver) {
+    using vek::CutsceneMenu;
+    std::vector<float> tops = {CutsceneMenu::kPanelLowTop, CutsceneMenu::kPanelHighTop};
+    tops.insert(tops.end(), std::begin(CutsceneMenu::kPanelOtherTops), std::end(CutsceneMenu::kPanelOtherTops));
+    const float right =
+        1.0f - 8.0f / static_cast<float>(driver.width()) - CutsceneMenu::kPanelWidth - CutsceneMenu::kPanelLeft;
+    std::vector<PanelPlace> places;
+    for (const float dx : {0.0f, right}) {
+        for (const float top : tops) {
+            places.push_back({dx, top - CutsceneMenu::kPanelLowTop});
+        }
     }
-    return moved;
+    return places;
 }
-bool showsRaised(const PictureDriver& driver, std::initializer_list<Spot> spots) {
-    const std::vector<Spot> moved = raised(spots);
-    bool all = true;
-    for (const Spot& spot : moved) {
-        all = all && shows(driver, {spot});
+// Whether every spot shows with the panel at the place.
+bool showsAt(const PictureDriver& driver, std::initializer_list<Spot> spots, const PanelPlace& place) {
+    for (Spot spot : spots) {
+        spot.x += place.dx;
+        spot.y += place.dy;
+        if (!shows(driver, {spot})) {
+            return false;
+        }
     }
-    return all;
+    return true;
 }
-// A lesson's panel without a next button may also stand pushed to the window's right edge (8
-// pixels inside it), at the bottom or raised, where that leaves what the lesson speaks of in sight.
-bool showsPushed(const PictureDriver& driver, std::initializer_list<Spot> spots) {
-    const float by = 1.0f - 8.0f / static_cast<float>(driver.width()) - 0.6078125f - 0.203125f;
-    std::vector<Spot> low(spots);
-    std::vector<Spot> high = raised(spots);
-    bool atLow = true;
-    bool atHigh = true;
-    for (size_t i = 0; i < low.size(); ++i) {
-        low[i].x += by;
-        high[i].x += by;
-        atLow = atLow && shows(driver, {low[i]});
-        atHigh = atHigh && shows(driver, {high[i]});
+// The place where the dialogue's spots show, its own when they show nowhere; whether they do.
+bool dialoguePlace(const PictureDriver& driver, std::initializer_list<Spot> spots, PanelPlace& found) {
+    for (const PanelPlace& place : panelPlaces(driver)) {
+        if (showsAt(driver, spots, place)) {
+            found = place;
+            return true;
+        }
     }
-    return atLow || atHigh;
+    found = PanelPlace{0.0f, 0.0f};
+    return false;
 }
 // Whether the dialogue's spots show in any of its places.
 bool dialogueShows(const PictureDriver& driver, std::initializer_list<Spot> spots) {
-    return shows(driver, spots) || showsRaised(driver, spots) || showsPushed(driver, spots);
+    PanelPlace place{};
+    return dialoguePlace(driver, spots, place);
 }
 // Polls the window until the dialogue shows the spots in either of its places (or, with shown
 // false, until it shows them in neither).
@@ -211,7 +221,9 @@ bool waitForPicture(const PictureDriver& driver, std::initializer_list<Spot> spo
 }
 // Clicks the dialogue's "cutscene-next" where its panel stands.
 void clickNext(PictureDriver& driver, std::initializer_list<Spot> next) {
-    driver.click(0.735f, showsRaised(driver, next) ? 0.8125f - kDialogueRaisedBy : 0.8125f);
+    PanelPlace place{};
+    dialoguePlace(driver, next, place);
+    driver.click(0.735f + place.dx, 0.8125f + place.dy);
 }
 // Clicks the "Next" of each note of a run, at most the given number, until none shows.
 void clickThroughNotes(PictureDriver& driver, std::initializer_list<Spot> next, int most) {
@@ -337,25 +349,19 @@ Patch lakeOnPlanet(const PictureDriver& driver) {
                        return r >= 60 && r <= 100 && g >= 150 && g <= 176 && b >= 205 && b <= 230;
                    });
 }
-// The lesson's text line in the dialogue's panel, at its place at the bottom and raised to the
-// top (while the bottom would cover what the lesson points at).
+// The lesson's text line in the dialogue's panel at its own place at the bottom.
 constexpr Area kLessonText{0.24f, 0.73f, 0.68f, 0.79f};
-constexpr Area kRaisedLessonText{0.24f, 0.243f, 0.68f, 0.303f};
-// The same areas in a panel pushed to the window's right edge (8 pixels inside it), where the
-// speaker may stand lifted beside it.
-Area pushed(const PictureDriver& driver, Area area) {
-    const float by = 1.0f - 8.0f / static_cast<float>(driver.width()) - 0.6078125f - 0.203125f;
-    area.left += by;
-    area.right += by;
-    return area;
-}
-// The lesson's text once it stands still in any place, as ink in each area.
+// The lesson's text once it stands still in any place, as ink in each place's text line.
 struct LessonInk {
     std::vector<std::vector<uint8_t>> places;
 };
 LessonInk lessonInk(const PictureDriver& driver) {
-    return {{inkWithin(driver, kLessonText), inkWithin(driver, kRaisedLessonText),
-             inkWithin(driver, pushed(driver, kLessonText)), inkWithin(driver, pushed(driver, kRaisedLessonText))}};
+    LessonInk ink;
+    for (const PanelPlace& place : panelPlaces(driver)) {
+        ink.places.push_back(inkWithin(driver, Area{kLessonText.left + place.dx, kLessonText.top + place.dy,
+                                                    kLessonText.right + place.dx, kLessonText.bottom + place.dy}));
+    }
+    return ink;
 }
 // Polls until a place shows a text other than before that holds still.
 bool waitForNextLesson(const PictureDriver& driver, const LessonInk& before, int timeoutMs) {
