@@ -1,6 +1,7 @@
 #include "hud/ClearPlace.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vek {
 
@@ -22,35 +23,30 @@ float ClearPlace::covered(const std::vector<tesk::Rect>& box, const std::vector<
 }
 
 size_t ClearPlace::choose(const std::vector<std::vector<tesk::Rect>>& places, const std::vector<tesk::Rect>& areas) {
-    size_t best = 0;
-    float least = -1.0f;
-    for (size_t i = 0; i < places.size(); ++i) {
-        const float pixels = covered(places[i], areas);
-        if (pixels <= 0.0f) {
-            return i;
-        }
-        if (least < 0.0f || pixels < least) {
-            least = pixels;
-            best = i;
-        }
-    }
-    return best;
+    return chooseRanked(places, {areas});
 }
 
 size_t ClearPlace::choose(const std::vector<std::vector<tesk::Rect>>& places, const std::vector<tesk::Rect>& areas,
                           const std::vector<tesk::Rect>& lesser) {
+    return chooseRanked(places, {areas, lesser});
+}
+
+size_t ClearPlace::chooseRanked(const std::vector<std::vector<tesk::Rect>>& places,
+                                const std::vector<std::vector<tesk::Rect>>& ranks) {
     size_t best = 0;
-    float leastAreas = -1.0f;
-    float leastLesser = -1.0f;
+    std::vector<float> least;
     for (size_t i = 0; i < places.size(); ++i) {
-        const float pixels = covered(places[i], areas);
-        const float lesserPixels = covered(places[i], lesser);
-        if (pixels <= 0.0f && lesserPixels <= 0.0f) {
+        std::vector<float> pixels;
+        bool clear = true;
+        for (const std::vector<tesk::Rect>& rank : ranks) {
+            pixels.push_back(covered(places[i], rank));
+            clear = clear && pixels.back() <= 0.0f;
+        }
+        if (clear) {
             return i;
         }
-        if (leastAreas < 0.0f || pixels < leastAreas || (pixels == leastAreas && lesserPixels < leastLesser)) {
-            leastAreas = pixels;
-            leastLesser = lesserPixels;
+        if (least.empty() || pixels < least) {
+            least = std::move(pixels);
             best = i;
         }
     }

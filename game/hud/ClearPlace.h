@@ -21,6 +21,9 @@ public:
     // that covers the least of `areas` and, among those, the least of `lesser`.
     static size_t choose(const std::vector<std::vector<tesk::Rect>>& places, const std::vector<tesk::Rect>& areas,
                          const std::vector<tesk::Rect>& lesser);
+    // As above with any number of ranks, the first the weightiest.
+    static size_t chooseRanked(const std::vector<std::vector<tesk::Rect>>& places,
+                               const std::vector<std::vector<tesk::Rect>>& ranks);
     static bool overlaps(const tesk::Rect& a, const tesk::Rect& b);
     // `box` moved, whole, inside a window of that size (a box larger than the window keeps its
     // top left corner in the window).

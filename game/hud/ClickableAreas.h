@@ -17,9 +17,12 @@ namespace vek {
 class ClickableAreas {
 public:
     // Appends to `out`; a null container adds nothing. Given `buttons`, the plain push buttons (a
-    // pop-up's OK, close and the like, never to be hidden) go there instead of into `out`.
+    // pop-up's OK, close and the like, never to be hidden) go there instead of into `out`. Given
+    // `firsts`, what a player reads first goes there instead: the titles (labels named for one, and
+    // the topmost line of texts) and the topmost row of check buttons (a book's cards) with the
+    // names written just under them.
     static void collect(tesk::GUI::Container* container, float backdrop, std::vector<tesk::Rect>& out,
-                        std::vector<tesk::Rect>* buttons = nullptr);
+                        std::vector<tesk::Rect>* buttons = nullptr, std::vector<tesk::Rect>* firsts = nullptr);
 };
 
 }  // namespace vek

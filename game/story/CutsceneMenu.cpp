@@ -38,6 +38,8 @@ constexpr int32_t kArrowWindow = 3;
 constexpr int32_t kArrowRightOfTarget = 2;
 // Room kept between a note's box and the window's edge, in pixels.
 constexpr float kNoteEdge = 8.0f;
+// The heights between the top and bottom edges a note's box may take, as steps of that span.
+constexpr int kNoteHeightSteps = 24;
 // Controls this large are a screen's backgrounds and frames, not things a player looks for.
 constexpr float kBackdropShare = 0.2f;
 
@@ -622,18 +624,20 @@ void CutsceneMenu::setPanelPlace(float left, float top, float portraitTop, float
 }
 
 // The note's box stays in its own place while that leaves the screen shown in sight; else it
-// goes down to the window's bottom edge, up to its top place or to the top edge, then to the same
-// heights at the window's right and left edges: the first of them clear of what the player reads
-// and clicks there. Where none is, it takes the one that hides the least of the screen's push
-// buttons (its OK, close, Exchange) and the portrait, and among those the least of its texts and
-// other choices. The portrait stays where it stands.
+// goes down to the window's bottom edge, up to its top place or to the top edge, then to the heights
+// between, then to the same heights at the window's right and left edges: the first of them clear of
+// what the player reads and clicks there. Where none is, it takes the one that hides the least of
+// the screen's push buttons (its OK, close, Exchange) and the portrait, among those the least of
+// what the player reads first (the title, the first row of cards and their names), and then the
+// least of its other texts and choices. The portrait stays where it stands.
 void CutsceneMenu::keepNoteClearOf(tesk::GUI::Container* shown) {
     const float w = static_cast<float>(std::max(1, device_->getWindowWidth()));
     const float h = static_cast<float>(std::max(1, device_->getWindowHeight()));
     Control* icon = control(kCutscene, "cutscene-icon");
     std::vector<tesk::Rect> areas;
     std::vector<tesk::Rect> buttons;
-    ClickableAreas::collect(shown, kBackdropShare * w * h, areas, &buttons);
+    std::vector<tesk::Rect> firsts;
+    ClickableAreas::collect(shown, kBackdropShare * w * h, areas, &buttons, &firsts);
     if (icon != nullptr && icon->isVisible()) {
         buttons.push_back(icon->GetAbsoluteRect());
     }
@@ -649,7 +653,13 @@ void CutsceneMenu::keepNoteClearOf(tesk::GUI::Container* shown) {
             above = std::max(0.0f, box->GetAbsoluteRect().top - log.top);
         }
     }
-    const float tops[] = {kPanelLowTop, 1.0f - kPanelHeight - kNoteEdge / h, kPanelHighTop, (kNoteEdge + above) / h};
+    const float highest = (kNoteEdge + above) / h;
+    const float lowest = 1.0f - kPanelHeight - kNoteEdge / h;
+    std::vector<float> tops = {kPanelLowTop, lowest, kPanelHighTop, highest};
+    // A book leaves room between its cards and its OK only for a box at about the right height.
+    for (int step = 1; step < kNoteHeightSteps; ++step) {
+        tops.push_back(highest + (lowest - highest) * static_cast<float>(step) / kNoteHeightSteps);
+    }
     const float lefts[] = {kPanelLeft, std::max(kNoteEdge, w - kNoteEdge - arrowWidth - kPanelWidth * w) / w, kNoteEdge / w};
     std::vector<std::pair<float, float>> spots;
     std::vector<std::vector<tesk::Rect>> places;
@@ -660,7 +670,7 @@ void CutsceneMenu::keepNoteClearOf(tesk::GUI::Container* shown) {
             places.push_back({box, tesk::Rect(box.right, top * h, box.right + arrowWidth, box.bottom)});
         }
     }
-    const auto& [left, top] = spots[ClearPlace::choose(places, buttons, areas)];
+    const auto& [left, top] = spots[ClearPlace::chooseRanked(places, {buttons, firsts, areas})];
     setPanelPlace(left, top, icon != nullptr ? icon->get_y() : getPortraitTop());
 }
 

@@ -407,19 +407,25 @@ TEST_P(FarmNoteTest, TheHouseNoteLeavesTheOutfitsAndOkInSightAndClickable) {
 }
 
 // Each sub-screen the farm's notes speak over, opened for the first time: no part of its note lies
-// over any of the sub-screen's buttons (OK, Exchange, close, the animals, trophies and slots), and
-// the description it tells the player to read stays in sight where the window leaves room for it.
+// over any of the sub-screen's buttons (OK, Exchange, close, the animals, trophies and slots), its
+// title or the first of the cards it tells the player to click (the animals, the first trophy);
+// the descriptions below give way to them where the window leaves no room for both.
 struct NotedSubScreen {
     int32_t number;
     const char16_t* note;
-    std::vector<std::string> kept;  // its buttons and the description the note tells of
+    std::vector<std::string> kept;  // its buttons, title and first cards
 };
 
 TEST_P(FarmNoteTest, EveryNoteLeavesItsSubScreensButtonsInSight) {
     const NotedSubScreen cases[] = {
-        {AchievementsMenu::kAnimalBook, u"$description_25", {"animals_ok", "animals-windows-close", "animals-label-text"}},
-        {AchievementsMenu::kAchieveBook, u"$description_22", {"achieve_ok", "achieve-windows-close", "achieve_description"}},
-        {AchievementsMenu::kCollectionList, u"$description_28", {"collections-list-close"}},
+        {AchievementsMenu::kAnimalBook,
+         u"$description_25",
+         {"animals_ok", "animals-windows-close", "animals-title", "animals-button-item1", "animals-button-item5",
+          "animals-label-item1"}},
+        {AchievementsMenu::kAchieveBook,
+         u"$description_22",
+         {"achieve_ok", "achieve-windows-close", "achieve_title", "achieve_item_1"}},
+        {AchievementsMenu::kCollectionList, u"$description_28", {"collections-list-close", "collections-list-title"}},
         {AchievementsMenu::kCollectionExchange, u"$description_24", {"collections-exchange-ok", "collections-exchange-close"}},
         {AchievementsMenu::kCustomization, u"$description_23", {"button-player-custom-ok", "popup-player-customization-close"}},
     };

@@ -14,11 +14,13 @@
 #include "core/Timer.h"
 #include "gui/CheckButton.h"
 #include "gui/Edit.h"
+#include "gui/List.h"
 #include "gui/Image.h"
 #include "gui/LayoutFixture.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
 #include "gui/layout/ControlFactory.h"
+#include "hud/LayoutFit.h"
 #include "hud/Popup.h"
 #include "model/ProfileManager.h"
 #include "screens/GameSceneFactory.h"
@@ -274,22 +276,39 @@ TEST_F(EscapeBoxesTest, TheHubsBooksCloseWithEsc) {
     }
 }
 
+// The escape boxes' world at each window size the options offer.
+class BookNotesTest : public EscapeBoxesTest, public ::testing::WithParamInterface<test::OfferedSize> {
+protected:
+    BookNotesTest() {
+        windowWidth = GetParam().width;
+        windowHeight = GetParam().height;
+    }
+};
+
 // A hub's book opened for the first time with hints on: its note, once it stands still, lies over
-// none of the book's buttons nor the description it tells the player to read.
-TEST_F(EscapeBoxesTest, TheHubsBookNotesLeaveTheBooksButtonsAndTextInSight) {
+// none of the book's buttons, its title and what the note tells the player to click (every animal
+// of the animal book, the first row of trophies), at every offered size.
+TEST_P(BookNotesTest, TheHubsBookNotesLeaveTheBooksTitleButtonsAndFirstChoicesInSight) {
     struct Case {
         int32_t command;
         const char* menu;
         std::vector<std::string> kept;
+        // The list whose first row of cells stays in sight, if any.
+        const char* list;
     };
     const Case cases[] = {
-        {kCommandAnimalBook, "help-animals", {"animals_ok", "animals-windows-close", "animals-label-text"}},
-        {kCommandAchievementsBook, "help-achieve", {"achieve_ok", "achieve-windows-close", "achieve_description"}},
+        {kCommandAnimalBook,
+         "help-animals",
+         {"animals_ok", "animals-windows-close", "animals-title", "animals-button-item1", "animals-button-item2",
+          "animals-button-item3", "animals-button-item4", "animals-button-item5", "animals-label-item1",
+          "animals-label-item5"},
+         nullptr},
+        {kCommandAchievementsBook, "help-achieve", {"achieve_ok", "achieve-windows-close", "achieve_title"}, "achieve_list"},
     };
     screens->loadHelpPopup();
     profile.setHintsOff(false);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.menu);
+        SCOPED_TRACE(std::string(c.menu) + " at " + test::sizeText(GetParam()));
         screens->postCommand(c.command);
         for (int i = 0; i < 60; ++i) {
             ticks += 50;
@@ -311,11 +330,30 @@ TEST_F(EscapeBoxesTest, TheHubsBookNotesLeaveTheBooksButtonsAndTextInSight) {
             }
         }
         ASSERT_EQ(parts.size(), 5u);
+        std::vector<std::pair<std::string, tesk::Rect>> kept;
         for (const std::string& name : c.kept) {
-            Control* kept = find(c.menu, name.c_str());
-            ASSERT_NE(kept, nullptr) << name;
-            ASSERT_TRUE(kept->isVisible()) << name;
-            const tesk::Rect r = kept->GetAbsoluteRect();
+            Control* control = find(c.menu, name.c_str());
+            ASSERT_NE(control, nullptr) << name;
+            ASSERT_TRUE(control->isVisible()) << name;
+            kept.emplace_back(name, control->GetAbsoluteRect());
+        }
+        if (c.list != nullptr) {
+            auto* list = dynamic_cast<tesk::GUI::List*>(find(c.menu, c.list));
+            ASSERT_NE(list, nullptr);
+            float firstRow = -1.0f;
+            for (Control* cell : list->GetContainer()->children()) {
+                if (cell->isVisible() && (firstRow < 0.0f || cell->GetAbsoluteRect().top < firstRow)) {
+                    firstRow = cell->GetAbsoluteRect().top;
+                }
+            }
+            for (Control* cell : list->GetContainer()->children()) {
+                if (cell->isVisible() && cell->GetAbsoluteRect().top == firstRow) {
+                    kept.emplace_back(std::string("a first-row cell ") + cell->get_name(), cell->GetAbsoluteRect());
+                }
+            }
+            ASSERT_GE(kept.size(), c.kept.size() + 2) << "the trophies' first row shows several";
+        }
+        for (const auto& [name, r] : kept) {
             for (const tesk::Rect& box : parts) {
                 EXPECT_FALSE(std::min(r.right, box.right) > std::max(r.left, box.left) &&
                              std::min(r.bottom, box.bottom) > std::max(r.top, box.top))
@@ -329,6 +367,11 @@ TEST_F(EscapeBoxesTest, TheHubsBookNotesLeaveTheBooksButtonsAndTextInSight) {
         frames(2);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BookNotesTest, ::testing::ValuesIn(test::kOfferedSizes),
+                         [](const ::testing::TestParamInfo<test::OfferedSize>& info) {
+                             return "At" + test::sizeText(info.param);
+                         });
 
 }  // namespace
 }  // namespace vek
