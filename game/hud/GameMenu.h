@@ -88,10 +88,13 @@ public:
         int32_t slot = 0;
         int32_t uid = 0;
         uint32_t nameHash = 0;
-        // A board asking for its OK is its template's height in pixels; at rest it ends where its
-        // buttons begin, this share of it.
+        // A board asking for its OK is its template's height in pixels. At rest it shows only its
+        // picture and price: it is the asking board's part from where its name ends (`restingTop`,
+        // a share of that height) to where its buttons begin (`restingShare`), drawn where that
+        // part stands on the asking board.
         bool asking = false;
         float askingHeight = 0.0f;
+        float restingTop = 0.0f;
         float restingShare = 1.0f;
         // How far below its place the board stands to keep clear of the HUD's buttons, in pixels.
         float drop = 0.0f;
@@ -203,15 +206,16 @@ public:
     virtual void clearWorldItems();
     WorldItem* findWorldItem(uint32_t nameHash);
     virtual void layoutWorldItems(float zoom);
-    // Back at rest: its buttons hidden, the board as short as what it sells.
+    // Back at rest: its buttons and name hidden, the board as short as its picture and price.
     void resetBoard(WorldItem& item);
-    // The rectangle a board takes on the screen while it asks for its OK, in pixels.
+    // The rectangle a board takes, or would take, on the screen while it asks for its OK, in
+    // pixels.
     static tesk::Rect askingRect(const WorldItem& item);
     // Moves each board that would stand over one of the HUD's buttons down until it clears
     // them all; run every frame.
     void keepBoardsOffHudButtons();
-    // Anchored by its centre, a board grown to ask for its OK is moved down by this to keep
-    // its top where it was, in pixels.
+    // Anchored by its centre, a board is moved down by this, in pixels, so that its picture and
+    // price stand at one place at rest and while it asks.
     static float growth(const WorldItem& item);
     // Whether a point of the window lies on a board the HUD shows: the board takes it, whatever
     // its state, and nothing of the field behind it does.
@@ -342,7 +346,8 @@ private:
     void onCheatClick(const char* name, tesk::GUI::Control* control);
     bool onHudClick(const char* name);
     void onConfirmationClick(const char* name);
-    // The board grows by its buttons' row, its top kept, or goes back to rest.
+    // The board grows by its name above its picture and its buttons' row below, its picture and
+    // price kept in place, or goes back to rest.
     void setBoardAsking(WorldItem& item, bool asking);
     void setBoardButtonsShown(const WorldItem& item, bool shown);
     tesk::GUI::Control* boardChild(const WorldItem& item, const char* part) const;

@@ -176,11 +176,15 @@ tesk::GUI::Window* GameMenu::addBoard(int32_t slot, int32_t uid, float x, float 
     item.slot = slot;
     item.uid = uid;
     item.nameHash = hashOf(base);
-    // The template is the board asking: at rest it ends where its buttons begin.
+    // The template is the board asking: at rest it begins below its name and ends where its
+    // buttons begin.
     item.asking = true;
     item.askingHeight = board->get_height();
     if (const Control* accept = boardChild(item, "accept"); accept != nullptr && accept->get_y() > 0.0f) {
         item.restingShare = std::min(1.0f, accept->get_y());
+    }
+    if (const Control* name = board->findControl("name"); name != nullptr) {
+        item.restingTop = std::clamp(name->get_y() + name->get_height(), 0.0f, item.restingShare * 0.5f);
     }
     setBoardAsking(item, false);
     worldItems_.push_back(item);
@@ -277,6 +281,9 @@ tesk::Rect GameMenu::askingRect(const WorldItem& item) {
         return {};
     }
     tesk::Rect r = item.control->GetAbsoluteRect();
+    if (!item.asking) {
+        r.top -= item.askingHeight * item.restingTop;
+    }
     r.bottom = r.top + item.askingHeight;
     return r;
 }
@@ -316,27 +323,38 @@ void GameMenu::keepBoardsOffHudButtons() {
 }
 
 float GameMenu::growth(const WorldItem& item) {
-    return (item.control->get_height() - item.askingHeight * item.restingShare) / 2.0f;
+    const float asked = item.askingHeight;
+    return item.asking ? asked * (1.0f - item.restingShare) / 2.0f : asked * item.restingTop / 2.0f;
 }
 
-// The board's texts and pictures keep their pixels from its top; its body always fills it.
+// The board's texts and pictures keep their sizes in pixels; its body always fills it.
 void GameMenu::setBoardAsking(WorldItem& item, bool asking) {
     if (item.asking == asking || item.control == nullptr || item.control->GetContainer() == nullptr) {
         return;
     }
-    const float share = item.restingShare;
-    const float k = asking ? share : 1.0f / share;
+    const float asked = item.askingHeight;
+    const float rest = asked * (item.restingShare - item.restingTop);
+    const float cut = asked * item.restingTop;
     const Control* body = boardChild(item, "confirm");
+    Control* name = item.control->GetContainer()->findControl("name");
     for (Control* child : item.control->GetContainer()->children()) {
-        if (child != body) {
-            child->set_y(child->get_y() * k);
-            child->set_height(child->get_height() * k);
+        if (child == body) {
+            continue;
         }
+        // In pixels from the asking board's top (the name's strip cut off at rest), then as a
+        // share of the new height.
+        const float top = asking ? child->get_y() * rest + cut : child->get_y() * asked;
+        const float height = child->get_height() * (asking ? rest : asked);
+        const float to = asking ? asked : rest;
+        child->set_y((asking ? top : top - cut) / to);
+        child->set_height(height / to);
     }
-    const float height = asking ? item.askingHeight : item.askingHeight * share;
-    item.control->set_height(height);
-    item.control->set_screenOffset(item.control->get_screenOffsetX(), growth(item) + item.drop);
+    if (name != nullptr) {
+        name->set_visible(asking);
+    }
+    item.control->set_height(asking ? asked : rest);
     item.asking = asking;
+    item.control->set_screenOffset(item.control->get_screenOffsetX(), growth(item) + item.drop);
 }
 
 void GameMenu::setBoardButtonsShown(const WorldItem& item, bool shown) {

@@ -1,10 +1,10 @@
 // Every board of every shipped level at every window size the options offer, on the real play
 // scene with the game's HUD, layouts, level scripts and content, one frame at a time on the
-// test's clock: a board shows what it sells (its picture, its name and its price, inside it)
-// before it is clicked and while it asks for the OK; the OK, pressed and released at its drawn
-// centre through the scene's pointer road, buys exactly what the board offers; a board that
-// can't be paid takes its click as well; nothing of the field behind a board, nor the card
-// that describes it, takes the pointer or hides the OK.
+// test's clock: a board shows what it sells, its picture and price at rest and its name above
+// them while it asks for the OK (inside it); the OK, pressed and released at its drawn centre
+// through the scene's pointer road, buys exactly what the board offers; a board that can't be
+// paid takes its click as well; nothing of the field behind a board, nor the card that describes
+// it, takes the pointer or hides the OK.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -204,7 +204,8 @@ protected:
         state.status = scene->getStatus();
         return state;
     }
-    // The board says what it sells: its picture, its name and its price stand inside it.
+    // The board says what it sells: its picture and its price, and while it asks its name, stand
+    // inside it.
     void expectTells(const GameMenu::WorldItem& item, const std::string& where) {
         const tesk::Rect board = item.control->GetAbsoluteRect();
         const tesk::Rect window(0.0f, 0.0f, float(GetParam().width), float(GetParam().height));
@@ -215,6 +216,10 @@ protected:
             << where << ": no picture of what it sells";
         for (const char* name : {"name", "price"}) {
             auto* label = dynamic_cast<tesk::GUI::Label*>(part(item, name));
+            if (!item.asking && std::string(name) == "name") {
+                EXPECT_TRUE(label == nullptr || !label->isVisible()) << where << ": a name at rest";
+                continue;
+            }
             tesk::Rect text;
             const bool shown = label != nullptr && label->isVisible() && labelText(*label, text);
             EXPECT_TRUE(shown && inside(text, board))
