@@ -2,6 +2,8 @@
 // The level over llvmpipe as the game builds it: the real renderer owned by the device manager,
 // the game's loaders, texts, skin and control classes (made once per program and kept), a play
 // scene with its real menu and books on that renderer, and the frame's pixels and pictures.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "graphics/win32/directx9/DirectX9SceneManager.h"
 #include "gui/Control.h"
 #include "gui/skin/SkinContainer.h"
+#include "hud/GameMenu.h"
 #include "level/SceneGamePlay.h"
 #include "platform/Cursor.h"
 #include "platform/gfx/OffscreenWindow.h"
@@ -97,6 +100,28 @@ inline void centreOf(tesk::GUI::Control* control, int& x, int& y) {
 
 // The log's errors and warnings without the engine's start-up diagnostics and the animals'
 // start and end lines (warnings by design).
+// From the level's start to play: waits for its goals pop-up and clicks its OK as the player does,
+// again while the pop-up still slides in under the pointer; one `frame` a step.
+template <typename Frame>
+void passGoalsScreen(SceneGamePlay& scene, Frame frame) {
+    for (int i = 0; i < 100 && scene.getStatus() != GAME_STATUS_GOALS_SCREEN; ++i) {
+        frame();
+    }
+    ASSERT_EQ(scene.getStatus(), GAME_STATUS_GOALS_SCREEN);
+    for (int i = 0; i < 200 && scene.getStatus() != GAME_STATUS_PLAY; ++i) {
+        if (scene.getStatus() == GAME_STATUS_GOALS_SCREEN) {
+            int x = 0, y = 0;
+            centreOf(scene.getMenu()->hud("goals-button-ok"), x, y);
+            scene.onPointerMove(x, y);
+            frame();
+            scene.onPointerDown(x, y, 1);
+            scene.onPointerUp(x, y, 1);
+        }
+        frame();
+    }
+    ASSERT_EQ(scene.getStatus(), GAME_STATUS_PLAY);
+}
+
 inline std::string faults(const std::string& log) {
     std::string found;
     for (const char* kind : {"error", "warning"}) {

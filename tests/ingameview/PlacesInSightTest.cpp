@@ -156,23 +156,7 @@ protected:
         scene = std::make_unique<PlaceScene>(place.location);
         scene->load();
         GlEnvironment::get().host->onDraw = [this] { scene->frame(); };
-        for (int i = 0; i < 100 && scene->getStatus() != GAME_STATUS_GOALS_SCREEN; ++i) {
-            frame();
-        }
-        ASSERT_EQ(scene->getStatus(), GAME_STATUS_GOALS_SCREEN);
-        // OK as the player clicks it, again while the pop-up still slides in under the pointer.
-        for (int i = 0; i < 200 && scene->getStatus() != GAME_STATUS_PLAY; ++i) {
-            if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
-                int x = 0, y = 0;
-                centreOf(scene->getMenu()->hud("goals-button-ok"), x, y);
-                scene->onPointerMove(x, y);
-                frame();
-                scene->onPointerDown(x, y, 1);
-                scene->onPointerUp(x, y, 1);
-            }
-            frame();
-        }
-        ASSERT_EQ(scene->getStatus(), GAME_STATUS_PLAY);
+        ASSERT_NO_FATAL_FAILURE(passGoalsScreen(*scene, [this] { frame(); }));
         for (const int32_t transport : {ProfileManager::kTruck, ProfileManager::kPlane}) {
             const int32_t level = std::clamp(profile->getTransportLevel(transport), 1, 3);
             profile->setTransportLevel(transport, level);

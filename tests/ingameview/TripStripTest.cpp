@@ -83,23 +83,7 @@ protected:
         scene = std::make_unique<StripScene>(kLocationTown);
         scene->load();
         env.host->onDraw = [this] { scene->frame(); };
-        for (int i = 0; i < 100 && scene->getStatus() != GAME_STATUS_GOALS_SCREEN; ++i) {
-            frames(1);
-        }
-        ASSERT_EQ(scene->getStatus(), GAME_STATUS_GOALS_SCREEN);
-        // OK as the player clicks it, again while the pop-up still slides in under the pointer.
-        for (int i = 0; i < 200 && scene->getStatus() != GAME_STATUS_PLAY; ++i) {
-            if (scene->getStatus() == GAME_STATUS_GOALS_SCREEN) {
-                int x = 0, y = 0;
-                centreOf(scene->getMenu()->hud("goals-button-ok"), x, y);
-                scene->onPointerMove(x, y);
-                frames(1);
-                scene->onPointerDown(x, y, 1);
-                scene->onPointerUp(x, y, 1);
-            }
-            frames(1);
-        }
-        ASSERT_EQ(scene->getStatus(), GAME_STATUS_PLAY);
+        ASSERT_NO_FATAL_FAILURE(passGoalsScreen(*scene, [this] { frames(1); }));
         profile->setTransportLevel(ProfileManager::kTruck, 1);
         scene->loadTransportModels();
         profile->setExtraStorageCapacity(100);
