@@ -1,6 +1,7 @@
 #include "hud/ClickableAreas.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "gui/Container.h"
 #include "gui/Control.h"
@@ -18,12 +19,6 @@ struct Found {
     tesk::Rect rect;
     Kind kind;
 };
-
-bool endsWith(const char* name, const char* end) {
-    const size_t n = std::strlen(name);
-    const size_t e = std::strlen(end);
-    return n >= e && std::strcmp(name + n - e, end) == 0;
-}
 
 void collectBelow(tesk::GUI::Container* container, float backdrop, std::vector<Found>& out, int depth) {
     if (container == nullptr || depth > 12) {
@@ -54,7 +49,7 @@ void collectBelow(tesk::GUI::Container* container, float backdrop, std::vector<F
             } else if (choice) {
                 sort = Kind::kChoice;
             } else if (text) {
-                sort = name != nullptr && endsWith(name, "title") ? Kind::kTitle : Kind::kText;
+                sort = name != nullptr && std::string_view(name).ends_with("title") ? Kind::kTitle : Kind::kText;
             }
             out.push_back({r, sort});
         }
