@@ -145,6 +145,10 @@ bool LevelPlayer::act() {
     if (status != GAME_STATUS_PLAY) {
         return done("nothing: not in play", false);
     }
+    for (const Animal& animal : kAnimals) {
+        int32_t& herd = herd_[animal.type];
+        herd = std::max(herd, animalsOf(animal.type));
+    }
     if (catchBear() || hitMole() || collectProduct()) {
         return true;
     }
@@ -319,11 +323,14 @@ int32_t LevelPlayer::animalsOf(int32_t type) const {
 }
 
 int32_t LevelPlayer::animalsWanted(const FarmDemand& demand, int32_t type) const {
-    // The goals' own, and one to lay what is wanted when none does.
+    // The goals' own, and, while what they lay is wanted, one when none lays it and those of the
+    // herd that died: a starved herd left as it is would leave the goals to its last animals.
     int32_t wanted = demand.animalsLeft(type);
     for (const Animal& animal : kAnimals) {
-        if (animal.type == type && animal.product != 0 && demand.need(animal.product) > 0 && animalsOf(type) == 0) {
-            wanted = std::max(wanted, 1);
+        if (animal.type == type && animal.product != 0 && demand.need(animal.product) > 0) {
+            const auto herd = herd_.find(type);
+            const int32_t kept = herd != herd_.end() ? herd->second : 0;
+            wanted = std::max({wanted, animalsOf(type) == 0 ? 1 : 0, kept - animalsOf(type)});
         }
     }
     return wanted;

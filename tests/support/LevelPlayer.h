@@ -80,7 +80,8 @@ private:
     int32_t coinsWanted(const FarmDemand& demand) const;
     int32_t farmAnimals() const;
     int32_t animalsOf(int32_t type) const;
-    // Animals to buy: those the goals count, and a first one of a kind whose product is wanted.
+    // Animals to buy: those the goals count, and, of a kind whose product is wanted, a first one
+    // and those that died.
     int32_t animalsWanted(const FarmDemand& demand, int32_t type) const;
     bool storageHasRoom(int32_t uid) const;
     Building* wellOf() const;
@@ -96,6 +97,8 @@ private:
     // frame of the next click a bear may have.
     std::map<int32_t, int> bearsNoticed_;
     int nextBearClick_ = 0;
+    // The most animals of each kind the farm has had.
+    std::map<int32_t, int32_t> herd_;
     int frames_ = 0;
     int lastSale_ = 0;
     std::string lastAction_;
