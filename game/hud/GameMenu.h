@@ -30,6 +30,7 @@
 
 namespace tesk {
 class DeviceManager;
+class Renderer;
 namespace GUI {
 class Container;
 class Control;
@@ -221,10 +222,17 @@ public:
     static tesk::Rect askingRect(const WorldItem& item);
     // Tells the board what it upgrades (see `WorldItem::subject`); a null board is ignored.
     void setBoardSubject(const tesk::GUI::Control* board, const tesk::Vector3f& pick, float radius, float reach);
-    // Moves each board at rest that stands over its building, truck or plane (between the top of
-    // it and the point it is picked at, as wide as its pick) up until the board's bottom clears
-    // that top and the boards that stay where they are; a board asking keeps its place. Run every
-    // frame, before the HUD buttons' drop.
+    // Where a board's subject stands on the screen, from the top of it down to where a click
+    // picks it, as wide as its pick, in pixels; the board must have a subject.
+    static tesk::Rect subjectRect(tesk::Renderer& renderer, const WorldItem& item);
+    // Moves each board sideways, as large as when it asks, into the window and off the combo
+    // meter and its labels; run every frame, first of the boards' moves.
+    void keepBoardsInView();
+    // Moves each board at rest that, as large as when it asks, stands over its building, truck or
+    // plane (between the top of it and the point it is picked at, as wide as its pick) up until
+    // the board's bottom clears that top and the boards that stay where they are, as far as the
+    // window's top allows; a board asking keeps its place. Run every frame, before the HUD
+    // buttons' drop.
     void keepBoardsOffTheirSubjects();
     // Moves each board that would stand over one of the HUD's buttons down until it clears
     // them all; run every frame.

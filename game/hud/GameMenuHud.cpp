@@ -294,6 +294,7 @@ void GameMenu::update(tesk::GUI::Container* menu) {
 void GameMenu::frameStep() {
     const tesk::Timer::Clock& real = tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock);
     const uint32_t t = real.total;
+    keepBoardsInView();
     keepBoardsOffTheirSubjects();
     keepBoardsOffHudButtons();
     // 1. An unanswered board confirmation falls back. Not under a resting pointer: a player

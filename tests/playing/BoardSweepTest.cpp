@@ -1,11 +1,11 @@
 // Every board of every shipped level at every window size the options offer, on the real play
 // scene with the game's HUD, layouts, level scripts and content, one frame at a time on the
 // test's clock: a board shows what it sells, its picture and price at rest and its name above
-// them while it asks for the OK (inside it); at rest it leaves the building, truck or plane it
-// upgrades in sight and in reach; the OK, pressed and released at its drawn centre through the
-// scene's pointer road, buys exactly what the board offers; a board that can't be paid takes its
-// click as well; nothing of the field behind a board, nor the card that describes it, takes the
-// pointer or hides the OK.
+// them while it asks for the OK (inside it), in the window and off the combo meter; at rest and
+// asking it leaves the building, truck or plane it upgrades in sight and in reach; the OK,
+// pressed and released at its drawn centre through the scene's pointer road, buys exactly what
+// the board offers; a board that can't be paid takes its click as well; nothing of the field
+// behind a board, nor the card that describes it, takes the pointer or hides the OK.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +25,7 @@
 #include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/Window.h"
+#include "hud/Combometer.h"
 #include "hud/GameMenu.h"
 #include "hud/GoalsPanel.h"
 #include "hud/Hint.h"
@@ -240,10 +241,16 @@ protected:
                     << rectText(hudButton->GetAbsoluteRect());
             }
         }
+        if (auto* meter = dynamic_cast<Combometer*>(scene->getMenu()->hud("combometer"));
+            meter != nullptr && meter->isVisible()) {
+            EXPECT_FALSE(overlapping(board, meter->getDrawnRect()))
+                << where << ": the board at " << rectText(board) << " covers the combo meter at "
+                << rectText(meter->getDrawnRect());
+        }
     }
-    // A board at rest that upgrades or replaces a building leaves it in sight and in reach: the
-    // point a click on the building is picked at lies off the board, and the board covers at most
-    // a fifth of the box the building is drawn in.
+    // A board, at rest or asking, that upgrades or replaces a building leaves it in sight and in
+    // reach: the point a click on the building is picked at lies off the board, and the board
+    // covers at most a fifth of the box the building is drawn in.
     void expectBesideItsBuilding(const GameMenu::WorldItem& item, const std::string& where) {
         for (const std::unique_ptr<Building>& building : scene->getBuildings()) {
             if (building->getFarmSlot() != item.slot || building->getModel() == nullptr) {
@@ -289,8 +296,8 @@ protected:
             }
         }
     }
-    // A transport's board at rest leaves the truck or the plane it upgrades in sight and in reach:
-    // the point a click on the transport is picked at lies off the board.
+    // A transport's board, at rest or asking, leaves the truck or the plane it upgrades in sight
+    // and in reach: the point a click on the transport is picked at lies off the board.
     void expectOffItsTransport(const GameMenu::WorldItem& item, const std::string& where) {
         std::vector<PickCircle> circles;
         scene->collectPickCircles(circles);
@@ -378,11 +385,25 @@ protected:
             return scene->getStatus() == GAME_STATUS_PLAY;
         }
         expectTells(*item, where + " asking");
+        if (type == GameMenu::kBoardUpgrade || type == GameMenu::kBoardReplace2) {
+            expectBesideItsBuilding(*item, where + " asking");
+        } else if (type == GameMenu::kBoardTransport) {
+            expectOffItsTransport(*item, where + " asking");
+        }
         const tesk::Rect okRect = ok->GetAbsoluteRect();
         EXPECT_TRUE(inside(okRect, item->control->GetAbsoluteRect())) << where << ": the OK leaves its board";
         if (Hint* card = scene->getMenu()->getBoardHint(); card != nullptr && card->isVisible()) {
             EXPECT_FALSE(overlapping(card->GetAbsoluteRect(), okRect))
                 << where << ": its card " << rectText(card->GetAbsoluteRect()) << " covers the OK " << rectText(okRect);
+            // Nor the middle of what it upgrades, which the player compares with it.
+            if (item->hasSubject) {
+                const tesk::Rect subject = GameMenu::subjectRect(*PlayEnvironment::get().renderer, *item);
+                const tesk::Rect shown = card->GetAbsoluteRect();
+                const float mx = (subject.left + subject.right) / 2.0f;
+                const float my = (subject.top + subject.bottom) / 2.0f;
+                EXPECT_FALSE(mx >= shown.left && mx <= shown.right && my >= shown.top && my <= shown.bottom)
+                    << where << ": its card " << rectText(shown) << " hides what it upgrades at " << rectText(subject);
+            }
         }
         if (const Hint* card = scene->getMenu()->getHoverHint(); card != nullptr && card->isVisible()) {
             const tesk::Rect shown = const_cast<Hint*>(card)->GetAbsoluteRect();
