@@ -28,6 +28,7 @@ void Combometer::Draw() {
     if (v <= 0.0f || v >= 1.0f) {
         peak_ = 0.0f;
     }
+    labelled_ = false;
     for (int i = 0; i < 5; ++i) {
         const int32_t g = kGraduations[size_t(4 - i)];
         const float f = float(i) / 5.0f;
@@ -42,11 +43,26 @@ void Combometer::Draw() {
             font->set_colour(peak_ >= 1.0f - f ? kReachedColour : kPendingColour);
             const float w = font->GetTextWidth(u"%d", g);
             font->Print(r.left - 5.0f - w, r.top, u"%d", g);
+            const tesk::Rect label(r.left - 5.0f - w, r.top, r.left - 5.0f, r.top + font->get_lineHeight());
+            labels_ = labelled_ ? tesk::Rect(std::min(labels_.left, label.left), std::min(labels_.top, label.top),
+                                             std::max(labels_.right, label.right),
+                                             std::max(labels_.bottom, label.bottom))
+                                : label;
+            labelled_ = true;
             font->set_colour(0xFFFFFFFFu);
             font->set_size(24);
         }
         graduation_->Draw();
     }
+}
+
+tesk::Rect Combometer::getDrawnRect() {
+    const tesk::Rect bar = GetAbsoluteRect();
+    if (!labelled_) {
+        return bar;
+    }
+    return {std::min(bar.left, labels_.left), std::min(bar.top, labels_.top), std::max(bar.right, labels_.right),
+            std::max(bar.bottom, labels_.bottom)};
 }
 
 tesk::GUI::Control* createCombometer(const char* name, tesk::GUI::ParentControl* parent) {

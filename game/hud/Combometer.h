@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/Rect.h"
 #include "gui/ProgressBar.h"
 
 namespace tesk::GUI {
@@ -34,11 +35,15 @@ public:
 
     // The highest value shown since the bar was last empty (0 to 1).
     float getPeak() const { return peak_; }
+    // The bar with its labels as last drawn, in pixels; the bar alone before its first draw.
+    tesk::Rect getDrawnRect();
     tesk::GUI::Image* getGraduationImage() const { return graduation_.get(); }
 
 private:
     std::unique_ptr<tesk::GUI::Image> graduation_;
     float peak_ = 0.0f;
+    tesk::Rect labels_{0.0f, 0.0f, 0.0f, 0.0f};
+    bool labelled_ = false;
 };
 
 // The control factory's creator for "VEKCombometer": a new Combometer that the caller owns.

@@ -30,6 +30,7 @@
 
 namespace tesk {
 class DeviceManager;
+class Renderer;
 namespace GUI {
 class Container;
 class Control;
@@ -98,6 +99,14 @@ public:
         float restingShare = 1.0f;
         // How far below its place the board stands to keep clear of the HUD's buttons, in pixels.
         float drop = 0.0f;
+        // What the board upgrades: where a click on it is picked (a world point), the pick's
+        // radius and how high the thing reaches above that point. A board at rest stands `lift`
+        // pixels above its place to leave it in sight.
+        bool hasSubject = false;
+        tesk::Vector3f subject;
+        float subjectRadius = 0.0f;
+        float subjectReach = 0.0f;
+        float lift = 0.0f;
     };
     static constexpr uint32_t kBoardConfirmMs = 5000;
     static constexpr uint32_t kBoardHintDelayMs = 1000;
@@ -211,6 +220,20 @@ public:
     // The rectangle a board takes, or would take, on the screen while it asks for its OK, in
     // pixels.
     static tesk::Rect askingRect(const WorldItem& item);
+    // Tells the board what it upgrades (see `WorldItem::subject`); a null board is ignored.
+    void setBoardSubject(const tesk::GUI::Control* board, const tesk::Vector3f& pick, float radius, float reach);
+    // Where a board's subject stands on the screen, from the top of it down to where a click
+    // picks it, as wide as its pick, in pixels; the board must have a subject.
+    static tesk::Rect subjectRect(tesk::Renderer& renderer, const WorldItem& item);
+    // Moves each board sideways, as large as when it asks, into the window and off the combo
+    // meter and its labels; run every frame, first of the boards' moves.
+    void keepBoardsInView();
+    // Moves each board at rest that, as large as when it asks, stands over its building, truck or
+    // plane (between the top of it and the point it is picked at, as wide as its pick) up until
+    // the board's bottom clears that top and the boards that stay where they are, as far as the
+    // window's top allows; a board asking keeps its place. Run every frame, before the HUD
+    // buttons' drop.
+    void keepBoardsOffTheirSubjects();
     // Moves each board that would stand over one of the HUD's buttons down until it clears
     // them all; run every frame.
     void keepBoardsOffHudButtons();

@@ -1,5 +1,6 @@
 // The in-level menu's world-anchored boards and bars and the board hint.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +18,7 @@
 #include "gui/Screen.h"
 #include "gui/Window.h"
 #include "hud/ClearPlace.h"
+#include "hud/Combometer.h"
 #include "hud/GameMenu.h"
 #include "hud/Hint.h"
 #include "level/GameController.h"
@@ -30,8 +32,9 @@ namespace {
 
 // Room between a board and its card, in pixels.
 constexpr float kCardGap = 8.0f;
-// Room between a board and a HUD button it keeps clear of, in pixels at the design height.
-constexpr float kButtonGap = 6.0f;
+// Room between a board and what it keeps clear of (a HUD button, what it upgrades), in pixels at
+// the design height.
+constexpr float kBoardGap = 6.0f;
 // The HUD's buttons: a board over one would hide it and take its clicks.
 constexpr const char* kHudButtons[] = {"buy-chicken", "buy-cow", "buy-pig",     "buy-sheep",
                                        "buy-dog",     "buy-cat", "button-pause"};
@@ -296,7 +299,7 @@ void GameMenu::keepBoardsOffHudButtons() {
             buttons.push_back(button->GetAbsoluteRect());
         }
     }
-    const float gap = kButtonGap * boardScale(device_->getWindowHeight());
+    const float gap = kBoardGap * boardScale(device_->getWindowHeight());
     for (WorldItem& item : worldItems_) {
         if (item.type > kBoardTransport || item.control == nullptr) {
             continue;
@@ -318,7 +321,107 @@ void GameMenu::keepBoardsOffHudButtons() {
             }
         }
         item.drop = drop;
-        item.control->set_screenOffset(item.control->get_screenOffsetX(), growth(item) + drop);
+        item.control->set_screenOffset(item.control->get_screenOffsetX(), growth(item) + drop - item.lift);
+    }
+}
+
+void GameMenu::keepBoardsInView() {
+    const float w = static_cast<float>(device_->getWindowWidth());
+    const float gap = kBoardGap * boardScale(device_->getWindowHeight());
+    auto* meter = dynamic_cast<Combometer*>(hud("combometer"));
+    const bool metered = meter != nullptr && meter->isVisible();
+    const tesk::Rect drawn = metered ? meter->getDrawnRect() : tesk::Rect();
+    for (WorldItem& item : worldItems_) {
+        if (item.type > kBoardTransport || item.control == nullptr) {
+            continue;
+        }
+        // Where the board stands unshifted. The meter stands at the window's right edge: a board
+        // over it moves left.
+        tesk::Rect at = askingRect(item);
+        at.left -= item.control->get_screenOffsetX();
+        at.right -= item.control->get_screenOffsetX();
+        float shift = std::min(0.0f, w - gap - at.right);
+        if (metered && ClearPlace::overlaps(tesk::Rect(at.left + shift, at.top, at.right + shift, at.bottom), drawn)) {
+            shift = drawn.left - gap - at.right;
+        }
+        shift = std::max(shift, gap - at.left);
+        item.control->set_screenOffset(shift, item.control->get_screenOffsetY());
+    }
+}
+
+void GameMenu::setBoardSubject(const Control* board, const tesk::Vector3f& pick, float radius, float reach) {
+    for (WorldItem& item : worldItems_) {
+        if (board != nullptr && item.control == board) {
+            item.hasSubject = true;
+            item.subject = pick;
+            item.subjectRadius = radius;
+            item.subjectReach = reach;
+        }
+    }
+}
+
+tesk::Rect GameMenu::subjectRect(tesk::Renderer& renderer, const WorldItem& item) {
+    const tesk::Matrix4f* world = item.control->get_worldMatrix();
+    const tesk::Matrix4f* view = item.control->get_viewMatrix();
+    const tesk::Matrix4f* projection = item.control->get_projectionMatrix();
+    tesk::Vector3f pick;
+    tesk::Vector3f top;
+    tesk::Vector3f side;
+    renderer.project(item.subject, pick, world, view, projection);
+    renderer.project(item.subject + tesk::Vector3f(0.0f, 0.0f, item.subjectReach), top, world, view, projection);
+    renderer.project(item.subject + tesk::Vector3f(item.subjectRadius, 0.0f, 0.0f), side, world, view, projection);
+    const float across = std::abs(side.x - pick.x);
+    return {pick.x - across, std::min(top.y, pick.y), pick.x + across, pick.y};
+}
+
+void GameMenu::keepBoardsOffTheirSubjects() {
+    tesk::Renderer* renderer = tesk::GUI::Screen::renderer();
+    if (renderer == nullptr) {
+        return;
+    }
+    const float gap = kBoardGap * boardScale(device_->getWindowHeight());
+    // Where each board stands unlifted and undropped, as large as when it asks, and whether it
+    // stands over its subject;
+    // the boards that stay are placed first, so that a lifted one keeps off them too.
+    std::vector<tesk::Rect> placed;
+    std::vector<std::pair<WorldItem*, float>> lifted;  // the board and the line it must clear
+    for (WorldItem& item : worldItems_) {
+        if (item.type > kBoardTransport || item.control == nullptr) {
+            continue;
+        }
+        tesk::Rect at = askingRect(item);
+        at.top += item.lift - item.drop;
+        at.bottom += item.lift - item.drop;
+        if (item.asking || !item.hasSubject) {
+            placed.push_back(tesk::Rect(at.left, at.top - item.lift, at.right, at.bottom - item.lift));
+            continue;
+        }
+        const tesk::Rect subject = subjectRect(*renderer, item);
+        if (ClearPlace::overlaps(at, subject)) {
+            lifted.emplace_back(&item, subject.top);
+        } else {
+            item.lift = 0.0f;
+            placed.push_back(at);
+        }
+    }
+    for (auto& [item, roof] : lifted) {
+        tesk::Rect at = askingRect(*item);
+        at.top += item->lift - item->drop;
+        at.bottom += item->lift - item->drop;
+        float lift = std::max(0.0f, at.bottom - roof + gap);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const tesk::Rect& other : placed) {
+                if (ClearPlace::overlaps(tesk::Rect(at.left, at.top - lift, at.right, at.bottom - lift), other)) {
+                    lift = at.bottom - other.top + gap;
+                    moved = true;
+                }
+            }
+        }
+        // Short of leaving the window: a board cut by its top shows no price.
+        lift = std::max(0.0f, std::min(lift, at.top - gap));
+        item->lift = lift;
+        placed.push_back(tesk::Rect(at.left, at.top - lift, at.right, at.bottom - lift));
     }
 }
 
@@ -354,7 +457,7 @@ void GameMenu::setBoardAsking(WorldItem& item, bool asking) {
     }
     item.control->set_height(asking ? asked : rest);
     item.asking = asking;
-    item.control->set_screenOffset(item.control->get_screenOffsetX(), growth(item) + item.drop);
+    item.control->set_screenOffset(item.control->get_screenOffsetX(), growth(item) + item.drop - item.lift);
 }
 
 void GameMenu::setBoardButtonsShown(const WorldItem& item, bool shown) {
@@ -484,6 +587,10 @@ void GameMenu::showBoardHint(int32_t slot, int32_t uid, float x, float y) {
                                            {b.left, b.top - kCardGap - ch},
                                            {b.left, b.bottom + kCardGap}});
             keep.push_back(b);
+            // Nor the building it upgrades: the player compares the two.
+            if (tesk::Renderer* renderer = tesk::GUI::Screen::renderer(); renderer != nullptr && item.hasSubject) {
+                keep.push_back(subjectRect(*renderer, item));
+            }
             break;
         }
     }

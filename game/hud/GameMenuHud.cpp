@@ -294,6 +294,8 @@ void GameMenu::update(tesk::GUI::Container* menu) {
 void GameMenu::frameStep() {
     const tesk::Timer::Clock& real = tesk::Timer::getInstance()->clock(tesk::Timer::kRealClock);
     const uint32_t t = real.total;
+    keepBoardsInView();
+    keepBoardsOffTheirSubjects();
     keepBoardsOffHudButtons();
     // 1. An unanswered board confirmation falls back. Not under a resting pointer: a player
     // reads the board, or rests on its OK, before answering; the wait counts from leaving it.

@@ -3,6 +3,7 @@
 // for the camera's zoom.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "graphics/Camera.h"
 #include "gui/Image.h"
@@ -13,6 +14,7 @@
 #include "level/PlayRules.h"
 #include "level/SceneGamePlay.h"
 #include "model/Building.h"
+#include "model/PickCircle.h"
 #include "model/ProfileManager.h"
 #include "model/TextKeys.h"
 #include "resource/MOModel.h"
@@ -118,7 +120,20 @@ void SceneGamePlay::updateBuildingLabels() {
                 hud.addProgressBar("progress", at.x - 0.45f * m * s, at.y + 0.5f * m, at.z, GameMenu::kBarProduction));
         }
 
-        // Its upgrade and replacement boards.
+        // Its upgrade and replacement boards, which leave it in sight: where a click picks it and
+        // up to its roof.
+        std::vector<PickCircle> circles;
+        building.collectPickCircles(circles);
+        const auto picked = std::find_if(circles.begin(), circles.end(), [&](const PickCircle& circle) {
+            return circle.pickId == building.getPickId();
+        });
+        const auto keepInSight = [&](const tesk::GUI::Window* board) {
+            if (picked != circles.end()) {
+                const float roof = at.z + (model != nullptr ? model->getMaxSizeZ() : 0.0f);
+                hud.setBoardSubject(board, {picked->x, picked->y, picked->z}, picked->radius,
+                                    std::max(picked->radius, roof - picked->z));
+            }
+        };
         const int32_t code = building.getLevelCode();
         if (building.getLevel() < 4 && player.isPurchaseUnlocked(code + 1)) {
             const float g = code == 111 ? 0.75f * m : m;
@@ -137,6 +152,7 @@ void SceneGamePlay::updateBuildingLabels() {
             tesk::GUI::Window* board = hud.addBoard(slot, code + 1, x, y, at.z + 75.0f, GameMenu::kBoardUpgrade,
                                                     player.getPrice(code + 1), fixed);
             fillBoard(board, code + 1, player.getPrice(code + 1), PlayRules::productOfBuilding(block));
+            keepInSight(board);
         }
 
         if (codes > 1) {
@@ -148,18 +164,30 @@ void SceneGamePlay::updateBuildingLabels() {
                 tesk::GUI::Window* board = hud.addBoard(slot, other, at.x + 0.65f * m * s, at.y, at.z + 150.0f,
                                                         GameMenu::kBoardReplace2, player.getPrice(other), fixed);
                 fillBoard(board, other, player.getPrice(other), PlayRules::productOfBuilding(other - other % 5));
+                keepInSight(board);
                 break;
             }
         }
     }
 
-    // The transports' upgrade boards.
+    // The transports' upgrade boards, which leave the truck and the plane in sight.
+    std::vector<PickCircle> vehicles;
+    collectPickCircles(vehicles);
+    const auto keepVehicleInSight = [&](const tesk::GUI::Window* board, int32_t kind) {
+        const auto vehicle = std::find_if(vehicles.begin(), vehicles.end(), [&](const PickCircle& circle) {
+            return static_cast<int32_t>(circle.pickId) == kind;
+        });
+        if (vehicle != vehicles.end()) {
+            hud.setBoardSubject(board, {vehicle->x, vehicle->y, vehicle->z}, vehicle->radius, vehicle->radius);
+        }
+    };
     const int32_t truck = player.getTransportLevel(ProfileManager::kTruck);
     if (truck < 4 && player.isPurchaseUnlocked(201 + truck)) {
         const int32_t code = 201 + truck;
         tesk::GUI::Window* board = hud.addBoard(ProfileManager::kTruck, code, carHome_.x + 150.0f, carHome_.y,
                                                 carHome_.z, GameMenu::kBoardTransport, player.getPrice(code), false);
         fillBoard(board, code, player.getPrice(code), 0);
+        keepVehicleInSight(board, ProfileManager::kTruck);
     }
     const int32_t plane = player.getTransportLevel(ProfileManager::kPlane);
     if (plane < 4 && player.isPurchaseUnlocked(206 + plane)) {
@@ -167,6 +195,7 @@ void SceneGamePlay::updateBuildingLabels() {
         tesk::GUI::Window* board = hud.addBoard(ProfileManager::kPlane, code, planeHome_.x - 150.0f, planeHome_.y,
                                                 planeHome_.z, GameMenu::kBoardTransport, player.getPrice(code), false);
         fillBoard(board, code, player.getPrice(code), 0);
+        keepVehicleInSight(board, ProfileManager::kPlane);
     }
 }
 

@@ -1,10 +1,11 @@
 // Every board of every shipped level at every window size the options offer, on the real play
 // scene with the game's HUD, layouts, level scripts and content, one frame at a time on the
 // test's clock: a board shows what it sells, its picture and price at rest and its name above
-// them while it asks for the OK (inside it); the OK, pressed and released at its drawn centre
-// through the scene's pointer road, buys exactly what the board offers; a board that can't be
-// paid takes its click as well; nothing of the field behind a board, nor the card that describes
-// it, takes the pointer or hides the OK.
+// them while it asks for the OK (inside it), in the window and off the combo meter; at rest and
+// asking it leaves the building, truck or plane it upgrades in sight and in reach; the OK,
+// pressed and released at its drawn centre through the scene's pointer road, buys exactly what
+// the board offers; a board that can't be paid takes its click as well; nothing of the field
+// behind a board, nor the card that describes it, takes the pointer or hides the OK.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/Window.h"
+#include "hud/Combometer.h"
 #include "hud/GameMenu.h"
 #include "hud/GoalsPanel.h"
 #include "hud/Hint.h"
@@ -34,6 +36,8 @@
 #include "model/LevelInfo.h"
 #include "platform/gfx/RecordingDevice.h"
 #include "resource/LocaleManager.h"
+#include "resource/MOMesh.h"
+#include "resource/MOModel.h"
 #include "resource/ContentManager.h"
 
 namespace vek::test {
@@ -237,6 +241,78 @@ protected:
                     << rectText(hudButton->GetAbsoluteRect());
             }
         }
+        if (auto* meter = dynamic_cast<Combometer*>(scene->getMenu()->hud("combometer"));
+            meter != nullptr && meter->isVisible()) {
+            EXPECT_FALSE(overlapping(board, meter->getDrawnRect()))
+                << where << ": the board at " << rectText(board) << " covers the combo meter at "
+                << rectText(meter->getDrawnRect());
+        }
+    }
+    // A board, at rest or asking, that upgrades or replaces a building leaves it in sight and in
+    // reach: the point a click on the building is picked at lies off the board, and the board
+    // covers at most a fifth of the box the building is drawn in.
+    void expectBesideItsBuilding(const GameMenu::WorldItem& item, const std::string& where) {
+        for (const std::unique_ptr<Building>& building : scene->getBuildings()) {
+            if (building->getFarmSlot() != item.slot || building->getModel() == nullptr) {
+                continue;
+            }
+            tesk::DirectX9SceneManager& renderer = *PlayEnvironment::get().renderer;
+            renderer.applyCamera();
+            const auto toScreen = [&](const tesk::Vector3f& point) {
+                tesk::Vector3f screen;
+                renderer.project(point, screen, nullptr, nullptr, nullptr);
+                return screen;
+            };
+            tesk::Rect drawn(1e9f, 1e9f, -1e9f, -1e9f);
+            const tesk::MOModel& model = *building->getModel();
+            for (int i = 0; i < model.getMeshCount(); ++i) {
+                const tesk::MOMesh* mesh = model.getWrappedMeshAt(i)->getMesh();
+                for (int corner = 0; mesh != nullptr && corner < 8; ++corner) {
+                    const tesk::Vector3f p = toScreen(
+                        building->getPosition() + tesk::Vector3f(corner & 1 ? mesh->boxMax.x : mesh->boxMin.x,
+                                                                 corner & 2 ? mesh->boxMax.y : mesh->boxMin.y,
+                                                                 corner & 4 ? mesh->boxMax.z : mesh->boxMin.z));
+                    drawn = tesk::Rect(std::min(drawn.left, p.x), std::min(drawn.top, p.y), std::max(drawn.right, p.x),
+                                       std::max(drawn.bottom, p.y));
+                }
+            }
+            const tesk::Rect board = item.control->GetAbsoluteRect();
+            const float across = std::max(0.0f, std::min(drawn.right, board.right) - std::max(drawn.left, board.left));
+            const float down = std::max(0.0f, std::min(drawn.bottom, board.bottom) - std::max(drawn.top, board.top));
+            const float share = across * down / ((drawn.right - drawn.left) * (drawn.bottom - drawn.top));
+            EXPECT_LE(share, 0.2f) << where << ": the board " << rectText(board) << " hides the building drawn in "
+                                   << rectText(drawn);
+            std::vector<PickCircle> circles;
+            building->collectPickCircles(circles);
+            for (const PickCircle& circle : circles) {
+                if (circle.pickId != building->getPickId()) {
+                    continue;
+                }
+                const tesk::Vector3f centre = toScreen({circle.x, circle.y, circle.z});
+                EXPECT_FALSE(centre.x >= board.left && centre.x <= board.right && centre.y >= board.top &&
+                             centre.y <= board.bottom)
+                    << where << ": the board " << rectText(board) << " lies over the building's middle (" << centre.x
+                    << ", " << centre.y << ")";
+            }
+        }
+    }
+    // A transport's board, at rest or asking, leaves the truck or the plane it upgrades in sight
+    // and in reach: the point a click on the transport is picked at lies off the board.
+    void expectOffItsTransport(const GameMenu::WorldItem& item, const std::string& where) {
+        std::vector<PickCircle> circles;
+        scene->collectPickCircles(circles);
+        PlayEnvironment::get().renderer->applyCamera();
+        const tesk::Rect board = item.control->GetAbsoluteRect();
+        for (const PickCircle& circle : circles) {
+            if (static_cast<int32_t>(circle.pickId) != item.slot) {
+                continue;
+            }
+            tesk::Vector3f at;
+            PlayEnvironment::get().renderer->project({circle.x, circle.y, circle.z}, at, nullptr, nullptr, nullptr);
+            EXPECT_FALSE(at.x >= board.left && at.x <= board.right && at.y >= board.top && at.y <= board.bottom)
+                << where << ": the board " << rectText(board) << " lies over its transport at (" << at.x << ", "
+                << at.y << ")";
+        }
     }
     // A help note that a purchase or the level brings is read and its next clicked, as a
     // player does, until the level is in play again.
@@ -291,6 +367,11 @@ protected:
             return false;
         }
         expectTells(*item, where);
+        if (type == GameMenu::kBoardUpgrade || type == GameMenu::kBoardReplace2) {
+            expectBesideItsBuilding(*item, where);
+        } else if (type == GameMenu::kBoardTransport) {
+            expectOffItsTransport(*item, where);
+        }
         centre(item->control->GetAbsoluteRect(), x, y);
         rest(x, y, 2);
         frame(GameMenu::kBoardHintDelayMs);
@@ -304,11 +385,25 @@ protected:
             return scene->getStatus() == GAME_STATUS_PLAY;
         }
         expectTells(*item, where + " asking");
+        if (type == GameMenu::kBoardUpgrade || type == GameMenu::kBoardReplace2) {
+            expectBesideItsBuilding(*item, where + " asking");
+        } else if (type == GameMenu::kBoardTransport) {
+            expectOffItsTransport(*item, where + " asking");
+        }
         const tesk::Rect okRect = ok->GetAbsoluteRect();
         EXPECT_TRUE(inside(okRect, item->control->GetAbsoluteRect())) << where << ": the OK leaves its board";
         if (Hint* card = scene->getMenu()->getBoardHint(); card != nullptr && card->isVisible()) {
             EXPECT_FALSE(overlapping(card->GetAbsoluteRect(), okRect))
                 << where << ": its card " << rectText(card->GetAbsoluteRect()) << " covers the OK " << rectText(okRect);
+            // Nor the middle of what it upgrades, which the player compares with it.
+            if (item->hasSubject) {
+                const tesk::Rect subject = GameMenu::subjectRect(*PlayEnvironment::get().renderer, *item);
+                const tesk::Rect shown = card->GetAbsoluteRect();
+                const float mx = (subject.left + subject.right) / 2.0f;
+                const float my = (subject.top + subject.bottom) / 2.0f;
+                EXPECT_FALSE(mx >= shown.left && mx <= shown.right && my >= shown.top && my <= shown.bottom)
+                    << where << ": its card " << rectText(shown) << " hides what it upgrades at " << rectText(subject);
+            }
         }
         if (const Hint* card = scene->getMenu()->getHoverHint(); card != nullptr && card->isVisible()) {
             const tesk::Rect shown = const_cast<Hint*>(card)->GetAbsoluteRect();
