@@ -317,8 +317,9 @@ public:
     std::vector<tesk::Rect> lessonBoxes() const;
     // What an arrow's bubble or a board's card must leave in sight on the screen shown now: the
     // HUD's or the shop's buttons and texts, the boards, the truck and the plane, and what the
-    // lessons' arrows point at. Without `vehicles`, the truck and the plane are left out.
-    std::vector<tesk::Rect> clickableAreas(bool vehicles = true) const;
+    // lessons' arrows point at. Without `vehicles`, the truck and the plane are left out; given
+    // `buttons`, the plain push buttons go there instead.
+    std::vector<tesk::Rect> clickableAreas(bool vehicles = true, std::vector<tesk::Rect>* buttons = nullptr) const;
     // Where the goals' cards were last drawn, in window pixels; read rather than clicked, they
     // still must not be hidden. Empty while the goals are not shown.
     std::vector<tesk::Rect> goalCardRects() const;

@@ -16,6 +16,7 @@
 #include "gui/Window.h"
 #include "hud/ClearPlace.h"
 #include "hud/ClickableAreas.h"
+#include "hud/Combometer.h"
 #include "hud/GameMenu.h"
 #include "hud/GoalsPanel.h"
 #include "hud/Hint.h"
@@ -38,6 +39,8 @@ constexpr float kBubbleGridStep = 8.0f;
 constexpr float kBackdropShare = 0.2f;
 // The least of a thing on the farm a player looks for around its spot, in pixels.
 constexpr float kSmallestSpot = 48.0f;
+// The share of the speaker's width its farthest place leaves past the window's right edge.
+constexpr float kPortraitCut = 0.25f;
 
 bool isLessonNote(const NotifyControl& note) {
     return note.getName().rfind("tut", 0) == 0;
@@ -151,14 +154,14 @@ std::vector<Rect> GameMenu::goalCardRects() const {
     return cards;
 }
 
-std::vector<Rect> GameMenu::clickableAreas(bool vehicles) const {
+std::vector<Rect> GameMenu::clickableAreas(bool vehicles, std::vector<Rect>* buttons) const {
     std::vector<Rect> areas;
     const float w = static_cast<float>(std::max(1, device_->getWindowWidth()));
     const float h = static_cast<float>(std::max(1, device_->getWindowHeight()));
     tesk::GUI::Window* active = hudMenus_->getActive();
     if (active != nullptr && active == hudMenus_->findMenu(kGameplay)) {
         ClickableAreas::collect(find(kGameplay, "hud") != nullptr ? find(kGameplay, "hud")->GetContainer() : nullptr,
-                         kBackdropShare * w * h, areas);
+                         kBackdropShare * w * h, areas, buttons);
         for (const int32_t vehicle : {200, 205}) {
             Rect area;
             if (vehicles && targetArea(vehicle, area)) {
@@ -166,7 +169,7 @@ std::vector<Rect> GameMenu::clickableAreas(bool vehicles) const {
             }
         }
     } else if (active != nullptr) {
-        ClickableAreas::collect(active, kBackdropShare * w * h, areas);
+        ClickableAreas::collect(active, kBackdropShare * w * h, areas, buttons);
     }
     for (const NotifyControl* note : notifications()) {
         Rect area;
@@ -187,9 +190,10 @@ void GameMenu::placeLessonPanel() {
     // player acts beside it), both pushed right and at heights between. The portrait is a bust cut
     // flat at the chest, so its cut always rests on something: first the window's bottom at the
     // left edge; beside a raised box, then the window's bottom just left of a box pushed right or
-    // at the right edge, last the box's top edge at its left end where the window leaves room
-    // above. A text that waits for its next button keeps the button where the panel's own place
-    // puts it across the window.
+    // at the right edge, then the box's top edge at its left end where the window leaves room
+    // above; last at the bottom right with a quarter of it past the window's edge, which leaves
+    // the shop's send button in sight on every window. A text that waits for its next button
+    // keeps the button where the panel's own place puts it across the window.
     const bool next = isNextShown();
     const float right = std::max(kPanelLeft, (w - kEdge - kPanelWidth * w) / w);
     const float rest = getPortraitRestTop();
@@ -198,9 +202,9 @@ void GameMenu::placeLessonPanel() {
     if (!next) {
         tops.insert(tops.end(), std::begin(kPanelOtherTops), std::end(kPanelOtherTops));
     }
-    enum Stand { kAtRest, kBesideBox, kAtRight, kOnBox };
+    enum Stand { kAtRest, kBesideBox, kAtRight, kOnBox, kPastRight };
     std::vector<Place> places;
-    for (const Stand stand : {kAtRest, kBesideBox, kAtRight, kOnBox}) {
+    for (const Stand stand : {kAtRest, kBesideBox, kAtRight, kOnBox, kPastRight}) {
         for (const bool pushed : {false, true}) {
             if ((pushed && (next || right <= kPanelLeft)) || (stand == kBesideBox && !pushed)) {
                 continue;
@@ -218,6 +222,9 @@ void GameMenu::placeLessonPanel() {
                     case kBesideBox: places.push_back({left, top, rest, std::max(0.0f, left - pw)}); break;
                     case kAtRight: places.push_back({left, top, rest, 1.0f - pw + restingPortraitShift()}); break;
                     case kOnBox: places.push_back({left, top, onBox, onBoxLeft}); break;
+                    case kPastRight:
+                        places.push_back({left, top, rest, 1.0f - (1.0f - kPortraitCut) * pw + restingPortraitShift()});
+                        break;
                 }
             }
         }
@@ -232,9 +239,12 @@ void GameMenu::placeLessonPanel() {
                          portrait});
         portraits.push_back({portrait});
     }
-    // What the lesson speaks of comes first; the speaker then hides none of the HUD's money and
+    // What the lesson speaks of comes first, then the buttons the player clicks next (the shop's
+    // send button under the speaker); the speaker then hides none of the HUD's money and
     // buttons, and then none of the truck and the plane, where a place allows it.
     const std::vector<Rect> areas = lessonAreas();
+    std::vector<Rect> buttons;
+    clickableAreas(false, &buttons);
     std::vector<Rect> hud = clickableAreas(false);
     // A speaker over the goals' cards hides the level's aim.
     for (const Rect& card : goalCardRects()) {
@@ -242,10 +252,10 @@ void GameMenu::placeLessonPanel() {
     }
     const std::vector<Rect> all = clickableAreas();
     const auto cost = [&](size_t i) {
-        return std::make_tuple(ClearPlace::covered(rects[i], areas), ClearPlace::covered(portraits[i], hud),
-                               ClearPlace::covered(portraits[i], all));
+        return std::make_tuple(ClearPlace::covered(rects[i], areas), ClearPlace::covered(rects[i], buttons),
+                               ClearPlace::covered(portraits[i], hud), ClearPlace::covered(portraits[i], all));
     };
-    const auto clear = std::make_tuple(0.0f, 0.0f, 0.0f);
+    const auto clear = std::make_tuple(0.0f, 0.0f, 0.0f, 0.0f);
     // A box that stands clear stays where it is; it moves only when what it must show comes under it.
     if (lessonPlace_ >= rects.size() || cost(lessonPlace_) != clear) {
         size_t best = 0;
@@ -333,6 +343,14 @@ void GameMenu::keepBubblesClear() {
         Rect target;
         if (speaksFor != nullptr && speaksFor->getTargetArea(target)) {
             others.push_back(target);
+        }
+        // The goals' cards, read rather than clicked, and the combo meter with its marks, which the
+        // lessons speak of.
+        for (const Rect& card : goalCardRects()) {
+            others.push_back(card);
+        }
+        if (auto* meter = dynamic_cast<Combometer*>(hud("combometer")); meter != nullptr && meter->isVisible()) {
+            others.push_back(meter->getDrawnRect());
         }
         // A note that stands apart from its arrow keeps off the arrow itself.
         if (arrowShown && speaksFor != note) {

@@ -4,9 +4,9 @@
 // arrow points at and the arrow itself lie inside the window and clear of the lesson's box and
 // portrait, and an arrow at the farm hides none of the HUD's buttons; what its text speaks of
 // lies clear of them too and stands where the text says; an arrow on screen comes with words;
-// one message speaks at a time; an arrow's words hide no button, board, truck or plane, nor the
-// shop's money; the speaker hides none of the HUD's buttons nor its money. The frames are saved
-// for review.
+// one message speaks at a time; an arrow's words hide no button, board, truck or plane, goal card
+// or the combo meter, nor the shop's money; the speaker hides none of the HUD's buttons nor its
+// money, nor the shop's send button. The frames are saved for review.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +26,7 @@
 #include "gui/Label.h"
 #include "gui/MenuManager.h"
 #include "gui/Window.h"
+#include "hud/Combometer.h"
 #include "hud/GameMenu.h"
 #include "hud/GoalsPanel.h"
 #include "hud/Hint.h"
@@ -490,7 +491,7 @@ protected:
         }
         return found;
     }
-    // A lesson arrow's words hide no button, board, truck or plane.
+    // A lesson arrow's words hide no button, board, truck or plane, goal card or the combo meter.
     void checkBubbles(const char* level) {
         const std::vector<const NotifyControl*> words = shownWords();
         if (words.empty()) {
@@ -506,6 +507,20 @@ protected:
             }
             if (things.empty()) {
                 things = clickables();
+                // The goals' cards and the combo meter with its marks, which the lessons speak of.
+                GameMenu& menu = *scene->getMenu();
+                if (const auto* goals = dynamic_cast<const GoalsPanel*>(menu.find("gameplay", "panel-goals"));
+                    goals != nullptr && goals->isVisible() && !menu.isShopShown()) {
+                    for (int i = 0; i < GoalsPanel::kSlots; ++i) {
+                        if (goals->getLastCardRect(i).right > goals->getLastCardRect(i).left) {
+                            things.emplace_back("goal-card-" + std::to_string(i), goals->getLastCardRect(i));
+                        }
+                    }
+                }
+                if (auto* meter = dynamic_cast<Combometer*>(menu.hud("combometer"));
+                    meter != nullptr && meter->isVisible() && !menu.isShopShown()) {
+                    things.emplace_back("the combo meter", meter->getDrawnRect());
+                }
             }
             EXPECT_TRUE(inside(bubble)) << where << ": words at " << text(bubble);
             for (const auto& [name, thing] : things) {
@@ -556,12 +571,12 @@ protected:
         }
     }
     // The lesson's speaker, wherever it stands, hides none of the HUD's buttons, the money counter
-    // nor the goals' cards.
+    // nor the goals' cards; over the shop, not its send button.
     void checkSpeakerClear(const char* level) {
         GameMenu& menu = *scene->getMenu();
         tesk::GUI::Control* speaker = dialog("cutscene-icon");
         if (speaker == nullptr || !speaker->isVisible() || !menu.isTutorialDialogShown() || menu.isAnimating() ||
-            menu.getState() != CutsceneMenu::kIdle || menu.isShopShown()) {
+            menu.getState() != CutsceneMenu::kIdle) {
             return;
         }
         const std::string where = std::string(level) + " step " + std::to_string(scene->getTutorial()->getStep());
@@ -569,6 +584,15 @@ protected:
             return;
         }
         const tesk::Rect portrait = speaker->GetAbsoluteRect();
+        if (menu.isShopShown()) {
+            tesk::GUI::Control* send = menu.find("shop", "button_shop_buy");
+            if (send != nullptr && send->isVisible() && overlaps(portrait, send->GetAbsoluteRect())) {
+                savePicture(std::string("lesson_speaker_over_") + level + "_send.ppm");
+                ADD_FAILURE() << where << ": the speaker " << text(portrait) << " over the shop's send button "
+                              << text(send->GetAbsoluteRect());
+            }
+            return;
+        }
         std::vector<std::pair<std::string, tesk::Rect>> things = clickables();
         if (const auto* goals = dynamic_cast<const GoalsPanel*>(menu.find("gameplay", "panel-goals"));
             goals != nullptr && goals->isVisible()) {
