@@ -381,8 +381,8 @@ void GameMenu::keepBoardsOffTheirSubjects() {
     }
     const float gap = kBoardGap * boardScale(device_->getWindowHeight());
     // Where each board stands unlifted and undropped, as large as when it asks, and whether it
-    // stands over its subject;
-    // the boards that stay are placed first, so that a lifted one keeps off them too.
+    // stands over its subject; the boards that stay are placed first, so that a lifted one keeps
+    // off them too.
     std::vector<tesk::Rect> placed;
     std::vector<std::pair<WorldItem*, float>> lifted;  // the board and the line it must clear
     for (WorldItem& item : worldItems_) {
