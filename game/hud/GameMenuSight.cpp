@@ -356,9 +356,14 @@ void GameMenu::keepBubblesClear() {
         if (arrowShown && speaksFor != note) {
             others.push_back(a);
         }
-        // Words past the window's edges are not read.
-        for (const Rect& beyond : {Rect(-w, -h, 0.0f, 2.0f * h), Rect(w, -h, 2.0f * w, 2.0f * h),
-                                   Rect(-w, -h, 2.0f * w, 0.0f), Rect(-w, h, 2.0f * w, 2.0f * h)}) {
+        // Words past the window's edges are not read; over the shop, words beside its panel speak
+        // of the farm behind it.
+        Rect bounds(0.0f, 0.0f, w, h);
+        if (Control* shop = isShopShown() ? find("shop", "shop_window") : nullptr; shop != nullptr) {
+            bounds = shop->GetAbsoluteRect();
+        }
+        for (const Rect& beyond : {Rect(-w, -h, bounds.left, 2.0f * h), Rect(bounds.right, -h, 2.0f * w, 2.0f * h),
+                                   Rect(-w, -h, 2.0f * w, bounds.top), Rect(-w, bounds.bottom, 2.0f * w, 2.0f * h)}) {
             others.push_back(beyond);
         }
         size_t chosen = ClearPlace::choose(places, others);

@@ -5,8 +5,9 @@
 // portrait, and an arrow at the farm hides none of the HUD's buttons; what its text speaks of
 // lies clear of them too and stands where the text says; an arrow on screen comes with words;
 // one message speaks at a time; an arrow's words hide no button, board, truck or plane, goal card
-// or the combo meter, nor the shop's money; the speaker hides none of the HUD's buttons nor its
-// money, nor the shop's send button. The frames are saved for review.
+// or the combo meter, nor the shop's money, and over the shop stand on its panel; the speaker
+// hides none of the HUD's buttons nor its money, nor the shop's send button. The frames are saved
+// for review.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -523,6 +524,16 @@ protected:
                 }
             }
             EXPECT_TRUE(inside(bubble)) << where << ": words at " << text(bubble);
+            // Over the shop, on the shop's panel: words beside it read as the farm's.
+            if (tesk::GUI::Control* shop = scene->getMenu()->isShopShown()
+                                               ? scene->getMenu()->find("shop", "shop_window")
+                                               : nullptr;
+                shop != nullptr) {
+                const tesk::Rect panel = shop->GetAbsoluteRect();
+                EXPECT_TRUE(bubble.left >= panel.left && bubble.top >= panel.top && bubble.right <= panel.right &&
+                            bubble.bottom <= panel.bottom)
+                    << where << ": words " << text(bubble) << " leave the shop's panel " << text(panel);
+            }
             for (const auto& [name, thing] : things) {
                 EXPECT_FALSE(overlaps(bubble, thing))
                     << where << ": words " << text(bubble) << " over " << name << " " << text(thing);
