@@ -577,7 +577,9 @@ void GameMenu::showBoardHint(int32_t slot, int32_t uid, float x, float y) {
                                                     {x + 40.0f, y - 40.0f - ch},
                                                     {x - 40.0f - cw, y - 40.0f - ch}};
     // Then beside the board itself, right, left, above and below it, as it stands asking for its
-    // OK: the card never hides the buttons a click on the board brings.
+    // OK: the card never hides the board with the buttons a click on it brings, nor what it
+    // upgrades, whatever else it must then cover.
+    std::vector<tesk::Rect> board;
     std::vector<tesk::Rect> keep = clickableAreas();
     for (const WorldItem& item : worldItems_) {
         if (item.slot == slot && item.uid == uid && item.type <= kBoardTransport && item.control != nullptr) {
@@ -586,10 +588,10 @@ void GameMenu::showBoardHint(int32_t slot, int32_t uid, float x, float y) {
                                            {b.left - kCardGap - cw, b.top},
                                            {b.left, b.top - kCardGap - ch},
                                            {b.left, b.bottom + kCardGap}});
-            keep.push_back(b);
+            board.push_back(b);
             // Nor the building it upgrades: the player compares the two.
             if (tesk::Renderer* renderer = tesk::GUI::Screen::renderer(); renderer != nullptr && item.hasSubject) {
-                keep.push_back(subjectRect(*renderer, item));
+                board.push_back(subjectRect(*renderer, item));
             }
             break;
         }
@@ -604,7 +606,7 @@ void GameMenu::showBoardHint(int32_t slot, int32_t uid, float x, float y) {
     for (const tesk::Rect& area : lessonAreas()) {
         keep.push_back(area);
     }
-    const tesk::Rect& spot = places[ClearPlace::choose(places, keep)].front();
+    const tesk::Rect& spot = places[ClearPlace::choose(places, board, keep)].front();
     hint.set_x(spot.left / width);
     hint.set_y(spot.top / height);
     scheduleBoardHint();

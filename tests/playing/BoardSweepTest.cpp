@@ -5,7 +5,7 @@
 // asking it leaves the building, truck or plane it upgrades in sight and in reach; the OK,
 // pressed and released at its drawn centre through the scene's pointer road, buys exactly what
 // the board offers; a board that can't be paid takes its click as well; nothing of the field
-// behind a board, nor the card that describes it, takes the pointer or hides the OK.
+// behind a board, nor the card that describes it, takes the pointer or hides the board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -393,8 +393,9 @@ protected:
         const tesk::Rect okRect = ok->GetAbsoluteRect();
         EXPECT_TRUE(inside(okRect, item->control->GetAbsoluteRect())) << where << ": the OK leaves its board";
         if (Hint* card = scene->getMenu()->getBoardHint(); card != nullptr && card->isVisible()) {
-            EXPECT_FALSE(overlapping(card->GetAbsoluteRect(), okRect))
-                << where << ": its card " << rectText(card->GetAbsoluteRect()) << " covers the OK " << rectText(okRect);
+            EXPECT_FALSE(overlapping(card->GetAbsoluteRect(), item->control->GetAbsoluteRect()))
+                << where << ": its card " << rectText(card->GetAbsoluteRect()) << " covers the board "
+                << rectText(item->control->GetAbsoluteRect()) << " with its OK and X";
             // Nor the middle of what it upgrades, which the player compares with it.
             if (item->hasSubject) {
                 const tesk::Rect subject = GameMenu::subjectRect(*PlayEnvironment::get().renderer, *item);
