@@ -250,9 +250,13 @@ void GameMenu::placeHoverHint(float x, float y) {
     for (const auto& [cx, cy] : corners) {
         places.push_back({ClearPlace::inside(tesk::Rect(cx, cy, cx + cw, cy + ch), w, h)});
     }
-    // The goals' cards first, then what the player clicks; the asked corner keeps its place to
-    // the pixel where the window holds it whole.
-    const size_t chosen = ClearPlace::choose(places, goalCardRects(), clickableAreas());
+    // The goals' cards and a lesson's box, whose words the card would cut, first, then what the
+    // player clicks; the asked corner keeps its place to the pixel where the window holds it whole.
+    std::vector<tesk::Rect> first = goalCardRects();
+    for (const tesk::Rect& box : lessonBoxes()) {
+        first.push_back(box);
+    }
+    const size_t chosen = ClearPlace::choose(places, first, clickableAreas());
     if (chosen != 0 || left < 0.0f || top < 0.0f || left + cw > w || top + ch > h) {
         hoverContent_.x = places[chosen].front().left / w;
         hoverContent_.y = places[chosen].front().top / h;

@@ -6,7 +6,8 @@
 // - it says what to do in words;
 // - what it points at, and its arrow, lie inside the window and under no lesson box, card or
 //   other message, and one message speaks at a time;
-// - nothing is dimmed, and the farm does not wait locked, without a step to read.
+// - nothing is dimmed, and the farm does not wait locked, without a step to read;
+// - the card of what the pointer rests on leaves the lesson's words whole.
 // The player never presses Escape: every lesson must be finished by following it.
 #include <gtest/gtest.h>
 
@@ -198,6 +199,17 @@ protected:
         if (twoFrames == kLastingFrames) {
             flag("two messages at once: \"" + tesk::toNarrowString(now[0]) + "\" and \"" + tesk::toNarrowString(now[1]) + "\"");
         }
+        // The card of what the pointer rests on, which stays while it rests, leaves the lesson's words whole.
+        Hint* card = menu().getHoverHint();
+        const std::vector<tesk::Rect> boxes = menu().lessonBoxes();
+        const bool cut = card != nullptr && card->isVisible() && !menu().isAnimating() &&
+                         std::any_of(boxes.begin(), boxes.end(),
+                                     [&](const tesk::Rect& box) { return overlaps(areaOf(*card), box); });
+        cutFrames = cut ? cutFrames + 1 : 0;
+        if (cutFrames == kLastingFrames) {
+            flag("the hover card " + text(areaOf(*card)) + " over the lesson's words \"" +
+                 tesk::toNarrowString(menu().shownText()) + "\"");
+        }
     }
 
     // Whether the lesson holds any of the farm's actions closed.
@@ -281,6 +293,7 @@ protected:
     std::set<int32_t> waitsFlagged;
     int dimmedFrames = 0;
     int twoFrames = 0;
+    int cutFrames = 0;
 };
 
 TEST_P(PatientLessonsTest, FinishesEveryLessonAtAPlayersPace) {
