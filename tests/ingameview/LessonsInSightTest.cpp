@@ -2,12 +2,12 @@
 // (QUORLUND_VIEW_SIZE; the test command runs this program at every size the options offer),
 // followed as a new player follows them: at every frame a lesson waits for the player, what its
 // arrow points at and the arrow itself lie inside the window and clear of the lesson's box and
-// portrait, and an arrow at the farm hides none of the HUD's buttons; what its text speaks of
-// lies clear of them too and stands where the text says; an arrow on screen comes with words;
-// one message speaks at a time; an arrow's words hide no button, board, truck or plane, goal card
-// or the combo meter, nor the shop's money, and over the shop stand on its panel; the speaker
-// hides none of the HUD's buttons nor its money, nor the shop's send button. The frames are saved
-// for review.
+// portrait, and no arrow at a control lies on the combo meter's numbers; an arrow at the farm
+// hides none of the HUD's buttons; what its text speaks of lies clear of them too and stands
+// where the text says; an arrow on screen comes with words; one message speaks at a time; an
+// arrow's words hide no button, board, truck or plane, goal card or the combo meter, nor the
+// shop's money, and over the shop stand on its panel; the speaker hides none of the HUD's buttons
+// nor its money, nor the shop's send button. The frames are saved for review.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -192,6 +192,14 @@ protected:
             }
             for (const tesk::Rect& box : boxes) {
                 EXPECT_FALSE(overlaps(arrow, box)) << where << ": arrow " << text(arrow) << " under " << text(box);
+            }
+            // An arrow at a control lies off the combo meter's numbers, which the lessons speak of
+            // (the fruit that fills the meter may fly in over them, and its arrow with it).
+            if (auto* meter = dynamic_cast<Combometer*>(scene->getMenu()->hud("combometer"));
+                meter != nullptr && meter->isVisible() && !scene->getMenu()->isShopShown() &&
+                note->getKind() == kNotifyControlArrow) {
+                EXPECT_FALSE(overlaps(arrow, meter->getDrawnRect()))
+                    << where << ": arrow " << text(arrow) << " over the combo meter " << text(meter->getDrawnRect());
             }
             // The farm's things are looked for while the farm is in front (no shop window over it).
             const int32_t status = scene->getStatus();
