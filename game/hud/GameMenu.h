@@ -320,6 +320,9 @@ public:
     // lessons' arrows point at. Without `vehicles`, the truck and the plane are left out; given
     // `buttons`, the plain push buttons go there instead.
     std::vector<tesk::Rect> clickableAreas(bool vehicles = true, std::vector<tesk::Rect>* buttons = nullptr) const;
+    // Where the combo meter and its numbers were last drawn, in window pixels; false while it is
+    // hidden.
+    bool comboMeterArea(tesk::Rect& area) const;
     // Where the goals' cards were last drawn, in window pixels; read rather than clicked, they
     // still must not be hidden. Empty while the goals are not shown.
     std::vector<tesk::Rect> goalCardRects() const;

@@ -18,7 +18,6 @@
 #include "gui/Screen.h"
 #include "gui/Window.h"
 #include "hud/ClearPlace.h"
-#include "hud/Combometer.h"
 #include "hud/GameMenu.h"
 #include "hud/Hint.h"
 #include "level/GameController.h"
@@ -328,9 +327,8 @@ void GameMenu::keepBoardsOffHudButtons() {
 void GameMenu::keepBoardsInView() {
     const float w = static_cast<float>(device_->getWindowWidth());
     const float gap = kBoardGap * boardScale(device_->getWindowHeight());
-    auto* meter = dynamic_cast<Combometer*>(hud("combometer"));
-    const bool metered = meter != nullptr && meter->isVisible();
-    const tesk::Rect drawn = metered ? meter->getDrawnRect() : tesk::Rect();
+    tesk::Rect drawn;
+    const bool metered = comboMeterArea(drawn);
     for (WorldItem& item : worldItems_) {
         if (item.type > kBoardTransport || item.control == nullptr) {
             continue;

@@ -154,6 +154,15 @@ std::vector<Rect> GameMenu::goalCardRects() const {
     return cards;
 }
 
+bool GameMenu::comboMeterArea(Rect& area) const {
+    auto* meter = dynamic_cast<Combometer*>(hud("combometer"));
+    if (meter == nullptr || !meter->isVisible()) {
+        return false;
+    }
+    area = meter->getDrawnRect();
+    return true;
+}
+
 std::vector<Rect> GameMenu::clickableAreas(bool vehicles, std::vector<Rect>* buttons) const {
     std::vector<Rect> areas;
     const float w = static_cast<float>(std::max(1, device_->getWindowWidth()));
@@ -349,8 +358,8 @@ void GameMenu::keepBubblesClear() {
         for (const Rect& card : goalCardRects()) {
             others.push_back(card);
         }
-        if (auto* meter = dynamic_cast<Combometer*>(hud("combometer")); meter != nullptr && meter->isVisible()) {
-            others.push_back(meter->getDrawnRect());
+        if (Rect meter; comboMeterArea(meter)) {
+            others.push_back(meter);
         }
         // A note that stands apart from its arrow keeps off the arrow itself.
         if (arrowShown && speaksFor != note) {
