@@ -426,7 +426,10 @@ TEST_P(FarmNoteTest, EveryNoteLeavesItsSubScreensButtonsInSight) {
          u"$description_22",
          {"achieve_ok", "achieve-windows-close", "achieve_title", "achieve_item_1"}},
         {AchievementsMenu::kCollectionList, u"$description_28", {"collections-list-close", "collections-list-title"}},
-        {AchievementsMenu::kCollectionExchange, u"$description_24", {"collections-exchange-ok", "collections-exchange-close"}},
+        {AchievementsMenu::kCollectionExchange,
+         u"$description_24",
+         {"collections-exchange-ok", "collections-exchange-close", "text", "collections-exchange-slot1",
+          "collections-exchange-slot3", "collections-exchange-slot5"}},
         {AchievementsMenu::kCustomization, u"$description_23", {"button-player-custom-ok", "popup-player-customization-close"}},
     };
     profile.setCharacter(0);
