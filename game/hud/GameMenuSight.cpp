@@ -41,6 +41,9 @@ constexpr float kBackdropShare = 0.2f;
 constexpr float kSmallestSpot = 48.0f;
 // The share of the speaker's width its farthest place leaves past the window's right edge.
 constexpr float kPortraitCut = 0.25f;
+// The lessons' targets of the buildings: one for each kind, five codes apart.
+constexpr int32_t kFirstBuildingTarget = 100;
+constexpr int32_t kLastBuildingTarget = 180;
 
 bool isLessonNote(const NotifyControl& note) {
     return note.getName().rfind("tut", 0) == 0;
@@ -375,10 +378,21 @@ void GameMenu::keepBubblesClear() {
                                    Rect(-w, -h, 2.0f * w, bounds.top), Rect(-w, bounds.bottom, 2.0f * w, 2.0f * h)}) {
             others.push_back(beyond);
         }
-        size_t chosen = ClearPlace::choose(places, others);
-        if (ClearPlace::covered(places[chosen], others) > 0.0f) {
+        // Then the farm's buildings, which a player looks for and clicks between the lessons.
+        std::vector<Rect> buildings;
+        if (!isShopShown()) {
+            for (int32_t building = kFirstBuildingTarget; building <= kLastBuildingTarget; building += 5) {
+                if (Rect area; targetArea(building, area)) {
+                    buildings.push_back(area);
+                }
+            }
+        }
+        size_t chosen = ClearPlace::chooseRanked(places, {others, buildings});
+        const bool hidesOthers = ClearPlace::covered(places[chosen], others) > 0.0f;
+        if (hidesOthers || ClearPlace::covered(places[chosen], buildings) > 0.0f) {
             // Nothing beside the arrow is clear: the nearest clear spot in the window, on a grid
-            // fine enough to find the gaps between the HUD's buttons.
+            // fine enough to find the gaps between the HUD's buttons; clear of the buildings too
+            // where the window has such a spot.
             const float cx = arrowShown ? (a.left + a.right) / 2.0f : (own.left + own.right) / 2.0f;
             const float cy = arrowShown ? (a.top + a.bottom) / 2.0f : (own.top + own.bottom) / 2.0f;
             std::vector<std::pair<float, Rect>> spots;
@@ -391,12 +405,17 @@ void GameMenu::keepBubblesClear() {
             }
             std::stable_sort(spots.begin(), spots.end(),
                              [](const auto& p, const auto& q) { return p.first < q.first; });
-            for (const auto& [distance, spot] : spots) {
-                if (ClearPlace::covered({spot}, others) == 0.0f) {
-                    places.push_back({spot});
-                    chosen = places.size() - 1;
-                    break;
-                }
+            const auto clear = [&](const Rect& spot, bool ofBuildings) {
+                return ClearPlace::covered({spot}, others) == 0.0f &&
+                       (!ofBuildings || ClearPlace::covered({spot}, buildings) == 0.0f);
+            };
+            auto spot = std::find_if(spots.begin(), spots.end(), [&](const auto& s) { return clear(s.second, true); });
+            if (spot == spots.end() && hidesOthers) {
+                spot = std::find_if(spots.begin(), spots.end(), [&](const auto& s) { return clear(s.second, false); });
+            }
+            if (spot != spots.end()) {
+                places.push_back({spot->second});
+                chosen = places.size() - 1;
             }
         }
         if (!(places[chosen].front() == own)) {

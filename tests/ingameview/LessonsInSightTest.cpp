@@ -500,7 +500,8 @@ protected:
         }
         return found;
     }
-    // A lesson arrow's words hide no button, board, truck or plane, goal card or the combo meter.
+    // A lesson arrow's words hide no button, board, truck or plane, goal card, the combo meter or a
+    // building they do not point at.
     void checkBubbles(const char* level) {
         const std::vector<const NotifyControl*> words = shownWords();
         if (words.empty()) {
@@ -545,6 +546,28 @@ protected:
             for (const auto& [name, thing] : things) {
                 EXPECT_FALSE(overlaps(bubble, thing))
                     << where << ": words " << text(bubble) << " over " << name << " " << text(thing);
+            }
+            // Nor the middle of a building they do not point at (a note standing apart speaks for
+            // its companion arrow).
+            const std::string& name = note->getName();
+            const NotifyControl* speaksFor =
+                name.size() > 5 && name.compare(name.size() - 5, 5, "_text") == 0
+                    ? scene->getMenu()->findNotification(name.substr(0, name.size() - 5))
+                    : note;
+            tesk::Rect pointed;
+            const bool points = speaksFor != nullptr && speaksFor->getTargetArea(pointed);
+            for (const auto& building : scene->getBuildings()) {
+                tesk::Rect area;
+                if (scene->getMenu()->isShopShown() || !pickArea(building->getPickId(), area)) {
+                    continue;
+                }
+                const float mx = (area.left + area.right) / 2.0f;
+                const float my = (area.top + area.bottom) / 2.0f;
+                if (points && covers(pointed, mx, my)) {
+                    continue;
+                }
+                EXPECT_FALSE(covers(bubble, mx, my)) << where << ": words " << text(bubble) << " over the building "
+                                                     << building->getType() << " at " << text(area);
             }
             savePicture(std::string("lesson_words_") + level + "_" + note->getName() + ".ppm");
         }
