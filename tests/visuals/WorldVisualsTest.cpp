@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -152,6 +154,45 @@ TEST_F(WorldVisualsTest, WalkersStrollPauseOnAClickAndStayAwayInTheGrandpaLevels
     scene->clickWalker(0);
     EXPECT_FLOAT_EQ(scene->getNpcPause(0), 0.0f);
     EXPECT_FLOAT_EQ(scene->getCrowdPath(0)->getTime(), start);
+}
+
+// Every place's walkers end their walk where and as they began it: the walk starts again from
+// there, and a walk ending elsewhere showed the walker jump across the farm.
+TEST_F(WorldVisualsTest, EveryWalkEndsWhereItStarts) {
+    for (const int32_t location : {kLocationTown, kLocationGrandFarm, kLocationPlayerFarm, kLocationVillage}) {
+        open(location);
+        for (int walker = 0; walker < 2; ++walker) {
+            SCOPED_TRACE("place " + std::to_string(location) + ", walker " + std::to_string(walker + 1));
+            tesk::MOModel* path = scene->getCrowdPath(walker);
+            ASSERT_NE(path, nullptr);
+            const std::string name = "tag_npc_" + std::to_string(walker + 1);
+            path->SetAnimation("process");
+            path->resetAnimationFrames();
+            path->setPlaying(true);
+            path->update(0.0f);
+            tesk::MOTag* tag = path->getTag(name.c_str());
+            ASSERT_NE(tag, nullptr);
+            tesk::Matrix4f start;
+            tag->getMatrix(start);
+            tesk::Matrix4f end = start;
+            float walked = 0.0f;
+            float farthest = 0.0f;
+            for (; path->isPlaying() && walked < 300.0f; walked += 0.1f) {
+                tag->getMatrix(end);
+                const tesk::Vector3f away = end.getTranslation() - start.getTranslation();
+                farthest = std::max(farthest, std::sqrt(away.x * away.x + away.y * away.y));
+                path->update(0.1f);
+            }
+            ASSERT_FALSE(path->isPlaying()) << "the walk ends";
+            EXPECT_GT(farthest, 500.0f) << "the walker walks";
+            const tesk::Vector3f gap = end.getTranslation() - start.getTranslation();
+            EXPECT_LT(std::sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z), 5.0f) << "after " << walked << " s";
+            // Facing the way it set out: the tag's forward axis.
+            const float facing = end.m[4] * start.m[4] + end.m[5] * start.m[5] + end.m[6] * start.m[6];
+            EXPECT_GT(facing, 0.95f);
+        }
+        scene.reset();
+    }
 }
 
 TEST_F(WorldVisualsTest, AWalkerWithoutItsTagStandsFarOffTheFarm) {

@@ -155,9 +155,11 @@ ModelDescription location(Place place) {
     return model;
 }
 
-// The walkers' paths: two joints that walk a loop along the back of the field and rest; the
-// tags "tag_npc_1" and "tag_npc_2" follow them. Played once per walk ("process"). The second
-// comes down beside the truck's road, never through the truck.
+// The walkers' paths: two joints that walk along the back of the field and rest, then walk the
+// same way back and turn to face the way they set out, so that the walk starts again where it
+// ended (a walk ending elsewhere showed the walker jump across the farm); the tags "tag_npc_1"
+// and "tag_npc_2" follow them. Played once per walk ("process"). The second comes down beside
+// the truck's road, never through the truck.
 ModelDescription crowdPath(Place place) {
     ModelDescription model;
     const std::string stem = std::string(stemOf(place)) + "_anim_npc";
@@ -171,17 +173,24 @@ ModelDescription crowdPath(Place place) {
     SkeletalAnimation walk;
     walk.name = "process";
     walk.file = stem + ".mobsa";
-    walk.duration = 30.0f;
+    walk.duration = 62.0f;
     walk.frameRate = 10;
     walk.cyclic = false;
-    // Along the front fence, up the side and back; heading turns with the path (z rotation).
+    // Along the front fence, up the side and back the same way; heading turns with the path (z
+    // rotation: -90 walks along +x, 0 along +y, 90 along -x, 180 along -y). The rest at 12.8 s
+    // is the game's.
     walk.tracks = {
         {1,
          {key(0, {0, 0, -90}), key(12.8f, {0, 0, -90}, {1000, 0, 0}), key(15, {0, 0, 0}, {1100, 60, 0}),
-          key(26, {0, 0, 0}, {1100, 700, 0}), key(30, {0, 0, 0}, {1100, 760, 0})}},
+          key(26, {0, 0, 0}, {1100, 700, 0}), key(30, {0, 0, 0}, {1100, 760, 0}), key(31, {0, 0, 180}, {1100, 760, 0}),
+          key(35, {0, 0, 180}, {1100, 700, 0}), key(46, {0, 0, 180}, {1100, 60, 0}),
+          key(48.2f, {0, 0, 90}, {1000, 0, 0}), key(61, {0, 0, 90}, {0, 0, 0}), key(62, {0, 0, -90}, {0, 0, 0})}},
         {2,
          {key(0, {0, 0, 180}), key(12.8f, {0, 0, 180}, {0, -900, 0}), key(15, {0, 0, 90}, {-80, -980, 0}),
-          key(26, {0, 0, 90}, {-1100, -980, 0}), key(30, {0, 0, 90}, {-1180, -980, 0})}},
+          key(26, {0, 0, 90}, {-1100, -980, 0}), key(30, {0, 0, 90}, {-1180, -980, 0}),
+          key(31, {0, 0, -90}, {-1180, -980, 0}), key(35, {0, 0, -90}, {-1100, -980, 0}),
+          key(46, {0, 0, -90}, {-80, -980, 0}), key(48.2f, {0, 0, 0}, {0, -900, 0}), key(61, {0, 0, 0}, {0, 0, 0}),
+          key(62, {0, 0, 180}, {0, 0, 0})}},
     };
     model.animations = {walk};
     return model;
