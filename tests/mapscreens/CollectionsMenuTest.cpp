@@ -6,6 +6,9 @@
 #include <string>
 
 #include "MapFixture.h"
+#include "hud/LayoutFit.h"
+#include "hud/NotifyControl.h"
+#include "gui/Image.h"
 #include "gui/Button.h"
 #include "gui/Container.h"
 #include "gui/Label.h"
@@ -251,6 +254,47 @@ TEST(CollectionsCountTest, APieceCountStopsAt255) {
     profile.addCollectionPiece(86);
     EXPECT_EQ(profile.getCollectionPieceCount(0), 0);
 }
+
+// The exchange at each offered window size.
+class ExchangeAtSizeTest : public MapFixture, public ::testing::WithParamInterface<test::OfferedSize> {
+protected:
+    void SetUp() override {
+        setUpAt(GetParam().width, GetParam().height);
+        if (HasFatalFailure()) {
+            return;
+        }
+        menu = std::make_unique<CollectionsMenu>(profile);
+        menu->load();
+    }
+    void TearDown() override {
+        menu.reset();
+        MapFixture::TearDown();
+    }
+    std::unique_ptr<CollectionsMenu> menu;
+};
+
+// OK on an empty exchange points at the first slot with an arrow that stands whole in the window.
+TEST_P(ExchangeAtSizeTest, TheEmptyExchangesArrowStandsWholeInTheWindow) {
+    menu->showExchange(true);
+    Control* ok = menu->find("collections-exchange", "collections-exchange-ok");
+    ASSERT_NE(ok, nullptr);
+    menu->onControlEvent(ok, tesk::GUI::kEventClick, 0, 0, 0);
+    for (int i = 0; i < 10; ++i) {
+        menu->update(menu->menus().getActive());
+    }
+    const NotifyControl* note = menu->findNotification("exchange-arrow");
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(note->getArrow(), nullptr);
+    const tesk::Rect arrow = note->getArrow()->GetAbsoluteRect();
+    EXPECT_TRUE(arrow.left >= 0.0f && arrow.top >= 0.0f && arrow.right <= static_cast<float>(GetParam().width) &&
+                arrow.bottom <= static_cast<float>(GetParam().height))
+        << "the arrow at (" << arrow.left << ", " << arrow.top << ", " << arrow.right << ", " << arrow.bottom << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ExchangeAtSizeTest, ::testing::ValuesIn(test::kOfferedSizes),
+                         [](const ::testing::TestParamInfo<test::OfferedSize>& info) {
+                             return "At" + test::sizeText(info.param);
+                         });
 
 }  // namespace
 }  // namespace vek::test
