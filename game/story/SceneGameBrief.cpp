@@ -1050,7 +1050,7 @@ std::vector<LevelInfo*> SceneGameBrief::levelsOffered(int slot) const {
     return levels;
 }
 
-void SceneGameBrief::pick() {
+void SceneGameBrief::pickUnderPointer() {
     tesk::Renderer* r = renderer();
     if (r == nullptr || kind_ < kTown || kind_ > kVillage) {
         return;
@@ -1080,6 +1080,15 @@ void SceneGameBrief::pick() {
     setHoveredId(0);
 }
 
+void SceneGameBrief::pick() {
+    pickUnderPointer();
+    // A pointer that came to rest sends no further move: what the frame found under it glows and
+    // is named now.
+    if (kind_ == kPlayerFarm) {
+        showHoveredBuilding(lastPointerX_, lastPointerY_);
+    }
+}
+
 void SceneGameBrief::onPointerMove(int32_t x, int32_t y) {
     if ((menu_ && menu_->onPointerMove(x, y)) || (farmMenu_ && farmMenu_->onPointerMove(x, y))) {
         setHoveredId(0);
@@ -1096,11 +1105,20 @@ void SceneGameBrief::onPointerMove(int32_t x, int32_t y) {
     }
     hoverX_ = x;
     hoverY_ = y;
+    shownBuilding_ = kNoBuildingShown;
+    showHoveredBuilding(x, y);
+}
+
+void SceneGameBrief::showHoveredBuilding(int32_t x, int32_t y) {
     const int32_t spot = getHoveredId() - kHoveredHotspot;
-    const bool onBuilding = spot >= 0 && spot < kHotspots;
-    glowBuilding(onBuilding ? spot : -1);
+    const int32_t building = spot >= 0 && spot < kHotspots ? spot : -1;
+    if (building == shownBuilding_) {
+        return;
+    }
+    shownBuilding_ = building;
+    glowBuilding(building);
     if (farmMenu_) {
-        farmMenu_->showHotspotHint(onBuilding ? kHotspotTable[spot].menuBuilding : 0, x, y);
+        farmMenu_->showHotspotHint(building >= 0 ? kHotspotTable[building].menuBuilding : 0, x, y);
     }
 }
 

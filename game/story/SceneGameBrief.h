@@ -193,6 +193,11 @@ private:
     void attachPlaceEffect();
     // The building 0..4 glows, the others not; -1: none glows.
     void glowBuilding(int index);
+    // What lies under the pointer: a member of the cast, a building of the player's farm or nothing.
+    void pickUnderPointer();
+    // The hovered building of the player's farm glows and its name shows at (x, y); nothing is
+    // redone while it stays the one shown.
+    void showHoveredBuilding(int32_t x, int32_t y);
     void addHelpTriggers();
     void loadPlaceModel(const std::string& name);
     tesk::MOModel* loadCharacter(const std::string& stem, const std::vector<std::string>& animations);
@@ -281,6 +286,9 @@ private:
     // The pointer as the farm's hover last took it.
     int32_t hoverX_ = 0;
     int32_t hoverY_ = 0;
+    // The building 0..4 that glows and is named, -1 none, kNoBuildingShown before the first.
+    static constexpr int32_t kNoBuildingShown = -2;
+    int32_t shownBuilding_ = kNoBuildingShown;
     tesk::SoundManager* soundManager_;
     bool helpOpen_ = false;
     // The farm's sub-screen a shown note speaks over (0 none).

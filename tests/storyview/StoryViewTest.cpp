@@ -614,6 +614,64 @@ TEST(StoryFarm, ThePointerOverABuildingHoversItWithTheMenusDrawn) {
     env.host->onDraw = nullptr;
 }
 
+// A pointer that comes to rest on a building in one move lights it and names it from the frame
+// that finds it there, with no further move; at rest over the grass, nothing glows and no name
+// shows. (One jump of the pointer left the last building lit and named until the next move.)
+TEST(StoryFarm, APointerAtRestLightsAndNamesWhatItRestsOn) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    ViewScene scene(SceneGameBrief::kPlayerFarm);
+    scene.load();
+    scene.update();
+    ASSERT_NE(scene.getLocationModel(), nullptr);
+    ASSERT_NE(scene.getFarmMenu(), nullptr);
+    const auto where = [&](const char* name) {
+        tesk::MOTag* tag = scene.getLocationModel()->getTag(name);
+        tesk::Vector3f onScreen;
+        const tesk::Matrix4f identity;
+        env.host->onDraw = [&] {
+            scene.frame();
+            env.renderer->setupCamera(scene.getCamera());
+            if (tag != nullptr) {
+                env.renderer->project(tag->position, onScreen, &identity, nullptr, nullptr);
+            }
+        };
+        EXPECT_EQ(env.renderer->renderFrame(), 0);
+        env.host->onDraw = [&] { scene.frame(); };
+        EXPECT_NE(tag, nullptr) << name;
+        return std::pair{static_cast<int32_t>(onScreen.x), static_cast<int32_t>(onScreen.y)};
+    };
+    const auto lit = [&] {
+        int glowing = -1;
+        for (int i = 0; i < SceneGameBrief::kHotspots; ++i) {
+            if (scene.buildingMaterial(i) != nullptr && scene.buildingMaterial(i)->highlight > 0.0f) {
+                glowing = i;
+            }
+        }
+        return glowing;
+    };
+    // The gallery, then the shop, each reached in one move from elsewhere.
+    for (const auto& [building, tag] : {std::pair{0, "tag_farm_gallery"}, std::pair{1, "tag_farm_shop"}}) {
+        SCOPED_TRACE(tag);
+        const auto [x, y] = where(tag);
+        scene.onPointerMove(x, y);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(env.renderer->renderFrame(), 0);
+        }
+        EXPECT_EQ(lit(), building);
+        ASSERT_NE(scene.getFarmMenu()->getHoverHint(), nullptr);
+        EXPECT_TRUE(scene.getFarmMenu()->getHoverHint()->isVisible());
+    }
+    // Over the sky, in one move.
+    scene.onPointerMove(kWidth / 2, 4);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+    }
+    EXPECT_EQ(lit(), -1);
+    EXPECT_FALSE(scene.getFarmMenu()->getHoverHint()->isVisible());
+    env.host->onDraw = nullptr;
+}
+
 // The player's own farm lies under the farm menu: a click on a building opens its screen, Esc
 // closes that screen first and only then leaves the farm.
 TEST(StoryFarm, BuildingsOpenTheirScreensAndEscClosesThemBeforeLeaving) {
