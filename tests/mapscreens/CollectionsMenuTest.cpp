@@ -273,22 +273,32 @@ protected:
     std::unique_ptr<CollectionsMenu> menu;
 };
 
-// OK on an empty exchange points at the first slot with an arrow that stands whole in the window.
+// OK on an empty exchange points at the first slot with an arrow that stands whole in the window
+// for the whole of its short life, as it bobs towards the slot and back.
 TEST_P(ExchangeAtSizeTest, TheEmptyExchangesArrowStandsWholeInTheWindow) {
     menu->showExchange(true);
     Control* ok = menu->find("collections-exchange", "collections-exchange-ok");
     ASSERT_NE(ok, nullptr);
     menu->onControlEvent(ok, tesk::GUI::kEventClick, 0, 0, 0);
-    for (int i = 0; i < 10; ++i) {
+    tesk::Rect reach(1e9f, 1e9f, -1e9f, -1e9f);
+    int shown = 0;
+    for (uint32_t waited = 0; waited < CollectionsMenu::kArrowLifeMs; waited += 9) {
+        now += 9;
+        tesk::Timer::getInstance()->update();
         menu->update(menu->menus().getActive());
+        const NotifyControl* note = menu->findNotification("exchange-arrow");
+        if (note == nullptr || note->getArrow() == nullptr) {
+            continue;
+        }
+        ++shown;
+        const tesk::Rect arrow = note->getArrow()->GetAbsoluteRect();
+        reach = {std::min(reach.left, arrow.left), std::min(reach.top, arrow.top), std::max(reach.right, arrow.right),
+                 std::max(reach.bottom, arrow.bottom)};
     }
-    const NotifyControl* note = menu->findNotification("exchange-arrow");
-    ASSERT_NE(note, nullptr);
-    ASSERT_NE(note->getArrow(), nullptr);
-    const tesk::Rect arrow = note->getArrow()->GetAbsoluteRect();
-    EXPECT_TRUE(arrow.left >= 0.0f && arrow.top >= 0.0f && arrow.right <= static_cast<float>(GetParam().width) &&
-                arrow.bottom <= static_cast<float>(GetParam().height))
-        << "the arrow at (" << arrow.left << ", " << arrow.top << ", " << arrow.right << ", " << arrow.bottom << ")";
+    ASSERT_GT(shown, 100) << "the arrow shows for most of its life";
+    EXPECT_TRUE(reach.left >= 0.0f && reach.top >= 0.0f && reach.right <= static_cast<float>(GetParam().width) &&
+                reach.bottom <= static_cast<float>(GetParam().height))
+        << "the arrow reaches (" << reach.left << ", " << reach.top << ", " << reach.right << ", " << reach.bottom << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ExchangeAtSizeTest, ::testing::ValuesIn(test::kOfferedSizes),
