@@ -45,6 +45,14 @@ constexpr float kPortraitCut = 0.25f;
 constexpr int32_t kFirstBuildingTarget = 100;
 constexpr int32_t kLastBuildingTarget = 180;
 
+// A rectangle moved inside a window of that size, kEdge pixels off its edges: words on the edge
+// read as cut.
+Rect insideEdges(const Rect& r, float w, float h) {
+    const Rect in = ClearPlace::inside(Rect(r.left - kEdge, r.top - kEdge, r.right - kEdge, r.bottom - kEdge),
+                                       w - 2.0f * kEdge, h - 2.0f * kEdge);
+    return Rect(in.left + kEdge, in.top + kEdge, in.right + kEdge, in.bottom + kEdge);
+}
+
 bool isLessonNote(const NotifyControl& note) {
     return note.getName().rfind("tut", 0) == 0;
 }
@@ -320,8 +328,8 @@ void GameMenu::keepBubblesClear() {
         const Rect own = bubble->getKind() == kHintBubble ? bubble->getContentRect() : window;
         const float bw = own.right - own.left;
         const float bh = own.bottom - own.top;
-        // Its own place first, pulled inside the window where it reaches past an edge.
-        std::vector<std::vector<Rect>> places = {{ClearPlace::inside(own, w, h)}};
+        // Its own place first, pulled inside the window where it reaches past or onto an edge.
+        std::vector<std::vector<Rect>> places = {{insideEdges(own, w, h)}};
         // The arrow over its whole bob and what it points at, so that the spots stand still while
         // the arrow bobs and never lie over its target.
         Rect a;
@@ -340,7 +348,7 @@ void GameMenu::keepBubblesClear() {
                                        std::pair{leftOf, cy - bh / 2.0f}, std::pair{rightOf, cy - bh / 2.0f},
                                        std::pair{leftOf, above}, std::pair{rightOf, above}, std::pair{leftOf, below},
                                        std::pair{rightOf, below}}) {
-                places.push_back({ClearPlace::inside(Rect(x, y, x + bw, y + bh), w, h)});
+                places.push_back({insideEdges(Rect(x, y, x + bw, y + bh), w, h)});
             }
         }
         // Its own arrow stands beside it by design; what that arrow points at must stay in sight.
@@ -396,8 +404,8 @@ void GameMenu::keepBubblesClear() {
             const float cx = arrowShown ? (a.left + a.right) / 2.0f : (own.left + own.right) / 2.0f;
             const float cy = arrowShown ? (a.top + a.bottom) / 2.0f : (own.top + own.bottom) / 2.0f;
             std::vector<std::pair<float, Rect>> spots;
-            for (float y = 0.0f; y + bh <= h; y += kBubbleGridStep) {
-                for (float x = 0.0f; x + bw <= w; x += kBubbleGridStep) {
+            for (float y = kEdge; y + bh <= h - kEdge; y += kBubbleGridStep) {
+                for (float x = kEdge; x + bw <= w - kEdge; x += kBubbleGridStep) {
                     const float dx = x + bw / 2.0f - cx;
                     const float dy = y + bh / 2.0f - cy;
                     spots.emplace_back(dx * dx + dy * dy, Rect(x, y, x + bw, y + bh));

@@ -532,7 +532,11 @@ protected:
                     things.emplace_back("the combo meter", meter->getDrawnRect());
                 }
             }
-            EXPECT_TRUE(inside(bubble)) << where << ": words at " << text(bubble);
+            // Inside the window, with a margin: words on its edge read as cut.
+            constexpr float kMargin = 4.0f;
+            EXPECT_TRUE(inside({bubble.left - kMargin, bubble.top - kMargin, bubble.right + kMargin,
+                                bubble.bottom + kMargin}))
+                << where << ": words at " << text(bubble);
             // Over the shop, on the shop's panel: words beside it read as the farm's.
             if (tesk::GUI::Control* shop = scene->getMenu()->isShopShown()
                                                ? scene->getMenu()->find("shop", "shop_window")
