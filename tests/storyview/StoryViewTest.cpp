@@ -199,6 +199,28 @@ void savePicture(const std::string& file) {
     tesk::test::saveBackBufferPpm(*GlEnvironment::get().renderer, kWidth, kHeight, file);
 }
 
+// Where the player's farm shows the tag `name` in a drawn frame, in window pixels; false when the
+// farm has no such tag. Draws one frame.
+bool tagOnScreen(ViewScene& scene, const char* name, int32_t& x, int32_t& y) {
+    GlEnvironment& env = GlEnvironment::get();
+    tesk::MOTag* tag = scene.getLocationModel() != nullptr ? scene.getLocationModel()->getTag(name) : nullptr;
+    if (tag == nullptr) {
+        return false;
+    }
+    tesk::Vector3f onScreen;
+    const tesk::Matrix4f identity;
+    env.host->onDraw = [&] {
+        scene.frame();
+        env.renderer->setupCamera(scene.getCamera());
+        env.renderer->project(tag->position, onScreen, &identity, nullptr, nullptr);
+    };
+    const bool drawn = env.renderer->renderFrame() == 0;
+    env.host->onDraw = [&scene] { scene.frame(); };
+    x = static_cast<int32_t>(onScreen.x);
+    y = static_cast<int32_t>(onScreen.y);
+    return drawn;
+}
+
 // The player's character in every outfit, child and grown-up, and the story's characters, in
 // two rows drawn by a story scene without a place, for review: each must stand in its place.
 TEST(StoryLineUp, EveryCharacterStandsInItsPlace) {
@@ -569,7 +591,9 @@ TEST(StoryFarm, AFirstVisitsNoteShowsItsText) {
 }
 
 // The menus draw flat after the farm; the pick that follows the frame still finds the building
-// under the pointer.
+// under the pointer. A pointer that comes to rest on a building in one move lights it and names it
+// from that frame, with no further move; at rest over the sky, nothing glows and no name shows
+// (one jump of the pointer left the last building lit and named until the next move).
 TEST(StoryFarm, ThePointerOverABuildingHoversItWithTheMenusDrawn) {
     GlEnvironment& env = GlEnvironment::get();
     ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
@@ -582,25 +606,13 @@ TEST(StoryFarm, ThePointerOverABuildingHoversItWithTheMenusDrawn) {
                                 "tag_farm_barn"};
     for (int building = 0; building < SceneGameBrief::kHotspots; ++building) {
         SCOPED_TRACE(tags[building]);
-        tesk::MOTag* tag = scene.getLocationModel()->getTag(tags[building]);
-        ASSERT_NE(tag, nullptr);
-        tesk::Vector3f onScreen;
-        const tesk::Matrix4f identity;
-        env.host->onDraw = [&] {
-            scene.frame();
-            env.renderer->setupCamera(scene.getCamera());
-            env.renderer->project(tag->position, onScreen, &identity, nullptr, nullptr);
-        };
-        ASSERT_EQ(env.renderer->renderFrame(), 0);
-        // The frame after a move picks what lies under the pointer; the next move lights it.
-        const auto x = static_cast<int32_t>(onScreen.x);
-        const auto y = static_cast<int32_t>(onScreen.y);
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(tagOnScreen(scene, tags[building], x, y));
+        // The frame after a move picks what lies under the pointer and lights it.
         scene.onPointerMove(x, y);
-        env.host->onDraw = [&] { scene.frame(); };
         ASSERT_EQ(env.renderer->renderFrame(), 0);
         EXPECT_EQ(scene.getHoveredId(), SceneGameBrief::kHoveredHotspot + building) << x << ", " << y;
-        scene.onPointerMove(x + 1, y + 1);
-        ASSERT_EQ(env.renderer->renderFrame(), 0);
         for (int other = 0; other < SceneGameBrief::kHotspots; ++other) {
             ASSERT_NE(scene.buildingMaterial(other), nullptr);
             EXPECT_FLOAT_EQ(scene.buildingMaterial(other)->highlight, other == building ? 1.5f : 0.0f) << other;
@@ -611,63 +623,11 @@ TEST(StoryFarm, ThePointerOverABuildingHoversItWithTheMenusDrawn) {
             savePicture("story_farm_glow.ppm");
         }
     }
-    env.host->onDraw = nullptr;
-}
-
-// A pointer that comes to rest on a building in one move lights it and names it from the frame
-// that finds it there, with no further move; at rest over the grass, nothing glows and no name
-// shows. (One jump of the pointer left the last building lit and named until the next move.)
-TEST(StoryFarm, APointerAtRestLightsAndNamesWhatItRestsOn) {
-    GlEnvironment& env = GlEnvironment::get();
-    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
-    ViewScene scene(SceneGameBrief::kPlayerFarm);
-    scene.load();
-    scene.update();
-    ASSERT_NE(scene.getLocationModel(), nullptr);
-    ASSERT_NE(scene.getFarmMenu(), nullptr);
-    const auto where = [&](const char* name) {
-        tesk::MOTag* tag = scene.getLocationModel()->getTag(name);
-        tesk::Vector3f onScreen;
-        const tesk::Matrix4f identity;
-        env.host->onDraw = [&] {
-            scene.frame();
-            env.renderer->setupCamera(scene.getCamera());
-            if (tag != nullptr) {
-                env.renderer->project(tag->position, onScreen, &identity, nullptr, nullptr);
-            }
-        };
-        EXPECT_EQ(env.renderer->renderFrame(), 0);
-        env.host->onDraw = [&] { scene.frame(); };
-        EXPECT_NE(tag, nullptr) << name;
-        return std::pair{static_cast<int32_t>(onScreen.x), static_cast<int32_t>(onScreen.y)};
-    };
-    const auto lit = [&] {
-        int glowing = -1;
-        for (int i = 0; i < SceneGameBrief::kHotspots; ++i) {
-            if (scene.buildingMaterial(i) != nullptr && scene.buildingMaterial(i)->highlight > 0.0f) {
-                glowing = i;
-            }
-        }
-        return glowing;
-    };
-    // The gallery, then the shop, each reached in one move from elsewhere.
-    for (const auto& [building, tag] : {std::pair{0, "tag_farm_gallery"}, std::pair{1, "tag_farm_shop"}}) {
-        SCOPED_TRACE(tag);
-        const auto [x, y] = where(tag);
-        scene.onPointerMove(x, y);
-        for (int i = 0; i < 3; ++i) {
-            ASSERT_EQ(env.renderer->renderFrame(), 0);
-        }
-        EXPECT_EQ(lit(), building);
-        ASSERT_NE(scene.getFarmMenu()->getHoverHint(), nullptr);
-        EXPECT_TRUE(scene.getFarmMenu()->getHoverHint()->isVisible());
-    }
-    // Over the sky, in one move.
     scene.onPointerMove(kWidth / 2, 4);
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(env.renderer->renderFrame(), 0);
+    ASSERT_EQ(env.renderer->renderFrame(), 0);
+    for (int building = 0; building < SceneGameBrief::kHotspots; ++building) {
+        EXPECT_FLOAT_EQ(scene.buildingMaterial(building)->highlight, 0.0f) << building;
     }
-    EXPECT_EQ(lit(), -1);
     EXPECT_FALSE(scene.getFarmMenu()->getHoverHint()->isVisible());
     env.host->onDraw = nullptr;
 }
