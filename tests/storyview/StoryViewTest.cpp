@@ -632,6 +632,48 @@ TEST(StoryFarm, ThePointerOverABuildingHoversItWithTheMenusDrawn) {
     env.host->onDraw = nullptr;
 }
 
+// Every building's front is picked as itself: the barn's lower wall (the gate's pick, which comes
+// first, took it), the gate's posts and rails and the cows behind it as the gate.
+TEST(StoryFarm, EachBuildingsFrontIsPickedAsItself) {
+    GlEnvironment& env = GlEnvironment::get();
+    ASSERT_NE(env.window->getNativeWindow(), nullptr) << env.window->error();
+    ViewScene scene(SceneGameBrief::kPlayerFarm);
+    scene.load();
+    scene.update();
+    env.host->onDraw = [&scene] { scene.frame(); };
+    ASSERT_EQ(env.renderer->renderFrame(), 0);
+    struct Spot {
+        const char* what;
+        tesk::Vector3f at;  // a point of its drawn front, in the farm's units
+        int building;       // in the hotspots' order: gallery, shop, house, gate, barn
+    };
+    constexpr int kGate = 3;
+    constexpr int kBarn = 4;
+    const Spot spots[] = {
+        {"barn, low left", {-820, 290, 30}, kBarn},     {"barn, low middle", {-700, 300, 30}, kBarn},
+        {"barn, low right", {-580, 320, 30}, kBarn},    {"barn, middle", {-700, 300, 110}, kBarn},
+        {"gate, left post", {-420, -120, 60}, kGate},   {"gate, right post", {-260, -120, 60}, kGate},
+        {"gate, top rail", {-340, -120, 100}, kGate},   {"a cow in the paddock", {-340, -360, 40}, kGate},
+    };
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.what);
+        tesk::Vector3f onScreen;
+        const tesk::Matrix4f identity;
+        env.host->onDraw = [&] {
+            scene.frame();
+            env.renderer->setupCamera(scene.getCamera());
+            env.renderer->project(spot.at, onScreen, &identity, nullptr, nullptr);
+        };
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        env.host->onDraw = [&scene] { scene.frame(); };
+        scene.onPointerMove(static_cast<int32_t>(onScreen.x), static_cast<int32_t>(onScreen.y));
+        ASSERT_EQ(env.renderer->renderFrame(), 0);
+        EXPECT_EQ(scene.getHoveredId(), SceneGameBrief::kHoveredHotspot + spot.building)
+            << "at " << onScreen.x << ", " << onScreen.y;
+    }
+    env.host->onDraw = nullptr;
+}
+
 // The player's own farm lies under the farm menu: a click on a building opens its screen, Esc
 // closes that screen first and only then leaves the farm.
 TEST(StoryFarm, BuildingsOpenTheirScreensAndEscClosesThemBeforeLeaving) {

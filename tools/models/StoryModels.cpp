@@ -141,7 +141,7 @@ ModelDescription playerFarm() {
     p.push_back(part(Shape::Box, {220, 50, 6}, {850, -200, 4}, Palette::kWood));
     model.tags = {{"tag_npc_1", {100, 100, 0}},          {"tag_npc_2", {250, 160, 0}},
                   {"tag_farm_gallery", {-250, 700, 80}}, {"tag_farm_shop", {720, 560, 60}},
-                  {"tag_farm_home", {200, 820, 90}},     {"tag_farm_paddock", {-340, -120, 60}},
+                  {"tag_farm_home", {200, 820, 90}},     {"tag_farm_paddock", {-330, -270, 0}},
                   {"tag_farm_barn", {-700, 420, 110}},   {"tag_animal_1", {-500, -320, 0}},
                   {"tag_animal_2", {-340, -360, 0}},     {"tag_animal_3", {-200, -300, 0}}};
     addTrees(model, "summer_", {{-1000, 200, 0}, {-900, 900, 0}, {600, 1000, 0}, {1000, 500, 0}, {-1200, -300, 0}});
