@@ -56,7 +56,7 @@ void Combometer::Draw() {
     }
 }
 
-tesk::Rect Combometer::getDrawnRect() {
+tesk::Rect Combometer::GetDrawnRect() {
     const tesk::Rect bar = GetAbsoluteRect();
     if (!labelled_) {
         return bar;

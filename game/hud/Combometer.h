@@ -36,7 +36,7 @@ public:
     // The highest value shown since the bar was last empty (0 to 1).
     float getPeak() const { return peak_; }
     // The bar with its labels as last drawn, in pixels; the bar alone before its first draw.
-    tesk::Rect getDrawnRect();
+    tesk::Rect GetDrawnRect() override;
     tesk::GUI::Image* getGraduationImage() const { return graduation_.get(); }
 
 private:

@@ -16,7 +16,6 @@
 #include "gui/Window.h"
 #include "hud/ClearPlace.h"
 #include "hud/ClickableAreas.h"
-#include "hud/Combometer.h"
 #include "hud/GameMenu.h"
 #include "hud/GoalsPanel.h"
 #include "hud/Hint.h"
@@ -166,11 +165,11 @@ std::vector<Rect> GameMenu::goalCardRects() const {
 }
 
 bool GameMenu::comboMeterArea(Rect& area) const {
-    auto* meter = dynamic_cast<Combometer*>(hud("combometer"));
+    Control* meter = hud("combometer");
     if (meter == nullptr || !meter->isVisible()) {
         return false;
     }
-    area = meter->getDrawnRect();
+    area = meter->GetDrawnRect();
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include "gui/Image.h"
 #include "gui/Screen.h"
 #include "gui/Window.h"
-#include "hud/Combometer.h"
 #include "hud/Hint.h"
 #include "hud/UINotifications.h"
 #include "model/Building.h"
@@ -449,14 +448,6 @@ void NotifyControl::updateWorldArrow(bool animate, float bob) {
     placePixels(hint_, x, y);
 }
 
-Rect NotifyControl::targetRect() const {
-    // The combo meter's numbers stand left of its bar: an arrow beside the bar would lie on them.
-    if (auto* meter = dynamic_cast<Combometer*>(target_)) {
-        return meter->getDrawnRect();
-    }
-    return target_->GetAbsoluteRect();
-}
-
 bool NotifyControl::getPointedArea(Rect& area) const {
     if (!visible_ || removed_ || arrow_ == nullptr || !arrow_->isVisible()) {
         return false;
@@ -486,7 +477,7 @@ bool NotifyControl::getTargetArea(Rect& area) const {
         return false;
     }
     if (kind_ == kNotifyControlArrow && target_ != nullptr) {
-        area = targetRect();
+        area = target_->GetDrawnRect();
         return true;
     }
     if (kind_ == kNotifyWorldArrow || (kind_ == kNotifyEntityArrow && entity_ != nullptr)) {
@@ -506,7 +497,7 @@ void NotifyControl::updateControlArrow(bool animate, float bob) {
     if (target_ == nullptr || arrow_ == nullptr) {
         return;
     }
-    const Rect r = targetRect();
+    const Rect r = target_->GetDrawnRect();
     float anchorX = 0.0f;
     const float anchorY = (r.top + r.bottom) / 2.0f - 32.0f;
     if (screenSide_ == 2) {

@@ -106,8 +106,6 @@ public:
     bool getTargetArea(tesk::Rect& area) const;
 
 private:
-    // Where a control arrow's target is drawn, in pixels (the combo meter with its numbers).
-    tesk::Rect targetRect() const;
     void updateQueued();
     void updatePointArrow(bool animate, float bob);
     void updatePlanetArrow(bool animate, float bob);

@@ -198,8 +198,8 @@ protected:
             if (auto* meter = dynamic_cast<Combometer*>(scene->getMenu()->hud("combometer"));
                 meter != nullptr && meter->isVisible() && !scene->getMenu()->isShopShown() &&
                 note->getKind() == kNotifyControlArrow) {
-                EXPECT_FALSE(overlaps(arrow, meter->getDrawnRect()))
-                    << where << ": arrow " << text(arrow) << " over the combo meter " << text(meter->getDrawnRect());
+                EXPECT_FALSE(overlaps(arrow, meter->GetDrawnRect()))
+                    << where << ": arrow " << text(arrow) << " over the combo meter " << text(meter->GetDrawnRect());
             }
             // The farm's things are looked for while the farm is in front (no shop window over it).
             const int32_t status = scene->getStatus();
@@ -529,7 +529,7 @@ protected:
                 }
                 if (auto* meter = dynamic_cast<Combometer*>(menu.hud("combometer"));
                     meter != nullptr && meter->isVisible() && !menu.isShopShown()) {
-                    things.emplace_back("the combo meter", meter->getDrawnRect());
+                    things.emplace_back("the combo meter", meter->GetDrawnRect());
                 }
             }
             // Inside the window, with a margin: words on its edge read as cut.

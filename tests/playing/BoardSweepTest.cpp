@@ -243,9 +243,9 @@ protected:
         }
         if (auto* meter = dynamic_cast<Combometer*>(scene->getMenu()->hud("combometer"));
             meter != nullptr && meter->isVisible()) {
-            EXPECT_FALSE(overlapping(board, meter->getDrawnRect()))
+            EXPECT_FALSE(overlapping(board, meter->GetDrawnRect()))
                 << where << ": the board at " << rectText(board) << " covers the combo meter at "
-                << rectText(meter->getDrawnRect());
+                << rectText(meter->GetDrawnRect());
         }
     }
     // A board, at rest or asking, that upgrades or replaces a building leaves it in sight and in

@@ -100,6 +100,9 @@ public:
     // pixels from its x, y, width and height (get_positioning answers absolute).
     virtual Rect GetAbsoluteRect();
     virtual Rect GetImpactRect();
+    // Where the control was last drawn, in pixels: its rectangle, or more for a control that
+    // draws outside it (what an arrow at it points at and what is kept clear of it).
+    virtual Rect GetDrawnRect() { return GetAbsoluteRect(); }
     virtual void set_impactRect(float left, float top, float right, float bottom) {
         impact_ = Rect(left, top, right, bottom);
     }
