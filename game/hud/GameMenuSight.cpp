@@ -263,8 +263,8 @@ void GameMenu::placeLessonPanel() {
     // buttons, and then none of the truck and the plane, where a place allows it.
     const std::vector<Rect> areas = lessonAreas();
     std::vector<Rect> buttons;
-    clickableAreas(false, &buttons);
-    std::vector<Rect> hud = clickableAreas(false);
+    std::vector<Rect> hud = clickableAreas(false, &buttons);
+    hud.insert(hud.end(), buttons.begin(), buttons.end());
     // A speaker over the goals' cards hides the level's aim.
     for (const Rect& card : goalCardRects()) {
         hud.push_back(card);
@@ -297,7 +297,14 @@ void GameMenu::keepBubblesClear() {
     const bool lessonSpeaks = isTutorialDialogShown() && isDialogShown();
     const float w = static_cast<float>(std::max(1, device_->getWindowWidth()));
     const float h = static_cast<float>(std::max(1, device_->getWindowHeight()));
+    // What every bubble keeps off, gathered at the first shown: what the player clicks; the goals'
+    // cards, read rather than clicked, the combo meter with its marks, which the lessons speak
+    // of, and past the window's edges, where words are not read (over the shop, past its panel:
+    // words beside it speak of the farm behind it); then the farm's buildings, which a player
+    // looks for and clicks between the lessons.
     std::vector<Rect> keep;
+    std::vector<Rect> fixed;
+    std::vector<Rect> buildings;
     bool kept = false;
     for (NotifyControl* note : notifications()) {
         Hint* bubble = note->getHint();
@@ -310,6 +317,25 @@ void GameMenu::keepBubblesClear() {
         }
         if (!kept) {
             keep = clickableAreas();
+            fixed = goalCardRects();
+            if (Rect meter; comboMeterArea(meter)) {
+                fixed.push_back(meter);
+            }
+            Rect bounds(0.0f, 0.0f, w, h);
+            if (Control* shop = isShopShown() ? find("shop", "shop_window") : nullptr; shop != nullptr) {
+                bounds = shop->GetAbsoluteRect();
+            } else {
+                for (int32_t building = kFirstBuildingTarget; building <= kLastBuildingTarget; building += 5) {
+                    if (Rect area; targetArea(building, area)) {
+                        buildings.push_back(area);
+                    }
+                }
+            }
+            for (const Rect& beyond :
+                 {Rect(-w, -h, bounds.left, 2.0f * h), Rect(bounds.right, -h, 2.0f * w, 2.0f * h),
+                  Rect(-w, -h, 2.0f * w, bounds.top), Rect(-w, bounds.bottom, 2.0f * w, 2.0f * h)}) {
+                fixed.push_back(beyond);
+            }
             kept = true;
         }
         // The arrow it speaks for: its own, or for a note that stands apart, its companion's.
@@ -363,36 +389,10 @@ void GameMenu::keepBubblesClear() {
         if (speaksFor != nullptr && speaksFor->getTargetArea(target)) {
             others.push_back(target);
         }
-        // The goals' cards, read rather than clicked, and the combo meter with its marks, which the
-        // lessons speak of.
-        for (const Rect& card : goalCardRects()) {
-            others.push_back(card);
-        }
-        if (Rect meter; comboMeterArea(meter)) {
-            others.push_back(meter);
-        }
+        others.insert(others.end(), fixed.begin(), fixed.end());
         // A note that stands apart from its arrow keeps off the arrow itself.
         if (arrowShown && speaksFor != note) {
             others.push_back(a);
-        }
-        // Words past the window's edges are not read; over the shop, words beside its panel speak
-        // of the farm behind it.
-        Rect bounds(0.0f, 0.0f, w, h);
-        if (Control* shop = isShopShown() ? find("shop", "shop_window") : nullptr; shop != nullptr) {
-            bounds = shop->GetAbsoluteRect();
-        }
-        for (const Rect& beyond : {Rect(-w, -h, bounds.left, 2.0f * h), Rect(bounds.right, -h, 2.0f * w, 2.0f * h),
-                                   Rect(-w, -h, 2.0f * w, bounds.top), Rect(-w, bounds.bottom, 2.0f * w, 2.0f * h)}) {
-            others.push_back(beyond);
-        }
-        // Then the farm's buildings, which a player looks for and clicks between the lessons.
-        std::vector<Rect> buildings;
-        if (!isShopShown()) {
-            for (int32_t building = kFirstBuildingTarget; building <= kLastBuildingTarget; building += 5) {
-                if (Rect area; targetArea(building, area)) {
-                    buildings.push_back(area);
-                }
-            }
         }
         size_t chosen = ClearPlace::chooseRanked(places, {others, buildings});
         const bool hidesOthers = ClearPlace::covered(places[chosen], others) > 0.0f;
