@@ -31,6 +31,20 @@ Key key(float time, Vector3f rotation, Vector3f offset = {}) {
     return Key{time, rotation, offset};
 }
 
+// A walk's keys out, then the same way back, facing about, and a second's turn on the spot to face
+// the way it set out: the walk ends where and as it began. Headings are z rotations.
+std::vector<Key> thereAndBack(const std::vector<Key>& there) {
+    constexpr float kTurn = 1.0f;
+    const float end = there.back().time;
+    std::vector<Key> keys = there;
+    for (auto out = there.rbegin(); out != there.rend(); ++out) {
+        const float about = out->rotation.z > 0.0f ? out->rotation.z - 180.0f : out->rotation.z + 180.0f;
+        keys.push_back(key(2.0f * end + kTurn - out->time, {0, 0, about}, out->offset));
+    }
+    keys.push_back(key(2.0f * end + 2.0f * kTurn, there.front().rotation, there.front().offset));
+    return keys;
+}
+
 enum class Place { Town, GrandFarm, PlayerFarm, Village };
 
 const char* stemOf(Place place) {
@@ -173,25 +187,18 @@ ModelDescription crowdPath(Place place) {
     SkeletalAnimation walk;
     walk.name = "process";
     walk.file = stem + ".mobsa";
-    walk.duration = 62.0f;
     walk.frameRate = 10;
     walk.cyclic = false;
-    // Along the front fence, up the side and back the same way; heading turns with the path (z
-    // rotation: -90 walks along +x, 0 along +y, 90 along -x, 180 along -y). The rest at 12.8 s
-    // is the game's.
+    // Along the front fence and up the side, or down beside the road and along the front; the
+    // heading turns with the path (z rotation: -90 walks along +x, 0 along +y, 90 along -x, 180
+    // along -y). The rest at 12.8 s is the game's.
     walk.tracks = {
-        {1,
-         {key(0, {0, 0, -90}), key(12.8f, {0, 0, -90}, {1000, 0, 0}), key(15, {0, 0, 0}, {1100, 60, 0}),
-          key(26, {0, 0, 0}, {1100, 700, 0}), key(30, {0, 0, 0}, {1100, 760, 0}), key(31, {0, 0, 180}, {1100, 760, 0}),
-          key(35, {0, 0, 180}, {1100, 700, 0}), key(46, {0, 0, 180}, {1100, 60, 0}),
-          key(48.2f, {0, 0, 90}, {1000, 0, 0}), key(61, {0, 0, 90}, {0, 0, 0}), key(62, {0, 0, -90}, {0, 0, 0})}},
-        {2,
-         {key(0, {0, 0, 180}), key(12.8f, {0, 0, 180}, {0, -900, 0}), key(15, {0, 0, 90}, {-80, -980, 0}),
-          key(26, {0, 0, 90}, {-1100, -980, 0}), key(30, {0, 0, 90}, {-1180, -980, 0}),
-          key(31, {0, 0, -90}, {-1180, -980, 0}), key(35, {0, 0, -90}, {-1100, -980, 0}),
-          key(46, {0, 0, -90}, {-80, -980, 0}), key(48.2f, {0, 0, 0}, {0, -900, 0}), key(61, {0, 0, 0}, {0, 0, 0}),
-          key(62, {0, 0, 180}, {0, 0, 0})}},
+        {1, thereAndBack({key(0, {0, 0, -90}), key(12.8f, {0, 0, -90}, {1000, 0, 0}), key(15, {0, 0, 0}, {1100, 60, 0}),
+                          key(26, {0, 0, 0}, {1100, 700, 0}), key(30, {0, 0, 0}, {1100, 760, 0})})},
+        {2, thereAndBack({key(0, {0, 0, 180}), key(12.8f, {0, 0, 180}, {0, -900, 0}), key(15, {0, 0, 90}, {-80, -980, 0}),
+                          key(26, {0, 0, 90}, {-1100, -980, 0}), key(30, {0, 0, 90}, {-1180, -980, 0})})},
     };
+    walk.duration = walk.tracks.front().keys.back().time;
     model.animations = {walk};
     return model;
 }
