@@ -199,26 +199,28 @@ void savePicture(const std::string& file) {
     tesk::test::saveBackBufferPpm(*GlEnvironment::get().renderer, kWidth, kHeight, file);
 }
 
-// Where the player's farm shows the tag `name` in a drawn frame, in window pixels; false when the
-// farm has no such tag. Draws one frame.
-bool tagOnScreen(ViewScene& scene, const char* name, int32_t& x, int32_t& y) {
+// Where the farm shows the point `at` (in the farm's units) in a drawn frame, in window pixels;
+// false when the frame was not drawn.
+bool pointOnScreen(ViewScene& scene, const tesk::Vector3f& at, int32_t& x, int32_t& y) {
     GlEnvironment& env = GlEnvironment::get();
-    tesk::MOTag* tag = scene.getLocationModel() != nullptr ? scene.getLocationModel()->getTag(name) : nullptr;
-    if (tag == nullptr) {
-        return false;
-    }
     tesk::Vector3f onScreen;
     const tesk::Matrix4f identity;
     env.host->onDraw = [&] {
         scene.frame();
         env.renderer->setupCamera(scene.getCamera());
-        env.renderer->project(tag->position, onScreen, &identity, nullptr, nullptr);
+        env.renderer->project(at, onScreen, &identity, nullptr, nullptr);
     };
     const bool drawn = env.renderer->renderFrame() == 0;
     env.host->onDraw = [&scene] { scene.frame(); };
     x = static_cast<int32_t>(onScreen.x);
     y = static_cast<int32_t>(onScreen.y);
     return drawn;
+}
+
+// Where the farm shows its tag `name`, as above; false also when the farm has no such tag.
+bool tagOnScreen(ViewScene& scene, const char* name, int32_t& x, int32_t& y) {
+    tesk::MOTag* tag = scene.getLocationModel() != nullptr ? scene.getLocationModel()->getTag(name) : nullptr;
+    return tag != nullptr && pointOnScreen(scene, tag->position, x, y);
 }
 
 // The player's character in every outfit, child and grown-up, and the story's characters, in
@@ -657,19 +659,12 @@ TEST(StoryFarm, EachBuildingsFrontIsPickedAsItself) {
     };
     for (const Spot& spot : spots) {
         SCOPED_TRACE(spot.what);
-        tesk::Vector3f onScreen;
-        const tesk::Matrix4f identity;
-        env.host->onDraw = [&] {
-            scene.frame();
-            env.renderer->setupCamera(scene.getCamera());
-            env.renderer->project(spot.at, onScreen, &identity, nullptr, nullptr);
-        };
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(pointOnScreen(scene, spot.at, x, y));
+        scene.onPointerMove(x, y);
         ASSERT_EQ(env.renderer->renderFrame(), 0);
-        env.host->onDraw = [&scene] { scene.frame(); };
-        scene.onPointerMove(static_cast<int32_t>(onScreen.x), static_cast<int32_t>(onScreen.y));
-        ASSERT_EQ(env.renderer->renderFrame(), 0);
-        EXPECT_EQ(scene.getHoveredId(), SceneGameBrief::kHoveredHotspot + spot.building)
-            << "at " << onScreen.x << ", " << onScreen.y;
+        EXPECT_EQ(scene.getHoveredId(), SceneGameBrief::kHoveredHotspot + spot.building) << "at " << x << ", " << y;
     }
     env.host->onDraw = nullptr;
 }
